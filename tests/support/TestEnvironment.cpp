@@ -1,0 +1,62 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace testing_support {
+
+namespace {
+
+QString makeFreshFolder(const QString& parent, const QString& name)
+{
+    const QString path = parent + "/" + name;
+    QDir().mkpath(path);
+    ::chmod(path.toLocal8Bit().constData(), 0700);
+    return path;
+}
+
+QString processRoot()
+{
+    static QTemporaryDir root(QDir::tempPath() + "/risk-test-XXXXXX");
+    return root.path();
+}
+
+} // namespace
+
+void isolateEnvironment()
+{
+    const QString root = processRoot();
+    ::setenv("RISK_HOME", makeFreshFolder(root, "home").toLocal8Bit().constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", makeFreshFolder(root, "config").toLocal8Bit().constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", makeFreshFolder(root, "runtime").toLocal8Bit().constData(), 1);
+    ::setenv("XDG_DATA_HOME", makeFreshFolder(root, "share").toLocal8Bit().constData(), 1);
+    ::setenv("HOME", makeFreshFolder(root, "user").toLocal8Bit().constData(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+TempProgramFolder::TempProgramFolder()
+{
+    m_path = makeFreshFolder(processRoot(), "folder-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+TempProgramFolder::~TempProgramFolder()
+{
+    QDir(m_path).removeRecursively();
+}
+
+QString TempProgramFolder::file(const QString& relative) const
+{
+    return m_path + "/" + relative;
+}
+
+QString TempProgramFolder::makeFolder(const QString& relative) const
+{
+    QDir().mkpath(file(relative));
+    return file(relative);
+}
+
+} // namespace testing_support

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace testing_support {
+
+// Points RISK_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR at fresh folders of this test process,
+// so no test touches the user's files and tests can run in parallel.
+void isolateEnvironment();
+
+// A fresh program folder for one test; removed with the object.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    TempProgramFolder(const TempProgramFolder&) = delete;
+    TempProgramFolder& operator=(const TempProgramFolder&) = delete;
+
+    QString path() const { return m_path; }
+    // Path of a file or folder inside the program folder ("data_61/Firma.db").
+    QString file(const QString& relative) const;
+    // Makes a sub-folder and returns its path.
+    QString makeFolder(const QString& relative) const;
+
+private:
+    QString m_path;
+};
+
+} // namespace testing_support
