@@ -1,0 +1,42 @@
+#include "platform/system/RecordingMessageSink.h"
+
+#include <QStringList>
+
+RecordingMessageSink::RecordingMessageSink()
+    : m_previous(installedMessageSink())
+{
+    installMessageSink(this);
+}
+
+RecordingMessageSink::~RecordingMessageSink()
+{
+    installMessageSink(m_previous);
+}
+
+void RecordingMessageSink::script(const QList<MsgAnswer>& answers)
+{
+    m_answers = answers;
+}
+
+MsgAnswer RecordingMessageSink::show(const MessageRequest& request)
+{
+    m_boxes.append(request);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes
+                                                                                              : MsgAnswer::Ok;
+}
+
+QStringList RecordingMessageSink::texts() const
+{
+    QStringList result;
+    for (const MessageRequest& box : m_boxes)
+        result.append(box.text);
+    return result;
+}
+
+void RecordingMessageSink::clear()
+{
+    m_boxes.clear();
+    m_answers.clear();
+}
