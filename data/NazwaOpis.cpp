@@ -1,0 +1,6 @@
+#include "data/NazwaOpis.h"
+
+TNazwaOpis::~TNazwaOpis()
+{
+    delete Opisy;
+}

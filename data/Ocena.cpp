@@ -1,0 +1,54 @@
+#include "data/Ocena.h"
+
+void TOcenaLabel::Assign(const TOcenaLabel& other)
+{
+    Id_OcenaLabel = other.Id_OcenaLabel;
+    Id_oceny = other.Id_oceny;
+    Wydzial = other.Wydzial;
+    Hala = other.Hala;
+    Maszyna = other.Maszyna;
+}
+
+TOcenyPlan_4::TOcenyPlan_4()
+{
+    for (int i = 0; i < ValueCount; ++i)
+        Values.push_back(std::make_unique<TOcenaPlan>());
+}
+
+TSetOfOcena::TSetOfOcena(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Add();
+}
+
+int TSetOfOcena::Add()
+{
+    Items.push_back(std::make_unique<TOcena>());
+    Count = int(Items.size());
+    return Count - 1;
+}
+
+void TSetOfOcena::Delete(int index)
+{
+    if (index < 0 || index >= Count)
+        return;
+    Items.erase(Items.begin() + index);
+    Count = int(Items.size());
+}
+
+TOcena* TSetOfOcena::Get(int index) const
+{
+    return index >= 0 && index < Count ? Items[index].get() : nullptr;
+}
+
+TSetOfOcenyPlan::TSetOfOcenyPlan(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Items.push_back(std::make_unique<TOcenyPlan_4>());
+    Count = int(Items.size());
+}
+
+TOcenyPlan_4* TSetOfOcenyPlan::Get(int index) const
+{
+    return index >= 0 && index < Count ? Items[index].get() : nullptr;
+}
