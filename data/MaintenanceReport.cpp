@@ -1,0 +1,77 @@
+#include "data/MaintenanceReport.h"
+
+#include "platform/system/Paths.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include <mutex>
+
+namespace {
+
+struct ClockSlot {
+    std::mutex mutex;
+    std::function<QDateTime()> clock;
+};
+
+ClockSlot& clockSlot()
+{
+    static ClockSlot slot;
+    return slot;
+}
+
+// The first name under which an earlier report can be kept without replacing another one.
+QString freeAsideName(const QString& folder, const QString& stem, const QString& minutesSeconds)
+{
+    const QString base = folder + "/" + stem + "_" + minutesSeconds;
+    QString candidate = base + ".txt";
+    for (int n = 2; QFile::exists(candidate); ++n)
+        candidate = base + "_" + QString::number(n) + ".txt";
+    return candidate;
+}
+
+} // namespace
+
+void setMaintenanceReportClock(std::function<QDateTime()> clock)
+{
+    std::lock_guard lock(clockSlot().mutex);
+    clockSlot().clock = std::move(clock);
+}
+
+QDateTime maintenanceReportTime()
+{
+    std::lock_guard lock(clockSlot().mutex);
+    return clockSlot().clock ? clockSlot().clock() : QDateTime::currentDateTime();
+}
+
+QString reportTimeLine()
+{
+    return "Data/czas utworzenia raporu: " + maintenanceReportTime().toString("dd-MM-yyyy  HH:mm:ss");
+}
+
+QByteArray encodeMaintenanceReport(const QStringList& lines)
+{
+    QStringEncoder encoder("windows-1250");
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += encoder.encode(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QString saveMaintenanceReport(const QString& stem, const QStringList& lines)
+{
+    const QString folder = programFolder();
+    const QString path = folder + "/" + stem + ".txt";
+    if (QFile::exists(path)) {
+        const QString aside = freeAsideName(folder, stem, maintenanceReportTime().toString("mmss"));
+        QFile::rename(path, aside);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(encodeMaintenanceReport(lines));
+    return file.commit() ? path : QString();
+}
