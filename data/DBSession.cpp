@@ -1,0 +1,196 @@
+#include "data/DBSession.h"
+
+#include "data/RiskStore.h"
+#include "platform/system/Exception.h"
+#include "platform/system/MessageSink.h"
+#include "platform/system/Paths.h"
+
+namespace {
+
+const char* const kDefaultAlias = "RiskScore6100";
+
+QString fieldErrorText(const QString& problem)
+{
+    return problem + " Struktura bazy jest uszkodzona.\n"
+                     "Jeżeli ten błąd będzie się pojawiał częściej spróbuj naprawić dane uruchamiając\n"
+                     "'Trasvel', który jest dostępny w katalogu głównym aplikacji.";
+}
+
+} // namespace
+
+TDBSession::TDBSession(const QString& folder, const QString& aliasPrefix)
+{
+    SessionDir = toNativeSeparators(folder);
+    if (!SessionDir.endsWith('/'))
+        SessionDir += '/';
+    const QString programAlias = RiskStore ? RiskStore->AliasName : QString(kDefaultAlias);
+    AliasName = aliasPrefix.isEmpty() ? programAlias : aliasPrefix + "_" + programAlias;
+    Opened = true;
+    Table = new TTable();
+    Table->SetDirectory(SessionDir);
+}
+
+TDBSession::~TDBSession()
+{
+    Opened = false;
+    if (Table) {
+        try {
+            Table->Close();
+        } catch (...) {
+            // The file goes away with the table object anyway.
+        }
+        delete Table;
+        Table = nullptr;
+    }
+}
+
+bool TDBSession::OpenSessionTable(const QString& tableName, int code, int firmId, bool readOnly,
+                                  const std::function<void()>& upgrade)
+{
+    try {
+        Table->SetTableName(tableName);
+        if (!TableFileExists())
+            CreateDB(code, firmId);
+        if (upgrade)
+            upgrade();
+        Table->SetReadOnly(readOnly);
+        Table->Open();
+    } catch (...) {
+        MarkFailed();
+    }
+    return Opened;
+}
+
+void TDBSession::MarkFailed() noexcept
+{
+    Opened = false;
+    try {
+        if (Table)
+            Table->Close();
+    } catch (...) {
+        // Closing a table that never opened has nothing left to undo.
+    }
+}
+
+bool TDBSession::TableFileExists() const
+{
+    return Table && Table->Exists();
+}
+
+bool TDBSession::HasField(const QString& name) const
+{
+    return Table && Table->FindField(name) != nullptr;
+}
+
+void TDBSession::CheckOpened(const QString& operation) const
+{
+    if (!Opened)
+        Fail(operation, ReasonNotOpened());
+}
+
+void TDBSession::SetFilterOn(const QString& text)
+{
+    Table->SetFilter(text);
+    Table->SetFiltered(true);
+}
+
+void TDBSession::SetFilterOff()
+{
+    Table->SetFiltered(false);
+    Table->SetFilter(QString());
+}
+
+QString TDBSession::ReasonNotOpened()
+{
+    return "Baza jest uszkodzona nie można wykonać operacji";
+}
+
+QString TDBSession::ReasonBadArguments()
+{
+    return "Błędne paramerty wejściowe";
+}
+
+QString TDBSession::ReasonTableClosed(const QString& kind)
+{
+    return "Tablica jest zamknięta, nie można wykonać operacji " + kind;
+}
+
+QString TDBSession::ReasonNotFound(const QString& keyColumn, int id)
+{
+    return "Rekord nie został odnaleziony " + keyColumn + " = " + QString::number(id);
+}
+
+void TDBSession::Fail(const QString& operation, const QString& reason)
+{
+    throw Exception("Błąd " + operation + ": " + reason);
+}
+
+QString TDBSession::FieldReadErrorText()
+{
+    return fieldErrorText("Problem z odczytem pola.");
+}
+
+QString TDBSession::FieldWriteErrorText()
+{
+    return fieldErrorText("Problem z zapisem pola.");
+}
+
+void TDBSession::ShowFieldReadError()
+{
+    showMessage(FieldReadErrorText(), "Informacja", MsgButtons::Ok, MsgIcon::Information);
+}
+
+void TDBSession::ShowFieldWriteError()
+{
+    showMessage(FieldWriteErrorText(), "Informacja", MsgButtons::Ok, MsgIcon::Information);
+}
+
+QString TDBSession::ReadTextGuarded(const QString& field, bool& ok, bool* boxShown)
+{
+    try {
+        return Table->FieldByName(field)->AsString();
+    } catch (const std::exception&) {
+        ok = false;
+        if (!boxShown || !*boxShown)
+            ShowFieldReadError();
+        if (boxShown)
+            *boxShown = true;
+        return "?";
+    }
+}
+
+void TDBSession::WriteTextGuarded(const QString& field, const QString& value, bool showBox)
+{
+    try {
+        Table->FieldByName(field)->SetAsString(value);
+    } catch (const std::exception&) {
+        if (showBox)
+            ShowFieldWriteError();
+    }
+}
+
+void TDBSession::ProtectTable()
+{
+    if (Table->Active())
+        Table->Close();
+    Table->SetExclusive(true);
+    struct ExclusiveOff {
+        TTable* table;
+        ~ExclusiveOff() { table->SetExclusive(false); }
+    } exclusiveOff{Table};
+    Table->Open();
+    if (Table->Active() && Table->Exclusive()) {
+        Table->Close();
+        Table->ProtectTable();
+    }
+}
+
+void TDBSession::CreateFromDefinitions(const QString& routine, const QList<TFieldDef>& fields)
+{
+    if (!Table || Table->TableName().isEmpty())
+        Fail(routine, "Nazwa tabeli jest nie poprawana");
+    Table->FieldDefs = fields;
+    Table->CreateTable();
+    Table->Close();
+    ProtectTable();
+}

@@ -1,0 +1,86 @@
+#include "data/Dzkor.h"
+
+#include <algorithm>
+
+namespace {
+
+void cut(QString& text, int width)
+{
+    if (text.size() > width)
+        text.truncate(width);
+}
+
+} // namespace
+
+void TDzkor::CutTexts()
+{
+    cut(Tekst, TekstWidth);
+    cut(Przyczyna, PrzyczynaWidth);
+    cut(OpisDzialania, OpisDzialaniaWidth);
+    cut(Osoba1, OsobaWidth);
+    cut(Osoba2, OsobaWidth);
+    cut(Osoba3, OsobaWidth);
+}
+
+void TDzInfo::CutTexts()
+{
+    cut(NazwaZagrozenia, NazwaZagrozeniaWidth);
+    cut(NazwaMop, NazwaMopWidth);
+    cut(OpisPzp, OpisPzpWidth);
+    cut(NazwaProfilu, NazwaProfiluWidth);
+}
+
+TSetOfDzkor::TSetOfDzkor(int count)
+{
+    Capacity = count < 0 ? 10 : count + 10;
+    Block = new TDzkor[Capacity];
+    Items = Block;
+}
+
+TSetOfDzkor::~TSetOfDzkor()
+{
+    delete[] Block;
+}
+
+bool TSetOfDzkor::Add(const TDzkor* record)
+{
+    if (!record)
+        return false;
+    if (Count >= Capacity) {
+        TDzkor* grown = new TDzkor[Capacity + 10];
+        std::copy(Block, Block + Count, grown);
+        delete[] Block;
+        Block = grown;
+        Items = Block;
+        Capacity += 10;
+    }
+    Block[Count] = *record;
+    Block[Count].CutTexts();
+    ++Count;
+    return true;
+}
+
+void TSetOfDzkor::Clear()
+{
+    std::fill(Block, Block + Count, TDzkor());
+    Count = 0;
+}
+
+void TSetOfDzkor::Assign(const TSetOfDzkor& other)
+{
+    if (this == &other)
+        return;
+    delete[] Block;
+    Block = nullptr;
+    Items = nullptr;
+    Capacity = other.Capacity;
+    Count = other.Count;
+    if (other.Block) {
+        Block = new TDzkor[Capacity];
+        std::copy(other.Block, other.Block + Capacity, Block);
+        Items = Block;
+    } else {
+        Capacity = 0;
+        Count = 0;
+    }
+}
