@@ -79,7 +79,8 @@ public:
     double GetEkspozycjaValue(const double* sharePercent) const;
     void GetEkspozycjaText(const double* sharePercent, QString& text) const;
     int GetDoruzaText(const double* risk, QString& level, QString& recommendation) const;
-    // Height in pixels of lines word-wrapped at width in font (an empty memo: one empty line).
+    // Height in pixels of the memo lines word-wrapped at width in font, as drawn on a 200 px
+    // high surface; an empty memo measures as an empty text.
     int GetMemoHeight(const QFont& font, int width, const QStringList& lines) const;
 
     // --- Operations added by the maintenance developers (mail, system information, company
