@@ -48,5 +48,7 @@ QString joinPath(const QString& folder, const QString& name)
     QString rest = toNativeSeparators(name);
     while (rest.startsWith('/'))
         rest.remove(0, 1);
-    return base.isEmpty() ? rest : base + "/" + rest;
+    if (base.isEmpty())
+        return rest;
+    return base.endsWith('/') ? base + rest : base + "/" + rest;
 }

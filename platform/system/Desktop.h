@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// Starting programs and opening documents, in place of the shell's execute service.
+
+// Starts program with arguments, found in folder, without waiting for it. False with the
+// reason in error (when given) when it is missing or does not start.
+bool startProgram(const QString& folder, const QString& program, const QStringList& arguments,
+                  QString* error = nullptr);
+// As startProgram, for our own second program installed beside the running one.
+bool startProgramBeside(const QString& program, const QStringList& arguments, QString* error = nullptr);
+
+// Opens a document, text file or folder with the user's desktop application for it.
+// False with the reason when the path does not exist or no application takes it.
+bool openDocument(const QString& path, QString* error = nullptr);
+// Opens an address (a web page, a local page with an anchor) with the desktop.
+bool openUrl(const QUrl& url, QString* error = nullptr);
+
+// Replaces the desktop for tests (records what would open, answers success or failure);
+// an empty function restores the desktop.
+using UrlOpener = std::function<bool(const QUrl&)>;
+void installUrlOpener(UrlOpener opener);

@@ -1,0 +1,57 @@
+#include "platform/system/Help.h"
+
+#include "platform/system/Desktop.h"
+#include "platform/system/Paths.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString bookName(const QString& book)
+{
+    return QFileInfo(toNativeSeparators(book)).completeBaseName();
+}
+
+QString bookFolder(const QString& book)
+{
+    if (book.isEmpty())
+        return helpFolder();
+    const QString name = bookName(book);
+    const QString found = findFileIgnoringCase(helpFolder(), name);
+    return found.isEmpty() ? QString() : joinPath(helpFolder(), found);
+}
+
+QString pageName(int context)
+{
+    return context == 0 ? QStringLiteral("index.html") : QString::number(context) + ".html";
+}
+
+} // namespace
+
+QString helpFolder()
+{
+    const QString found = findFileIgnoringCase(programFolder(), "help");
+    return joinPath(programFolder(), found.isEmpty() ? QStringLiteral("help") : found);
+}
+
+QString helpPagePath(const QString& book, int context)
+{
+    const QString folder = bookFolder(book);
+    if (folder.isEmpty())
+        return {};
+    const QString found = findFileIgnoringCase(folder, pageName(context));
+    return found.isEmpty() ? QString() : joinPath(folder, found);
+}
+
+bool showHelp(const QString& book, int context, QString* error)
+{
+    const QString page = helpPagePath(book, context);
+    if (page.isEmpty()) {
+        if (error) {
+            const QString folder = book.isEmpty() ? helpFolder() : joinPath(helpFolder(), bookName(book));
+            *error = "Brak strony pomocy " + joinPath(folder, pageName(context));
+        }
+        return false;
+    }
+    return openDocument(page, error);
+}

@@ -1,0 +1,164 @@
+#include "platform/system/Mail.h"
+
+#include "platform/system/Exception.h"
+#include "platform/system/Paths.h"
+#include "platform/system/TextFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+// The desktop's composer through xdg-email, which opens the user's own mail program.
+class XdgEmailTransport : public MailTransport {
+public:
+    bool isAvailable() const override { return !QStandardPaths::findExecutable("xdg-email").isEmpty(); }
+
+    bool handOver(const MailMessage& message, QString& error) override
+    {
+        QStringList arguments{"--utf8", "--subject", message.subject, "--body", message.body};
+        for (const QString& file : message.attachments)
+            arguments << "--attach" << file;
+        for (const QString& recipient : message.recipients)
+            arguments << plainAddress(recipient);
+        QProcess process;
+        process.start(QStandardPaths::findExecutable("xdg-email"), arguments);
+        if (!process.waitForStarted()) {
+            error = "Nie można uruchomić xdg-email";
+            return false;
+        }
+        // Some mail programs keep xdg-email waiting while their composer is open: that composer has the message.
+        if (!process.waitForFinished(15000))
+            return process.state() == QProcess::Running;
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            error = "xdg-email zakończył się błędem " + QString::number(process.exitCode()) + ": " +
+                    QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+            return false;
+        }
+        return true;
+    }
+};
+
+MailTransport*& installedTransport()
+{
+    static MailTransport* transport = nullptr;
+    return transport;
+}
+
+MailTransport& transport()
+{
+    static XdgEmailTransport desktop;
+    MailTransport* installed = installedTransport();
+    return installed ? *installed : desktop;
+}
+
+QByteArray encodedWord(const QString& text)
+{
+    bool plain = true;
+    for (const QChar c : text)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    return plain ? text.toLatin1() : "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
+}
+
+QByteArray base64Lines(const QByteArray& data)
+{
+    const QByteArray encoded = data.toBase64();
+    QByteArray out;
+    for (qsizetype i = 0; i < encoded.size(); i += 76)
+        out += encoded.mid(i, 76) + "\r\n";
+    return out;
+}
+
+QByteArray attachmentPart(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception("Nie można odczytać załącznika " + path + ": " + file.errorString());
+    const QString name = QFileInfo(path).fileName();
+    const QByteArray mime = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
+    const QByteArray quotedName = encodedWord(name);
+    return "Content-Type: " + mime + "; name=\"" + quotedName + "\"\r\n" +
+           "Content-Transfer-Encoding: base64\r\n" +
+           "Content-Disposition: attachment; filename=\"" + quotedName + "\"; filename*=UTF-8''" +
+           QUrl::toPercentEncoding(name) + "\r\n\r\n" + base64Lines(file.readAll());
+}
+
+QStringList existingFiles(const QStringList& paths)
+{
+    QStringList result;
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            result.append(path);
+    }
+    return result;
+}
+
+QString draftFileName()
+{
+    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss");
+    QString path = joinPath(programFolder(), "Wiadomosc_" + stamp + ".eml");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = joinPath(programFolder(), "Wiadomosc_" + stamp + "_" + QString::number(n) + ".eml");
+    return path;
+}
+
+} // namespace
+
+QString plainAddress(const QString& recipient)
+{
+    const QString trimmed = recipient.trimmed();
+    return trimmed.startsWith("SMTP:", Qt::CaseInsensitive) ? trimmed.mid(5).trimmed() : trimmed;
+}
+
+QByteArray mailAsEml(const MailMessage& message)
+{
+    QStringList to;
+    for (const QString& recipient : message.recipients)
+        to.append(plainAddress(recipient));
+    const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+    QByteArray eml = "To: " + to.join(", ").toUtf8() + "\r\n" + "Subject: " + encodedWord(message.subject) + "\r\n" +
+                     "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() +
+                     "\r\n" + "X-Unsent: 1\r\n" + "MIME-Version: 1.0\r\n" +
+                     "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    eml += "--" + boundary + "\r\n" + "Content-Type: text/plain; charset=UTF-8\r\n" +
+           "Content-Transfer-Encoding: base64\r\n\r\n" + base64Lines(message.body.toUtf8());
+    for (const QString& path : message.attachments)
+        eml += "--" + boundary + "\r\n" + attachmentPart(path);
+    eml += "--" + boundary + "--\r\n";
+    return eml;
+}
+
+MailResult sendMail(const MailMessage& message)
+{
+    MailMessage sendable = message;
+    sendable.attachments = existingFiles(message.attachments);
+    MailResult result;
+    MailTransport& composer = transport();
+    if (!composer.isAvailable())
+        result.error = "Brak programu pocztowego";
+    else if (composer.handOver(sendable, result.error)) {
+        result.outcome = MailOutcome::HandedOver;
+        return result;
+    }
+    try {
+        const QString file = draftFileName();
+        writeFileAtomically(file, mailAsEml(sendable));
+        result.outcome = MailOutcome::SavedAsFile;
+        result.file = file;
+    } catch (const Exception& e) {
+        result.outcome = MailOutcome::Failed;
+        result.error += (result.error.isEmpty() ? "" : "; ") + e.Message();
+    }
+    return result;
+}
+
+void installMailTransport(MailTransport* transport)
+{
+    installedTransport() = transport;
+}

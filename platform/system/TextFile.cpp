@@ -1,0 +1,87 @@
+#include "platform/system/TextFile.h"
+
+#include "platform/system/Exception.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+const char* const codePage = "windows-1250";
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception("Nie można odczytać pliku " + path + ": " + file.errorString());
+    return file.readAll();
+}
+
+} // namespace
+
+QByteArray toWindows1250(const QString& text)
+{
+    QStringEncoder encoder(codePage);
+    const QByteArray whole = encoder.encode(text);
+    if (!encoder.hasError())
+        return whole;
+    // Some character is outside the code page: encode one by one and mark the missing ones.
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder single(codePage);
+        const QByteArray piece = single.encode(text.mid(i, length));
+        out += single.hasError() ? QByteArray("?") : piece;
+        i += length - 1;
+    }
+    return out;
+}
+
+QString fromWindows1250(const QByteArray& bytes)
+{
+    QStringDecoder decoder(codePage);
+    return decoder.decode(bytes);
+}
+
+QString readWindowsText(const QString& path)
+{
+    return fromWindows1250(readAll(path));
+}
+
+QStringList readWindowsTextLines(const QString& path)
+{
+    QString text = readWindowsText(path);
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    if (text.isEmpty())
+        return {};
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return text.split('\n');
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception("Nie można zapisać pliku " + path + ": " + file.errorString());
+}
+
+void writeWindowsTextLines(const QString& path, const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + "\r\n";
+    writeFileAtomically(path, toWindows1250(text));
+}
+
+void writeWindowsText(const QString& path, const QString& text)
+{
+    QString normal = text;
+    normal.replace("\r\n", "\n");
+    normal.replace('\r', '\n');
+    normal.replace("\n", "\r\n");
+    writeFileAtomically(path, toWindows1250(normal));
+}

@@ -1,0 +1,113 @@
+#include "platform/system/Mail.h"
+#include "platform/system/Paths.h"
+#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records every message; a composer that is missing or refuses can be scripted.
+class RecordingTransport : public MailTransport {
+public:
+    RecordingTransport(bool available, bool accepts) : m_available(available), m_accepts(accepts)
+    {
+        installMailTransport(this);
+    }
+    ~RecordingTransport() override { installMailTransport(nullptr); }
+    bool isAvailable() const override { return m_available; }
+    bool handOver(const MailMessage& message, QString& error) override
+    {
+        messages.append(message);
+        if (!m_accepts)
+            error = "odmowa";
+        return m_accepts;
+    }
+    QList<MailMessage> messages;
+
+private:
+    bool m_available;
+    bool m_accepts;
+};
+
+MailMessage suggestion(const QStringList& attachments = {})
+{
+    return {{"SMTP:pomoc@example.pl"}, QString::fromUtf8("Sugestia techniczna – źle"), "Treść\r\nwiadomości", attachments};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(Mail, ComposerGetsTheMessageWithPlainAddresses)
+{
+    RecordingTransport composer(true, true);
+    testing_support::TempProgramFolder folder;
+    QFile attachment(folder.file("Archiwum.zip"));
+    ASSERT_TRUE(attachment.open(QIODevice::WriteOnly));
+    attachment.close();
+
+    const MailResult result = sendMail(suggestion({folder.file("Archiwum.zip"), folder.file("brak.zip")}));
+    EXPECT_EQ(result.outcome, MailOutcome::HandedOver);
+    ASSERT_EQ(composer.messages.size(), 1);
+    EXPECT_EQ(composer.messages[0].subject, suggestion().subject);
+    // A missing attachment is left out; the message still goes.
+    EXPECT_EQ(composer.messages[0].attachments, QStringList({folder.file("Archiwum.zip")}));
+    EXPECT_EQ(plainAddress(composer.messages[0].recipients[0]), "pomoc@example.pl");
+}
+
+TEST(Mail, WithoutAComposerTheMessageIsSavedAsAFile)
+{
+    for (const bool available : {false, true}) {
+        SCOPED_TRACE(available ? "composer refuses" : "no composer");
+        RecordingTransport composer(available, false);
+        const MailResult result = sendMail(suggestion());
+        ASSERT_EQ(result.outcome, MailOutcome::SavedAsFile);
+        EXPECT_EQ(QFileInfo(result.file).path(), programFolder());
+        EXPECT_TRUE(result.file.endsWith(".eml"));
+        EXPECT_FALSE(result.error.isEmpty());
+        const QByteArray eml = readAll(result.file);
+        EXPECT_TRUE(eml.contains("To: pomoc@example.pl\r\n"));
+        EXPECT_TRUE(eml.contains("Subject: =?UTF-8?B?" + suggestion().subject.toUtf8().toBase64() + "?="));
+        EXPECT_TRUE(eml.contains(suggestion().body.toUtf8().toBase64()));
+    }
+}
+
+TEST(Mail, DraftCarriesAttachmentsWithTheirNames)
+{
+    testing_support::TempProgramFolder folder;
+    const QString path = folder.file(QString::fromUtf8("Zażółć.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("zawartość");
+    file.close();
+    const QByteArray eml = mailAsEml(suggestion({path}));
+    EXPECT_TRUE(eml.contains("Content-Disposition: attachment;"));
+    EXPECT_TRUE(eml.contains("filename*=UTF-8''Za%C5%BC%C3%B3%C5%82%C4%87.txt"));
+    EXPECT_TRUE(eml.contains(QByteArray("zawartość").toBase64()));
+    EXPECT_TRUE(eml.contains("X-Unsent: 1\r\n"));
+}
+
+TEST(Mail, UnwritableFolderFailsWithoutClaimingSuccess)
+{
+    RecordingTransport composer(false, false);
+    testing_support::TempProgramFolder folder;
+    const QByteArray saved = qgetenv("RISK_HOME");
+    const QString blocked = folder.file("plik");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("RISK_HOME", blocked.toLocal8Bit()); // a file where the folder should be
+    const MailResult result = sendMail(suggestion());
+    qputenv("RISK_HOME", saved);
+    EXPECT_EQ(result.outcome, MailOutcome::Failed);
+    EXPECT_TRUE(result.file.isEmpty());
+    EXPECT_FALSE(result.error.isEmpty());
+}

@@ -1,0 +1,80 @@
+#include "platform/system/Paths.h"
+#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+TEST(Paths, ProgramFolderIsRiskHome)
+{
+    EXPECT_EQ(programFolder(), QDir::cleanPath(qEnvironmentVariable("RISK_HOME")));
+}
+
+TEST(Paths, ProgramFolderWithoutRiskHomeIsTheWritableExecutableFolder)
+{
+    const QByteArray saved = qgetenv("RISK_HOME");
+    ::unsetenv("RISK_HOME");
+    const QString folder = programFolder();
+    ::setenv("RISK_HOME", saved.constData(), 1);
+    // The test executable lies in a writable build folder.
+    EXPECT_EQ(folder, QDir::cleanPath(QCoreApplication::applicationDirPath()));
+}
+
+TEST(Paths, FileLookupIgnoresLetterCase)
+{
+    testing_support::TempProgramFolder folder;
+    touch(folder.file("Firma.DB"));
+    touch(folder.file("Dzkor_12.db"));
+    touch(folder.file("dor_1.DB"));
+    touch(folder.file("Dor_1.DB"));
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"Firma.db", "Firma.DB"},
+        {"FIRMA.DB", "Firma.DB"},
+        {"DzKor_12.DB", "Dzkor_12.db"},
+        {"dor_1.DB", "dor_1.DB"}, // the exact spelling wins over another one
+        {"Dor_1.DB", "Dor_1.DB"},
+        {"Brak.db", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(findFileIgnoringCase(folder.path(), c.asked), QString(c.found));
+    }
+    EXPECT_EQ(findFileIgnoringCase(folder.file("nie_ma"), "Firma.db"), "");
+}
+
+TEST(Paths, BackslashPathsBecomeSlashPaths)
+{
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    } cases[] = {
+        {"/home/u/Dududu", "data_61\\Firma.db", "/home/u/Dududu/data_61/Firma.db"},
+        {"/home/u/Dududu/", "\\Risk_3.exe", "/home/u/Dududu/Risk_3.exe"},
+        {"/home/u\\Dududu\\", "Archiwum\\", "/home/u/Dududu/Archiwum/"},
+        {"", "NDS.txt", "NDS.txt"},
+        {"/", "etc", "/etc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(joinPath(c.folder, c.name), QString(c.joined));
+    }
+    EXPECT_EQ(toNativeSeparators("C:\\a\\b"), "C:/a/b");
+}
