@@ -1,0 +1,97 @@
+#include "DataFixture.h"
+
+#include "data/KatZagr.h"
+#include "data/ZagrOpis.h"
+
+#include <QFileInfo>
+
+using testing_support::TempProgramFolder;
+
+TEST(RiskStoreConstruction, FoldersAliasAndKey)
+{
+    TempProgramFolder folder;
+    {
+        TRiskStore store(folder.path());
+        EXPECT_EQ(RiskStore, &store);
+        EXPECT_EQ(store.ProgramNumber, 6100);
+        EXPECT_EQ(store.DataVersion, 61);
+        EXPECT_EQ(store.Threshold, 70.0);
+        EXPECT_EQ(store.DataDir, folder.path() + "/data_61");
+        EXPECT_EQ(store.ClipBoardDir, folder.path() + "/ClipBoard_61");
+        EXPECT_EQ(store.CurrentDir, store.DataDir);
+        EXPECT_EQ(store.DataMode, 2);
+        EXPECT_EQ(store.AliasName, "RiskScore6100");
+        EXPECT_EQ(store.RegistryKey, "Software\\QUELTOR\\ORBEX_Doruza\\ver_61");
+        EXPECT_TRUE(QFileInfo(store.ClipBoardDir).isDir());
+        EXPECT_FALSE(QFileInfo(store.DataDir).exists());
+        ASSERT_NE(store.Options, nullptr);
+        EXPECT_EQ(store.Options->MethodName, "Risk Score");
+        ASSERT_NE(store.NdsList, nullptr);
+        EXPECT_EQ(store.NdsList->FileName, store.DataDir + "/NDS.txt");
+        EXPECT_TRUE(store.ReportOk);
+        EXPECT_EQ(store.ZagrOpisCache, nullptr);
+    }
+    EXPECT_EQ(RiskStore, nullptr);
+}
+
+TEST(RiskStoreConstruction, ProgramFolderComesFromRiskHome)
+{
+    TRiskStore store;
+    EXPECT_EQ(store.ProgramDir, QDir::cleanPath(qEnvironmentVariable("RISK_HOME")));
+    EXPECT_TRUE(store.DataDir.startsWith(store.ProgramDir + "/"));
+}
+
+TEST(RiskStoreConstruction, DestructionSavesTheLimitValues)
+{
+    TempProgramFolder folder;
+    QString file;
+    {
+        TRiskStore store(folder.path());
+        QDir().mkpath(store.DataDir);
+        auto* nds = new TNds();
+        nds->Nazwa = "Hałas";
+        store.NdsList->Add(nds);
+        file = store.NdsList->FileName;
+    }
+    TRiskStore again(folder.path());
+    ASSERT_EQ(again.NdsList->Count, 1);
+    EXPECT_EQ(again.NdsList->Get(0)->Nazwa, "Hałas");
+}
+
+TEST(RiskStoreConstruction, SecondInstanceIsRefused)
+{
+    TempProgramFolder folder;
+    RecordingMessageSink sink;
+    TRiskStore first(folder.path());
+    ASSERT_TRUE(first.TakeSingleInstanceLock());
+    EXPECT_EQ(first.MutexName, "RISK_6100");
+    EXPECT_TRUE(sink.boxes().isEmpty());
+    {
+        TRiskStore second(folder.path());
+        EXPECT_FALSE(second.TakeSingleInstanceLock());
+        ASSERT_EQ(sink.boxes().size(), 1);
+        EXPECT_EQ(sink.boxes()[0].text, "Nie można uruchomić drugiej kopii programu!");
+        EXPECT_EQ(sink.boxes()[0].caption, "Błąd");
+        EXPECT_EQ(sink.boxes()[0].icon, MsgIcon::Error);
+        EXPECT_EQ(second.MutexHandle, nullptr);
+    }
+    RiskStore = &first;
+}
+
+class RiskStoreTest : public DataFixture {};
+
+TEST_F(RiskStoreTest, SwitchingDataModeDropsCaches)
+{
+    store->KatZagrCache = new TTablica<TKatZagr>(2);
+    store->ZagrOpisCache = new TTablica<TZagrOpis>(1);
+    store->SetDataMode(1);
+    EXPECT_EQ(store->CurrentDir, store->ClipBoardDir);
+    EXPECT_EQ(store->DataMode, 1);
+    EXPECT_EQ(store->KatZagrCache, nullptr);
+    EXPECT_EQ(store->ZagrOpisCache, nullptr);
+    store->SetDataMode(7);
+    EXPECT_EQ(store->CurrentDir, store->ClipBoardDir);
+    EXPECT_EQ(store->DataMode, 7);
+    store->SetDataMode(2);
+    EXPECT_EQ(store->CurrentDir, store->DataDir);
+}
