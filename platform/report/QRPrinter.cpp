@@ -1,0 +1,115 @@
+#include "platform/report/QRPrinter.h"
+
+#include "platform/report/PageFile.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/system/Exception.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+QPageLayout pageLayoutOf(const ReportPages& pages)
+{
+    const double mmPerDot = 25.4 / kPageDotsPerInch;
+    const QSizeF sizeMm = pages.pageSize * mmPerDot;
+    const bool landscape = sizeMm.width() > sizeMm.height();
+    const QSizeF portrait = landscape ? sizeMm.transposed() : sizeMm;
+    const QPageSize pageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(pageSize, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+bool PrinterAvailable()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+const ReportPage* TQRPrinter::Page(int pageNumber) const
+{
+    if (pageNumber < 1 || pageNumber > PageCount())
+        return nullptr;
+    return &m_pages.pages[std::size_t(pageNumber - 1)];
+}
+
+void applyPageSetup(QPrinter& printer, const ReportPages& pages)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(pages));
+    printer.setDocName(pages.title);
+}
+
+void TQRPrinter::Print(QPrinter& printer) const
+{
+    int first = 1;
+    int last = PageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, std::max(printer.toPage(), first));
+    }
+    if (first > last)
+        return;
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Exception(QStringLiteral("Nie można rozpocząć wydruku na drukarce %1").arg(printer.printerName()));
+    const double scale = fitScale(m_pages.pageSize, printer.paperRect(QPrinter::DevicePixel).size());
+    for (int number = first; number <= last; ++number) {
+        if (number > first && !printer.newPage())
+            throw Exception(QStringLiteral("Drukarka %1 przerwała wydruk na stronie %2").arg(printer.printerName()).arg(number));
+        renderPage(painter, *Page(number), scale);
+    }
+    painter.end();
+}
+
+bool TQRPrinter::PrintWithDialog(QWidget* parent, QPrinter& settings) const
+{
+    if (!PrinterAvailable())
+        throw Exception(QStringLiteral("Brak drukarki w systemie!"));
+    QPrintDialog dialog(&settings, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setMinMax(1, std::max(1, PageCount()));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Print(settings);
+    return true;
+}
+
+void TQRPrinter::WritePdf(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Nie można zapisać pliku PDF %1: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(int(kPageDotsPerInch));
+        writer.setTitle(m_pages.title);
+        writer.setPageLayout(pageLayoutOf(m_pages));
+        QPainter painter(&writer);
+        for (std::size_t i = 0; i < m_pages.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            renderPage(painter, m_pages.pages[i], writer.resolution() / kPageDotsPerInch);
+        }
+    }
+    if (!file.commit())
+        throw Exception(QStringLiteral("Nie można zapisać pliku PDF %1: %2").arg(path, file.errorString()));
+}
+
+void TQRPrinter::Save(const QString& path) const
+{
+    savePageFile(m_pages, path);
+}
+
+void TQRPrinter::Load(const QString& path)
+{
+    m_pages = loadPageFile(path);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/report/ReportPage.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+// True when the system knows at least one printer; callers show "Brak drukarki w systemie!"
+// when it does not.
+bool PrinterAvailable();
+
+// Prepared pages and what can be done with them: count, print, write to PDF, save to and load
+// from a page file. A report fills its own; the preview window keeps one for loaded files.
+class TQRPrinter {
+public:
+    int PageCount() const { return int(m_pages.pages.size()); }
+    const ReportPages& Pages() const { return m_pages; }
+    void SetPages(ReportPages pages) { m_pages = std::move(pages); }
+    const ReportPage* Page(int pageNumber) const; // 1-based; none outside the range
+
+    // Prints the pages that printer's range selects, each scaled to fit the paper.
+    void Print(QPrinter& printer) const;
+    // Asks for printer, copies, range and orientation in the system's print dialog, starting
+    // from settings, and prints; false when the user cancels. Throws Exception without printers.
+    bool PrintWithDialog(QWidget* parent, QPrinter& settings) const;
+    // Writes every page to a PDF file, replacing it only when the whole file was written.
+    void WritePdf(const QString& path) const;
+
+    void Save(const QString& path) const;
+    void Load(const QString& path);
+
+private:
+    ReportPages m_pages;
+};
+
+// The printer settings a report starts with: high resolution, its paper and orientation.
+void applyPageSetup(QPrinter& printer, const ReportPages& pages);

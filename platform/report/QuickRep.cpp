@@ -1,0 +1,365 @@
+#include "platform/report/QuickRep.h"
+
+#include "platform/system/Exception.h"
+#include "platform/system/Fonts.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A need-data callback that never answers "no more" would otherwise lay out pages forever.
+constexpr int kMaxPages = 100000;
+
+} // namespace
+
+// Walks the bands in print order for one Prepare, placing them on pages.
+class ReportLayout {
+public:
+    ReportLayout(TQuickRep& report, ReportPages& out)
+        : m_report(report)
+        , m_out(out)
+        , m_perUnit(dotsPerUnit(report.Units))
+        , m_pageSize(report.PageSizeDots())
+    {
+    }
+
+    void run();
+
+private:
+    std::vector<TQRBand*> bandsOfType(TQRBandType type) const;
+    std::vector<TQRSubDetail*> subDetailsOf(const TQRSubDetail* master) const;
+    std::vector<TQRBand*> chain(TQRBand* first) const;
+
+    void printRecord();
+    void printSubDetail(TQRSubDetail* subDetail);
+    void printChain(TQRBand* first);
+    void printChainFixed(TQRBand* first);
+    bool askBand(TQRBand* band);
+    void place(TQRBand* band, int height);
+    void printColumnHeaders();
+
+    void ensurePage();
+    void newPage();
+    void finishPage(bool last);
+    double contentBottom() const;
+    double footerReserve() const;
+
+    TQuickRep& m_report;
+    ReportPages& m_out;
+    const double m_perUnit;
+    const QSizeF m_pageSize;
+    std::unique_ptr<ReportCanvas> m_canvas;
+    double m_y = 0;
+    bool m_atTop = true;
+    bool m_titleDone = false;
+    int m_columnHeaderPage = 0;
+};
+
+std::vector<TQRBand*> ReportLayout::bandsOfType(TQRBandType type) const
+{
+    std::vector<TQRBand*> result;
+    for (TQRBand* band : m_report.Bands()) {
+        if (band->BandType() == type)
+            result.push_back(band);
+    }
+    return result;
+}
+
+std::vector<TQRSubDetail*> ReportLayout::subDetailsOf(const TQRSubDetail* master) const
+{
+    std::vector<TQRSubDetail*> result;
+    for (TQRBand* band : m_report.Bands()) {
+        auto* subDetail = dynamic_cast<TQRSubDetail*>(band);
+        if (subDetail && subDetail->Master() == master)
+            result.push_back(subDetail);
+    }
+    return result;
+}
+
+// A band and the child bands linked behind it; a chain linked into a loop stops where it repeats.
+std::vector<TQRBand*> ReportLayout::chain(TQRBand* first) const
+{
+    std::vector<TQRBand*> result;
+    std::set<TQRBand*> seen;
+    for (TQRBand* band = first; band && seen.insert(band).second; band = band->ChildBand())
+        result.push_back(band);
+    return result;
+}
+
+void ReportLayout::run()
+{
+    for (TQRBand* band : m_report.Bands()) {
+        for (TQRPrintable* printable : band->Printables())
+            printable->Prepare();
+    }
+    bool anyRecord = false;
+    auto title = [this] {
+        ensurePage();
+        for (TQRBand* band : bandsOfType(rbTitle))
+            printChain(band);
+        m_titleDone = true;
+        printColumnHeaders();
+    };
+    if (m_report.PrintIfEmpty)
+        title();
+    for (;;) {
+        bool moreData = !anyRecord;
+        if (m_report.OnNeedData) {
+            moreData = false;
+            m_report.OnNeedData(&m_report, moreData);
+        }
+        if (!moreData)
+            break;
+        if (!m_titleDone)
+            title();
+        anyRecord = true;
+        printRecord();
+    }
+    if (!m_titleDone)
+        return;
+    for (TQRBand* band : bandsOfType(rbSummary))
+        printChain(band);
+    finishPage(true);
+}
+
+void ReportLayout::printRecord()
+{
+    for (TQRBand* band : bandsOfType(rbDetail))
+        printChain(band);
+    for (TQRSubDetail* subDetail : subDetailsOf(nullptr))
+        printSubDetail(subDetail);
+}
+
+void ReportLayout::printSubDetail(TQRSubDetail* subDetail)
+{
+    if (!subDetail->Enabled)
+        return;
+    int rows = 0;
+    for (;;) {
+        bool moreData = false;
+        subDetail->NeedData(moreData);
+        if (!moreData)
+            break;
+        if (rows == 0 && subDetail->HeaderBand)
+            printChain(subDetail->HeaderBand);
+        ++rows;
+        printChain(subDetail);
+        for (TQRSubDetail* nested : subDetailsOf(subDetail))
+            printSubDetail(nested);
+    }
+    if (rows == 0 && !subDetail->PrintIfEmpty)
+        return;
+    if (rows == 0 && subDetail->HeaderBand)
+        printChain(subDetail->HeaderBand);
+    if (subDetail->FooterBand)
+        printChain(subDetail->FooterBand);
+}
+
+void ReportLayout::printChain(TQRBand* first)
+{
+    for (TQRBand* band : chain(first)) {
+        if (!askBand(band))
+            continue;
+        const int height = band->PrintedHeight();
+        const double linked = band->LinkBand && band->LinkBand->Enabled ? band->LinkBand->Height : 0;
+        if (band->ForceNewPage && !m_atTop)
+            newPage();
+        else if (m_y + ReportCanvas::FromPixels(height + linked) > contentBottom() && !m_atTop)
+            newPage();
+        place(band, height);
+        m_atTop = false;
+        band->DoAfterPrint(true);
+    }
+}
+
+// Page headers, column headers and footers stand where the page puts them and never break.
+void ReportLayout::printChainFixed(TQRBand* first)
+{
+    for (TQRBand* band : chain(first)) {
+        if (!askBand(band))
+            continue;
+        place(band, band->PrintedHeight());
+        band->DoAfterPrint(true);
+    }
+}
+
+bool ReportLayout::askBand(TQRBand* band)
+{
+    if (!band->Enabled)
+        return false;
+    ensurePage();
+    bool printBand = true;
+    band->DoBeforePrint(printBand);
+    if (!printBand)
+        band->DoAfterPrint(false);
+    return printBand;
+}
+
+void ReportLayout::place(TQRBand* band, int height)
+{
+    band->Print(*m_canvas, m_report.Page.LeftMargin, m_y / m_perUnit);
+    m_y += ReportCanvas::FromPixels(height);
+}
+
+void ReportLayout::printColumnHeaders()
+{
+    if (m_columnHeaderPage == m_report.m_pageNumber)
+        return;
+    m_columnHeaderPage = m_report.m_pageNumber;
+    for (TQRBand* band : bandsOfType(rbColumnHeader))
+        printChainFixed(band);
+}
+
+void ReportLayout::ensurePage()
+{
+    if (!m_canvas)
+        newPage();
+}
+
+void ReportLayout::newPage()
+{
+    if (m_canvas)
+        finishPage(false);
+    if (m_report.m_pageNumber >= kMaxPages)
+        throw Exception(QStringLiteral("Raport \"%1\" przekroczył %2 stron; przerwano przygotowanie wydruku")
+                            .arg(m_report.ReportTitle)
+                            .arg(kMaxPages));
+    ReportPage& page = m_out.pages.emplace_back();
+    m_canvas = std::make_unique<ReportCanvas>(page, m_report.Units);
+    ++m_report.m_pageNumber;
+    m_y = m_report.Page.TopMargin * m_perUnit;
+    if (m_report.OnStartPage)
+        m_report.OnStartPage(&m_report);
+    if (m_report.m_pageNumber > 1 || m_report.Options.FirstPageHeader) {
+        for (TQRBand* band : bandsOfType(rbPageHeader))
+            printChainFixed(band);
+    }
+    if (m_titleDone)
+        printColumnHeaders();
+    m_atTop = true;
+}
+
+void ReportLayout::finishPage(bool last)
+{
+    if (!m_canvas)
+        return;
+    if (m_report.OnEndPage)
+        m_report.OnEndPage(&m_report);
+    if (!last || m_report.Options.LastPageFooter) {
+        m_y = contentBottom();
+        for (TQRBand* band : bandsOfType(rbPageFooter))
+            printChainFixed(band);
+    }
+}
+
+double ReportLayout::contentBottom() const
+{
+    return m_pageSize.height() - m_report.Page.BottomMargin * m_perUnit - footerReserve();
+}
+
+double ReportLayout::footerReserve() const
+{
+    int height = 0;
+    for (TQRBand* footer : bandsOfType(rbPageFooter)) {
+        for (TQRBand* band : chain(footer)) {
+            if (band->Enabled)
+                height += band->Height;
+        }
+    }
+    return ReportCanvas::FromPixels(height);
+}
+
+TQuickRep::TQuickRep()
+    : Font(mappedFont(QStringLiteral("Arial"), 10))
+{
+}
+
+TQuickRep::~TQuickRep()
+{
+    while (!m_bands.empty())
+        delete m_bands.back();
+}
+
+void TQuickRep::addBand(TQRBand* band)
+{
+    m_bands.push_back(band);
+}
+
+// Nothing keeps pointing at a band that is gone.
+void TQuickRep::removeBand(TQRBand* band)
+{
+    std::erase(m_bands, band);
+    for (TQRBand* other : m_bands) {
+        if (other->LinkBand == band)
+            other->LinkBand = nullptr;
+        if (auto* child = dynamic_cast<TQRChildBand*>(other); child && child->ParentBand() == band)
+            child->SetParentBand(nullptr);
+        if (auto* subDetail = dynamic_cast<TQRSubDetail*>(other)) {
+            if (subDetail->HeaderBand == band)
+                subDetail->HeaderBand = nullptr;
+            if (subDetail->FooterBand == band)
+                subDetail->FooterBand = nullptr;
+            if (subDetail->Master() == band)
+                subDetail->SetMaster(nullptr);
+        }
+    }
+}
+
+QSizeF TQuickRep::PageSizeDots() const
+{
+    const QSizeF portrait = QPageSize(Page.PaperSize).size(QPageSize::Millimeter) / 25.4 * kPageDotsPerInch;
+    return Page.Orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
+}
+
+int TQuickRep::BandWidth() const
+{
+    const double margins = (Page.LeftMargin + Page.RightMargin) * dotsPerUnit(Units);
+    return int(ReportCanvas::ToPixels(PageSizeDots().width() - margins));
+}
+
+void TQuickRep::Prepare()
+{
+    ReportPages pages;
+    pages.pageSize = PageSizeDots();
+    pages.title = ReportTitle;
+    m_pageNumber = 0;
+    ReportLayout(*this, pages).run();
+    m_printer.SetPages(std::move(pages));
+}
+
+QPrinter& TQuickRep::PrinterSettings()
+{
+    if (!m_printerSettings)
+        m_printerSettings = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Until the user chooses otherwise, the paper follows the report's page set-up.
+    if (!m_userPrinterSetup) {
+        ReportPages shape;
+        shape.pageSize = PageSizeDots();
+        shape.title = ReportTitle;
+        applyPageSetup(*m_printerSettings, shape);
+    }
+    return *m_printerSettings;
+}
+
+bool TQuickRep::PrinterSetup(QWidget* parent)
+{
+    if (!PrinterAvailable())
+        throw Exception(QStringLiteral("Brak drukarki w systemie!"));
+    QPrintDialog dialog(&PrinterSettings(), parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_userPrinterSetup = true;
+    return true;
+}
+
+bool TQuickRep::Print(QWidget* parent)
+{
+    if (m_printer.PageCount() == 0)
+        Prepare();
+    return m_printer.PrintWithDialog(parent, PrinterSettings());
+}
