@@ -1,10 +1,9 @@
 #include "data/MaintenanceReport.h"
 
-#include "platform/system/Paths.h"
+#include "platform/system/Exception.h"
+#include "platform/system/TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringEncoder>
 
 #include <mutex>
 
@@ -52,26 +51,25 @@ QString reportTimeLine()
 
 QByteArray encodeMaintenanceReport(const QStringList& lines)
 {
-    QStringEncoder encoder("windows-1250");
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += encoder.encode(line);
+        bytes += toWindows1250(line);
         bytes += "\r\n";
     }
     return bytes;
 }
 
-QString saveMaintenanceReport(const QString& stem, const QStringList& lines)
+QString saveMaintenanceReport(const QString& folder, const QString& stem, const QStringList& lines)
 {
-    const QString folder = programFolder();
     const QString path = folder + "/" + stem + ".txt";
     if (QFile::exists(path)) {
         const QString aside = freeAsideName(folder, stem, maintenanceReportTime().toString("mmss"));
         QFile::rename(path, aside);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        writeFileAtomically(path, encodeMaintenanceReport(lines));
+    } catch (const Exception&) {
         return {};
-    file.write(encodeMaintenanceReport(lines));
-    return file.commit() ? path : QString();
+    }
+    return path;
 }

@@ -1,30 +1,18 @@
 #pragma once
 
+#include "platform/system/SystemInfo.h"
+
 #include <QList>
-#include <QSize>
 #include <QString>
-#include <QStringList>
+
+#include <optional>
 
 class TRiskStore;
 
-// What the system information text is made of, read from the running system; kept apart
-// from the wording so the text can be checked on fixed facts.
+// What the system information text is made of; kept apart from the wording so the text can be
+// checked on fixed facts.
 struct SystemFacts {
-    struct Drive {
-        QString label;
-        QString root;
-        double size = 0;
-        double free = 0;
-        QString typeText;
-        QString fileSystem;
-    };
-    struct Processor {
-        QString identifier;
-        QString vendor;
-    };
-
-    QString systemName;
-    QString kernelVersion;
+    OperatingSystemInfo system;
     int programNumber = 0;
     QString programFolder;
     bool hasOptions = false;
@@ -33,15 +21,15 @@ struct SystemFacts {
     QString userName;
     QString dataFolderInfo;
     QString programFolderInfo;
-    QList<Drive> drives;
-    double memoryTotal = -1;
-    int memoryLoadPercent = 0;
-    QList<Processor> processors;
-    int frequencyMHz = -1;
+    QList<VolumeInfo> volumes;
+    std::optional<MemoryInfo> memory;
+    QList<ProcessorInfo> processors;
     QSize screen;
-    QStringList printers;
-    QString defaultPrinter;
+    QList<PrinterInfo> printers;
 };
 
 SystemFacts gatherSystemFacts(TRiskStore& store);
 QString composeSystemInfo(TRiskStore& store, const SystemFacts& facts);
+
+// GetFileInfoText from the facts of one path; the host name stands for the account's domain.
+QString fileInfoText(const PathInfo& info, const QString& hostName);

@@ -40,7 +40,7 @@ TEST_F(MaintenanceReportTest, TimeLineUsesDayMonthYearAndTwoBlanks)
 
 TEST_F(MaintenanceReportTest, WritesWindows1250WithCrLfAfterEveryLine)
 {
-    const QString path = saveMaintenanceReport("raportL", {"Zażółć gęślą jaźń", "", "\tTAB"});
+    const QString path = saveMaintenanceReport(folder, "raportL", {"Zażółć gęślą jaźń", "", "\tTAB"});
     ASSERT_EQ(path, folder + "/raportL.txt");
     EXPECT_EQ(readAll(path), QByteArray("Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1\r\n\r\n\tTAB\r\n"));
 }
@@ -48,7 +48,7 @@ TEST_F(MaintenanceReportTest, WritesWindows1250WithCrLfAfterEveryLine)
 TEST_F(MaintenanceReportTest, MovesAnEarlierReportAsideUnderMinutesAndSeconds)
 {
     writeFile(folder + "/raportF.txt", "old\r\n");
-    saveMaintenanceReport("raportF", {"new"});
+    saveMaintenanceReport(folder, "raportF", {"new"});
     EXPECT_EQ(readAll(folder + "/raportF_0504.txt"), QByteArray("old\r\n"));
     EXPECT_EQ(readAll(folder + "/raportF.txt"), QByteArray("new\r\n"));
 }
@@ -57,7 +57,7 @@ TEST_F(MaintenanceReportTest, KeepsEveryEarlierReportWhenTheAsideNameIsTaken)
 {
     writeFile(folder + "/raportL_0504.txt", "hour ago\r\n");
     writeFile(folder + "/raportL.txt", "minute ago\r\n");
-    saveMaintenanceReport("raportL", {"now"});
+    saveMaintenanceReport(folder, "raportL", {"now"});
     EXPECT_EQ(readAll(folder + "/raportL_0504.txt"), QByteArray("hour ago\r\n"));
     EXPECT_EQ(readAll(folder + "/raportL_0504_2.txt"), QByteArray("minute ago\r\n"));
     EXPECT_EQ(readAll(folder + "/raportL.txt"), QByteArray("now\r\n"));
