@@ -1,0 +1,153 @@
+#include "data/DorSession.h"
+
+#include "data/Dor.h"
+#include "data/DorZagrSession.h"
+#include "data/KatDor.h"
+#include "data/RiskStore.h"
+#include "data/SessionRows.h"
+#include "platform/system/Exception.h"
+
+using SessionRows::cancelPending;
+using SessionRows::locateFromFirst;
+
+TDorSession::TDorSession(int firmId, bool readOnly)
+    : TDBSession(RiskStore->CurrentDir, QString())
+    , FirmId(firmId)
+{
+    OpenSessionTable(QStringLiteral("Dor_%1.db").arg(firmId), 3, 0, readOnly);
+}
+
+TDorSession::TDorSession(const QString& directory, const QString& aliasPrefix,
+                         const QString& fileName)
+    : TDBSession(directory, aliasPrefix)
+{
+    OpenSessionTable(fileName, 3, 0, false);
+}
+
+TDorSession::TDorSession(bool readOnly)
+    : TDorSession(0, readOnly)
+{
+}
+
+void TDorSession::SetColumns(const TDor& dor)
+{
+    Table->FieldByName(QStringLiteral("Opis"))->SetAsString(dor.Opis);
+    if (HasField(QStringLiteral("Id_katDor")))
+        Table->FieldByName(QStringLiteral("Id_katDor"))->SetAsInteger(dor.Id_katDor);
+    if (HasField(QStringLiteral("Opis_2")))
+        Table->FieldByName(QStringLiteral("Opis_2"))->SetAsString(dor.Opis_2);
+}
+
+void TDorSession::ReadColumns(TDor& dor)
+{
+    dor.Opis = Table->FieldByName(QStringLiteral("Opis"))->AsString();
+    if (HasField(QStringLiteral("Opis_2")))
+        dor.Opis_2 = Table->FieldByName(QStringLiteral("Opis_2"))->AsString();
+    if (HasField(QStringLiteral("Id_katDor")))
+        dor.Id_katDor = Table->FieldByName(QStringLiteral("Id_katDor"))->AsInteger();
+}
+
+bool TDorSession::WriteDor(TDor& dor)
+{
+    CheckOpened(QStringLiteral("WriteDor"));
+    if (!TableActive())
+        return false;
+    if (dor.Id_dor <= 0) {
+        bool result = true;
+        try {
+            Table->Append();
+            SetColumns(dor);
+            Table->Post();
+            dor.Id_dor = Table->FieldByName(QStringLiteral("Id_dor"))->AsInteger();
+        } catch (const Exception&) {
+            cancelPending(Table);
+            result = false;
+        }
+        Table->Next();
+        return result;
+    }
+    // An action that is no longer in the table is passed over as written.
+    if (!locateFromFirst(Table, QStringLiteral("Id_dor"), dor.Id_dor))
+        return true;
+    try {
+        Table->Edit();
+        SetColumns(dor);
+        Table->Post();
+    } catch (const Exception&) {
+        cancelPending(Table);
+        return false;
+    }
+    return true;
+}
+
+bool TDorSession::GetDor(TDor& dor)
+{
+    CheckOpened(QStringLiteral("GetDor"));
+    if (!TableActive())
+        return false;
+    if (dor.Id_dor <= 0) {
+        dor.Id_dor = Table->FieldByName(QStringLiteral("Id_dor"))->AsInteger();
+        bool result = true;
+        try {
+            ReadColumns(dor);
+        } catch (const Exception&) {
+            dor.Opis = QStringLiteral("?");
+            result = false;
+        }
+        Table->Next();
+        return result;
+    }
+    if (!locateFromFirst(Table, QStringLiteral("Id_dor"), dor.Id_dor))
+        return true;
+    try {
+        ReadColumns(dor);
+    } catch (const Exception&) {
+        dor.Opis = QStringLiteral("?");
+        return false;
+    }
+    return true;
+}
+
+void TDorSession::DeleteDor(const TDor& dor)
+{
+    const QString op = QStringLiteral("DeleteDor");
+    CheckOpened(op);
+    if (!TableActive() || dor.Id_dor <= 0)
+        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    if (Table->Filtered())
+        SetFilterOff();
+    if (Table->RecordCount() <= 0)
+        return;
+    const bool onRow = !Table->Eof()
+        && Table->FieldByName(QStringLiteral("Id_dor"))->AsInteger() == dor.Id_dor;
+    if (!onRow && !locateFromFirst(Table, QStringLiteral("Id_dor"), dor.Id_dor))
+        Fail(op, ReasonNotFound(QStringLiteral("Id_dor"), dor.Id_dor));
+    // The link session is opened first: when it cannot be, nothing is deleted.
+    std::unique_ptr<TDorZagrSession> links;
+    if (FirmId >= 0) {
+        links = std::make_unique<TDorZagrSession>(FirmId, false);
+        SessionRows::requireOpened(links.get(), QStringLiteral("DeleteByDOR"));
+    }
+    Table->Delete();
+    if (links)
+        links->DeleteByDOR(dor);
+}
+
+void TDorSession::DeleteByKat(const TKatDor& category)
+{
+    const QString op = QStringLiteral("DeleteByKat");
+    CheckOpened(op);
+    if (category.Id_katDor <= 0)
+        Fail(op, ReasonBadArguments());
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SetFilterOff();
+    Table->First();
+    if (Table->RecordCount() <= 0 || !HasField(QStringLiteral("Id_katDor")))
+        return;
+    while (locateFromFirst(Table, QStringLiteral("Id_katDor"), category.Id_katDor)) {
+        Table->Edit();
+        Table->FieldByName(QStringLiteral("Id_katDor"))->SetAsInteger(0);
+        Table->Post();
+    }
+}

@@ -1,0 +1,110 @@
+#include "data/FirmSession.h"
+
+#include "data/Options.h"
+#include "data/PasswordVerifier.h"
+#include "data/RiskStore.h"
+#include "data/SessionRows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+bool isCompanyFile(const QString& name, int firmId)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(%1)_(\\d+)\\.[^/]+$").arg(TFirmSession::CompanyTableBases().join('|')),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assistant(QStringLiteral("^Asystent_(\\d+)\\.dat$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const auto* expression : {&pattern, &assistant}) {
+        const auto match = expression->match(name);
+        if (match.hasMatch() && match.captured(match.lastCapturedIndex()).toInt() == firmId)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const QStringList& TFirmSession::CompanyTableBases()
+{
+    static const QStringList bases = {
+        "Zagr", "DorZagr", "Dor", "Pzp", "Mop", "Prof", "PzpProf", "MopPzpProf", "Pracownik",
+        "Ocena", "Zadania", "Dzkor", "KatDor", "OcenyPlan", "Rejestr", "Zatrudnienie",
+        "ZatrudRok", "Karta", "Pomiar", "ProfOpis", "OcenaLabel"};
+    return bases;
+}
+
+TFirmSession::TFirmSession(bool readOnly)
+    : TDBSession(RiskStore->CurrentDir, QString())
+{
+    OpenSessionTable(QStringLiteral("Firma.db"), 11, 0, readOnly);
+}
+
+TFirmSession::TFirmSession(const QString& directory, const QString& aliasPrefix,
+                           const QString& fileName)
+    : TDBSession(directory, aliasPrefix)
+{
+    OpenSessionTable(fileName, 11, 0, false);
+}
+
+void TFirmSession::SetBranza(int firmId, const TOptions& options)
+{
+    if (firmId <= 0 || !TableActive() || Table->RecordCount() <= 0)
+        return;
+    if (!SessionRows::locateFromFirst(Table, QStringLiteral("Id_firm"), firmId))
+        return;
+    Table->Edit();
+    Table->FieldByName(QStringLiteral("Branza"))->SetAsInteger(options.Method);
+    Table->Post();
+}
+
+void TFirmSession::DeleteFirm(int firmId)
+{
+    const QString op = QStringLiteral("DeleteFirm");
+    CheckOpened(op);
+    if (firmId <= 0)
+        Fail(op, ReasonBadArguments());
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    if (!SessionRows::locateFromFirst(Table, QStringLiteral("Id_firm"), firmId))
+        Fail(op, ReasonNotFound(QStringLiteral("Id_firm"), firmId));
+    Table->Delete();
+
+    QStringList kept;
+    const QDir folder(SessionDir);
+    if (folder.exists()) {
+        const QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (isCompanyFile(name, firmId) && !QFile::remove(folder.filePath(name)))
+                kept.append(name);
+        }
+    }
+    if (!kept.isEmpty())
+        Fail(op, QStringLiteral("Nie można usunąć plików: ") + kept.join(QStringLiteral(", ")));
+}
+
+void TFirmSession::WriteHaslo(const QString& newPassword)
+{
+    const QString op = QStringLiteral("WriteHaslo");
+    CheckOpened(op);
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("zapisu")));
+    const QString stored = PasswordVerifier::make(newPassword);
+    // A column of an earlier layout too narrow for the verifier would cut it into garbage.
+    for (const TFieldDef& def : Table->StoredFieldDefs()) {
+        if (def.Name.compare(QStringLiteral("Haslo"), Qt::CaseInsensitive) == 0
+            && def.DataType == ftString && def.Size < stored.size())
+            Fail(op, QStringLiteral("Pole Haslo jest zbyt krótkie dla zapisu hasła"));
+    }
+    const int n = Table->RecordCount();
+    Table->First();
+    for (int i = 0; i < n; ++i) {
+        Table->Edit();
+        Table->FieldByName(QStringLiteral("Haslo"))->SetAsString(stored);
+        Table->Post();
+        Table->Next();
+    }
+}

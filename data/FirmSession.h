@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/DBSession.h"
+
+class TOptions;
+
+// Session on the company table Firma.db (or a company table of another data set). Most callers
+// drive its Table themselves.
+class TFirmSession : public TDBSession {
+public:
+    explicit TFirmSession(bool readOnly);
+    TFirmSession(const QString& directory, const QString& aliasPrefix, const QString& fileName);
+
+    // Stores the options' current method in Branza of the company.
+    void SetBranza(int firmId, const TOptions& options);
+    // Deletes the company's row, its neutral hazards with their cascade and its table files;
+    // files that could not be deleted are named in the error raised at the end.
+    void DeleteFirm(int firmId);
+    // Writes a verifier of the new password (or the empty value) into Haslo of every company.
+    void WriteHaslo(const QString& newPassword);
+
+    // The file name bases of the per-company tables.
+    static const QStringList& CompanyTableBases();
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/DBSession.h"
+#include "data/Rejestr.h"
+
+class TPomiarSession;
+
+// Session on the measurement cards Karta_<firm>.db; with children it owns the measurement session.
+class TKartaSession : public TDBSession {
+public:
+    TKartaSession(int firmId, bool withChildren);
+    ~TKartaSession() override;
+
+    void DeleteData(int key);
+    void DeleteDataByParent(int parentKey);
+    bool WriteData(TKarta& record);
+    bool GetData(TKarta& record);
+    // False when the array is missing or any single write failed.
+    bool WriteAllData(TTablica<TKarta>* records);
+    TTablica<TKarta>* GetAllData(const TRejestr& parent);
+    // Raises the not-opened text of the first session of the cascade that is not open.
+    void CheckCascade() const;
+
+    int FirmId = 0;
+    TPomiarSession* Child = nullptr;
+};
