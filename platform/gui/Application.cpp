@@ -1,0 +1,114 @@
+#include "platform/gui/Application.h"
+
+#include "platform/gui/MessageBoxes.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Fonts.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <exception>
+
+namespace {
+
+QString& titleSlot()
+{
+    static QString title;
+    return title;
+}
+
+QString currentExceptionText()
+{
+    try {
+        throw;
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const PlainError& e) {
+        return e.Text();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Wystąpił nieznany błąd programu.");
+    }
+}
+
+} // namespace
+
+RiskApplication::RiskApplication(int& argc, char** argv)
+    : QApplication(argc, argv), m_qtTranslator(std::make_unique<QTranslator>()),
+      m_sink(std::make_unique<GuiMessageSink>())
+{
+    installFontSubstitutions();
+    // Forms of the original were laid out in 8-point MS Sans Serif.
+    setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8));
+    installPolishQtTranslations(*m_qtTranslator);
+    installMessageSink(m_sink.get());
+}
+
+RiskApplication::~RiskApplication()
+{
+    if (installedMessageSink() == m_sink.get())
+        installMessageSink(nullptr);
+}
+
+bool RiskApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+        return false;
+    }
+}
+
+void setApplicationTitle(const QString& title)
+{
+    titleSlot() = title;
+}
+
+QString applicationTitle()
+{
+    return titleSlot();
+}
+
+bool installPolishQtTranslations(QTranslator& translator)
+{
+    if (!translator.load(QStringLiteral("qt_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
+}
+
+void reportCurrentException()
+{
+    messageBox(currentExceptionText(), applicationTitle(), MsgButtons::Ok, MsgIcon::Error);
+}
+
+bool runGuarded(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (...) {
+        reportCurrentException();
+        return false;
+    }
+}
+
+HourglassCursor::HourglassCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+HourglassCursor::~HourglassCursor()
+{
+    restore();
+}
+
+void HourglassCursor::restore()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    QApplication::restoreOverrideCursor();
+}

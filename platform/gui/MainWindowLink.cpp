@@ -1,0 +1,78 @@
+#include "platform/gui/MainWindowLink.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QWidget>
+
+namespace {
+
+struct LinkState {
+    int lockCount = 0;
+    std::function<void(bool)> commandsHandler;
+    std::function<void(QWidget*)> suggestionHandler;
+};
+
+LinkState& state()
+{
+    static LinkState link;
+    return link;
+}
+
+} // namespace
+
+QWidget* findMainWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (isMainWindow(window))
+            return window;
+    }
+    return nullptr;
+}
+
+bool isMainWindow(const QWidget* widget)
+{
+    return widget && widget->objectName() == mainWindowName;
+}
+
+QMdiArea* mainMdiArea()
+{
+    QWidget* main = findMainWindow();
+    return main ? main->findChild<QMdiArea*>() : nullptr;
+}
+
+void setMainCommandsHandler(std::function<void(bool)> handler)
+{
+    state().commandsHandler = std::move(handler);
+}
+
+void EnableMainCommands(bool enable)
+{
+    LinkState& link = state();
+    if (enable) {
+        if (link.lockCount > 0)
+            --link.lockCount;
+    } else {
+        ++link.lockCount;
+    }
+    if (link.commandsHandler)
+        link.commandsHandler(enable);
+}
+
+int mainCommandLockCount()
+{
+    return state().lockCount;
+}
+
+void setSuggestionHandler(std::function<void(QWidget*)> handler)
+{
+    state().suggestionHandler = std::move(handler);
+}
+
+bool requestSuggestion(QWidget* window)
+{
+    if (!state().suggestionHandler)
+        return false;
+    state().suggestionHandler(window);
+    return true;
+}

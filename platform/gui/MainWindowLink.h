@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class QMdiArea;
+
+// What the work windows need of the main window before and apart from the shell that builds it.
+// The main window is the top-level window named "ViewMain"; windows recognise it as their owner
+// by that name.
+
+inline const QString mainWindowName = QStringLiteral("ViewMain");
+
+// The main window, or null while there is none.
+QWidget* findMainWindow();
+bool isMainWindow(const QWidget* widget);
+// The MDI area of the main window, or null.
+QMdiArea* mainMdiArea();
+
+// The nested lock of the main menus and toolbar. Every window owned by the main window raises it
+// while open. The count is kept here; the main window installs a handler that greys or enables its
+// commands and is told every change (false: one more lock, true: one less).
+void setMainCommandsHandler(std::function<void(bool enable)> handler);
+void EnableMainCommands(bool enable);
+int mainCommandLockCount();
+
+// The suggestion editor about a window, which the main window opens ("Dodaj sugestię").
+void setSuggestionHandler(std::function<void(QWidget* window)> handler);
+// False when no main window has installed a handler.
+bool requestSuggestion(QWidget* window);

@@ -1,0 +1,121 @@
+#include "platform/gui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+MessageResponder* currentResponder = nullptr;
+
+QMessageBox::Icon boxIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    MsgAnswer answer;
+    const char* text;
+};
+
+std::vector<ButtonSpec> buttonSpecs(MsgButtons buttons)
+{
+    const ButtonSpec ok{QMessageBox::Ok, MsgAnswer::Ok, "OK"};
+    const ButtonSpec cancel{QMessageBox::Cancel, MsgAnswer::Cancel, "Anuluj"};
+    const ButtonSpec yes{QMessageBox::Yes, MsgAnswer::Yes, "Tak"};
+    const ButtonSpec no{QMessageBox::No, MsgAnswer::No, "Nie"};
+    switch (buttons) {
+    case MsgButtons::Ok: return {ok};
+    case MsgButtons::OkCancel: return {ok, cancel};
+    case MsgButtons::YesNo: return {yes, no};
+    case MsgButtons::YesNoCancel: return {yes, no, cancel};
+    }
+    return {ok};
+}
+
+// The answer a box gives when it is closed without a button: Cancel, else No, else OK.
+MsgAnswer escapeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::Ok;
+}
+
+MsgAnswer showRealBox(const MessageRequest& request, QWidget* parent)
+{
+    QMessageBox box(boxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                    parent ? parent : QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    const std::vector<ButtonSpec> specs = buttonSpecs(request.buttons);
+    for (const ButtonSpec& spec : specs)
+        box.addButton(spec.button)->setText(QString::fromUtf8(spec.text));
+    // Like the system boxes, the first button is the default one.
+    box.setDefaultButton(specs.front().button);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const ButtonSpec& spec : specs) {
+        if (spec.button == clicked)
+            return spec.answer;
+    }
+    return escapeAnswer(request.buttons);
+}
+
+} // namespace
+
+MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon, QWidget* parent)
+{
+    const MessageRequest request{text, caption, buttons, icon};
+    if (currentResponder)
+        return currentResponder->answer(request);
+    return showRealBox(request, parent);
+}
+
+void informationBox(const QString& text, const QString& caption, QWidget* parent)
+{
+    messageBox(text, caption, MsgButtons::Ok, MsgIcon::Information, parent);
+}
+
+void errorBox(const QString& text, const QString& caption, QWidget* parent)
+{
+    messageBox(text, caption, MsgButtons::Ok, MsgIcon::Error, parent);
+}
+
+bool askYesNo(const QString& text, const QString& caption, MsgIcon icon, QWidget* parent)
+{
+    return messageBox(text, caption, MsgButtons::YesNo, icon, parent) == MsgAnswer::Yes;
+}
+
+MsgAnswer askYesNoCancel(const QString& text, const QString& caption, MsgIcon icon, QWidget* parent)
+{
+    return messageBox(text, caption, MsgButtons::YesNoCancel, icon, parent);
+}
+
+void installMessageResponder(MessageResponder* responder)
+{
+    currentResponder = responder;
+}
+
+MessageResponder* installedMessageResponder()
+{
+    return currentResponder;
+}
+
+MsgAnswer GuiMessageSink::show(const MessageRequest& request)
+{
+    return messageBox(request.text, request.caption, request.buttons, request.icon);
+}

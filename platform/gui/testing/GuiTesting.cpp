@@ -1,0 +1,170 @@
+#include "platform/gui/testing/GuiTesting.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace gui_testing {
+
+namespace {
+
+std::string describe(const MessageRequest& request)
+{
+    return ("[" + request.caption + "] " + request.text).toStdString();
+}
+
+MsgAnswer escapeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::Ok;
+}
+
+int keyFor(QChar ch)
+{
+    const QChar upper = ch.toUpper();
+    if (upper.unicode() < 128 && (upper.isLetterOrNumber() || upper == QLatin1Char(' ')))
+        return upper.unicode();
+    return Qt::Key_unknown;
+}
+
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+} // namespace
+
+QObject* findChildNamed(QObject* root, const QString& name)
+{
+    if (!root) {
+        ADD_FAILURE() << "No window to look for " << name.toStdString() << " in";
+        return nullptr;
+    }
+    QObject* found = root->findChild<QObject*>(name);
+    if (!found)
+        ADD_FAILURE() << "No control named " << name.toStdString() << " in " << root->objectName().toStdString();
+    return found;
+}
+
+void showWindow(QWidget* window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window->window()))
+        ADD_FAILURE() << "Window " << window->objectName().toStdString() << " was not shown";
+    processEvents();
+}
+
+void processEvents()
+{
+    QApplication::sendPostedEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void click(QAbstractButton* button)
+{
+    if (!button) {
+        ADD_FAILURE() << "No button to click";
+        return;
+    }
+    if (!button->isVisible() || !button->isEnabled()) {
+        ADD_FAILURE() << "Button " << button->objectName().toStdString() << " cannot be clicked (hidden or disabled)";
+        return;
+    }
+    button->click();
+}
+
+void click(QObject* root, const QString& buttonName)
+{
+    QObject* found = findChildNamed(root, buttonName);
+    if (!found)
+        return;
+    auto* button = qobject_cast<QAbstractButton*>(found);
+    if (!button) {
+        ADD_FAILURE() << buttonName.toStdString() << " is not a button";
+        return;
+    }
+    click(button);
+}
+
+void typeText(QWidget* target, const QString& text)
+{
+    for (const QChar ch : text)
+        sendKey(target, keyFor(ch), Qt::NoModifier, QString(ch));
+}
+
+void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
+{
+    sendKey(target, key, modifiers, QString());
+}
+
+QString saveScreenshot(QWidget* widget, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!widget->grab().save(path, "PNG"))
+        ADD_FAILURE() << "Could not write " << path.toStdString();
+    return path;
+}
+
+BoxResponder::BoxResponder()
+    : m_previousResponder(installedMessageResponder()), m_previousSink(installedMessageSink()),
+      m_sink(std::make_unique<GuiMessageSink>())
+{
+    installMessageResponder(this);
+    installMessageSink(m_sink.get());
+}
+
+BoxResponder::~BoxResponder()
+{
+    installMessageSink(m_previousSink);
+    installMessageResponder(m_previousResponder);
+    for (const Expected& missing : m_script)
+        ADD_FAILURE() << "Expected message box never shown: [" << missing.caption.toStdString() << "] "
+                      << missing.text.toStdString();
+}
+
+void BoxResponder::expect(const QString& text, MsgAnswer answer, const QString& caption)
+{
+    m_script.append({text, caption, answer});
+}
+
+MsgAnswer BoxResponder::answer(const MessageRequest& request)
+{
+    m_boxes.append(request);
+    if (m_script.isEmpty()) {
+        ADD_FAILURE() << "Unexpected message box " << describe(request);
+        return escapeAnswer(request.buttons);
+    }
+    const Expected next = m_script.takeFirst();
+    if (next.text != request.text || (!next.caption.isNull() && next.caption != request.caption)) {
+        ADD_FAILURE() << "Unexpected message box " << describe(request) << "; expected [" << next.caption.toStdString()
+                      << "] " << next.text.toStdString();
+        return escapeAnswer(request.buttons);
+    }
+    return next.answer;
+}
+
+QStringList BoxResponder::texts() const
+{
+    QStringList result;
+    for (const MessageRequest& box : m_boxes)
+        result.append(box.text);
+    return result;
+}
+
+} // namespace gui_testing
