@@ -1,0 +1,323 @@
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <memory>
+
+ZipError::ZipError(Kind kind, const QString& archive, const QString& member, const QString& reason)
+    : Exception("Błąd archiwum " + archive + (member.isEmpty() ? QString() : ", plik " + member) + ": " + reason),
+      m_kind(kind), m_archive(archive), m_member(member)
+{
+}
+
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ArchiveHandle = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct MemberCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using MemberHandle = std::unique_ptr<zip_file_t, MemberCloser>;
+
+QString libzipError(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+ArchiveHandle openArchive(const QString& path, int flags)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    if (!archive)
+        throw ZipError(ZipError::Kind::Open, path, {}, libzipError(code));
+    return ArchiveHandle(archive);
+}
+
+bool isPasswordError(int code)
+{
+    return code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD;
+}
+
+QString memberName(zip_t* archive, zip_uint64_t index)
+{
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+bool isStoredSuffix(const QString& file, const QStringList& suffixes)
+{
+    const QString suffix = QFileInfo(file).suffix();
+    return !suffix.isEmpty() && suffixes.contains(suffix, Qt::CaseInsensitive);
+}
+
+void addOneFile(zip_t* archive, const QString& archivePath, const QString& file, const ZipWriteOptions& options)
+{
+    const QString name = QFileInfo(file).fileName();
+    if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())
+        throw ZipError(ZipError::Kind::Read, archivePath, name, "nie można odczytać pliku " + file);
+    zip_source_t* source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, 0);
+    if (!source)
+        throw ZipError(ZipError::Kind::Read, archivePath, name, QString::fromLocal8Bit(zip_strerror(archive)));
+    const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        throw ZipError(ZipError::Kind::Write, archivePath, name, QString::fromLocal8Bit(zip_strerror(archive)));
+    }
+    const bool store = isStoredSuffix(file, options.storedSuffixes);
+    const bool compressed = zip_set_file_compression(archive, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                                     store ? 0 : zip_uint32_t(options.compressionLevel)) == 0;
+    const bool encrypted = options.password.isEmpty() ||
+                           zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256,
+                                                   options.password.toUtf8().constData()) == 0;
+    if (!compressed || !encrypted)
+        throw ZipError(ZipError::Kind::Write, archivePath, name, QString::fromLocal8Bit(zip_strerror(archive)));
+}
+
+void reportWriteProgress(zip_t*, double done, void* state)
+{
+    (*static_cast<ZipProgress*>(state))(done);
+}
+
+} // namespace
+
+void addFilesToZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options)
+{
+    ArchiveHandle handle = openArchive(archive, ZIP_CREATE);
+    for (const QString& file : files)
+        addOneFile(handle.get(), archive, file, options);
+    ZipProgress progress = options.progress;
+    if (progress)
+        zip_register_progress_callback_with_state(handle.get(), 0.01, reportWriteProgress, nullptr, &progress);
+    // libzip writes a temporary file and renames it over the archive only when all went well.
+    if (zip_close(handle.get()) != 0)
+        throw ZipError(ZipError::Kind::Write, archive, {}, QString::fromLocal8Bit(zip_strerror(handle.get())));
+    handle.release();
+}
+
+QStringList filesMatching(const QString& folder, const QStringList& patterns)
+{
+    QDir dir(folder);
+    dir.setNameFilters(patterns);
+    dir.setFilter(QDir::Files | QDir::Hidden);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    QStringList result;
+    for (const QString& name : dir.entryList())
+        result.append(dir.filePath(name));
+    return result;
+}
+
+QList<ZipEntry> listZip(const QString& archive)
+{
+    ArchiveHandle handle = openArchive(archive, ZIP_RDONLY);
+    QList<ZipEntry> entries;
+    const zip_int64_t count = zip_get_num_entries(handle.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(handle.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &stat) != 0)
+            throw ZipError(ZipError::Kind::Read, archive, memberName(handle.get(), zip_uint64_t(i)),
+                           QString::fromLocal8Bit(zip_strerror(handle.get())));
+        ZipEntry entry;
+        entry.name = QString::fromUtf8(stat.name);
+        entry.size = qint64(stat.size);
+        entry.compressedSize = qint64(stat.comp_size);
+        entry.modified = QDateTime::fromSecsSinceEpoch(stat.mtime);
+        entry.isDirectory = entry.name.endsWith('/');
+        entry.isEncrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+namespace {
+
+// One member to extract: where it goes (relative to the target folder) and what it is.
+struct PlannedMember {
+    zip_uint64_t index;
+    QString name;
+    QString relativePath;
+    bool isDirectory;
+    bool isLink;
+    QString linkTarget;
+    qint64 size;
+    time_t modified;
+};
+
+// The member's path inside the target folder, or empty when it would leave it.
+QString relativePathOf(const QString& name)
+{
+    QString path = name;
+    path.replace('\\', '/');
+    static const QRegularExpression drive("^[A-Za-z]:");
+    if (path.startsWith('/') || drive.match(path).hasMatch())
+        return {};
+    QStringList parts;
+    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
+        if (part == "..")
+            return {};
+        if (part != ".")
+            parts.append(part);
+    }
+    return parts.join('/');
+}
+
+bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+}
+
+MemberHandle openMember(zip_t* archive, const QString& archivePath, const PlannedMember& member)
+{
+    zip_file_t* file = zip_fopen_index(archive, member.index, 0);
+    if (file)
+        return MemberHandle(file);
+    const int code = zip_error_code_zip(zip_get_error(archive));
+    if (isPasswordError(code))
+        throw ZipError(ZipError::Kind::WrongPassword, archivePath, member.name,
+                       code == ZIP_ER_NOPASSWD ? "plik jest zaszyfrowany, brak hasła" : "błędne hasło");
+    throw ZipError(ZipError::Kind::Read, archivePath, member.name, QString::fromLocal8Bit(zip_strerror(archive)));
+}
+
+// Reads the member in pieces; a CRC failure of an encrypted member means the password was wrong.
+template <typename Sink>
+void readMember(zip_t* archive, const QString& archivePath, const PlannedMember& member, bool encrypted, Sink&& sink)
+{
+    MemberHandle file = openMember(archive, archivePath, member);
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+        if (got == 0)
+            return;
+        if (got < 0) {
+            const int code = zip_error_code_zip(zip_file_get_error(file.get()));
+            if (encrypted && (code == ZIP_ER_CRC || isPasswordError(code)))
+                throw ZipError(ZipError::Kind::WrongPassword, archivePath, member.name, "błędne hasło");
+            throw ZipError(ZipError::Kind::Read, archivePath, member.name, QString::fromLocal8Bit(zip_file_strerror(file.get())));
+        }
+        sink(buffer, got);
+    }
+}
+
+bool memberIsEncrypted(zip_t* archive, zip_uint64_t index)
+{
+    zip_stat_t stat;
+    return zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+           stat.encryption_method != ZIP_EM_NONE;
+}
+
+// A link may point only downward from where it lies, so no chain of links leads out.
+bool linkStaysInside(const QString& target)
+{
+    return !target.isEmpty() && !relativePathOf(target).isEmpty() && !target.startsWith('/') &&
+           !target.split('/').contains("..");
+}
+
+QList<PlannedMember> planExtraction(zip_t* archive, const QString& archivePath)
+{
+    QList<PlannedMember> plan;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &stat) != 0)
+            throw ZipError(ZipError::Kind::Read, archivePath, memberName(archive, zip_uint64_t(i)),
+                           QString::fromLocal8Bit(zip_strerror(archive)));
+        PlannedMember member{zip_uint64_t(i), QString::fromUtf8(stat.name), {}, false, false, {}, qint64(stat.size), stat.mtime};
+        member.relativePath = relativePathOf(member.name);
+        if (member.relativePath.isEmpty())
+            throw ZipError(ZipError::Kind::UnsafePath, archivePath, member.name, "ścieżka prowadzi poza folder docelowy");
+        member.isDirectory = member.name.endsWith('/') || member.name.endsWith('\\');
+        member.isLink = isSymbolicLink(archive, member.index);
+        if (member.isLink) {
+            QByteArray target;
+            readMember(archive, archivePath, member, memberIsEncrypted(archive, member.index),
+                       [&](const char* data, zip_int64_t size) { target.append(data, size); });
+            member.linkTarget = QFile::decodeName(target);
+            if (!linkStaysInside(member.linkTarget))
+                throw ZipError(ZipError::Kind::UnsafePath, archivePath, member.name, "łącze prowadzi poza folder docelowy");
+        }
+        plan.append(member);
+    }
+    return plan;
+}
+
+// The folder for a member, made when missing; refused when an existing link would lead it out.
+QString preparedFolder(const QString& root, const QString& relativeFolder, const QString& archivePath, const QString& member)
+{
+    const QString folder = relativeFolder.isEmpty() ? root : root + "/" + relativeFolder;
+    if (!QDir().mkpath(folder))
+        throw ZipError(ZipError::Kind::Write, archivePath, member, "nie można utworzyć folderu " + folder);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical != root && !canonical.startsWith(root + "/"))
+        throw ZipError(ZipError::Kind::UnsafePath, archivePath, member, "ścieżka prowadzi poza folder docelowy");
+    return canonical;
+}
+
+} // namespace
+
+void extractZip(const QString& archive, const QString& targetFolder, const QString& password, const ZipProgress& progress)
+{
+    ArchiveHandle handle = openArchive(archive, ZIP_RDONLY);
+    if (!password.isEmpty())
+        zip_set_default_password(handle.get(), password.toUtf8().constData());
+    const QList<PlannedMember> plan = planExtraction(handle.get(), archive);
+
+    if (!QDir().mkpath(targetFolder))
+        throw ZipError(ZipError::Kind::Write, archive, {}, "nie można utworzyć folderu " + targetFolder);
+    const QString root = QFileInfo(targetFolder).canonicalFilePath();
+    qint64 total = 0;
+    for (const PlannedMember& member : plan)
+        total += member.size;
+    qint64 done = 0;
+    for (const PlannedMember& member : plan) {
+        if (member.isDirectory) {
+            preparedFolder(root, member.relativePath, archive, member.name);
+            continue;
+        }
+        const QFileInfo relative(member.relativePath);
+        const QString folder = preparedFolder(root, relative.path() == "." ? QString() : relative.path(), archive, member.name);
+        const QString path = folder + "/" + relative.fileName();
+        if (member.isLink) {
+            QFile::remove(path);
+            if (!QFile::link(member.linkTarget, path))
+                throw ZipError(ZipError::Kind::Write, archive, member.name, "nie można utworzyć łącza " + path);
+            continue;
+        }
+        if (QFileInfo(path).isSymLink())
+            QFile::remove(path); // write the file itself, never through a link left in the folder
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
+        readMember(handle.get(), archive, member, memberIsEncrypted(handle.get(), member.index),
+                   [&](const char* data, zip_int64_t size) {
+                       if (file.write(data, size) != size)
+                           throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
+                       done += size;
+                       if (progress && total > 0)
+                           progress(double(done) / double(total));
+                   });
+        if (!file.commit())
+            throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
+        QFile written(path);
+        if (written.open(QIODevice::ReadWrite))
+            written.setFileTime(QDateTime::fromSecsSinceEpoch(member.modified), QFileDevice::FileModificationTime);
+    }
+    if (progress)
+        progress(1.0);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/system/Exception.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// ZIP archives on libzip: create or add to an archive, extract it into a folder, list it.
+// Member names are UTF-8 with the UTF-8 flag set. Every member path is checked before
+// anything is extracted; an archive with a member that would land outside the target folder
+// (an absolute path, "..", or a link leading out) is refused as a whole and writes nothing.
+
+// A failure naming the archive and, where one is concerned, the member.
+class ZipError : public Exception {
+public:
+    enum class Kind {
+        Open,          // the archive cannot be opened or is damaged
+        Read,          // a member or a source file cannot be read
+        Write,         // the archive or an extracted file cannot be written
+        WrongPassword, // a member is encrypted and the password is missing or wrong
+        UnsafePath,    // a member would be written outside the target folder
+    };
+
+    ZipError(Kind kind, const QString& archive, const QString& member, const QString& reason);
+    Kind kind() const { return m_kind; }
+    const QString& archive() const { return m_archive; }
+    const QString& member() const { return m_member; }
+
+private:
+    Kind m_kind;
+    QString m_archive;
+    QString m_member;
+};
+
+// Called with the share of the work done, 0.0 to 1.0.
+using ZipProgress = std::function<void(double)>;
+
+struct ZipWriteOptions {
+    int compressionLevel = 9;
+    // Files with these suffixes are already compressed and are stored as they are.
+    QStringList storedSuffixes{"GIF", "PNG", "Z", "ZIP", "ZOO", "ARC", "LZH", "ARJ", "TAZ",
+                               "TGZ", "LHA", "RAR", "ACE", "CAB", "GZ", "GZIP", "JAR"};
+    QString password; // empty: none; else every added member is AES-256 encrypted
+    ZipProgress progress;
+};
+
+struct ZipEntry {
+    QString name;
+    qint64 size = 0;
+    qint64 compressedSize = 0;
+    QDateTime modified;
+    bool isDirectory = false;
+    bool isEncrypted = false;
+};
+
+// Adds files to archive, each as a member named by its file name alone; the archive is
+// created when missing, and a member of the same name is replaced. The archive is replaced
+// atomically when all is written. Throws ZipError.
+void addFilesToZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options = {});
+
+// The files of folder (not its sub-folders) whose names match one of the wildcard patterns
+// ("*.db"), ignoring letter case, in name order.
+QStringList filesMatching(const QString& folder, const QStringList& patterns);
+
+// Extracts every member into targetFolder (created when missing). Throws ZipError.
+void extractZip(const QString& archive, const QString& targetFolder, const QString& password = {},
+                const ZipProgress& progress = {});
+
+// The members of archive. Throws ZipError.
+QList<ZipEntry> listZip(const QString& archive);

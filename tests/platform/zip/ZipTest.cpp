@@ -1,0 +1,262 @@
+#include "platform/zip/Zip.h"
+#include "tests/platform/zip/QtPrinters.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Builds archives member by member with libzip itself, for shapes our writer never makes.
+class CraftedArchive {
+public:
+    explicit CraftedArchive(const QString& path)
+    {
+        int code = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    }
+    zip_int64_t add(const char* name, const QByteArray& content)
+    {
+        m_contents.append(content);
+        zip_source_t* source = zip_source_buffer(m_zip, m_contents.last().constData(), m_contents.last().size(), 0);
+        return zip_file_add(m_zip, name, source, ZIP_FL_ENC_UTF_8);
+    }
+    void addLink(const char* name, const char* target)
+    {
+        const zip_int64_t index = add(name, target);
+        zip_file_set_external_attributes(m_zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+    }
+    void encrypt(zip_int64_t index, zip_uint16_t method, const char* password)
+    {
+        zip_file_set_encryption(m_zip, zip_uint64_t(index), method, password);
+    }
+    bool close() { return zip_close(m_zip) == 0; }
+
+private:
+    zip_t* m_zip = nullptr;
+    QList<QByteArray> m_contents;
+};
+
+const QString polishName = QString::fromUtf8("Zażółć_gęślą_jaźń.db");
+
+class Zip : public ::testing::Test {
+protected:
+    testing_support::TempProgramFolder folder;
+    QString archive = folder.file("Archiwum/Auto_20190301080503_6100.zip");
+
+    void SetUp() override
+    {
+        QDir().mkpath(folder.file("Archiwum"));
+        writeFile(folder.file("data_61/Firma.db"), QByteArray(20000, 'a'));
+        writeFile(folder.file("data_61/" + polishName), "dane");
+        writeFile(folder.file("data_61/NDS.txt"), "NDS\r\n");
+        writeFile(folder.file("data_61/obraz.PNG"), QByteArray(5000, 'p'));
+        writeFile(folder.file("data_61/Asystent_1.dat"), "x");
+    }
+
+    QString member(const QString& name) const { return folder.file("cache/" + name); }
+
+    void expectFailure(ZipError::Kind kind, const std::function<void()>& action, const QString& memberName = {})
+    {
+        try {
+            action();
+            ADD_FAILURE() << "no error";
+        } catch (const ZipError& e) {
+            EXPECT_EQ(e.kind(), kind) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(e.archive()));
+            if (!memberName.isEmpty()) {
+                EXPECT_EQ(e.member(), memberName);
+                EXPECT_TRUE(e.Message().contains(memberName));
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Zip, RoundTripKeepsPolishNamesAndContent)
+{
+    const QStringList files = filesMatching(folder.file("data_61"), {"*.db", "*.mb", "*.px", "*.txt", "*.png"});
+    ASSERT_EQ(files.size(), 4);
+    addFilesToZip(archive, files);
+
+    extractZip(archive, folder.file("cache"));
+    EXPECT_EQ(readFile(member(polishName)), "dane");
+    EXPECT_EQ(readFile(member("Firma.db")), QByteArray(20000, 'a'));
+    EXPECT_EQ(readFile(member("NDS.txt")), "NDS\r\n");
+    EXPECT_FALSE(QFile::exists(member("Asystent_1.dat")));
+}
+
+TEST_F(Zip, ListingGivesNamesSizesAndTimes)
+{
+    addFilesToZip(archive, {folder.file("data_61/Firma.db"), folder.file("data_61/obraz.PNG")});
+    const QList<ZipEntry> entries = listZip(archive);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].name, "Firma.db");
+    EXPECT_EQ(entries[0].size, 20000);
+    EXPECT_LT(entries[0].compressedSize, 1000); // compressed
+    EXPECT_EQ(entries[1].size, 5000);
+    EXPECT_EQ(entries[1].compressedSize, 5000); // already-compressed suffix: stored
+    EXPECT_EQ(entries[0].modified, QFileInfo(folder.file("data_61/Firma.db")).lastModified().addMSecs(
+                                       -QFileInfo(folder.file("data_61/Firma.db")).lastModified().time().msec()));
+    EXPECT_FALSE(entries[0].isEncrypted);
+}
+
+TEST_F(Zip, NamesCarryTheUtf8Flag)
+{
+    addFilesToZip(archive, {folder.file("data_61/" + polishName)});
+    const QByteArray bytes = readFile(archive);
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    const int flags = quint8(bytes[6]) | (quint8(bytes[7]) << 8);
+    EXPECT_TRUE(flags & 0x0800);
+    EXPECT_TRUE(bytes.contains(polishName.toUtf8()));
+    EXPECT_EQ(listZip(archive)[0].name, polishName);
+}
+
+TEST_F(Zip, AddingToAnArchiveKeepsAndReplacesMembers)
+{
+    addFilesToZip(archive, {folder.file("data_61/Firma.db"), folder.file("data_61/NDS.txt")});
+    writeFile(folder.file("data_61/NDS.txt"), "nowy");
+    addFilesToZip(archive, {folder.file("data_61/NDS.txt")});
+    const QList<ZipEntry> entries = listZip(archive);
+    ASSERT_EQ(entries.size(), 2);
+    extractZip(archive, folder.file("cache"));
+    EXPECT_EQ(readFile(member("NDS.txt")), "nowy");
+    EXPECT_TRUE(QFile::exists(member("Firma.db")));
+}
+
+TEST_F(Zip, PasswordProtectedArchiveNeedsTheRightPassword)
+{
+    ZipWriteOptions options;
+    options.password = QString::fromUtf8("tajne hasło");
+    addFilesToZip(archive, {folder.file("data_61/Firma.db")}, options);
+    EXPECT_TRUE(listZip(archive)[0].isEncrypted);
+
+    expectFailure(ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("cache"), "zle"); }, "Firma.db");
+    expectFailure(ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("cache")); }, "Firma.db");
+    extractZip(archive, folder.file("cache"), options.password);
+    EXPECT_EQ(readFile(member("Firma.db")), QByteArray(20000, 'a'));
+}
+
+TEST_F(Zip, TraditionalEncryptionReads)
+{
+    CraftedArchive crafted(archive);
+    crafted.encrypt(crafted.add("stary.db", "stare dane"), ZIP_EM_TRAD_PKWARE, "haslo");
+    ASSERT_TRUE(crafted.close());
+
+    extractZip(archive, folder.file("cache"), "haslo");
+    EXPECT_EQ(readFile(member("stary.db")), "stare dane");
+    expectFailure(ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("other"), "inne"); }, "stary.db");
+}
+
+TEST_F(Zip, EscapingMembersRefuseTheWholeArchive)
+{
+    const struct {
+        const char* member;
+        const char* outside; // relative to the program folder
+    } cases[] = {
+        {"../x", "x"},
+        {"sub/../../y", "y"},
+        {"..\\z", "z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        CraftedArchive crafted(archive);
+        crafted.add("dobry.db", "ok");
+        crafted.add(c.member, "zło");
+        ASSERT_TRUE(crafted.close());
+        expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, c.member);
+        EXPECT_FALSE(QFile::exists(folder.file(c.outside)));
+        EXPECT_FALSE(QFile::exists(member("dobry.db")));
+    }
+}
+
+TEST_F(Zip, AbsoluteMemberIsRefused)
+{
+    const QString outside = folder.file("absolute.txt");
+    CraftedArchive crafted(archive);
+    crafted.add(outside.toUtf8().constData(), "zło");
+    ASSERT_TRUE(crafted.close());
+    expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, outside);
+    EXPECT_FALSE(QFile::exists(outside));
+}
+
+TEST_F(Zip, LinkLeadingOutIsRefused)
+{
+    CraftedArchive crafted(archive);
+    crafted.addLink("link", "..");
+    crafted.add("link/escaped.txt", "zło");
+    ASSERT_TRUE(crafted.close());
+    expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, "link");
+    EXPECT_FALSE(QFile::exists(folder.file("escaped.txt")));
+    EXPECT_FALSE(QFileInfo::exists(member("link")));
+}
+
+TEST_F(Zip, LinkLeftInTheTargetFolderIsNotWrittenThrough)
+{
+    QDir().mkpath(folder.file("cache"));
+    QDir().mkpath(folder.file("outside"));
+    ASSERT_TRUE(QFile::link(folder.file("outside"), member("sub")));
+    CraftedArchive crafted(archive);
+    crafted.add("sub/x.txt", "zło");
+    ASSERT_TRUE(crafted.close());
+    expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, "sub/x.txt");
+    EXPECT_FALSE(QFile::exists(folder.file("outside/x.txt")));
+}
+
+TEST_F(Zip, LinkInsideTheFolderIsKept)
+{
+    CraftedArchive crafted(archive);
+    crafted.add("dane/Firma.db", "f");
+    crafted.addLink("skrot", "dane/Firma.db");
+    ASSERT_TRUE(crafted.close());
+    extractZip(archive, folder.file("cache"));
+    EXPECT_TRUE(QFileInfo(member("skrot")).isSymLink());
+    EXPECT_EQ(readFile(member("skrot")), "f");
+}
+
+TEST_F(Zip, FailuresNameArchiveAndMember)
+{
+    expectFailure(ZipError::Kind::Open, [&] { listZip(folder.file("brak.zip")); });
+    writeFile(folder.file("zepsuty.zip"), "to nie jest zip");
+    expectFailure(ZipError::Kind::Open, [&] { extractZip(folder.file("zepsuty.zip"), folder.file("cache")); });
+    expectFailure(ZipError::Kind::Read, [&] { addFilesToZip(archive, {folder.file("data_61/brak.db")}); }, "brak.db");
+    EXPECT_FALSE(QFile::exists(archive));
+}
+
+TEST_F(Zip, ProgressRunsUpToTheWhole)
+{
+    QList<double> written;
+    ZipWriteOptions options;
+    options.progress = [&](double done) { written.append(done); };
+    addFilesToZip(archive, {folder.file("data_61/Firma.db"), folder.file("data_61/NDS.txt")}, options);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_DOUBLE_EQ(written.last(), 1.0);
+
+    QList<double> extracted;
+    extractZip(archive, folder.file("cache"), {}, [&](double done) { extracted.append(done); });
+    ASSERT_FALSE(extracted.isEmpty());
+    EXPECT_TRUE(std::is_sorted(extracted.begin(), extracted.end()));
+    EXPECT_DOUBLE_EQ(extracted.last(), 1.0);
+}
