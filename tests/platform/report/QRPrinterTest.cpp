@@ -1,0 +1,98 @@
+#include "platform/report/QRPrinter.h"
+#include "platform/system/Exception.h"
+#include "platform/system/Fonts.h"
+#include "tests/platform/report/SampleReport.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int pdfPageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray content = file.readAll();
+    if (!content.startsWith("%PDF"))
+        return -1;
+    return int(QString::fromLatin1(content).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
+
+class QRPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installFontSubstitutions();
+        ASSERT_TRUE(folder.isValid());
+        report = sampleReport(120);
+        report->Prepare();
+        ASSERT_GE(report->PageCount(), 3);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TQuickRep> report;
+};
+
+TEST_F(QRPrinterTest, PdfHoldsEveryPreparedPage)
+{
+    const QString path = folder.filePath("raport.pdf");
+    report->QRPrinter()->WritePdf(path);
+    EXPECT_EQ(pdfPageCount(path), report->PageCount());
+}
+
+TEST_F(QRPrinterTest, PdfIntoAMissingFolderIsReported)
+{
+    EXPECT_THROW(report->QRPrinter()->WritePdf(folder.filePath("brak/raport.pdf")), Exception);
+}
+
+TEST_F(QRPrinterTest, PrinterPrintsTheChosenRange)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    applyPageSetup(printer, report->QRPrinter()->Pages());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("zakres.pdf"));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    report->QRPrinter()->Print(printer);
+    EXPECT_EQ(pdfPageCount(folder.filePath("zakres.pdf")), 2);
+}
+
+TEST_F(QRPrinterTest, PageSetupFollowsTheReportsPaperAndOrientation)
+{
+    report->Page.Orientation = QPageLayout::Landscape;
+    report->Prepare();
+    QPrinter printer(QPrinter::HighResolution);
+    applyPageSetup(printer, report->QRPrinter()->Pages());
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.docName(), "Zażółć gęślą jaźń");
+}
+
+TEST_F(QRPrinterTest, PrintingWithoutAnyPrinterIsReportedToTheCaller)
+{
+    if (PrinterAvailable())
+        GTEST_SKIP() << "this system has a printer";
+    try {
+        report->QRPrinter()->PrintWithDialog(nullptr, report->PrinterSettings());
+        ADD_FAILURE() << "printed";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Brak drukarki w systemie!");
+    }
+    EXPECT_THROW(report->PrinterSetup(nullptr), Exception);
+}
+
+TEST_F(QRPrinterTest, PagesAreCountedFromOne)
+{
+    const TQRPrinter& printer = *report->QRPrinter();
+    EXPECT_EQ(printer.Page(0), nullptr);
+    EXPECT_NE(printer.Page(1), nullptr);
+    EXPECT_NE(printer.Page(printer.PageCount()), nullptr);
+    EXPECT_EQ(printer.Page(printer.PageCount() + 1), nullptr);
+}
+
+} // namespace
