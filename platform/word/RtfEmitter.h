@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QTextFormat>
+#include <QTextListFormat>
+
+// Pieces of RTF shared by the rich-text writer and the document writer: the font, colour and
+// list tables that the body refers to, and the control words of character, paragraph and cell
+// formats. Text goes out as \uN with a code page 1250 fallback, so readers of either kind
+// get the Polish letters.
+class RtfEmitter {
+public:
+    RtfEmitter(const QString& defaultFamily, double defaultPointSize);
+
+    static QByteArray text(const QString& text);
+    QByteArray charFormat(const QTextCharFormat& format);
+    QByteArray paragraphFormat(const QTextBlockFormat& format, bool inTable);
+    QByteArray listReference(int listKey, QTextListFormat::Style style, int indent);
+
+    struct Cell {
+        double right = 0; // points from the row's left edge
+        bool borders[4] = {true, true, true, true}; // top, left, bottom, right
+        double borderWidth = 0.5;
+        QColor shading;
+        int verticalMerge = 0; // 1 first, 2 continued
+        int direction = 0;
+    };
+    QByteArray cellDefinition(const Cell& cell);
+    static QByteArray rowStart(double leftPoints);
+
+    // The whole file around body; sectionFormat goes before the first paragraph.
+    QByteArray document(const QByteArray& body, const QByteArray& sectionFormat = {}) const;
+
+    int colorIndex(const QColor& color);
+
+private:
+    int fontIndex(const QString& family);
+
+    QString m_defaultFamily;
+    double m_defaultSize;
+    QList<QString> m_fonts;
+    QList<QColor> m_colors;
+    struct List {
+        int key;
+        QTextListFormat::Style style;
+    };
+    QList<List> m_lists;
+};
+
+int twips(double points);

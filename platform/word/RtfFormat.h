@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QTextFormat>
+
+// What the RTF reader and writers put into text formats beyond Qt's own properties.
+namespace rtf_format {
+
+// Text direction of a table cell (QTextTableCellFormat), in the word processor's coding.
+constexpr int CellTextDirection = QTextFormat::UserProperty + 1;
+enum TextDirection { Horizontal = 0, Upward = 2, Downward = 3 };
+
+// Table column widths and indents are kept in points; RTF counts twips.
+constexpr double twipsPerPoint = 20.0;
+
+} // namespace rtf_format
