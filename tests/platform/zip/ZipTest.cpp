@@ -118,8 +118,8 @@ TEST_F(Zip, ListingGivesNamesSizesAndTimes)
     EXPECT_LT(entries[0].compressedSize, 1000); // compressed
     EXPECT_EQ(entries[1].size, 5000);
     EXPECT_EQ(entries[1].compressedSize, 5000); // already-compressed suffix: stored
-    EXPECT_EQ(entries[0].modified, QFileInfo(folder.file("data_61/Firma.db")).lastModified().addMSecs(
-                                       -QFileInfo(folder.file("data_61/Firma.db")).lastModified().time().msec()));
+    // Zip times have a resolution of two seconds.
+    EXPECT_LE(qAbs(entries[0].modified.secsTo(QFileInfo(folder.file("data_61/Firma.db")).lastModified())), 2);
     EXPECT_FALSE(entries[0].isEncrypted);
 }
 
