@@ -160,8 +160,7 @@ QByteArray RtfEmitter::listReference(int listKey, QTextListFormat::Style style, 
         index = m_lists.size() - 1;
     }
     const int level = std::clamp(indent, 1, 9) - 1;
-    return "\\ls" + number(static_cast<int>(index + 1)) + "\\ilvl" + number(level) + "\\li"
-        + number(360 * (level + 1)) + "\\fi-360 ";
+    return "\\ls" + number(static_cast<int>(index + 1)) + "\\ilvl" + number(level) + ' ';
 }
 
 QByteArray RtfEmitter::cellDefinition(const Cell& cell)

@@ -204,7 +204,7 @@ void Reader::run()
             readControl();
         } else {
             ++m_pos;
-            if (c != '\r' && c != '\n' && !skipFallback())
+            if (c != '\r' && c != '\n' && m_overflowDepth == 0 && !skipFallback())
                 addByte(static_cast<unsigned char>(c));
         }
     }

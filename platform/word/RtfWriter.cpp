@@ -48,9 +48,15 @@ private:
     void writeBlock(const QTextBlock& block, bool inTable, QByteArray& out)
     {
         out += m_emitter.paragraphFormat(block.blockFormat(), inTable);
-        if (QTextList* list = block.textList())
+        if (QTextList* list = block.textList()) {
+            // The hanging indent puts the bullet left of the text, where the editor shows it.
+            if (block.blockFormat().leftMargin() == 0)
+                out += "\\li" + QByteArray::number(360 * std::max(1, list->format().indent()));
+            if (block.blockFormat().textIndent() == 0)
+                out += "\\fi-360";
             out += m_emitter.listReference(static_cast<int>(list->objectIndex()), list->format().style(),
                                            list->format().indent());
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid())
