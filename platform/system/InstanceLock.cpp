@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -30,9 +31,20 @@ QString fileNameFor(const QString& name)
     return safe + ".lock";
 }
 
-bool processRuns(qint64 pid)
+// Running, and still the program that wrote the lock: a crashed holder's number may have
+// been given to another program since.
+bool holderRuns(qint64 pid, const QString& application)
 {
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM))
+        return false;
+    QString running = QFile::symLinkTarget("/proc/" + QString::number(pid) + "/exe");
+    if (running.isEmpty() || application.isEmpty())
+        return true;
+    running.remove(" (deleted)");
+    QFileInfo written(application);
+    if (written.isSymLink())
+        written.setFile(written.symLinkTarget());
+    return QFileInfo(running).fileName() == written.fileName();
 }
 
 } // namespace
@@ -79,7 +91,7 @@ bool InstanceLock::isHeld(const QString& name)
     QString application;
     if (!probe.getLockInfo(&pid, &host, &application))
         return false;
-    return pid == QCoreApplication::applicationPid() || processRuns(pid);
+    return pid == QCoreApplication::applicationPid() || holderRuns(pid, application);
 }
 
 WindowTitleLock::WindowTitleLock(const QString& title)

@@ -251,7 +251,11 @@ QString formatNumber(double value, int digits, int precision)
 bool textToFloat(const QString& text, double& value)
 {
     QString normal = text.trimmed();
-    const QString point = QLocale().decimalPoint();
+    const QLocale locale;
+    const QString point = locale.decimalPoint();
+    // A "." is taken as the decimal point too, unless the locale groups thousands with it.
+    if (point != "." && locale.groupSeparator() == "." && normal.contains('.'))
+        return false;
     if (point != ".")
         normal.replace(point, ".");
     QLocale c = QLocale::c();

@@ -15,7 +15,7 @@ QString programFolder()
             folder = exeFolder;
     }
     if (folder.isEmpty())
-        folder = QDir::homePath() + "/.local/share/Dududu";
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Dududu";
     QDir().mkpath(folder);
     return QDir::cleanPath(folder);
 }

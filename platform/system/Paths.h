@@ -3,7 +3,7 @@
 #include <QString>
 
 // The program folder: RISK_HOME when set, else the executable's folder when writable,
-// else the user's data folder (~/.local/share/Dududu). Created when missing.
+// else the user's data folder (~/.local/share/Dududu, or under XDG_DATA_HOME). Created when missing.
 QString programFolder();
 
 // The existing entry of folder whose name equals name ignoring letter case; the exact name wins

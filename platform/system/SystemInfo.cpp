@@ -119,7 +119,18 @@ OperatingSystemInfo operatingSystem()
 
 QList<ProcessorInfo> processors()
 {
-    return parseCpuInfo(readTextFile("/proc/cpuinfo"));
+    QList<ProcessorInfo> cpus = parseCpuInfo(readTextFile("/proc/cpuinfo"));
+    // Some processors (ARM) give no clock in cpuinfo; the frequency driver knows it in kHz.
+    for (qsizetype i = 0; i < cpus.size(); ++i) {
+        if (cpus[i].mhz == 0) {
+            const QString base = "/sys/devices/system/cpu/cpu" + QString::number(i) + "/cpufreq/";
+            QString kilohertz = readTextFile(base + "scaling_cur_freq").trimmed();
+            if (kilohertz.isEmpty())
+                kilohertz = readTextFile(base + "cpuinfo_max_freq").trimmed();
+            cpus[i].mhz = kilohertz.toDouble() / 1000.0;
+        }
+    }
+    return cpus;
 }
 
 std::optional<MemoryInfo> memory()

@@ -126,3 +126,12 @@ TEST_F(NumberFormat, GeneralTextReadsBack)
         EXPECT_NEAR(back, value, std::fabs(value) * 1e-14);
     }
 }
+
+TEST_F(NumberFormat, PointIsNoDecimalWhereItGroupsThousands)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    double value = -99;
+    EXPECT_FALSE(textToFloat("1.000", value));
+    EXPECT_TRUE(textToFloat("1,5", value));
+    EXPECT_DOUBLE_EQ(value, 1.5);
+}
