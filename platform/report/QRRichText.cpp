@@ -1,5 +1,9 @@
 #include "platform/report/QRRichText.h"
 
+#include "platform/system/Exception.h"
+#include "platform/word/RtfReader.h"
+
+#include <QFile>
 #include <QTextDocument>
 
 #include <cmath>
@@ -15,6 +19,22 @@ TQRRichText::~TQRRichText() = default;
 void TQRRichText::SetPlainText(const QString& text)
 {
     m_document->setPlainText(text);
+}
+
+bool TQRRichText::SetRtf(const QByteArray& rtf)
+{
+    if (readRtf(rtf, m_document.get()))
+        return true;
+    m_document->setPlainText(QString::fromUtf8(rtf));
+    return false;
+}
+
+void TQRRichText::LoadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, file.errorString()));
+    SetRtf(file.readAll());
 }
 
 QString TQRRichText::PlainText() const

@@ -18,6 +18,10 @@ public:
 
     QTextDocument* Document() { return m_document.get(); }
     void SetPlainText(const QString& text);
+    // Reads RTF into the document; what is not RTF at all is kept as plain text and gives false.
+    bool SetRtf(const QByteArray& rtf);
+    // Reads an RTF file; throws Exception naming the file when it cannot be read.
+    void LoadFromFile(const QString& path);
     QString PlainText() const;
 
     int NeededHeight() const override;
