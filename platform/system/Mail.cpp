@@ -25,8 +25,14 @@ public:
         QStringList arguments{"--utf8", "--subject", message.subject, "--body", message.body};
         for (const QString& file : message.attachments)
             arguments << "--attach" << file;
-        for (const QString& recipient : message.recipients)
+        for (const QString& recipient : message.recipients) {
+            // xdg-email would take an address starting with "-" for an option.
+            if (plainAddress(recipient).startsWith('-')) {
+                error = "Błędny adres " + recipient;
+                return false;
+            }
             arguments << plainAddress(recipient);
+        }
         QProcess process;
         process.start(QStandardPaths::findExecutable("xdg-email"), arguments);
         if (!process.waitForStarted()) {
@@ -118,11 +124,17 @@ QString plainAddress(const QString& recipient)
 
 QByteArray mailAsEml(const MailMessage& message)
 {
-    QStringList to;
-    for (const QString& recipient : message.recipients)
-        to.append(plainAddress(recipient));
+    QByteArrayList to;
+    QByteArray name = encodedWord(message.recipientName);
+    if (!name.isEmpty() && !name.startsWith("=?")) // plain names are quoted, encoded words may not be
+        name = "\"" + QByteArray(name).replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
+    for (const QString& recipient : message.recipients) {
+        // A line break in an address would start a header of its own.
+        const QByteArray address = plainAddress(recipient).toUtf8().replace('\r', ' ').replace('\n', ' ');
+        to.append(name.isEmpty() ? address : name + " <" + address + ">");
+    }
     const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
-    QByteArray eml = "To: " + to.join(", ").toUtf8() + "\r\n" + "Subject: " + encodedWord(message.subject) + "\r\n" +
+    QByteArray eml = "To: " + to.join(", ") + "\r\n" + "Subject: " + encodedWord(message.subject) + "\r\n" +
                      "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() +
                      "\r\n" + "X-Unsent: 1\r\n" + "MIME-Version: 1.0\r\n" +
                      "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";

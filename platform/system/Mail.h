@@ -12,6 +12,7 @@ struct MailMessage {
     QString subject;
     QString body;
     QStringList attachments; // full paths; missing files are left out
+    QString recipientName;   // display name shown with the addresses in a saved draft
 };
 
 // Something that hands a message over to a mail program.

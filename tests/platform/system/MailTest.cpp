@@ -34,7 +34,12 @@ private:
 
 MailMessage suggestion(const QStringList& attachments = {})
 {
-    return {{"SMTP:pomoc@example.pl"}, QString::fromUtf8("Sugestia techniczna – źle"), "Treść\r\nwiadomości", attachments};
+    MailMessage message;
+    message.recipients = {"SMTP:pomoc@example.pl"};
+    message.subject = QString::fromUtf8("Sugestia techniczna – źle");
+    message.body = "Treść\r\nwiadomości";
+    message.attachments = attachments;
+    return message;
 }
 
 QByteArray readAll(const QString& path)
@@ -110,4 +115,19 @@ TEST(Mail, UnwritableFolderFailsWithoutClaimingSuccess)
     EXPECT_EQ(result.outcome, MailOutcome::Failed);
     EXPECT_TRUE(result.file.isEmpty());
     EXPECT_FALSE(result.error.isEmpty());
+}
+
+TEST(Mail, DraftNamesTheRecipientAndKeepsHeadersWhole)
+{
+    MailMessage message = suggestion();
+    message.recipientName = "RiskScore6100";
+    EXPECT_TRUE(mailAsEml(message).contains("To: \"RiskScore6100\" <pomoc@example.pl>\r\n"));
+    message.recipientName = QString::fromUtf8("Dział pomocy");
+    EXPECT_TRUE(mailAsEml(message).contains("To: =?UTF-8?B?" + message.recipientName.toUtf8().toBase64() + "?= <"));
+
+    message.recipientName.clear();
+    message.recipients = {"a@example.pl\r\nBcc: b@example.pl"};
+    message.subject = "Temat\r\nBcc: c@example.pl";
+    const QByteArray eml = mailAsEml(message);
+    EXPECT_FALSE(eml.contains("\r\nBcc:"));
 }
