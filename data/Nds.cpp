@@ -5,17 +5,14 @@
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
 
+#include "platform/system/TextFile.h"
+
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <climits>
 
 namespace {
-
-const char* const kCodePage = "windows-1250";
 
 QString escapeText(const std::optional<QString>& text)
 {
@@ -188,8 +185,7 @@ void TSetNds::LoadFromFile()
     QStringList lines;
     QFile file(FileName);
     if (!FileName.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        QStringDecoder decode(kCodePage);
-        const QString content = decode(file.readAll());
+        const QString content = fromWindows1250(file.readAll());
         lines = content.split('\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
@@ -228,11 +224,7 @@ void TSetNds::SaveToFile() const
         content += QString::number(entry->Id) + ';' + escapeText(entry->Nazwa) + ';' + escapeText(entry->Opis)
             + ';' + escapeText(entry->Jednostka) + ';' + QString::number(entry->Flaga) + "\r\n";
     }
-    QStringEncoder encode(kCodePage);
-    const QByteArray bytes = encode(content);
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception("Nie można zapisać pliku " + FileName + ": " + file.errorString());
+    writeFileAtomically(FileName, toWindows1250(content));
 }
 
 void TSetNds::Add(TNds* entry)

@@ -1,12 +1,15 @@
 #include "data/RiskStore.h"
 
 #include "data/KatZagr.h"
+#include "data/RiskClipBoard.h"
 #include "data/ZagrOpis.h"
+#include "platform/system/Help.h"
+#include "platform/system/InstanceLock.h"
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFileInfo>
 
 TRiskStore* RiskStore = nullptr;
 
@@ -24,12 +27,15 @@ TRiskStore::TRiskStore(const QString& programDir)
     // The limit-value list and the sessions read CurrentDir through the global pointer.
     RiskStore = this;
     NdsList = new TSetNds();
-    HelpFile = ProgramDir + "/Dududu.chm";
+    ClipBoard = new TRiskClipBoard();
+    HelpFile = helpFolder();
 }
 
 TRiskStore::~TRiskStore()
 {
     FreeCaches();
+    delete ClipBoard;
+    ClipBoard = nullptr;
     delete NdsList;
     NdsList = nullptr;
     delete Options;
@@ -44,17 +50,23 @@ TRiskStore::~TRiskStore()
 bool TRiskStore::TakeSingleInstanceLock()
 {
     MutexName = "RISK_" + QString::number(ProgramNumber);
-    QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtimeDir.isEmpty())
-        runtimeDir = QDir::tempPath();
-    auto lock = std::make_unique<QLockFile>(runtimeDir + "/" + MutexName + ".lock");
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
+    auto lock = std::make_unique<InstanceLock>(MutexName);
+    if (!lock->tryLock()) {
         showMessage("Nie można uruchomić drugiej kopii programu!", "Błąd", MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
     MutexHandle = std::move(lock);
     return true;
+}
+
+void TRiskStore::ShowHelp(int command, int context, const QString& fileName)
+{
+    if (command != 1 && command != 15)
+        return;
+    const QString book = fileName.isEmpty() ? QString() : QFileInfo(fileName).completeBaseName();
+    if (!showHelp(book, command == 1 ? 0 : context))
+        showMessage("Uruchomienie systemu pomocy nie powiodło się.\nSkontaktuj się z producentem oprogramowania.",
+                    "Informacja", MsgButtons::Ok, MsgIcon::Information);
 }
 
 void TRiskStore::FreeCaches()
@@ -78,5 +90,6 @@ void TRiskStore::SetDataMode(int mode)
 
 void TRiskStore::RenewClipBoard()
 {
-    // The program clipboard is made anew here once its class joins the data layer.
+    delete ClipBoard;
+    ClipBoard = new TRiskClipBoard();
 }

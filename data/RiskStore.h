@@ -14,7 +14,7 @@
 #include <atomic>
 #include <memory>
 
-class QLockFile;
+class InstanceLock;
 class TKatZagr;
 class TZagrOpis;
 class TRiskClipBoard;
@@ -37,7 +37,7 @@ public:
     // box "Nie można uruchomić drugiej kopii programu!" and false, and must end.
     bool TakeSingleInstanceLock();
 
-    std::unique_ptr<QLockFile> MutexHandle;
+    std::unique_ptr<InstanceLock> MutexHandle;
     QString MutexName;
     bool ReportOk = true;
     QString HelpFile;
@@ -68,7 +68,8 @@ public:
     void SetDataMode(int mode);
     // Fills ZagrOpisCache once from ZagrOpis.db of CurrentDir.
     void LoadZagrOpis();
-    // Opens the help: command 1 contents, 15 a topic by context; empty fileName means HelpFile.
+    // Opens the help pages: command 1 the contents, 15 the topic of context; fileName names
+    // another help book ("KOMENTARZE.HLP"), empty the program's own.
     void ShowHelp(int command, int context, const QString& fileName = QString());
 
     // Risk Score arithmetic and texts.

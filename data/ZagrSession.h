@@ -65,4 +65,6 @@ private:
     void DeleteRowsOfView(QList<int>& deletedIds);
     void DeleteDependents(const QList<int>& ids);
     void AppendRow(TZagr& zagr, bool showOpisBox);
+    void PropagateMethod(const TZagr& zagr);
+    void DeleteCurrentSingle(int idZagr);
 };

@@ -1,0 +1,367 @@
+#include "data/DzkorSession.h"
+
+#include "data/Dor.h"
+#include "data/Dzkor.h"
+#include "data/MOPSession.h"
+#include "data/NazwaOpis.h"
+#include "data/ProfSession.h"
+#include "data/PzpSession.h"
+#include "data/RiskStore.h"
+#include "data/Zagr.h"
+#include "data/ZagrSession.h"
+
+
+#include <algorithm>
+
+namespace {
+
+const int kOpis1Width = 254;
+
+struct HazardName {
+    int idZagr = 0;
+    int idMop = 0;
+    QString nazwa;
+};
+
+// The template hazards of the catalogue by their id, in table order.
+std::vector<HazardName> templateNames()
+{
+    std::vector<HazardName> names;
+    TZagrSession catalogue(0, -1, true);
+    if (!catalogue.Opened)
+        return names;
+    int count = 0;
+    TDor** records = catalogue.GetAllZagrNames(count, true);
+    for (int i = 0; records && i < count; ++i) {
+        names.push_back({records[i]->Id_zagr, records[i]->Id_dor, records[i]->Opis});
+        delete records[i];
+    }
+    delete[] records;
+    return names;
+}
+
+const HazardName* findById(const std::vector<HazardName>& names, int idZagr)
+{
+    for (const HazardName& name : names) {
+        if (name.idZagr == idZagr)
+            return &name;
+    }
+    return nullptr;
+}
+
+void addEntry(TDzInfoList& list, const QString& text, std::unique_ptr<TDzInfo> info)
+{
+    info->CutTexts();
+    list.emplace_back(text, std::move(info));
+}
+
+} // namespace
+
+TDzkorSession::TDzkorSession(int firmId, bool readOnly)
+    : TDBSession(RiskStore ? RiskStore->CurrentDir : QString(), QString())
+    , FirmId(firmId)
+{
+    OpenSessionTable("Dzkor_" + QString::number(firmId) + ".db", 15, firmId, readOnly);
+}
+
+void TDzkorSession::ReadRow(TDzkor& record)
+{
+    TTable& t = *Table;
+    record.Id_dzkor = t.FieldByName("Id_dzkor")->AsInteger();
+    record.Id_zagr = t.FieldByName("Id_zagr")->AsInteger();
+    record.Id_gzagr = t.FieldByName("Id_gzagr")->AsInteger();
+    record.Id_profil = t.FieldByName("Id_profil")->AsInteger();
+    record.TypNiezgodnosci = t.FieldByName("TypNiezgodnosci")->AsInteger();
+    record.Data = t.FieldByName("Data")->AsFloat();
+    record.Doruza1 = t.FieldByName("Doruza1")->AsFloat();
+    record.Doruza2 = t.FieldByName("Doruza2")->AsFloat();
+    record.Przyczyna = t.FieldByName("Przyczyna")->AsString().left(TDzkor::PrzyczynaWidth);
+    const QString opis1 = t.FieldByName("Opis1")->AsString();
+    const QString opis2 = t.FieldByName("Opis2")->AsString();
+    // The second part continues the text only when the first fills its 254 characters.
+    record.OpisDzialania = opis1.size() >= kOpis1Width ? opis1.left(kOpis1Width) + opis2 : opis1;
+    record.OpisDzialania.truncate(TDzkor::OpisDzialaniaWidth);
+    record.Id_osoba1 = t.FieldByName("Id_osoba1")->AsInteger();
+    record.Id_osoba2 = t.FieldByName("Id_osoba2")->AsInteger();
+    record.Id_osoba3 = t.FieldByName("Id_osoba3")->AsInteger();
+    record.Termin = t.FieldByName("Termin")->AsFloat();
+    record.Realizacja = t.FieldByName("Realizacja")->AsFloat();
+    record.Weryfikacja = t.FieldByName("Weryfikacja")->AsFloat();
+    record.Budzet = t.FieldByName("Budzet")->AsFloat();
+    record.Koszt = t.FieldByName("Koszt")->AsFloat();
+}
+
+void TDzkorSession::SetFields(TDzkor* record, int idZagr)
+{
+    if (!record)
+        return;
+    record->Stan = 0;
+    TTable& t = *Table;
+    t.FieldByName("Id_zagr")->SetAsInteger(idZagr);
+    t.FieldByName("Id_gzagr")->SetAsInteger(record->Id_gzagr);
+    t.FieldByName("Id_profil")->SetAsInteger(record->Id_profil);
+    t.FieldByName("TypNiezgodnosci")->SetAsInteger(record->TypNiezgodnosci);
+    t.FieldByName("Data")->SetAsFloat(record->Data);
+    t.FieldByName("Doruza1")->SetAsFloat(record->Doruza1);
+    t.FieldByName("Doruza2")->SetAsFloat(record->Doruza2);
+    t.FieldByName("Przyczyna")->SetAsString(record->Przyczyna.left(TDzkor::PrzyczynaWidth));
+    const QString opis = record->OpisDzialania.left(TDzkor::OpisDzialaniaWidth);
+    if (opis.size() < 255) {
+        t.FieldByName("Opis1")->SetAsString(opis);
+        t.FieldByName("Opis2")->SetAsString(QString());
+    } else {
+        t.FieldByName("Opis1")->SetAsString(opis.left(kOpis1Width));
+        t.FieldByName("Opis2")->SetAsString(opis.mid(kOpis1Width));
+    }
+    t.FieldByName("Id_osoba1")->SetAsInteger(record->Id_osoba1);
+    t.FieldByName("Id_osoba2")->SetAsInteger(record->Id_osoba2);
+    t.FieldByName("Id_osoba3")->SetAsInteger(record->Id_osoba3);
+    t.FieldByName("Termin")->SetAsFloat(record->Termin);
+    t.FieldByName("Realizacja")->SetAsFloat(record->Realizacja);
+    t.FieldByName("Weryfikacja")->SetAsFloat(record->Weryfikacja);
+    t.FieldByName("Budzet")->SetAsFloat(record->Budzet);
+    t.FieldByName("Koszt")->SetAsFloat(record->Koszt);
+}
+
+void TDzkorSession::GetByZagr(TZagr* zagr)
+{
+    CheckOpened("GetByZagr");
+    if (!TableActive() || !zagr || zagr->Id_zagr <= 0)
+        return;
+    SetFilterOn("Id_zagr = " + QString::number(zagr->Id_zagr));
+    for (Table->First(); !Table->Eof(); Table->Next()) {
+        TDzkor record;
+        ReadRow(record);
+        zagr->DzialaniaKor.Add(&record);
+    }
+}
+
+void TDzkorSession::WriteSet(TSetOfDzkor& set, const int* hazardId)
+{
+    const auto pending = [&set] {
+        for (int i = 0; i < set.Count; ++i) {
+            if (set.Items[i].Stan != 0)
+                return true;
+        }
+        return false;
+    };
+    if (set.Count == 0 || !pending())
+        return;
+    const auto idFor = [hazardId](const TDzkor& record) { return hazardId ? *hazardId : record.Id_zagr; };
+    const int rows = Table->RecordCount();
+    for (int step = 0; step < rows && !Table->Eof(); ++step) {
+        const int rowId = Table->FieldByName("Id_dzkor")->AsInteger();
+        TDzkor* match = nullptr;
+        for (int i = 0; i < set.Count && !match; ++i) {
+            if (set.Items[i].Id_dzkor == rowId)
+                match = &set.Items[i];
+        }
+        if (match && match->Stan == 3) {
+            Table->Edit();
+            SetFields(match, idFor(*match));
+            Table->Post();
+            Table->Next();
+        } else if (match && match->Stan == 4) {
+            Table->Delete();
+            match->Stan = 0;
+        } else {
+            Table->Next();
+        }
+    }
+    for (int i = 0; i < set.Count; ++i) {
+        TDzkor& record = set.Items[i];
+        if (record.Stan != 2)
+            continue;
+        Table->Append();
+        SetFields(&record, idFor(record));
+        Table->Post();
+        record.Id_dzkor = Table->FieldByName("Id_dzkor")->AsInteger();
+    }
+}
+
+void TDzkorSession::WriteByZagr(TSetOfDzkor* set)
+{
+    CheckOpened("WriteByZagr");
+    if (!TableActive() || !set)
+        return;
+    WriteSet(*set, nullptr);
+}
+
+void TDzkorSession::WriteByZagr(TZagr* zagr)
+{
+    CheckOpened("WriteByZagr");
+    if (!TableActive() || !zagr || zagr->Id_zagr <= 0)
+        return;
+    WriteSet(zagr->DzialaniaKor, &zagr->Id_zagr);
+}
+
+void TDzkorSession::DeleteByZagr(int idZagr)
+{
+    DeleteByZagr("Id_zagr = " + QString::number(idZagr));
+}
+
+void TDzkorSession::DeleteByZagr(const QString& filter)
+{
+    CheckOpened("TDzkorSession::DeleteByZagr");
+    if (!TableActive())
+        return;
+    SetFilterOn(filter);
+    const int rows = Table->RecordCount();
+    for (int i = 0; i < rows; ++i) {
+        Table->First();
+        Table->Delete();
+    }
+}
+
+void TDzkorSession::GetListaPrzyczyn(QStringList* list)
+{
+    CheckOpened("GetListaPrzyczyn");
+    if (!TableActive() || !list)
+        return;
+    list->sort();
+    for (Table->First(); !Table->Eof(); Table->Next()) {
+        const QString cause = Table->FieldByName("Przyczyna")->AsString();
+        const auto at = std::lower_bound(list->begin(), list->end(), cause);
+        if (at == list->end() || *at != cause)
+            list->insert(at, cause);
+    }
+}
+
+TSetOfDzkor* TDzkorSession::GetByZagr(TDzInfoList* list, int firmId)
+{
+    CheckOpened("GetByZagr");
+    if (!TableActive())
+        return nullptr;
+    const int rows = Table->RecordCount();
+    if (rows == 0)
+        return new TSetOfDzkor(0);
+    auto* set = new TSetOfDzkor(rows);
+    for (Table->First(); !Table->Eof(); Table->Next()) {
+        TDzkor record;
+        ReadRow(record);
+        set->Add(&record);
+    }
+    if (!list)
+        return set;
+    if (firmId != 0)
+        AddNeutralEntries(*list, *set, firmId);
+    else
+        AddCompanyEntries(*list, *set);
+    std::stable_sort(list->begin(), list->end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return set;
+}
+
+// The actions recorded in the catalogue for the neutral hazards that this company placed at
+// its places: only hazards whose Id_gzagr is the company, matched to its places by Id_mop.
+void TDzkorSession::AddNeutralEntries(TDzInfoList& list, const TSetOfDzkor& actions, int firmId)
+{
+    std::vector<HazardName> neutral;
+    {
+        TZagrSession catalogue(0, -1, true);
+        if (!catalogue.Opened || !catalogue.Table->Active())
+            return;
+        catalogue.Table->SetFilter("Id_parent > 0 and Id_gzagr = " + QString::number(firmId));
+        catalogue.Table->SetFiltered(true);
+        for (catalogue.Table->First(); !catalogue.Table->Eof(); catalogue.Table->Next()) {
+            neutral.push_back({catalogue.Table->FieldByName("Id_zagr")->AsInteger(),
+                               catalogue.Table->FieldByName("Id_mop")->AsInteger(),
+                               catalogue.Table->FieldByName("Nazwa")->AsString()});
+        }
+    }
+    TMOPSession places(firmId, true);
+    if (!places.Opened || !places.Table->Active())
+        return;
+    const int placeCount = places.Table->RecordCount();
+    places.Table->First();
+    for (int p = 0; p < placeCount; ++p) {
+        std::unique_ptr<TNazwaOpis> place(places.GetNazwaOpis(0));
+        if (!place)
+            continue;
+        for (const HazardName& hazard : neutral) {
+            if (hazard.idMop != place->Id)
+                continue;
+            for (int i = 0; i < actions.Count; ++i) {
+                const TDzkor& action = actions.Items[i];
+                if (action.Id_zagr != hazard.idZagr)
+                    continue;
+                auto info = std::make_unique<TDzInfo>();
+                info->Id_dzkor = action.Id_dzkor;
+                info->Id_zagr = hazard.idZagr;
+                info->NazwaZagrozenia = hazard.nazwa;
+                info->Id_mop = place->Id;
+                info->NazwaMop = place->Nazwa;
+                info->OpisPzp = "czyność obojętna";
+                addEntry(list, "Nieakceptowalne ryzyko lokalne dla zagrożenia " + hazard.nazwa + " w obszarze "
+                             + place->Nazwa + " dla czyności obojętnej",
+                         std::move(info));
+            }
+        }
+    }
+}
+
+void TDzkorSession::AddCompanyEntries(TDzInfoList& list, const TSetOfDzkor& actions)
+{
+    const std::vector<HazardName> templates = templateNames();
+    {
+        TZagrSession hazards(FirmId, -1, true);
+        TPzpSession works(FirmId, true);
+        TMOPSession places(FirmId, true);
+        if (hazards.Opened && works.Opened && places.Opened && hazards.Table->Active()) {
+            for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next()) {
+                const int idZagr = hazards.Table->FieldByName("Id_zagr")->AsInteger();
+                const int idPzp = hazards.Table->FieldByName("Id_pzp")->AsInteger();
+                const int idMop = hazards.Table->FieldByName("Id_mop")->AsInteger();
+                for (int i = 0; i < actions.Count; ++i) {
+                    const TDzkor& action = actions.Items[i];
+                    if (action.Id_zagr != idZagr)
+                        continue;
+                    const HazardName* name = findById(templates, action.Id_gzagr);
+                    if (!name)
+                        continue;
+                    std::unique_ptr<TNazwaOpis> work(works.GetNazwaOpis(idPzp));
+                    std::unique_ptr<TNazwaOpis> place(places.GetNazwaOpis(idMop));
+                    auto info = std::make_unique<TDzInfo>();
+                    info->Id_zagr = name->idZagr;
+                    info->NazwaZagrozenia = name->nazwa;
+                    if (place) {
+                        info->Id_dzkor = action.Id_dzkor;
+                        info->Id_mop = place->Id;
+                        info->NazwaMop = place->Nazwa;
+                    }
+                    if (work) {
+                        info->Id_dzkor = action.Id_dzkor;
+                        info->Id_pzp = work->Id;
+                        info->OpisPzp = work->Opis;
+                    }
+                    addEntry(list, "Nieakceptowalne ryzyko lokalne dla zagrożenia " + name->nazwa + " w obszarze "
+                                 + (place ? place->Nazwa : QString()) + " dla czynności "
+                                 + (work ? work->Opis : QString()),
+                             std::move(info));
+                }
+            }
+        }
+    }
+    TProfSession profiles(FirmId, true);
+    if (!profiles.Opened)
+        return;
+    for (int i = 0; i < actions.Count; ++i) {
+        const TDzkor& action = actions.Items[i];
+        if (action.Id_profil <= 0)
+            continue;
+        std::unique_ptr<TNazwaOpis> profile(profiles.GetNazwaOpis(action.Id_profil));
+        if (!profile || profile->Id != action.Id_profil)
+            continue;
+        const HazardName* name = findById(templates, action.Id_gzagr);
+        if (!name)
+            continue;
+        auto info = std::make_unique<TDzInfo>();
+        info->Id_zagr = name->idZagr;
+        info->NazwaZagrozenia = name->nazwa;
+        info->Id_dzkor = action.Id_dzkor;
+        info->Id_profil = profile->Id;
+        info->NazwaProfilu = profile->Nazwa;
+        addEntry(list, "Nieakceptowalne ryzyko globalne dla zagrożenia " + name->nazwa + " w profilu " + profile->Nazwa,
+                 std::move(info));
+    }
+}
