@@ -47,14 +47,42 @@ int FormBase::ShowModal()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setResult(mrNone);
-    return exec();
+    m_inModalLoop = true;
+    const int answer = exec();
+    m_inModalLoop = false;
+    return answer;
 }
 
 void FormBase::setModalResult(int result)
 {
     setResult(result);
-    if (result != mrNone)
+    if (result != mrNone && m_inModalLoop)
         done(result);
+}
+
+bool FormBase::askCanClose()
+{
+    bool allowed = false;
+    runCommand([this, &allowed] { allowed = canClose(); });
+    return allowed;
+}
+
+void FormBase::done(int result)
+{
+    if (m_inCloseEvent) {
+        QDialog::done(result);
+        return;
+    }
+    if (!m_inModalLoop) {
+        // A window shown modeless ends the way its close box ends it.
+        setResult(result);
+        close();
+        return;
+    }
+    if (!askCanClose())
+        return;
+    QDialog::done(result);
+    releaseOwner();
 }
 
 QSize FormBase::outerSize() const
@@ -65,13 +93,25 @@ QSize FormBase::outerSize() const
     return inner + (frameGeometry().size() - geometry().size());
 }
 
+void FormBase::fitSubWindow()
+{
+    if (!testAttribute(Qt::WA_Resized)) {
+        m_subWindow->adjustSize();
+        return;
+    }
+    m_subWindow->ensurePolished();
+    const QMargins frame = m_subWindow->contentsMargins();
+    m_subWindow->resize(size().grownBy(frame));
+}
+
 void FormBase::placeOnMainWindow(int up)
 {
+    m_placementUp = up;
     QWidget* main = findMainWindow();
     if (!main)
         return;
-    if (m_subWindow && !m_subWindow->testAttribute(Qt::WA_Resized))
-        m_subWindow->adjustSize();
+    if (m_subWindow)
+        fitSubWindow();
     const QSize own = outerSize();
     const QSize mainSize = main->frameGeometry().size();
     int left = mainSize.width() / 2 - own.width() / 2;
@@ -160,18 +200,22 @@ void FormBase::connectButtonClick(QAbstractButton* button, std::function<void()>
 void FormBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Frames get their final size when first shown, so a placement asked for before is made again.
+    if (!m_shownOnce && m_placementUp)
+        placeOnMainWindow(*m_placementUp);
+    m_shownOnce = true;
     lockOwner();
 }
 
 void FormBase::closeEvent(QCloseEvent* event)
 {
-    bool allowed = false;
-    runCommand([this, &allowed] { allowed = canClose(); });
-    if (!allowed) {
+    if (!askCanClose()) {
         event->ignore();
         return;
     }
+    m_inCloseEvent = true;
     QDialog::closeEvent(event);
+    m_inCloseEvent = false;
     if (event->isAccepted())
         releaseOwner();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 
@@ -86,18 +87,25 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
+    void done(int result) override;
 
 private:
     enum class LockState { NotTaken, Held, Released };
 
     void connectButtonClick(QAbstractButton* button, std::function<void()> command);
     QSize outerSize() const;
+    void fitSubWindow();
+    bool askCanClose();
 
     QPointer<QWidget> m_owner;
     FormKind m_kind;
     QPointer<QMdiSubWindow> m_subWindow;
     LockState m_lock = LockState::NotTaken;
     bool m_ownerDisabled = false;
+    bool m_inModalLoop = false;
+    bool m_inCloseEvent = false;
+    bool m_shownOnce = false;
+    std::optional<int> m_placementUp;
 };
 
 template <class Form>
