@@ -19,9 +19,9 @@ DayAndTime split(double value)
 {
     double whole = std::trunc(value);
     qint64 ms = std::llround(std::fabs(value - whole) * msPerDay);
-    if (ms >= msPerDay) {
+    if (ms >= msPerDay) { // rounded up to midnight: the next calendar day, also before the epoch
         ms -= msPerDay;
-        whole += value < 0 ? -1 : 1;
+        whole += 1;
     }
     return {static_cast<qint64>(whole), ms};
 }

@@ -183,7 +183,7 @@ QStringList splitSections(const QString& picture)
 
 QString formatFloat(const QString& picture, double value)
 {
-    if (picture.isEmpty())
+    if (picture.isEmpty() || !std::isfinite(value))
         return floatToText(value);
     const QStringList sections = splitSections(picture);
     Section section = parseSection(sections[0]);
@@ -199,8 +199,6 @@ QString formatFloat(const QString& picture, double value)
         roundToDecimals(d, section.layout.maxDecimals);
         sign = false;
     }
-    if (!std::isfinite(value))
-        return floatToText(value);
     return section.prefix + (sign ? "-" : "") + fixedText(d, section.layout) + section.suffix;
 }
 

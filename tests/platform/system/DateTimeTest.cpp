@@ -38,6 +38,8 @@ TEST(DateTime, TimeRoundingToTheMillisecondCarriesIntoTheNextDay)
 {
     const double almostMidnight = 45000.0 + (86400000.0 - 0.2) / 86400000.0;
     EXPECT_EQ(fromDateTimeValue(almostMidnight), QDateTime(QDate(2023, 3, 16), QTime(0, 0)));
+    // Before the epoch too: 1899-12-29 23:59:59.9998 is 1899-12-30 00:00.
+    EXPECT_EQ(fromDateTimeValue(-(2.0 - 0.2 / 86400000.0)), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 }
 
 TEST(DateTime, OutOfRangeValuesGiveInvalidDates)
