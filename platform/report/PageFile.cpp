@@ -208,3 +208,8 @@ ReportPages loadPageFile(const QString& path)
         refuse(path, QStringLiteral("plik jest uszkodzony"));
     return pages;
 }
+
+QString PageFileFilter()
+{
+    return QStringLiteral("Raport (*.QRP)");
+}

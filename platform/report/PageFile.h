@@ -9,3 +9,6 @@
 // is refused as a whole, nothing of it is returned.
 void savePageFile(const ReportPages& pages, const QString& path);
 ReportPages loadPageFile(const QString& path);
+
+// The file-dialog filter of page files, for the preview window's save and open dialogs.
+QString PageFileFilter();

@@ -60,12 +60,28 @@ TQRPreview::TQRPreview(QWidget* parent)
 
 void TQRPreview::SetQRPrinter(const TQRPrinter* printer)
 {
+    disconnect(m_pagesReady);
+    disconnect(m_destroyed);
     m_printer = printer;
     m_pageNumber = 1;
+    if (m_printer) {
+        m_pagesReady = connect(m_printer, &TQRPrinter::PagesReady, this, &TQRPreview::pagesReady);
+        m_destroyed = connect(m_printer, &QObject::destroyed, this, [this] { SetQRPrinter(nullptr); });
+    }
     updatePageWidget();
     emit PageChanged(m_pageNumber);
     if (m_printer)
         emit PageAvailable(PageCount());
+}
+
+void TQRPreview::pagesReady(int pageCount)
+{
+    updatePageWidget();
+    if (m_pageNumber > std::max(1, pageCount)) {
+        m_pageNumber = std::max(1, pageCount);
+        emit PageChanged(m_pageNumber);
+    }
+    emit PageAvailable(pageCount);
 }
 
 int TQRPreview::PageCount() const

@@ -12,7 +12,8 @@ class TQRPreview : public QScrollArea {
 public:
     explicit TQRPreview(QWidget* parent = nullptr);
 
-    // Shows the printer's pages from page 1; none detaches. The printer must outlive its showing.
+    // Shows the printer's pages from page 1 and follows them when they are prepared or loaded
+    // anew; none detaches, and so does the printer's destruction.
     void SetQRPrinter(const TQRPrinter* printer);
     const TQRPrinter* QRPrinter() const { return m_printer; }
 
@@ -40,9 +41,12 @@ protected:
 private:
     friend class PreviewPage;
     QSizeF pageSizeAtFullZoom() const;
+    void pagesReady(int pageCount);
     void updatePageWidget();
 
     const TQRPrinter* m_printer = nullptr;
+    QMetaObject::Connection m_pagesReady;
+    QMetaObject::Connection m_destroyed;
     int m_pageNumber = 1;
     int m_zoom = 100;
 };

@@ -32,6 +32,12 @@ bool PrinterAvailable()
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
+void TQRPrinter::SetPages(ReportPages pages)
+{
+    m_pages = std::move(pages);
+    emit PagesReady(PageCount());
+}
+
 const ReportPage* TQRPrinter::Page(int pageNumber) const
 {
     if (pageNumber < 1 || pageNumber > PageCount())
@@ -111,5 +117,5 @@ void TQRPrinter::Save(const QString& path) const
 
 void TQRPrinter::Load(const QString& path)
 {
-    m_pages = loadPageFile(path);
+    SetPages(loadPageFile(path));
 }

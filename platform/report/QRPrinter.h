@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportPage.h"
 
+#include <QObject>
 #include <QString>
 
 class QPrinter;
@@ -13,11 +14,13 @@ bool PrinterAvailable();
 
 // Prepared pages and what can be done with them: count, print, write to PDF, save to and load
 // from a page file. A report fills its own; the preview window keeps one for loaded files.
-class TQRPrinter {
+class TQRPrinter : public QObject {
+    Q_OBJECT
+
 public:
     int PageCount() const { return int(m_pages.pages.size()); }
     const ReportPages& Pages() const { return m_pages; }
-    void SetPages(ReportPages pages) { m_pages = std::move(pages); }
+    void SetPages(ReportPages pages);
     const ReportPage* Page(int pageNumber) const; // 1-based; none outside the range
 
     // Prints the pages that printer's range selects, each scaled to fit the paper.
@@ -29,9 +32,16 @@ public:
     void WritePdf(const QString& path) const;
 
     void Save(const QString& path) const;
+    // Replaces the pages by a page file's; on failure the pages stay as they were.
     void Load(const QString& path);
 
+signals:
+    // The pages were replaced: prepared anew, loaded or set.
+    void PagesReady(int pageCount);
+
 private:
+    friend class TQuickRep;
+    friend class ReportLayout;
     ReportPages m_pages;
 };
 

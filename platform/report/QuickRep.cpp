@@ -321,14 +321,13 @@ int TQuickRep::BandWidth() const
     return int(ReportCanvas::ToPixels(PageSizeDots().width() - margins));
 }
 
+// Pages go straight into the printer, so events see the count of pages laid out so far.
 void TQuickRep::Prepare()
 {
-    ReportPages pages;
-    pages.pageSize = PageSizeDots();
-    pages.title = ReportTitle;
+    m_printer.m_pages = ReportPages{PageSizeDots(), ReportTitle, {}};
     m_pageNumber = 0;
-    ReportLayout(*this, pages).run();
-    m_printer.SetPages(std::move(pages));
+    ReportLayout(*this, m_printer.m_pages).run();
+    emit m_printer.PagesReady(m_printer.PageCount());
 }
 
 QPrinter& TQuickRep::PrinterSettings()

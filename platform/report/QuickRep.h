@@ -44,7 +44,6 @@ public:
     TQRUnit Units = TQRUnit::MM;
     QString ReportTitle;
     QFont Font; // Arial 10 pt, mapped to the installed free family
-    int Zoom = 100;
     TQROptions Options;
     // With no record at all the report still prints its title, headers, summary and footers.
     bool PrintIfEmpty = true;
@@ -61,6 +60,7 @@ public:
     void Prepare();
     // While preparing: the page being laid out; afterwards the number of pages.
     int PageNumber() const { return m_pageNumber; }
+    // The pages laid out so far; after Prepare the report's page count.
     int PageCount() const { return m_printer.PageCount(); }
     TQRPrinter* QRPrinter() { return &m_printer; }
     const TQRPrinter* QRPrinter() const { return &m_printer; }

@@ -86,3 +86,34 @@ TEST_F(QRPreviewTest, ShownPageIsDrawn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QRPreviewTest, PagesPreparedOrLoadedAnewAreFollowed)
+{
+    preview.SetQRPrinter(report->QRPrinter());
+    preview.SetPageNumber(report->PageCount());
+    available.clear();
+    report->Prepare();
+    EXPECT_EQ(available, std::vector<int>{report->PageCount()});
+
+    for (TQRBand* band : report->Bands()) {
+        if (band->BandType() == rbSubDetail)
+            band->Enabled = false;
+    }
+    report->Prepare();
+    EXPECT_EQ(report->PageCount(), 1);
+    EXPECT_EQ(preview.PageNumber(), 1);
+}
+
+TEST_F(QRPreviewTest, DestroyedPrinterIsLetGo)
+{
+    auto own = std::make_unique<TQRPrinter>();
+    own->SetPages(report->QRPrinter()->Pages());
+    preview.SetQRPrinter(own.get());
+    own.reset();
+    EXPECT_EQ(preview.QRPrinter(), nullptr);
+    EXPECT_EQ(preview.PageCount(), 0);
+}
+
+} // namespace

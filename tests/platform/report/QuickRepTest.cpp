@@ -321,7 +321,10 @@ TEST_F(QuickRepTest, StartAndEndPageEventsBracketEveryPage)
 {
     QStringList events;
     report.OnStartPage = [&](TQuickRep* sender) { events << "start " + QString::number(sender->PageNumber()); };
-    report.OnEndPage = [&](TQuickRep* sender) { events << "end " + QString::number(sender->PageNumber()); };
+    report.OnEndPage = [&](TQuickRep* sender) {
+        events << "end " + QString::number(sender->PageNumber());
+        EXPECT_EQ(sender->PageCount(), sender->PageNumber());
+    };
     auto* subDetail = rows(2, 20);
     subDetail->ForceNewPage = true;
     report.Prepare();
