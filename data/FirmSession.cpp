@@ -4,6 +4,7 @@
 #include "data/PasswordVerifier.h"
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
+#include "data/ZagrSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,12 @@ void TFirmSession::DeleteFirm(int firmId)
         Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
     if (!SessionRows::locateFromFirst(Table, QStringLiteral("Id_firm"), firmId))
         Fail(op, ReasonNotFound(QStringLiteral("Id_firm"), firmId));
+    // The company's neutral hazards live in the shared catalogue; it must be open before the
+    // company goes, or they would stay there for good.
+    TZagrSession catalogue(0, -1, false);
+    SessionRows::requireOpened(&catalogue, QStringLiteral("DeleteByMOP"));
     Table->Delete();
+    DeleteNeutralHazards(catalogue, firmId);
 
     QStringList kept;
     const QDir folder(SessionDir);
@@ -84,6 +90,22 @@ void TFirmSession::DeleteFirm(int firmId)
     }
     if (!kept.isEmpty())
         Fail(op, QStringLiteral("Nie można usunąć plików: ") + kept.join(QStringLiteral(", ")));
+}
+
+void TFirmSession::DeleteNeutralHazards(TZagrSession& catalogue, int firmId)
+{
+    TTable* table = catalogue.Table;
+    table->SetFilter(SessionRows::equals(QStringLiteral("Id_gzagr"), firmId)
+                     + QStringLiteral(" and Id_mop > 0"));
+    table->SetFiltered(true);
+    QList<int> places;
+    for (table->First(); !table->Eof(); table->Next()) {
+        const int place = table->FieldByName(QStringLiteral("Id_mop"))->AsInteger();
+        if (!places.contains(place))
+            places.append(place);
+    }
+    for (int place : places)
+        catalogue.DeleteByMOP(place, firmId);
 }
 
 void TFirmSession::WriteHaslo(const QString& newPassword)

@@ -3,6 +3,7 @@
 #include "data/DBSession.h"
 
 class TOptions;
+class TZagrSession;
 
 // Session on the company table Firma.db (or a company table of another data set). Most callers
 // drive its Table themselves.
@@ -21,4 +22,7 @@ public:
 
     // The file name bases of the per-company tables.
     static const QStringList& CompanyTableBases();
+
+private:
+    void DeleteNeutralHazards(TZagrSession& catalogue, int firmId);
 };

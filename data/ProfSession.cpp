@@ -1,0 +1,249 @@
+#include "data/ProfSession.h"
+
+#include "data/Dzkor.h"
+#include "data/NazwaOpis.h"
+#include "data/OcenaSession.h"
+#include "data/PracownikSession.h"
+#include "data/ProfOpisSession.h"
+#include "data/PzpProfSession.h"
+#include "data/RiskStore.h"
+#include "data/SessionRows.h"
+#include "platform/system/Exception.h"
+
+#include <memory>
+
+using SessionRows::locateFromFirst;
+
+namespace {
+
+const QString KeyColumn = QStringLiteral("Id_profil");
+
+} // namespace
+
+TProfSession::TProfSession(int firmId, bool readOnly)
+    : TDBSession(RiskStore->CurrentDir, QString())
+    , FirmId(firmId)
+{
+    if (OpenSessionTable(QStringLiteral("Prof_%1.db").arg(firmId), 6, 0, readOnly))
+        Opisy = new TProfOpisSession(firmId, readOnly);
+}
+
+TProfSession::~TProfSession()
+{
+    delete Opisy;
+}
+
+void TProfSession::LoadDzkorProfil(TSetOfDzkor* actions)
+{
+    CheckOpened(QStringLiteral("LoadDzkorProfil"));
+    if (!TableActive() || !actions || actions->Count <= 0 || !actions->Items)
+        return;
+    const int n = Table->RecordCount();
+    for (int row = 0; row < n; ++row) {
+        const int id = Table->FieldByName(KeyColumn)->AsInteger();
+        const QString name = Table->FieldByName(QStringLiteral("Nazwa"))->AsString();
+        for (int i = 0; i < actions->Count; ++i) {
+            if (actions->Items[i].Id_profil == id)
+                actions->Items[i].Tekst = SessionRows::cut(name, TDzkor::TekstWidth);
+        }
+        Table->Next();
+    }
+}
+
+void TProfSession::SetFieldZmieniony(int idProfil, bool flag, const QString& note)
+{
+    const QString op = QStringLiteral("SetFieldZmieniony");
+    CheckOpened(op);
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("zapisu")));
+    if (!locateFromFirst(Table, KeyColumn, idProfil))
+        Fail(op, QStringLiteral("Nie można odszukać pola Id_profil = ") + QString::number(idProfil));
+    if (!HasField(QStringLiteral("Zmieniony")))
+        return;
+    Table->Edit();
+    Table->FieldByName(QStringLiteral("Zmieniony"))->SetAsBoolean(flag);
+    Table->FieldByName(QStringLiteral("Zmieniony_opis"))->SetAsString(note);
+    Table->Post();
+}
+
+void TProfSession::FastGetNazwaOpis(TNazwaOpis& profile)
+{
+    CheckOpened(QStringLiteral("FastGetNazwaOpis"));
+    if (!TableActive() || Table->RecordCount() <= 0)
+        return;
+    profile.Id = Table->FieldByName(KeyColumn)->AsInteger();
+    profile.Nazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString();
+    if (Opisy && !profile.Opisy)
+        profile.Opisy = Opisy->GetAllData(profile.Id);
+    bool ok = true;
+    profile.Opis = ReadTextGuarded(QStringLiteral("Opis"), ok);
+    if (HasField(QStringLiteral("Wymagania"))) {
+        try {
+            *profile.Wymagania = Table->FieldByName(QStringLiteral("Wymagania"))->AsBytes();
+        } catch (const std::exception&) {
+            *profile.Wymagania = QByteArrayLiteral("?");
+            ShowFieldReadError();
+        }
+    }
+    if (HasField(QStringLiteral("Zmieniony"))) {
+        profile.Data = Table->FieldByName(QStringLiteral("Data"))->AsFloat();
+        profile.Zmieniony = Table->FieldByName(QStringLiteral("Zmieniony"))->AsBoolean();
+        profile.Zmieniony_opis = Table->FieldByName(QStringLiteral("Zmieniony_opis"))->AsString();
+    }
+}
+
+void TProfSession::GetNazwaOpis(TNazwaOpis& profile)
+{
+    const QString op = QStringLiteral("GetNazwaOpis");
+    CheckOpened(op);
+    if (profile.Id <= 0)
+        Fail(op, ReasonBadArguments());
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
+    if (Table->RecordCount() <= 0)
+        return;
+    if (!locateFromFirst(Table, KeyColumn, profile.Id))
+        Fail(op, ReasonNotFound(KeyColumn, profile.Id));
+    FastGetNazwaOpis(profile);
+}
+
+TNazwaOpis* TProfSession::GetNazwaOpis(int idProfil)
+{
+    const QString op = QStringLiteral("GetNazwaOpis");
+    CheckOpened(op);
+    if (idProfil <= 0)
+        Fail(op, ReasonBadArguments());
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
+    if (Table->RecordCount() <= 0)
+        return nullptr;
+    if (!locateFromFirst(Table, KeyColumn, idProfil))
+        Fail(op, ReasonNotFound(KeyColumn, idProfil));
+    auto profile = std::make_unique<TNazwaOpis>();
+    profile->Id = idProfil;
+    FastGetNazwaOpis(*profile);
+    return profile.release();
+}
+
+TNazwaOpis** TProfSession::GetNazwaOpis(int* count)
+{
+    const QString op = QStringLiteral("GetNazwaOpis");
+    CheckOpened(op);
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
+    const int n = Table->RecordCount();
+    if (n < 1)
+        return nullptr;
+    if (count)
+        *count = n;
+    auto** all = new TNazwaOpis*[n];
+    Table->First();
+    for (int i = 0; i < n; ++i) {
+        all[i] = new TNazwaOpis();
+        all[i]->Id = Table->FieldByName(KeyColumn)->AsInteger();
+        FastGetNazwaOpis(*all[i]);
+        Table->Next();
+    }
+    return all;
+}
+
+bool TProfSession::SetNazwaOpis(TNazwaOpis& profile)
+{
+    const QString op = QStringLiteral("SetNazwaOpis");
+    CheckOpened(op);
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("zapisu")));
+    const bool hasWymagania = HasField(QStringLiteral("Wymagania"));
+    const bool hasZmieniony = HasField(QStringLiteral("Zmieniony"));
+    auto writeRequirements = [&] {
+        if (!hasWymagania)
+            return;
+        try {
+            Table->FieldByName(QStringLiteral("Wymagania"))->SetAsBytes(*profile.Wymagania);
+        } catch (const std::exception&) {
+            ShowFieldWriteError();
+        }
+    };
+    bool result = false;
+    if (profile.Id == -1) {
+        Table->Append();
+        Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(profile.Nazwa);
+        WriteTextGuarded(QStringLiteral("Opis"), profile.Opis);
+        writeRequirements();
+        if (hasZmieniony) {
+            Table->FieldByName(QStringLiteral("Data"))->SetAsFloat(profile.Data);
+            Table->FieldByName(QStringLiteral("Zmieniony"))->SetAsBoolean(true);
+            profile.Zmieniony = true;
+        }
+        Table->Post();
+        profile.Id = Table->FieldByName(KeyColumn)->AsInteger();
+    } else {
+        if (!locateFromFirst(Table, KeyColumn, profile.Id))
+            Fail(op, QStringLiteral("Nie można odszukać pola o podanej wartości"));
+        bool ok = true;
+        QString storedOpis = ReadTextGuarded(QStringLiteral("Opis"), ok);
+        if (!ok)
+            storedOpis.clear();
+        const QString storedNazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString();
+        const bool changed = storedNazwa != profile.Nazwa || storedOpis != profile.Opis;
+        if (changed)
+            result = true;
+        Table->Edit();
+        Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(profile.Nazwa);
+        WriteTextGuarded(QStringLiteral("Opis"), profile.Opis);
+        writeRequirements();
+        if (hasZmieniony) {
+            Table->FieldByName(QStringLiteral("Data"))->SetAsFloat(profile.Data);
+            if (changed) {
+                Table->FieldByName(QStringLiteral("Zmieniony"))->SetAsBoolean(true);
+                profile.Zmieniony = true;
+            } else {
+                Table->FieldByName(QStringLiteral("Zmieniony"))->SetAsBoolean(profile.Zmieniony);
+                result = profile.Zmieniony;
+            }
+        }
+        Table->Post();
+    }
+    if (Opisy && profile.Opisy) {
+        for (int i = 0; i < profile.Opisy->Count; ++i) {
+            if (TProfOpis* description = profile.Opisy->Get(i))
+                description->Id_profil = profile.Id;
+        }
+        Opisy->WriteAllData(profile.Opisy);
+    }
+    return result;
+}
+
+void TProfSession::DeleteProf(int idProfil)
+{
+    const QString op = QStringLiteral("DeleteProf");
+    CheckOpened(op);
+    if (idProfil <= 0)
+        Fail(op, ReasonBadArguments());
+    if (!TableActive())
+        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    if (Table->Filtered())
+        SetFilterOff();
+    if (Table->RecordCount() <= 0)
+        return;
+    if (!locateFromFirst(Table, KeyColumn, idProfil))
+        Fail(op, ReasonNotFound(KeyColumn, idProfil));
+    // Every table the profile reaches must be open before anything goes, so a damaged one
+    // stops the deletion instead of leaving employees or assessments without their profile.
+    auto links = std::make_unique<TPzpProfSession>(FirmId);
+    SessionRows::requireOpened(links.get(), QStringLiteral("DeleteByProf"));
+    auto employees = std::make_unique<TPracownikSession>(FirmId);
+    SessionRows::requireOpened(employees.get(), QStringLiteral("DeletePracownik"));
+    auto assessments = std::make_unique<TOcenaSession>(FirmId);
+    SessionRows::requireOpened(assessments.get(), QStringLiteral("DeleteOcenaFromProfil"));
+    SessionRows::requireOpened(Opisy, QStringLiteral("TProfOpisSession::DeleteDataByParent"));
+    links->CheckCascade(QStringLiteral("DeleteByProf"));
+    employees->CheckCascade(QStringLiteral("DeleteZadania"));
+    assessments->CheckCascade(QStringLiteral("TOcenaLabelSession::DeleteOcenaFromParent"));
+
+    links->DeleteByProf(idProfil);
+    employees->DeletePracownik(idProfil, 0);
+    assessments->DeleteOcenaFromProfil(idProfil);
+    Table->Delete();
+    Opisy->DeleteDataByParent(idProfil);
+}
