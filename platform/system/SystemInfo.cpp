@@ -145,8 +145,9 @@ QList<VolumeInfo> volumes()
         if (!volume.isValid() || !volume.isReady())
             continue;
         const VolumeType type = volumeTypeOf(volume);
-        // Pseudo file systems (proc, tmpfs, overlays) hold no user data and are left out.
-        if (type != VolumeType::Remote && !volume.device().startsWith("/dev/"))
+        // Pseudo file systems (proc, tmpfs) hold no user data and are left out; the root stays
+        // even where it is an overlay, as in containers.
+        if (type != VolumeType::Remote && !volume.device().startsWith("/dev/") && !volume.isRoot())
             continue;
         VolumeInfo info;
         info.root = volume.rootPath();

@@ -50,6 +50,10 @@ TEST(SystemInfo, LiveSourcesAnswer)
     EXPECT_FALSE(loggedOnUser().isEmpty());
     EXPECT_FALSE(operatingSystem().kernel.isEmpty());
     EXPECT_TRUE(memory().has_value());
+    const QList<VolumeInfo> mounted = volumes();
+    EXPECT_TRUE(std::any_of(mounted.begin(), mounted.end(), [](const VolumeInfo& v) {
+        return v.root == "/" && v.totalBytes > 0 && v.freeBytes <= v.totalBytes && !v.fileSystem.isEmpty();
+    }));
     // Without a GUI application there is no screen to ask.
     EXPECT_FALSE(screenSize().isValid());
 }
