@@ -83,6 +83,7 @@ protected:
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class TField;
+    void rebuildFieldObjects();   // one TField per column, keeping those already handed out
 };
 
 // A table file of one folder, found ignoring letter case; the BDE TTable semantics the sessions use.
@@ -139,6 +140,11 @@ public:
     std::function<bool(TTable&)> OnFilterRecord;   // record filter, applied while Filtered
 
     void Refresh();
+
+private:
+    struct Cursor;
+    Cursor& cursor() const;
+    friend class TableTransaction;
 };
 
 // Local SQL over the table files of one folder: table names resolved ignoring case.
@@ -155,6 +161,10 @@ public:
     void ExecSQL();   // ALTER TABLE ... ADD, UPDATE ... SET and others without a result
     void Close();
     int RowsAffected() const;
+
+private:
+    struct Result;
+    Result& result() const;
 };
 
 // Runs a table's writes in one transaction for bulk work; rolled back unless committed.

@@ -1,0 +1,544 @@
+#include "platform/db/TableStorage.h"
+
+#include "platform/system/Exception.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QMessageAuthenticationCode>
+#include <QMutex>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace tablestore {
+
+// ---- rows ----
+
+void RowSet::clear()
+{
+    cells.clear();
+    rowids.clear();
+    bytes.clear();
+}
+
+void RowSet::reset(int columnCount)
+{
+    clear();
+    columns = columnCount;
+}
+
+void RowSet::setBytes(Cell& cell, Cell::Kind kind, const QByteArray& data)
+{
+    cell.kind = kind;
+    cell.i = 0;
+    cell.bytes = std::int32_t(bytes.size());
+    bytes.push_back(data);
+}
+
+void RowSet::appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowid)
+{
+    rowids.push_back(rowid);
+    const size_t base = cells.size();
+    cells.resize(base + size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        Cell& cell = cells[base + size_t(c)];
+        const int col = first + c;
+        switch (sqlite3_column_type(statement, col)) {
+        case SQLITE_INTEGER:
+            cell.kind = Cell::Int;
+            cell.i = sqlite3_column_int64(statement, col);
+            break;
+        case SQLITE_FLOAT:
+            cell.kind = Cell::Real;
+            cell.r = sqlite3_column_double(statement, col);
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, col));
+            setBytes(cell, Cell::Text, QByteArray(text, sqlite3_column_bytes(statement, col)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* blob = static_cast<const char*>(sqlite3_column_blob(statement, col));
+            setBytes(cell, Cell::Blob, QByteArray(blob, sqlite3_column_bytes(statement, col)));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void RowSet::appendRowFrom(const RowSet& other, int row)
+{
+    rowids.push_back(other.rowids[size_t(row)]);
+    for (int c = 0; c < columns; ++c) {
+        const Cell& source = other.at(row, c);
+        cells.push_back(source);
+        if (source.bytes >= 0)
+            setBytes(cells.back(), source.kind, other.cellBytes(source));
+    }
+}
+
+// ---- field lookup ----
+
+quint32 FieldIndex::foldedHash(QStringView name)
+{
+    quint32 hash = 2166136261u;
+    for (QChar ch : name) {
+        char16_t u = ch.unicode();
+        if (u >= 'A' && u <= 'Z')
+            u = char16_t(u + 32);
+        else if (u >= 128)
+            u = ch.toCaseFolded().unicode();
+        hash = (hash ^ u) * 16777619u;
+    }
+    return hash;
+}
+
+void FieldIndex::build(const std::vector<FieldInfo>& fields)
+{
+    m_fields = &fields;
+    size_t capacity = 16;
+    while (capacity < fields.size() * 3)
+        capacity *= 2;
+    m_slots.assign(capacity, -1);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        size_t slot = foldedHash(fields[i].name) & (capacity - 1);
+        while (m_slots[slot] >= 0) {
+            if (fields[size_t(m_slots[slot])].name.compare(fields[i].name, Qt::CaseInsensitive) == 0)
+                break;   // a duplicate name keeps its first column
+            slot = (slot + 1) & (capacity - 1);
+        }
+        if (m_slots[slot] < 0)
+            m_slots[slot] = int(i);
+    }
+}
+
+int FieldIndex::find(const QString& name) const
+{
+    if (!m_fields || m_slots.empty())
+        return -1;
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = foldedHash(name) & mask;
+    while (m_slots[slot] >= 0) {
+        const int index = m_slots[slot];
+        if ((*m_fields)[size_t(index)].name.compare(name, Qt::CaseInsensitive) == 0)
+            return index;
+        slot = (slot + 1) & mask;
+    }
+    return -1;
+}
+
+// ---- declared types ----
+// Every type name holds "BLOB" and no "INT", "CHAR", "CLOB" or "TEXT", which gives the
+// column no affinity: SQLite stores each value exactly as bound.
+
+QString declaredType(const TFieldDef& def)
+{
+    switch (def.DataType) {
+    case ftAutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ftInteger: return QStringLiteral("BLOB_LONG");
+    case ftFloat: return QStringLiteral("BLOB_FLOAT");
+    case ftString: return QStringLiteral("BLOB_ALPHA(%1)").arg(def.Size);
+    case ftMemo: return QStringLiteral("BLOB_MEMO");
+    case ftBoolean: return QStringLiteral("BLOB_LOGICAL");
+    case ftUnknown: break;
+    }
+    throw Exception(QStringLiteral("Nieznany typ pola ") + def.Name);
+}
+
+static int sizeInBrackets(const QString& type)
+{
+    const int open = type.indexOf('(');
+    const int close = type.indexOf(')', open + 1);
+    if (open < 0 || close < 0)
+        return 0;
+    return type.mid(open + 1, close - open - 1).trimmed().toInt();
+}
+
+FieldInfo fieldFromColumn(const QString& name, const QString& declared, bool notNull, bool primaryKey)
+{
+    FieldInfo info;
+    info.name = name;
+    const QString type = declared.toUpper();
+    info.required = notNull;
+    if (primaryKey && type.startsWith(QLatin1String("INTEGER"))) {
+        info.type = ftAutoInc;
+        info.required = true;
+    } else if (type.startsWith(QLatin1String("BLOB_LONG")) || type.contains(QLatin1String("INT"))) {
+        info.type = ftInteger;
+    } else if (type.startsWith(QLatin1String("BLOB_FLOAT")) || type.contains(QLatin1String("FLOA"))
+               || type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("DOUB"))
+               || type.contains(QLatin1String("NUMERIC"))) {
+        info.type = ftFloat;
+    } else if (type.startsWith(QLatin1String("BLOB_ALPHA")) || type.contains(QLatin1String("CHAR"))) {
+        info.type = ftString;
+        info.size = sizeInBrackets(type);
+        if (info.size <= 0)
+            info.size = 255;
+    } else if (type.startsWith(QLatin1String("BLOB_LOGICAL")) || type.contains(QLatin1String("BOOL"))) {
+        info.type = ftBoolean;
+    } else if (type.startsWith(QLatin1String("BLOB_MEMO")) || type.contains(QLatin1String("TEXT"))
+               || type.contains(QLatin1String("MEMO")) || type.contains(QLatin1String("BLOB"))
+               || type.contains(QLatin1String("CLOB"))) {
+        info.type = ftMemo;
+    }
+    return info;
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace('"', QLatin1String("\"\""));
+    return '"' + quoted + '"';
+}
+
+// ---- statements ----
+
+void check(sqlite3* db, int rc, const QString& what)
+{
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw Exception(what + QStringLiteral(": ") + reason);
+}
+
+void execute(sqlite3* db, const QString& sql, const QString& what)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString reason = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw Exception(what + QStringLiteral(": ") + reason);
+    }
+}
+
+Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    check(db, sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr),
+          QStringLiteral("Błąd przygotowania zapytania"));
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+Statement::Statement(Statement&& other) noexcept : m_statement(other.m_statement), m_db(other.m_db)
+{
+    other.m_statement = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_statement);
+        m_statement = other.m_statement;
+        m_db = other.m_db;
+        other.m_statement = nullptr;
+    }
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_statement);
+    throw Exception(QStringLiteral("Błąd odczytu tabeli: ") + reason);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+void Statement::bindCell(int index, const RowSet& set, const Cell& cell)
+{
+    switch (cell.kind) {
+    case Cell::Null: sqlite3_bind_null(m_statement, index); break;
+    case Cell::Int: sqlite3_bind_int64(m_statement, index, cell.i); break;
+    case Cell::Real: sqlite3_bind_double(m_statement, index, cell.r); break;
+    case Cell::Text: {
+        const QByteArray& data = set.bytes[size_t(cell.bytes)];
+        sqlite3_bind_text(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Cell::Blob: {
+        const QByteArray& data = set.bytes[size_t(cell.bytes)];
+        sqlite3_bind_blob(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void Statement::bindVariant(int index, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(m_statement, index);
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        sqlite3_bind_int64(m_statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(m_statement, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray data = value.toByteArray();
+        sqlite3_bind_blob(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray data = value.toString().toUtf8();
+        sqlite3_bind_text(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void Statement::bindInt(int index, qint64 value)
+{
+    sqlite3_bind_int64(m_statement, index, value);
+}
+
+// ---- connections ----
+
+Connection::Connection(const QString& path, Mode mode) : m_path(path)
+{
+    int flags = SQLITE_OPEN_NOMUTEX;
+    flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (mode == Mode::Create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw Exception(QStringLiteral("Nie można otworzyć tabeli ") + path + QStringLiteral(": ") + reason);
+    }
+    sqlite3_extended_result_codes(m_db, 0);
+    registerPolishCollation(m_db);
+}
+
+Connection::~Connection()
+{
+    m_statements.clear();
+    sqlite3_close(m_db);
+}
+
+Statement& Connection::statement(const QString& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.insert(sql, std::make_shared<Statement>(m_db, sql));
+    return **it;
+}
+
+qint64 Connection::dataVersion()
+{
+    Statement& s = statement(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
+    s.reset();
+    return version;
+}
+
+std::vector<FieldInfo> readFields(sqlite3* db, const QString& path)
+{
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "SELECT name, type, \"notnull\", pk FROM pragma_table_info('records')";
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    std::vector<FieldInfo> fields;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW)
+            break;
+        fields.push_back(fieldFromColumn(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))),
+            sqlite3_column_int(statement, 2) != 0, sqlite3_column_int(statement, 3) != 0));
+    }
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest zablokowana przez innego użytkownika"));
+        throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest uszkodzona: ") + reason);
+    }
+    if (fields.empty())
+        throw Exception(QStringLiteral("Plik ") + path + QStringLiteral(" nie jest tabelą"));
+    return fields;
+}
+
+// ---- change counters ----
+
+std::shared_ptr<std::atomic<quint64>> changeCounter(const QString& path)
+{
+    static QMutex mutex;
+    static std::map<QString, std::shared_ptr<std::atomic<quint64>>> counters;
+    QMutexLocker lock(&mutex);
+    auto& counter = counters[path];
+    if (!counter)
+        counter = std::make_shared<std::atomic<quint64>>(0);
+    return counter;
+}
+
+void noteChange(const QString& path)
+{
+    changeCounter(path)->fetch_add(1);
+}
+
+// ---- Polish collation ----
+
+static int comparePolish(void* collator, int leftSize, const void* left, int rightSize, const void* right)
+{
+    const QString a = QString::fromUtf8(static_cast<const char*>(left), leftSize);
+    const QString b = QString::fromUtf8(static_cast<const char*>(right), rightSize);
+    const int result = static_cast<QCollator*>(collator)->compare(a, b);
+    if (result != 0)
+        return result;
+    return a.compare(b);   // equal only when identical, as ORDER BY ties need a stable answer
+}
+
+static void deleteCollator(void* collator)
+{
+    delete static_cast<QCollator*>(collator);
+}
+
+void registerPolishCollation(sqlite3* db)
+{
+    auto* collator = new QCollator(QLocale(QLocale::Polish, QLocale::Poland));
+    sqlite3_create_collation_v2(db, "PL", SQLITE_UTF8, collator, comparePolish, deleteCollator);
+}
+
+// ---- protection ----
+
+namespace {
+
+constexpr int kRounds = 20000;
+
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds)
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    mac.addData(salt);
+    mac.addData(QByteArray::fromHex("00000001"));
+    QByteArray u = mac.result();
+    QByteArray result = u;
+    for (int i = 1; i < rounds; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int k = 0; k < result.size(); ++k)
+            result[k] = char(result[k] ^ u[k]);
+    }
+    return result;
+}
+
+} // namespace
+
+void writeProtection(sqlite3* db, const QString& password)
+{
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QByteArray verifier = pbkdf2Sha256(password.toUtf8(), salt, kRounds);
+    execute(db, QStringLiteral("CREATE TABLE IF NOT EXISTS protection (salt BLOB, verifier BLOB, rounds BLOB)"),
+            QStringLiteral("Błąd zabezpieczenia tabeli"));
+    execute(db, QStringLiteral("DELETE FROM protection"), QStringLiteral("Błąd zabezpieczenia tabeli"));
+    Statement insert(db, QStringLiteral("INSERT INTO protection (salt, verifier, rounds) VALUES (?, ?, ?)"));
+    sqlite3_bind_blob(insert.get(), 1, salt.constData(), int(salt.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert.get(), 2, verifier.constData(), int(verifier.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert.get(), 3, kRounds);
+    insert.step();
+}
+
+bool protectionMatches(sqlite3* db, const QString& password)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT salt, verifier, rounds FROM protection", -1, &statement, nullptr) != SQLITE_OK)
+        return true;   // no protection table: an unprotected file
+    bool match = true;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const QByteArray salt(static_cast<const char*>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0));
+        const QByteArray verifier(static_cast<const char*>(sqlite3_column_blob(statement, 1)), sqlite3_column_bytes(statement, 1));
+        const int rounds = sqlite3_column_int(statement, 2);
+        // Verified combinations are kept, so later opens skip the derivation.
+        const QByteArray key = salt + verifier + QByteArray::number(rounds) + '\0' + password.toUtf8();
+        static QMutex mutex;
+        static QHash<QByteArray, bool> known;
+        QMutexLocker lock(&mutex);
+        auto it = known.find(key);
+        if (it != known.end()) {
+            match = *it;
+        } else {
+            match = rounds > 0 && pbkdf2Sha256(password.toUtf8(), salt, rounds) == verifier;
+            known.insert(key, match);
+        }
+    }
+    sqlite3_finalize(statement);
+    return match;
+}
+
+// ---- values ----
+
+QString cutToWidth(const QString& text, int width)
+{
+    if (width <= 0 || text.size() <= width)
+        return text;
+    int units = 0;
+    for (int characters = 0; characters < width && units < text.size(); ++characters)
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    return text.left(units);
+}
+
+void storeFloat(RowSet& set, Cell& cell, double value)
+{
+    if (std::isnan(value)) {
+        // SQLite turns a NaN real into NULL; the 8 raw bytes keep packed values intact.
+        QByteArray raw(sizeof(double), '\0');
+        std::memcpy(raw.data(), &value, sizeof(double));
+        set.setBytes(cell, Cell::Blob, raw);
+        return;
+    }
+    cell.kind = Cell::Real;
+    cell.bytes = -1;
+    cell.r = value;
+}
+
+double cellFloat(const RowSet& set, const Cell& cell)
+{
+    switch (cell.kind) {
+    case Cell::Real: return cell.r;
+    case Cell::Int: return double(cell.i);
+    case Cell::Blob: {
+        const QByteArray& raw = set.bytes[size_t(cell.bytes)];
+        if (raw.size() == sizeof(double)) {
+            double value = 0;
+            std::memcpy(&value, raw.constData(), sizeof(double));
+            return value;
+        }
+        return 0.0;
+    }
+    case Cell::Text: return QString::fromUtf8(set.bytes[size_t(cell.bytes)]).trimmed().toDouble();
+    case Cell::Null: break;
+    }
+    return 0.0;
+}
+
+} // namespace tablestore

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "platform/db/Table.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Internals shared by the table cursor, the local SQL and the table utility.
+namespace tablestore {
+
+// Name of the one table inside every table file, so a renamed file keeps working.
+inline constexpr const char* kRecords = "records";
+inline constexpr const char* kProtection = "protection";
+
+// One stored value of a row. Texts and blobs live in the owning RowSet's byte list.
+struct Cell {
+    enum Kind : std::uint8_t { Null, Int, Real, Text, Blob };
+    union {
+        qint64 i;
+        double r;
+    };
+    std::int32_t bytes = -1;
+    Kind kind = Null;
+    Cell() : i(0) {}
+};
+
+// Rows of cells, column-major per row; one page of a cursor, a query result or an edit buffer.
+struct RowSet {
+    int columns = 0;
+    std::vector<Cell> cells;
+    std::vector<qint64> rowids;
+    std::vector<QByteArray> bytes;
+
+    int rows() const { return int(rowids.size()); }
+    void clear();
+    void reset(int columnCount);
+    Cell& at(int row, int column) { return cells[size_t(row) * size_t(columns) + size_t(column)]; }
+    const Cell& at(int row, int column) const { return cells[size_t(row) * size_t(columns) + size_t(column)]; }
+    QByteArray cellBytes(const Cell& cell) const { return cell.bytes >= 0 ? bytes[size_t(cell.bytes)] : QByteArray(); }
+    void setBytes(Cell& cell, Cell::Kind kind, const QByteArray& data);
+    // Appends one row read from the current step of a statement, columns from first on.
+    void appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowid);
+    void appendRowFrom(const RowSet& other, int row);
+};
+
+struct FieldInfo {
+    QString name;
+    TFieldType type = ftUnknown;
+    int size = 0;
+    bool required = false;
+};
+
+// Column lookup ignoring letter case without building a folded copy of the name.
+class FieldIndex {
+public:
+    void build(const std::vector<FieldInfo>& fields);
+    int find(const QString& name) const;   // -1 when missing
+
+private:
+    static quint32 foldedHash(QStringView name);
+    std::vector<int> m_slots;
+    const std::vector<FieldInfo>* m_fields = nullptr;
+};
+
+// The declared column type that keeps SQLite from converting values, and back.
+QString declaredType(const TFieldDef& def);
+FieldInfo fieldFromColumn(const QString& name, const QString& declared, bool notNull, bool primaryKey);
+QString quoteIdentifier(const QString& name);
+
+// A prepared statement, reset after every use so no lock outlives a cursor move.
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return m_statement; }
+    bool step();   // true for a row; throws on error
+    void reset();
+    void bindCell(int index, const RowSet& set, const Cell& cell);
+    void bindVariant(int index, const QVariant& value);
+    void bindInt(int index, qint64 value);
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    sqlite3* m_db = nullptr;
+};
+
+// Throws Exception with what + SQLite's message when rc is an error code.
+void check(sqlite3* db, int rc, const QString& what);
+void execute(sqlite3* db, const QString& sql, const QString& what);
+
+// An open SQLite connection to one table file.
+class Connection {
+public:
+    enum class Mode { ReadOnly, ReadWrite, Create };
+    Connection(const QString& path, Mode mode);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* db() const { return m_db; }
+    const QString& path() const { return m_path; }
+    // Cached prepared statement for sql; stays prepared, never stays stepping.
+    Statement& statement(const QString& sql);
+    qint64 dataVersion();
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
+};
+
+// Reads the columns of the records table; throws when the file is no table or is damaged.
+std::vector<FieldInfo> readFields(sqlite3* db, const QString& path);
+
+// Change counter of one file for every writer of this process; cursors compare it on each move.
+std::shared_ptr<std::atomic<quint64>> changeCounter(const QString& path);
+void noteChange(const QString& path);
+
+// Registers the Polish collation "PL" on a connection.
+void registerPolishCollation(sqlite3* db);
+
+// Protection: a salted verifier of the installation's master password.
+void writeProtection(sqlite3* db, const QString& password);
+// True when the file carries no protection or its verifier matches password.
+bool protectionMatches(sqlite3* db, const QString& password);
+
+// Field values as stored: texts cut to width, NaN floats as their 8 raw bytes.
+QString cutToWidth(const QString& text, int width);
+void storeFloat(RowSet& set, Cell& cell, double value);
+double cellFloat(const RowSet& set, const Cell& cell);
+
+} // namespace tablestore
