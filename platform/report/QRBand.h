@@ -71,7 +71,8 @@ private:
 };
 
 // A band printed right after its parent band; chains are switched and re-linked at run time
-// through Enabled and SetParentBand.
+// through Enabled and SetParentBand. A band that is disabled or skipped by its BeforePrint
+// leaves the rest of its chain printing.
 class TQRChildBand : public TQRBand {
 public:
     explicit TQRChildBand(TQuickRep* report, TQRBand* parentBand = nullptr);
@@ -86,6 +87,7 @@ private:
 // A band printed once per row its need-data callback answers, under every row of its master
 // (the report's record, or a row of another sub-detail). Its header band prints before the
 // first row and, with PrintIfEmpty, also when there are no rows; its footer after the last.
+// A disabled sub-detail is not asked for rows at all.
 class TQRSubDetail : public TQRBand {
 public:
     explicit TQRSubDetail(TQuickRep* report, TQRSubDetail* master = nullptr);
