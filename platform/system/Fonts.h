@@ -14,5 +14,5 @@ void installFontSubstitutions();
 // The free family drawn in place of family; other families come back unchanged.
 QString mappedFontFamily(const QString& family);
 
-// A font of the mapped family at pointSize points.
+// A font of the mapped family at pointSize points (0 or less keeps Qt's default size).
 QFont mappedFont(const QString& family, double pointSize);
