@@ -1,0 +1,130 @@
+#include "DataFixture.h"
+
+#include "data/FirmSession.h"
+#include "data/Options.h"
+#include "data/PasswordVerifier.h"
+#include "data/Zagr.h"
+#include "data/ZagrSession.h"
+#include "platform/system/Exception.h"
+
+#include <QFile>
+
+namespace {
+
+class Firms : public DataFixture {
+protected:
+    int addFirm(const QString& name)
+    {
+        TFirmSession firms(false);
+        firms.Table->Append();
+        firms.Table->FieldByName("Nazwa")->SetAsString(name);
+        firms.Table->Post();
+        return firms.Table->FieldByName("Id_firm")->AsInteger();
+    }
+
+    void touch(const QString& name)
+    {
+        QFile file(dataFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+};
+
+} // namespace
+
+TEST_F(Firms, DeleteFirmRemovesExactlyTheCompanysFiles)
+{
+    const int id = addFirm("Pierwsza");
+    ASSERT_EQ(id, 1);
+    const QStringList own = {"Zagr_1.db", "Zagr_1.PX", "Pracownik_1.MB", "Asystent_1.dat",
+                             "mopPZPprof_1.db"};
+    const QStringList others = {"Zagr_11.db", "Zagr_21.db", "Notatki_1.txt", "Zagr_1",
+                                "x_Zagr_1.db", ".Zagr_1.db"};
+    for (const QString& name : own + others)
+        touch(name);
+    TFirmSession firms(false);
+    firms.DeleteFirm(id);
+    for (const QString& name : own)
+        EXPECT_FALSE(QFile::exists(dataFile(name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_TRUE(QFile::exists(dataFile(name))) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(dataFile("Firma.db")));
+    EXPECT_EQ(firms.Table->RecordCount(), 0);
+}
+
+TEST_F(Firms, DeleteFirmOfAMissingCompanyDeletesNoFile)
+{
+    addFirm("Jedyna");
+    touch("Zagr_7.db");
+    TFirmSession firms(false);
+    try {
+        firms.DeleteFirm(7);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Błąd DeleteFirm: Rekord nie został odnaleziony Id_firm = 7");
+    }
+    EXPECT_TRUE(QFile::exists(dataFile("Zagr_7.db")));
+}
+
+TEST_F(Firms, DeleteFirmRemovesTheCompanysNeutralHazardsFromTheCatalogue)
+{
+    const int id = addFirm("Z neutralnymi");
+    {
+        TZagrSession catalogue(0, -1, false);
+        for (int firm : {id, id, id + 1}) {
+            TZagr neutral;
+            neutral.Id_gzagr = firm;
+            neutral.Id_pzp = 100;
+            neutral.Id_mop = 3;
+            neutral.Id_parent = 0;
+            neutral.Nazwa = "Neutralne";
+            catalogue.AddZagr(neutral);
+        }
+        TZagr templ;
+        templ.Id_gzagr = id;
+        templ.Id_mop = -1;
+        templ.Nazwa = "Wzorzec";
+        catalogue.AddZagr(templ);
+    }
+    TFirmSession firms(false);
+    firms.DeleteFirm(id);
+    TZagrSession catalogue(0, -1, true);
+    QList<int> companies;
+    for (catalogue.Table->First(); !catalogue.Table->Eof(); catalogue.Table->Next())
+        companies.append(catalogue.Table->FieldByName("Id_gzagr")->AsInteger());
+    EXPECT_EQ(companies, (QList<int>{id + 1, id}));
+}
+
+TEST_F(Firms, SetBranzaStoresTheMethodAndIgnoresUnknownCompanies)
+{
+    const int id = addFirm("Metoda");
+    TOptions options;
+    options.SetMethod(1);
+    TFirmSession firms(false);
+    firms.SetBranza(id + 5, options);
+    firms.SetBranza(id, options);
+    firms.Table->First();
+    EXPECT_EQ(firms.Table->FieldByName("Branza")->AsInteger(), 1);
+    TFirmSession empty(false);
+    empty.Table->First();
+    empty.Table->Delete();
+    empty.SetBranza(id, options);
+}
+
+TEST_F(Firms, PasswordIsStoredAsAVerifierInEveryCompany)
+{
+    addFirm("A");
+    addFirm("B");
+    TFirmSession firms(false);
+    firms.WriteHaslo("Tajne hasło");
+    for (firms.Table->First(); !firms.Table->Eof(); firms.Table->Next()) {
+        const QString stored = firms.Table->FieldByName("Haslo")->AsString();
+        EXPECT_NE(stored, "Tajne hasło");
+        EXPECT_TRUE(PasswordVerifier::isVerifier(stored));
+        EXPECT_TRUE(PasswordVerifier::matches("Tajne hasło", stored));
+        EXPECT_FALSE(PasswordVerifier::matches("tajne hasło", stored));
+    }
+    firms.WriteHaslo(QString());
+    firms.Table->First();
+    EXPECT_TRUE(firms.Table->FieldByName("Haslo")->AsString().isEmpty());
+}
