@@ -67,10 +67,16 @@ void TQRPrinter::Print(QPrinter& printer) const
     if (!painter.begin(&printer))
         throw Exception(QStringLiteral("Nie można rozpocząć wydruku na drukarce %1").arg(printer.printerName()));
     const double scale = fitScale(m_pages.pageSize, printer.paperRect(QPrinter::DevicePixel).size());
-    for (int number = first; number <= last; ++number) {
-        if (number > first && !printer.newPage())
-            throw Exception(QStringLiteral("Drukarka %1 przerwała wydruk na stronie %2").arg(printer.printerName()).arg(number));
-        renderPage(painter, *Page(number), scale);
+    // Drivers that cannot make copies themselves get the pages once per copy.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    bool firstSheet = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int number = first; number <= last; ++number) {
+            if (!firstSheet && !printer.newPage())
+                throw Exception(QStringLiteral("Drukarka %1 przerwała wydruk na stronie %2").arg(printer.printerName()).arg(number));
+            firstSheet = false;
+            renderPage(painter, *Page(number), scale);
+        }
     }
     painter.end();
 }

@@ -11,8 +11,10 @@
 
 namespace {
 
-// A need-data callback that never answers "no more" would otherwise lay out pages forever.
+// A need-data callback that never answers "no more" would otherwise lay out pages forever,
+// or, behind bands of no height, loop without a page at all.
 constexpr int kMaxPages = 100000;
+constexpr long kMaxBandPrints = 5000000;
 
 } // namespace
 
@@ -57,6 +59,7 @@ private:
     bool m_atTop = true;
     bool m_titleDone = false;
     int m_columnHeaderPage = 0;
+    long m_bandPrints = 0;
 };
 
 std::vector<TQRBand*> ReportLayout::bandsOfType(TQRBandType type) const
@@ -201,6 +204,10 @@ bool ReportLayout::askBand(TQRBand* band)
 
 void ReportLayout::place(TQRBand* band, int height)
 {
+    if (++m_bandPrints > kMaxBandPrints)
+        throw Exception(QStringLiteral("Raport \"%1\" przekroczył %2 wydrukowanych sekcji; przerwano przygotowanie wydruku")
+                            .arg(m_report.ReportTitle)
+                            .arg(kMaxBandPrints));
     band->Print(*m_canvas, m_report.Page.LeftMargin, m_y / m_perUnit);
     m_y += ReportCanvas::FromPixels(height);
 }

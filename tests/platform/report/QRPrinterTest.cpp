@@ -62,6 +62,19 @@ TEST_F(QRPrinterTest, PrinterPrintsTheChosenRange)
     EXPECT_EQ(pdfPageCount(folder.filePath("zakres.pdf")), 2);
 }
 
+TEST_F(QRPrinterTest, CopiesArePrintedWhereTheDriverCannotMakeThem)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("kopie.pdf"));
+    ASSERT_FALSE(printer.supportsMultipleCopies());
+    printer.setCopyCount(2);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(1, 2);
+    report->QRPrinter()->Print(printer);
+    EXPECT_EQ(pdfPageCount(folder.filePath("kopie.pdf")), 4);
+}
+
 TEST_F(QRPrinterTest, PageSetupFollowsTheReportsPaperAndOrientation)
 {
     report->Page.Orientation = QPageLayout::Landscape;

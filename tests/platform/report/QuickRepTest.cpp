@@ -372,9 +372,12 @@ TEST_F(QuickRepTest, LandscapeTurnsThePageAndWidensTheBands)
 TEST_F(QuickRepTest, NeedDataThatNeverEndsIsStoppedWithAnError)
 {
     auto* subDetail = new TQRSubDetail(&report);
-    subDetail->Height = 400;
     subDetail->OnNeedData = [](TQRSubDetail*, bool& more) { more = true; };
-    EXPECT_THROW(report.Prepare(), Exception);
+    for (int height : {400, 0}) {
+        SCOPED_TRACE(height);
+        subDetail->Height = height;
+        EXPECT_THROW(report.Prepare(), Exception);
+    }
 }
 
 TEST_F(QuickRepTest, DeletedBandLeavesNoLinkBehind)
