@@ -1,5 +1,5 @@
 #include "platform/system/DateTime.h"
-#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/system/Desktop.h"
 #include "platform/system/Help.h"
 #include "platform/system/Paths.h"
-#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDeadlineTimer>

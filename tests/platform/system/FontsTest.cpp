@@ -1,5 +1,5 @@
 #include "platform/system/Fonts.h"
-#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/system/Mail.h"
 #include "platform/system/Paths.h"
-#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/system/MessageSink.h"
 #include "platform/system/RecordingMessageSink.h"
-#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QEventLoop>
 #include <QThread>

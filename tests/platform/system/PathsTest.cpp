@@ -1,5 +1,5 @@
 #include "platform/system/Paths.h"
-#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>

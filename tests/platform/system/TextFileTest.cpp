@@ -1,6 +1,6 @@
 #include "platform/system/TextFile.h"
 #include "platform/system/Exception.h"
-#include "tests/platform/system/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>

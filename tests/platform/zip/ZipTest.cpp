@@ -1,5 +1,5 @@
 #include "platform/zip/Zip.h"
-#include "tests/platform/zip/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
