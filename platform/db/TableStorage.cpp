@@ -3,6 +3,8 @@
 #include "platform/system/Exception.h"
 
 #include <QCollator>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
 #include <QMutex>
@@ -393,8 +395,9 @@ std::shared_ptr<std::atomic<quint64>> changeCounter(const QString& path)
 {
     static QMutex mutex;
     static std::map<QString, std::shared_ptr<std::atomic<quint64>>> counters;
+    const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QMutexLocker lock(&mutex);
-    auto& counter = counters[path];
+    auto& counter = counters[key];
     if (!counter)
         counter = std::make_shared<std::atomic<quint64>>(0);
     return counter;
@@ -468,10 +471,11 @@ void writeProtection(sqlite3* db, const QString& password)
     insert.step();
 }
 
-bool protectionMatches(sqlite3* db, const QString& password)
+bool protectionMatches(sqlite3* db, const QString& password, const QString& schema)
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT salt, verifier, rounds FROM protection", -1, &statement, nullptr) != SQLITE_OK)
+    const QByteArray sql = "SELECT salt, verifier, rounds FROM " + schema.toUtf8() + ".protection";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
         return true;   // no protection table: an unprotected file
     bool match = true;
     if (sqlite3_step(statement) == SQLITE_ROW) {

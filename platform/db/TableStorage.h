@@ -136,7 +136,7 @@ void registerPolishCollation(sqlite3* db);
 // Protection: a salted verifier of the installation's master password.
 void writeProtection(sqlite3* db, const QString& password);
 // True when the file carries no protection or its verifier matches password.
-bool protectionMatches(sqlite3* db, const QString& password);
+bool protectionMatches(sqlite3* db, const QString& password, const QString& schema = QStringLiteral("main"));
 
 // Field values as stored: texts cut to width, NaN floats as their 8 raw bytes.
 QString cutToWidth(const QString& text, int width);

@@ -1,0 +1,161 @@
+#include "platform/db/DataSetImpl.h"
+#include "platform/db/LocalSql.h"
+#include "platform/db/MasterPassword.h"
+
+#include "platform/system/Exception.h"
+#include "platform/system/Paths.h"
+
+using namespace tablestore;
+
+// A query's result is read whole when it opens, so nothing stays locked while it is walked.
+struct TQuery::Result : TDataSet::Impl {
+    explicit Result(TQuery* owner) : query(owner) {}
+
+    TQuery* query;
+    QString directory;
+    RowSet rows;
+    int rowsAffected = 0;
+
+    QString displayName() const override { return QStringLiteral("zapytanie"); }
+
+    void first() override { moveTo(0); bof = true; }
+    void next() override
+    {
+        bof = false;
+        if (currentRow + 1 < rows.rows())
+            moveTo(currentRow + 1);
+        else
+            eof = true;
+    }
+    void prior() override
+    {
+        eof = false;
+        if (currentRow > 0)
+            moveTo(currentRow - 1);
+        else
+            bof = true;
+    }
+    void last() override
+    {
+        moveTo(rows.rows() - 1);
+        eof = true;
+    }
+    int recordCount() override { return rows.rows(); }
+
+    void moveTo(int row)
+    {
+        if (row < 0 || rows.rows() == 0) {
+            current = nullptr;
+            currentRow = 0;
+            eof = bof = true;
+            return;
+        }
+        current = &rows;
+        currentRow = row;
+        eof = false;
+    }
+
+    QString text() const { return query->SQL.join('\n'); }
+
+    // Runs the statement on a connection with every table file it names attached.
+    void run(bool wantRows)
+    {
+        const QString original = text();
+        const QString what = QStringLiteral("Błąd zapytania \"") + original.simplified() + '"';
+        const LocalSql local = translateLocalSql(original, directory);
+        Connection connection(QStringLiteral(":memory:"), Connection::Mode::Create);
+        sqlite3_busy_timeout(connection.db(), 5000);
+        const QString password = tableMasterPassword();
+        for (int i = 0; i < local.files.size(); ++i) {
+            const QString schema = QStringLiteral("s") + QString::number(i);
+            Statement attach(connection.db(), QStringLiteral("ATTACH DATABASE ? AS ") + schema);
+            const QByteArray path = local.files[i].toUtf8();
+            sqlite3_bind_text(attach.get(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+            attach.step();
+            if (!protectionMatches(connection.db(), password, schema))
+                throw Exception(what + QStringLiteral(": tabela ") + local.files[i] + QStringLiteral(" jest chroniona innym hasłem głównym"));
+        }
+        const QByteArray sql = local.sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        check(connection.db(), sqlite3_prepare_v2(connection.db(), sql.constData(), int(sql.size()), &statement, &tail), what);
+        const QString rest = QString::fromUtf8(tail).trimmed();
+        if (!rest.isEmpty() && rest != QLatin1String(";")) {
+            sqlite3_finalize(statement);
+            throw Exception(what + QStringLiteral(": zapytanie może zawierać tylko jedno polecenie"));
+        }
+        const int columns = sqlite3_column_count(statement);
+        if (wantRows && columns == 0) {
+            sqlite3_finalize(statement);
+            throw Exception(what + QStringLiteral(": polecenie nie zwraca wierszy"));
+        }
+        std::vector<FieldInfo> columnInfo;
+        for (int c = 0; c < columns; ++c) {
+            const char* declared = sqlite3_column_decltype(statement, c);
+            columnInfo.push_back(fieldFromColumn(QString::fromUtf8(sqlite3_column_name(statement, c)),
+                                                 declared ? QString::fromUtf8(declared) : QString(), false, false));
+        }
+        RowSet result;
+        result.reset(columns);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            result.appendFromStatement(statement, 0, result.rows() + 1);
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(connection.db()));
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE)
+            throw Exception(what + QStringLiteral(": ") + reason);
+        rowsAffected = columns == 0 ? sqlite3_changes(connection.db()) : 0;
+        if (!wantRows) {
+            for (const QString& file : local.files)
+                noteChange(file);
+            return;
+        }
+        fields = std::move(columnInfo);
+        rows = std::move(result);
+        query->rebuildFieldObjects();
+        state = dsBrowse;
+        moveTo(0);
+        bof = true;
+    }
+
+    void close()
+    {
+        fields.clear();
+        query->rebuildFieldObjects();
+        rows.clear();
+        current = nullptr;
+        state = dsInactive;
+        eof = bof = true;
+    }
+};
+
+TQuery::TQuery()
+{
+    d = std::make_unique<Result>(this);
+}
+
+TQuery::~TQuery() = default;
+
+TQuery::Result& TQuery::result() const
+{
+    return static_cast<Result&>(*d);
+}
+
+void TQuery::SetDirectory(const QString& folder) { result().directory = toNativeSeparators(folder); }
+QString TQuery::Directory() const { return result().directory; }
+
+void TQuery::Open()
+{
+    if (Active())
+        return;
+    result().run(true);
+}
+
+void TQuery::ExecSQL()
+{
+    Close();
+    result().run(false);
+}
+
+void TQuery::Close() { result().close(); }
+int TQuery::RowsAffected() const { return result().rowsAffected; }
