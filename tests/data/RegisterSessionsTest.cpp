@@ -1,0 +1,216 @@
+#include "DataFixture.h"
+
+#include "data/KartaSession.h"
+#include "data/PomiarSession.h"
+#include "data/RejestrSession.h"
+#include "data/ZatrudRokSession.h"
+#include "data/ZatrudnienieSession.h"
+#include "platform/system/Exception.h"
+
+#include <memory>
+
+namespace {
+
+const int Firm = 6;
+
+class Register : public DataFixture {
+protected:
+    int rows(TDBSession&& session)
+    {
+        session.Table->SetFiltered(false);
+        return session.Table->RecordCount();
+    }
+
+    QList<int> tableRows()
+    {
+        return {rows(TRejestrSession(Firm, false)), rows(TZatrudnienieSession(Firm, false)),
+                rows(TZatrudRokSession(Firm)), rows(TKartaSession(Firm, false)),
+                rows(TPomiarSession(Firm))};
+    }
+
+    // One entry of a profile with one employment record (four years) and one card (four
+    // measurements), all new.
+    TSetOfRejestr* newTree(int profile)
+    {
+        auto* entries = new TSetOfRejestr(1);
+        TRejestr* entry = entries->Get(0);
+        entry->Id_profil = profile;
+        entry->Stanowisko = "Spawalnia";
+        entry->Zatrudnienia = new TSetOfZatrudnienie(1);
+        entry->Zatrudnienia->Get(0)->Lata->Get(0)->Rok = 2005;
+        entry->Karty = new TSetOfKarta(1);
+        entry->Karty->Get(0)->Kod = "Hałas";
+        entry->Karty->Get(0)->Pomiary->Get(0)->Wynik_Pom = "85 dB";
+        return entries;
+    }
+};
+
+} // namespace
+
+TEST_F(Register, NewCardWithChildrenIsStoredWithItsFourMeasurements)
+{
+    TKartaSession cards(Firm, true);
+    TKarta card;
+    card.Id_Rejestr = 3;
+    ASSERT_TRUE(cards.WriteData(card));
+    EXPECT_GT(card.Id_Karta, 0);
+    TPomiarSession measurements(Firm);
+    ASSERT_EQ(measurements.Table->RecordCount(), 4);
+    for (measurements.Table->First(); !measurements.Table->Eof(); measurements.Table->Next())
+        EXPECT_EQ(measurements.Table->FieldByName("Id_Karta")->AsInteger(), card.Id_Karta);
+}
+
+TEST_F(Register, YearsTextSpansTheYearsSet)
+{
+    TZatrudnienie record;
+    EXPECT_EQ(record.YearsText(), "brak danych");
+    record.Lata->Get(0)->Rok = 2003;
+    record.Lata->Get(2)->Rok = 2001;
+    EXPECT_EQ(record.YearsText(), "2001 - 2003");
+    TZatrudnienie single;
+    single.Lata->Get(1)->Rok = 2005;
+    EXPECT_EQ(single.YearsText(), "2005 - 2005");
+    delete single.Lata;
+    single.Lata = nullptr;
+    EXPECT_EQ(single.YearsText(), "");
+}
+
+TEST_F(Register, CardsOfAnEntry)
+{
+    TKartaSession cards(Firm, true);
+    TRejestr unstored;
+    EXPECT_EQ(cards.GetAllData(unstored), nullptr);
+    TRejestr stored;
+    stored.Id_Rejestr = 9;
+    std::unique_ptr<TSetOfKarta> none(cards.GetAllData(stored));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->Count, 0);
+}
+
+TEST_F(Register, MissingCardWritesNeitherItNorItsMeasurements)
+{
+    TKartaSession cards(Firm, true);
+    TKarta card;
+    card.Id_Karta = 40;
+    EXPECT_FALSE(cards.WriteData(card));
+    EXPECT_EQ(tableRows(), (QList<int>{0, 0, 0, 0, 0}));
+    cards.DeleteData(0);
+    cards.DeleteData(40);
+}
+
+TEST_F(Register, WriteAllSkipsNullElementsAndRefusesANullArray)
+{
+    TPomiarSession measurements(Firm);
+    EXPECT_FALSE(measurements.WriteAllData(nullptr));
+    TSetOfPomiar all(3);
+    delete all.Items[1];
+    all.Items[1] = nullptr;
+    EXPECT_TRUE(measurements.WriteAllData(&all));
+    EXPECT_EQ(measurements.Table->RecordCount(), 2);
+}
+
+TEST_F(Register, WriteAllReportsASingleFailedWrite)
+{
+    TKartaSession cards(Firm, false);
+    TSetOfKarta all(2);
+    all.Get(1)->Id_Karta = 77;   // a card whose row is not there
+    EXPECT_FALSE(cards.WriteAllData(&all));
+    EXPECT_EQ(cards.Table->RecordCount(), 1);
+}
+
+TEST_F(Register, WholeTreeIsWrittenInOneCallAndReadBackDepthFirst)
+{
+    std::unique_ptr<TSetOfRejestr> entries(newTree(2));
+    TRejestrSession session(Firm, true);
+    ASSERT_TRUE(session.WriteAllData(entries.get()));
+    EXPECT_EQ(tableRows(), (QList<int>{1, 1, 4, 1, 4}));
+    std::unique_ptr<TSetOfRejestr> other(newTree(3));
+    session.WriteAllData(other.get());
+
+    std::unique_ptr<TSetOfRejestr> read(session.GetAllData(2));
+    EXPECT_FALSE(session.Table->Filtered());
+    ASSERT_EQ(read->Count, 1);
+    const TRejestr* entry = read->Get(0);
+    EXPECT_EQ(entry->Stanowisko, "Spawalnia");
+    ASSERT_EQ(entry->Zatrudnienia->Count, 1);
+    EXPECT_EQ(entry->Zatrudnienia->Get(0)->YearsText(), "2005 - 2005");
+    ASSERT_EQ(entry->Karty->Count, 1);
+    EXPECT_EQ(entry->Karty->Get(0)->Kod, "Hałas");
+    ASSERT_EQ(entry->Karty->Get(0)->Pomiary->Count, 4);
+    EXPECT_EQ(entry->Karty->Get(0)->Pomiary->Get(0)->Wynik_Pom, "85 dB");
+    std::unique_ptr<TSetOfRejestr> every(session.GetAllData(-1));
+    EXPECT_EQ(every->Count, 2);
+}
+
+TEST_F(Register, DeletingAnEntryLeavesNothingOfItsTree)
+{
+    std::unique_ptr<TSetOfRejestr> first(newTree(2));
+    std::unique_ptr<TSetOfRejestr> second(newTree(2));
+    {
+        TRejestrSession session(Firm, true);
+        session.WriteAllData(first.get());
+        session.WriteAllData(second.get());
+    }
+    TRejestrSession session(Firm, true);
+    session.DeleteData(first->Get(0)->Id_Rejestr);
+    EXPECT_EQ(tableRows(), (QList<int>{1, 1, 4, 1, 4}));
+}
+
+TEST_F(Register, DeleteStopsWhenALowerTableCannotBeOpened)
+{
+    std::unique_ptr<TSetOfRejestr> tree(newTree(2));
+    {
+        TRejestrSession session(Firm, true);
+        session.WriteAllData(tree.get());
+    }
+    const QString measurements = dataFile("Pomiar_6.db");
+    ASSERT_TRUE(QFile::rename(measurements, measurements + ".aside"));
+    QDir().mkpath(measurements);
+    {
+        TRejestrSession session(Firm, true);
+        try {
+            session.DeleteData(tree->Get(0)->Id_Rejestr);
+            FAIL();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Błąd TPomiarSession->DeleteDataByParent: Baza jest "
+                                   "uszkodzona nie można wykonać operacji");
+        }
+    }
+    QDir().rmdir(measurements);
+    ASSERT_TRUE(QFile::rename(measurements + ".aside", measurements));
+    EXPECT_EQ(tableRows(), (QList<int>{1, 1, 4, 1, 4}));
+}
+
+TEST_F(Register, CardsWithoutChildrenKeepTheirFourEmptyMeasurements)
+{
+    {
+        TKartaSession cards(Firm, true);
+        TKarta card;
+        card.Id_Rejestr = 5;
+        card.Pomiary->Get(0)->Miejsce = "Hala";
+        cards.WriteData(card);
+    }
+    TKartaSession cards(Firm, false);
+    TRejestr entry;
+    entry.Id_Rejestr = 5;
+    std::unique_ptr<TSetOfKarta> read(cards.GetAllData(entry));
+    ASSERT_EQ(read->Count, 1);
+    ASSERT_EQ(read->Get(0)->Pomiary->Count, 4);
+    EXPECT_TRUE(read->Get(0)->Pomiary->Get(0)->Miejsce.isEmpty());
+    cards.DeleteData(read->Get(0)->Id_Karta);
+    EXPECT_EQ(tableRows(), (QList<int>{0, 0, 0, 0, 4}));
+}
+
+TEST_F(Register, ClosedSessionNamesItsClassAndOperation)
+{
+    QDir().mkpath(dataFile("Karta_6.db"));
+    TKartaSession cards(Firm, false);
+    TKarta card;
+    try {
+        cards.WriteData(card);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  "Błąd TKartaSession->WriteData: Baza jest uszkodzona nie można wykonać operacji");
+    }
+}
