@@ -1,11 +1,11 @@
 #include "data/RiskStore.h"
 #include "data/SystemInfoText.h"
 
+#include "platform/system/NumberFormat.h"
 #include "platform/system/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocale>
 #include <QSysInfo>
 
 namespace {
@@ -65,16 +65,15 @@ QString fileInfoText(const PathInfo& info, const QString& hostName)
 
 QString TRiskStore::GetFileSizeText(double value)
 {
-    const QLocale locale = QLocale::system();
     if (value < 1024)
-        return locale.toString(value, 'f', 0) + " B";
+        return formatNumber(value, 0, 12) + " B";
     value /= 1024;
     if (value < 1024)
-        return locale.toString(value, 'f', 2) + " kB";
+        return formatNumber(value, 2, 12) + " kB";
     value /= 1024;
     if (value < 1024)
-        return locale.toString(value, 'f', 2) + " MB";
-    return locale.toString(value / 1024, 'f', 2) + " GB";
+        return formatNumber(value, 2, 12) + " MB";
+    return formatNumber(value / 1024, 2, 12) + " GB";
 }
 
 QString TRiskStore::GetFileInfoText(const QString& path)

@@ -1,0 +1,117 @@
+#include "tests/data/DataFixture.h"
+#include "tests/data/MaintenanceRows.h"
+
+#include "data/FirmSession.h"
+#include "data/SessionRows.h"
+#include "data/ProfOpisSession.h"
+#include "data/PzpSession.h"
+#include "data/ZagrSession.h"
+
+#include <QFile>
+
+namespace {
+
+class CompanyDuplicateTest : public DataFixture {
+protected:
+    // Company 1 with one work; in the catalogue template 1 and the company's neutral group
+    // head 2 with member 3; the company's hazards: its own one and a copy inherited from group 2.
+    void makeCompany()
+    {
+        TFirmSession firms(false);
+        addRow(firms, {{"Nazwa", QString("Firma")}, {"City", QString("Łódź")}, {"Poziom", 50.0}, {"Branza", 4}});
+        TPzpSession works(1, false);
+        addRow(works, {{"Opis", QString("Spawanie")}});
+        TZagrSession catalogue(0, -1, false);
+        addRow(catalogue, {{"Nazwa", QString("Hałas")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
+        addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 2}});
+        addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 3}, {"Id_parent", 2}});
+        TZagrSession hazards(1, -1, false);
+        addRow(hazards, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 0}});
+        addRow(hazards, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 2}});
+    }
+};
+
+TEST_F(CompanyDuplicateTest, BadArgumentsOrUnknownCompanyChangeNothing)
+{
+    makeCompany();
+    const struct {
+        int id;
+        QString name;
+    } cases[] = {{-1, "Kopia"}, {1, ""}, {0, "Kopia"}, {9, "Kopia"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(store->DuplicateFirm(c.id, c.name), -1);
+        TFirmSession firms(true);
+        EXPECT_EQ(firms.Table->RecordCount(), 1);
+    }
+}
+
+TEST_F(CompanyDuplicateTest, CopyGetsTheRowTablesAndItsOwnNeutralGroup)
+{
+    makeCompany();
+    const int newId = store->DuplicateFirm(1, "Kopia");
+    ASSERT_EQ(newId, 2);
+    TFirmSession firms(true);
+    ASSERT_TRUE(SessionRows::locateFromFirst(firms.Table, "Id_firm", 2));
+    EXPECT_EQ(firms.Table->FieldByName("Nazwa")->AsString(), "Kopia");
+    EXPECT_EQ(firms.Table->FieldByName("City")->AsString(), "Łódź");
+    EXPECT_EQ(firms.Table->FieldByName("Poziom")->AsFloat(), 50.0);
+    EXPECT_TRUE(QFile::exists(dataFile("Pzp_2.db")));
+
+    TZagrSession catalogue(0, -1, true);
+    EXPECT_EQ(columnValues(catalogue, "Id_zagr"), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(columnValues(catalogue, "Id_parent"), (QList<int>{0, 2, 2, 4, 4}));
+    EXPECT_EQ(columnValues(catalogue, "Id_gzagr"), (QList<int>{-1, 1, 1, 2, 2}));
+    TZagrSession copy(2, -1, true);
+    EXPECT_EQ(columnValues(copy, "Id_parent"), (QList<int>{0, 4}));
+    TZagrSession original(1, -1, true);
+    EXPECT_EQ(columnValues(original, "Id_parent"), (QList<int>{0, 2}));
+}
+
+TEST_F(CompanyDuplicateTest, TwoDuplicatesAreIndependent)
+{
+    makeCompany();
+    EXPECT_EQ(store->DuplicateFirm(1, "Kopia 1"), 2);
+    EXPECT_EQ(store->DuplicateFirm(1, "Kopia 2"), 3);
+    TZagrSession second(3, -1, true);
+    EXPECT_EQ(columnValues(second, "Id_parent"), (QList<int>{0, 6}));
+}
+
+TEST_F(CompanyDuplicateTest, CompanyWithoutNeutralHazardsLeavesTheCatalogue)
+{
+    TFirmSession firms(false);
+    addRow(firms, {{"Nazwa", QString("Firma")}});
+    { TZagrSession catalogue(0, -1, false); }
+    EXPECT_EQ(store->DuplicateFirm(1, "Kopia"), 2);
+    TZagrSession catalogue(0, -1, true);
+    EXPECT_EQ(catalogue.Table->RecordCount(), 0);
+}
+
+// A hazard table that cannot be opened for the copy: nothing of the copy stays.
+TEST_F(CompanyDuplicateTest, FailedDuplicationLeavesNoHalfCompany)
+{
+    makeCompany();
+    QFile::remove(dataFile("Zagr_1.db"));
+    QFile damaged(dataFile("Zagr_1.db"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("to nie jest tabela");
+    damaged.close();
+    EXPECT_EQ(store->DuplicateFirm(1, "Kopia"), -1);
+    TFirmSession firms(true);
+    EXPECT_EQ(columnValues(firms, "Id_firm"), QList<int>{1});
+    EXPECT_FALSE(QFile::exists(dataFile("Pzp_2.db")));
+    EXPECT_FALSE(QFile::exists(dataFile("Zagr_2.db")));
+}
+
+TEST_F(CompanyDuplicateTest, ProfileDescriptionsDoNotCarryOver)
+{
+    makeCompany();
+    {
+        TProfOpisSession descriptions(1, false);
+        addRow(descriptions, {{"Id_profil", 1}});
+    }
+    ASSERT_EQ(store->DuplicateFirm(1, "Kopia"), 2);
+    EXPECT_FALSE(QFile::exists(dataFile("ProfOpis_2.db")));
+}
+
+} // namespace
