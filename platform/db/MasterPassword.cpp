@@ -1,36 +1,55 @@
 #include "platform/db/MasterPassword.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 QString masterPasswordSettingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Dududu/tables.ini";
 }
 
+namespace {
+
+// What identifies one written state of the settings file: QSettings replaces it on every write.
+struct FileStamp {
+    QString path;
+    qint64 inode = -1, size = -1, seconds = -1, nanoseconds = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    FileStamp stamp;
+    stamp.path = path;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        stamp.inode = qint64(info.st_ino);
+        stamp.size = qint64(info.st_size);
+        stamp.seconds = qint64(info.st_mtim.tv_sec);
+        stamp.nanoseconds = qint64(info.st_mtim.tv_nsec);
+    }
+    return stamp;
+}
+
+} // namespace
+
 QString tableMasterPassword()
 {
     // Tables open for every operation; the file is parsed again only when it changed.
     static QMutex mutex;
-    static QString cachedFile;
-    static QDateTime cachedTime;
-    static qint64 cachedSize = -1;
+    static FileStamp cachedStamp;
     static QString cachedValue;
 
-    const QString file = masterPasswordSettingsFile();
-    const QFileInfo info(file);
-    const QDateTime time = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
+    const FileStamp stamp = stampOf(masterPasswordSettingsFile());
     QMutexLocker lock(&mutex);
-    if (file != cachedFile || time != cachedTime || size != cachedSize || cachedValue.isNull()) {
-        QSettings settings(file, QSettings::IniFormat);
+    if (!(stamp == cachedStamp) || cachedValue.isNull()) {
+        QSettings settings(stamp.path, QSettings::IniFormat);
         cachedValue = settings.value(QStringLiteral("Tables/MasterPassword"), QStringLiteral("mulvak")).toString();
-        cachedFile = file;
-        cachedTime = time;
-        cachedSize = size;
+        cachedStamp = stamp;
     }
     return cachedValue;
 }

@@ -1,0 +1,130 @@
+#include "tests/platform/db/TableTestSupport.h"
+
+#include "platform/db/MasterPassword.h"
+#include "platform/system/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+class TableFileTest : public ::testing::Test, public TableFolder {
+protected:
+    void SetUp() override { QFile::remove(masterPasswordSettingsFile()); }
+    void TearDown() override { QFile::remove(masterPasswordSettingsFile()); }
+
+    static void setMasterPassword(const QString& value)
+    {
+        QDir().mkpath(QFileInfo(masterPasswordSettingsFile()).path());
+        QSettings settings(masterPasswordSettingsFile(), QSettings::IniFormat);
+        settings.setValue("Tables/MasterPassword", value);
+        settings.sync();
+    }
+};
+
+TEST_F(TableFileTest, MasterPasswordDefaultsAndIsOneSetting)
+{
+    EXPECT_EQ(tableMasterPassword(), "mulvak");
+    setMasterPassword("abcdef");
+    EXPECT_EQ(tableMasterPassword(), "abcdef");
+}
+
+TEST_F(TableFileTest, ProtectedTableOpensOnlyWithTheSamePassword)
+{
+    create()->Close();
+    setMasterPassword("innehs");
+    auto t = table();
+    EXPECT_THROW(t->Open(), Exception);
+    EXPECT_FALSE(t->Active());
+    setMasterPassword("mulvak");
+    t->Open();
+    EXPECT_TRUE(t->Active());
+}
+
+TEST_F(TableFileTest, FileHoldsNoPasswordInTheClear)
+{
+    create()->Close();
+    QFile file(folder.file("Osoba_1.db"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("mulvak"));
+}
+
+TEST_F(TableFileTest, UnprotectedTableOpensWithAnyPassword)
+{
+    auto t = table();
+    t->FieldDefs = personDefs();
+    t->CreateTable();
+    setMasterPassword("zzzzzz");
+    t->Open();
+    EXPECT_TRUE(t->Active());
+}
+
+TEST_F(TableFileTest, ExclusivelyOpenedTableCannotBeOpenedElsewhere)
+{
+    create()->Close();
+    auto owner = table();
+    owner->SetExclusive(true);
+    owner->Open();
+    auto other = table();
+    EXPECT_THROW(other->Open(), Exception);
+    EXPECT_FALSE(other->Active());
+    owner->Close();
+    other->Open();
+    EXPECT_TRUE(other->Active());
+}
+
+TEST_F(TableFileTest, DamagedOrForeignFileFailsAtOpen)
+{
+    {
+        QFile file(folder.file("Zle.db"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    auto damaged = table("Zle.db");
+    EXPECT_THROW(damaged->Open(), Exception);
+    auto missing = table("Brak.db");
+    EXPECT_FALSE(missing->Exists());
+    EXPECT_THROW(missing->Open(), Exception);
+}
+
+TEST_F(TableFileTest, StoredDefinitionsMatchTheCreatedOnes)
+{
+    create()->Close();
+    auto t = table();
+    const QList<TFieldDef> stored = t->StoredFieldDefs();
+    const QList<TFieldDef> expected = personDefs();
+    ASSERT_EQ(stored.size(), expected.size());
+    for (int i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(expected[i].Name.toStdString());
+        EXPECT_EQ(stored[i].Name, expected[i].Name);
+        EXPECT_EQ(stored[i].DataType, expected[i].DataType);
+        EXPECT_EQ(stored[i].Size, expected[i].Size);
+        EXPECT_EQ(stored[i].Required, expected[i].Required);
+    }
+}
+
+TEST_F(TableFileTest, AddFieldsAddsOnlyMissingColumns)
+{
+    auto t = create();
+    add(*t, "a", 1);
+    t->AddFields({{"Nazwa", ftString, 10, false}, {"Metoda", ftInteger, 0, false}, {"Uwagi", ftString, 5, false}});
+    EXPECT_TRUE(t->Active());
+    EXPECT_EQ(t->FieldCount(), 8);
+    t->First();
+    EXPECT_EQ(t->FieldByName("Metoda")->AsInteger(), 0);
+    t->Edit();
+    t->FieldByName("Uwagi")->SetAsString("dlugi tekst");
+    t->Post();
+    EXPECT_EQ(t->FieldByName("Uwagi")->AsString(), "dlugi");
+}
+
+TEST_F(TableFileTest, CreatingOverATableInUseFails)
+{
+    auto t = create();
+    add(*t, "a", 1);
+    TableTransaction transaction(*t);
+    auto again = table();
+    again->FieldDefs = personDefs();
+    EXPECT_THROW(again->CreateTable(), Exception);
+}

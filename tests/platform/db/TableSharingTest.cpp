@@ -1,0 +1,135 @@
+#include "tests/platform/db/TableTestSupport.h"
+
+#include "platform/system/Exception.h"
+
+#include <gtest/gtest.h>
+
+// Several sessions on one file in one thread, as the sessions of one operation use it.
+class TableSharingTest : public ::testing::Test, public TableFolder {
+protected:
+    void SetUp() override
+    {
+        auto t = create();
+        TableTransaction transaction(*t);
+        for (int i = 1; i <= 1000; ++i)
+            add(*t, QString::number(i), i % 10);
+        transaction.Commit();
+    }
+};
+
+TEST_F(TableSharingTest, WriterPostsWhileAnotherSessionWalks)
+{
+    auto reader = table("osoba_1.DB", true);
+    reader->Open();
+    auto writer = table();
+    writer->Open();
+    reader->First();
+    for (int i = 0; i < 10; ++i)
+        reader->Next();
+    EXPECT_EQ(reader->FieldByName("Id_osoba")->AsInteger(), 11);
+    ASSERT_TRUE(writer->Locate("Id_osoba", 12));
+    writer->Edit();
+    writer->FieldByName("Nazwa")->SetAsString("zmieniony");
+    writer->Post();
+    writer->Append();
+    writer->FieldByName("Nazwa")->SetAsString("nowy");
+    writer->Post();
+    reader->Next();
+    EXPECT_EQ(reader->FieldByName("Nazwa")->AsString(), "zmieniony");
+    EXPECT_EQ(reader->RecordCount(), 1001);
+    reader->Last();
+    EXPECT_EQ(reader->FieldByName("Nazwa")->AsString(), "nowy");
+}
+
+TEST_F(TableSharingTest, DeletedRowIsSkippedByAnotherSession)
+{
+    auto reader = table();
+    reader->Open();
+    auto writer = table();
+    writer->Open();
+    reader->First();
+    ASSERT_TRUE(writer->Locate("Id_osoba", 2));
+    writer->Delete();
+    reader->Next();
+    EXPECT_EQ(reader->FieldByName("Id_osoba")->AsInteger(), 3);
+    EXPECT_EQ(reader->RecordCount(), 999);
+}
+
+TEST_F(TableSharingTest, BulkTransactionDoesNotBlockReaders)
+{
+    auto writer = table();
+    writer->Open();
+    auto reader = table();
+    reader->Open();
+    {
+        TableTransaction transaction(*writer);
+        for (int i = 0; i < 2000; ++i)
+            add(*writer, QString("bulk %1").arg(i), 99);
+        reader->First();
+        EXPECT_EQ(reader->RecordCount(), 1000);
+        transaction.Commit();
+    }
+    EXPECT_EQ(reader->RecordCount(), 3000);
+}
+
+TEST_F(TableSharingTest, FailedBulkWorkIsRolledBackWhole)
+{
+    auto t = table();
+    t->Open();
+    try {
+        TableTransaction transaction(*t);
+        for (int i = 0; i < 50; ++i)
+            add(*t, "x", 77);
+        throw Exception("przerwane");
+    } catch (const Exception&) {
+    }
+    t->SetFilter("Id_mop = 77");
+    t->SetFiltered(true);
+    EXPECT_EQ(t->RecordCount(), 0);
+    t->SetFiltered(false);
+    EXPECT_EQ(t->RecordCount(), 1000);
+}
+
+TEST_F(TableSharingTest, SecondaryOrderAndRange)
+{
+    auto t = table();
+    t->Open();
+    t->SetIndexFieldNames("Id_mop;Id_osoba");
+    t->First();
+    EXPECT_EQ(t->FieldByName("Id_mop")->AsInteger(), 0);
+    EXPECT_EQ(t->FieldByName("Id_osoba")->AsInteger(), 10);
+    int walked = 0;
+    int lastMop = -1, lastKey = 0;
+    for (; !t->Eof(); t->Next(), ++walked) {
+        const int mop = t->FieldByName("Id_mop")->AsInteger();
+        const int key = t->FieldByName("Id_osoba")->AsInteger();
+        ASSERT_TRUE(mop > lastMop || (mop == lastMop && key > lastKey));
+        lastMop = mop;
+        lastKey = key;
+    }
+    EXPECT_EQ(walked, 1000);
+    EXPECT_TRUE(t->FindKey({3, 13}));
+    EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "13");
+    t->Next();
+    EXPECT_EQ(t->FieldByName("Id_osoba")->AsInteger(), 23);
+    t->SetRange({4}, {5});
+    EXPECT_EQ(t->RecordCount(), 200);
+    t->First();
+    EXPECT_EQ(t->FieldByName("Id_osoba")->AsInteger(), 4);
+    t->Last();
+    EXPECT_EQ(t->FieldByName("Id_osoba")->AsInteger(), 995);
+    t->CancelRange();
+    EXPECT_EQ(t->RecordCount(), 1000);
+    t->SetIndexFieldNames("");
+    t->SetRange({10}, {20});
+    EXPECT_EQ(t->RecordCount(), 11);
+}
+
+TEST_F(TableSharingTest, TextOrderIsPolish)
+{
+    auto t = create("Mop_1.db");
+    for (const char* name : {"Żaba", "Łąka", "Lis", "Ćma", "Cyna"})
+        add(*t, QString::fromUtf8(name), 1);
+    t->SetIndexFieldNames("Nazwa");
+    EXPECT_EQ(names(*t).join(' '), QString::fromUtf8("Cyna Ćma Lis Łąka Żaba"));
+}
