@@ -3,6 +3,7 @@
 #include "data/KatZagr.h"
 #include "data/RiskClipBoard.h"
 #include "data/ZagrOpis.h"
+#include "data/ZagrOpisSession.h"
 #include "platform/system/Help.h"
 #include "platform/system/InstanceLock.h"
 #include "platform/system/MessageSink.h"
@@ -75,6 +76,14 @@ void TRiskStore::FreeCaches()
     KatZagrCache = nullptr;
     delete ZagrOpisCache;
     ZagrOpisCache = nullptr;
+}
+
+void TRiskStore::LoadZagrOpis()
+{
+    if (ZagrOpisCache)
+        return;
+    TZagrOpisSession documents(true);
+    ZagrOpisCache = documents.GetAllData();
 }
 
 void TRiskStore::SetDataMode(int mode)
