@@ -109,6 +109,7 @@ private:
     void writeRiskScore(const TRiskScore& values);
     void writePolskaNorma(const TPolskaNorma& values);
     void loadCompany(int firmId);
+    QString templateName(int templateId);
 
     TRiskStore& m_store;
     QStringList& m_report;
@@ -116,6 +117,8 @@ private:
     QHash<int, QList<int>> m_childrenOf;
     QSet<int> m_reached;
     CompanyData m_data;
+    bool m_templatesRead = false;
+    QHash<int, QString> m_templateNames;
 };
 
 void StructureWriter::writeFields(TTable* firms)
@@ -263,6 +266,24 @@ void StructureWriter::loadActionTexts(int firmId)
     }
 }
 
+QString StructureWriter::templateName(int templateId)
+{
+    if (!m_templatesRead) {
+        m_templatesRead = true;
+        TZagrSession catalogue(0, -1, true);
+        if (isOpen(catalogue)) {
+            TTable* table = catalogue.Table;
+            const int count = table->RecordCount();
+            TField* id = table->FieldByName("Id_zagr");
+            TField* name = table->FieldByName("Nazwa");
+            table->First();
+            for (int i = 0; i < count; ++i, table->Next())
+                m_templateNames.insert(id->AsInteger(), name->AsString());
+        }
+    }
+    return m_templateNames.value(templateId, "?");
+}
+
 void StructureWriter::loadCompany(int firmId)
 {
     m_data = CompanyData();
@@ -319,9 +340,12 @@ void StructureWriter::loadCompany(int firmId)
         const int count = table->RecordCount();
         m_data.hazards.resize(count);
         table->First();
+        // The quick read without the name, which is taken from the catalogue read once: the same
+        // name, without one catalogue session per hazard.
         for (int i = 0; i < count; ++i) {
             TZagr& zagr = m_data.hazards[i];
-            hazards.QuickGetZagr(zagr, false);
+            hazards.GetZagr(zagr, false, false, false);
+            zagr.Nazwa = templateName(zagr.Id_gzagr);
             m_data.hazardsByPair[pairKey(zagr.Id_pzp, zagr.Id_mop)].append(i);
         }
     }
