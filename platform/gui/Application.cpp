@@ -53,8 +53,16 @@ RiskApplication::~RiskApplication()
 
 bool RiskApplication::notify(QObject* receiver, QEvent* event)
 {
+    return notifyGuarded(receiver, event);
+}
+
+bool notifyGuarded(QObject* receiver, QEvent* event)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return false;
     try {
-        return QApplication::notify(receiver, event);
+        return application->QApplication::notify(receiver, event);
     } catch (...) {
         reportCurrentException();
         return false;

@@ -36,6 +36,10 @@ bool installPolishQtTranslations(QTranslator& translator);
 // as caption, the error icon and "OK". Call only inside a catch block.
 void reportCurrentException();
 
+// Delivers the event through the running application; an exception escaping the receiver is
+// reported by reportCurrentException and the event counts as not handled.
+bool notifyGuarded(QObject* receiver, QEvent* event);
+
 // Runs a command; an exception that escapes it is reported by reportCurrentException.
 // Answers false when the command did not finish.
 bool runGuarded(const std::function<void()>& command);

@@ -92,7 +92,7 @@ void DrawGrid::structureChanged()
     m_row = std::clamp(m_row, m_fixedRows, std::max(m_fixedRows, rowCount() - 1));
     m_anchorCol = m_col;
     m_anchorRow = m_row;
-    setSelection(QRect(m_col, m_row, 1, 1));
+    applySelection(QRect(m_col, m_row, 1, 1));
     clampView();
     updateScrollBars();
     invalidateGrid();
@@ -156,7 +156,7 @@ void DrawGrid::setOptions(GridOptions options)
     m_options = options;
     if (!(m_options & goEditing))
         closeEditor(false);
-    setSelection(m_selection);
+    applySelection(m_selection);
     invalidateGrid();
 }
 
@@ -208,13 +208,27 @@ bool DrawGrid::moveCurrent(int col, int row, bool extend)
         m_anchorCol = col;
         m_anchorRow = row;
     }
-    setSelection(QRect(QPoint(std::min(m_anchorCol, col), std::min(m_anchorRow, row)),
-                       QPoint(std::max(m_anchorCol, col), std::max(m_anchorRow, row))));
+    applySelection(QRect(QPoint(std::min(m_anchorCol, col), std::min(m_anchorRow, row)),
+                         QPoint(std::max(m_anchorCol, col), std::max(m_anchorRow, row))));
     scrollIntoView(col, row);
     return true;
 }
 
 void DrawGrid::setSelection(const QRect& cells)
+{
+    const QRect wanted = cells.normalized();
+    if (!isDataCell(wanted.left(), wanted.top()) || !isDataCell(wanted.right(), wanted.bottom()))
+        return;
+    if (QPoint(m_col, m_row) != wanted.bottomRight())
+        closeEditor(false);
+    m_anchorCol = wanted.left();
+    m_anchorRow = wanted.top();
+    m_col = wanted.right();
+    m_row = wanted.bottom();
+    applySelection(wanted);
+}
+
+void DrawGrid::applySelection(const QRect& cells)
 {
     QRect selection = cells.normalized();
     if (m_options & goRowSelect) {

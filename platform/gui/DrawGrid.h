@@ -81,6 +81,8 @@ public:
 
     // The current cell (always a data cell) and the selection (a rectangle of cells, right and bottom
     // inclusive). Moving the current cell asks selectCell first and brings the cell into view.
+    // Setting the selection makes its top-left the anchor and its bottom-right the current cell,
+    // without asking selectCell or scrolling; a rectangle leaving the data cells is ignored.
     int col() const { return m_col; }
     int row() const { return m_row; }
     void setCol(int col);
@@ -164,6 +166,7 @@ private:
     void updateScrollBars();
     void structureChanged();
     bool moveCurrent(int col, int row, bool extend);
+    void applySelection(const QRect& cells);
     void scrollIntoView(int col, int row);
     void paintArea(GridCanvas& canvas, const QRect& dirty, Span cols, Span rows, const QRect& clip, bool fixed);
     GridDrawState stateOf(int col, int row) const;

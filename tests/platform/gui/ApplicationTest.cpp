@@ -71,3 +71,31 @@ TEST(Application, HourglassLastsAsLongAsItsGuard)
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+namespace {
+
+// A receiver whose event handler fails, as a slot of a window may.
+class FailingReceiver : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw Exception("Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 7");
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+TEST(Application, ExceptionEscapingAnEventHandlerIsShownAndTheProgramGoesOn)
+{
+    setApplicationTitle("Rovir iravid ozuzudaver");
+    BoxResponder boxes;
+    boxes.expect("Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 7", MsgAnswer::Ok, "Rovir iravid ozuzudaver");
+    FailingReceiver receiver;
+    QEvent failing(QEvent::User);
+    EXPECT_FALSE(notifyGuarded(&receiver, &failing));
+    QEvent ordinary(QEvent::None);
+    notifyGuarded(&receiver, &ordinary);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}

@@ -254,3 +254,14 @@ TEST_F(DrawGridTest, HintIsShownOnlyWhenSwitchedOnAndNotEmpty)
     EXPECT_EQ(QToolTip::text(), "Nazwa :\nHałas");
     QToolTip::hideText();
 }
+
+TEST_F(DrawGridTest, SettingTheSelectionMovesTheCurrentCellToItsCorner)
+{
+    grid.refuseCol = 3;
+    grid.setSelection(QRect(QPoint(1, 2), QPoint(3, 4)));
+    EXPECT_EQ(grid.selection(), QRect(QPoint(1, 2), QPoint(3, 4)));
+    EXPECT_EQ(grid.col(), 3);
+    EXPECT_EQ(grid.row(), 4);
+    grid.setSelection(QRect(QPoint(0, 0), QPoint(2, 2)));
+    EXPECT_EQ(grid.selection(), QRect(QPoint(1, 2), QPoint(3, 4)));
+}
