@@ -1,0 +1,594 @@
+#include "platform/word/WordDocument.h"
+
+#include "platform/system/Exception.h"
+#include "platform/word/WordModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+
+QColor wordColor(int colorIndex)
+{
+    static const std::array<QRgb, 17> colors = {
+        0,        0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFFFF,
+        0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
+    if (colorIndex < 1 || colorIndex > 16)
+        return QColor();
+    return QColor(colors[colorIndex]);
+}
+
+namespace {
+
+// The layout entries whose text or mark lies in [start, end], the paragraph of a collapsed range included.
+template <typename Visit>
+void forParagraphs(const WordLayout& layout, int start, int end, Visit visit)
+{
+    for (const WordLayout::Paragraph& p : layout.paragraphs) {
+        const int mark = p.start + p.paragraph->length();
+        if (start == end ? (start >= p.start && start <= mark) : (p.start < end && mark >= start))
+            visit(p);
+        if (start == end && start >= p.start && start <= mark)
+            return;
+    }
+}
+
+// Cells whose mark lies in the range.
+QList<CellPtr> cellsWithMarkIn(const WordLayout& layout, int start, int end)
+{
+    QList<CellPtr> cells;
+    for (const WordLayout::Cell& c : layout.cells)
+        if (c.end - 1 >= start && c.end - 1 < end)
+            cells.append(c.cell);
+    return cells;
+}
+
+// Cells the range touches; a collapsed range touches the cell it stands in.
+QList<CellPtr> cellsTouched(const WordLayout& layout, int start, int end)
+{
+    QList<CellPtr> cells;
+    for (const WordLayout::Cell& c : layout.cells)
+        if (start == end ? (start >= c.start && start < c.end) : (c.start < end && c.end > start))
+            cells.append(c.cell);
+    return cells;
+}
+
+int sideIndex(WordBorder side)
+{
+    switch (side) {
+    case WordBorder::Top: return 0;
+    case WordBorder::Left: return 1;
+    case WordBorder::Bottom: return 2;
+    case WordBorder::Right: return 3;
+    }
+    return 0;
+}
+
+Qt::Alignment qtAlignment(WordAlignment alignment)
+{
+    switch (alignment) {
+    case WordAlignment::Center: return Qt::AlignHCenter;
+    case WordAlignment::Right: return Qt::AlignRight;
+    case WordAlignment::Justify: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+    }
+}
+
+void setBackground(QTextCharFormat& format, const QColor& color)
+{
+    if (color.isValid())
+        format.setBackground(color);
+    else
+        format.clearBackground();
+}
+
+} // namespace
+
+// ---- font
+
+WordFont::WordFont(WordModel* model, WordStory* story, int start, int end, bool selection)
+    : m_model(model), m_story(story), m_start(start), m_end(end), m_selection(selection)
+{
+}
+
+template <typename Change>
+void WordFont::apply(Change change)
+{
+    const WordLayout layout = m_model->layout(*m_story);
+    if (m_selection && m_start == m_end) {
+        const WordLayout::Paragraph& at = layout.paragraphAt(m_start);
+        if (!m_story->pendingFormat || m_story->pendingAt != m_start)
+            m_story->pendingFormat = at.paragraph->formatAt(m_start - at.start);
+        m_story->pendingAt = m_start;
+        change(*m_story->pendingFormat);
+        if (at.paragraph->length() == 0)
+            change(at.paragraph->markFormat);
+        return;
+    }
+    forParagraphs(layout, m_start, m_end, [&](const WordLayout::Paragraph& p) {
+        const int length = p.paragraph->length();
+        const int from = std::clamp(m_start - p.start, 0, length);
+        const int to = std::clamp(m_end - p.start, 0, length);
+        p.paragraph->splitRunsAt(from);
+        p.paragraph->splitRunsAt(to);
+        int position = 0;
+        for (WordRun& run : p.paragraph->runs) {
+            if (position >= from && position < to)
+                change(run.format);
+            position += static_cast<int>(run.text.size());
+        }
+        if (p.start + length >= m_start && p.start + length < m_end)
+            change(p.paragraph->markFormat);
+    });
+}
+
+void WordFont::SetBold(bool on)
+{
+    apply([on](QTextCharFormat& f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+}
+
+void WordFont::SetItalic(bool on)
+{
+    apply([on](QTextCharFormat& f) { f.setFontItalic(on); });
+}
+
+void WordFont::SetUnderline(bool on)
+{
+    apply([on](QTextCharFormat& f) { f.setFontUnderline(on); });
+}
+
+void WordFont::SetStrikeThrough(bool on)
+{
+    apply([on](QTextCharFormat& f) { f.setFontStrikeOut(on); });
+}
+
+void WordFont::SetSuperscript(bool on)
+{
+    apply([on](QTextCharFormat& f) {
+        if (on)
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    });
+}
+
+void WordFont::SetSubscript(bool on)
+{
+    apply([on](QTextCharFormat& f) {
+        if (on)
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    });
+}
+
+void WordFont::SetSize(double points)
+{
+    if (points < 1 || points > 1638)
+        throw Exception(QString::fromUtf8("Błąd ustawiania czcionki: niedozwolony rozmiar %1").arg(points));
+    apply([points](QTextCharFormat& f) { f.setFontPointSize(points); });
+}
+
+void WordFont::SetName(const QString& family)
+{
+    apply([family](QTextCharFormat& f) { f.setFontFamilies({family}); });
+}
+
+void WordFont::SetColorIndex(int colorIndex)
+{
+    const QColor color = wordColor(colorIndex);
+    apply([color](QTextCharFormat& f) {
+        if (color.isValid())
+            f.setForeground(color);
+        else
+            f.clearForeground();
+    });
+}
+
+// ---- paragraphs
+
+WordParagraphs::WordParagraphs(WordModel* model, WordStory* story, int start, int end)
+    : m_model(model), m_story(story), m_start(start), m_end(end)
+{
+}
+
+template <typename Change>
+void WordParagraphs::apply(Change change)
+{
+    forParagraphs(m_model->layout(*m_story), m_start, m_end, [&](const WordLayout::Paragraph& p) { change(p.paragraph->format); });
+}
+
+void WordParagraphs::SetAlignment(WordAlignment alignment)
+{
+    apply([alignment](QTextBlockFormat& f) { f.setAlignment(qtAlignment(alignment)); });
+}
+
+void WordParagraphs::SetSpaceBefore(double points)
+{
+    apply([points](QTextBlockFormat& f) { f.setTopMargin(points); });
+}
+
+void WordParagraphs::SetSpaceAfter(double points)
+{
+    apply([points](QTextBlockFormat& f) { f.setBottomMargin(points); });
+}
+
+void WordParagraphs::SetLeftIndent(double points)
+{
+    apply([points](QTextBlockFormat& f) { f.setLeftMargin(points); });
+}
+
+void WordParagraphs::SetRightIndent(double points)
+{
+    apply([points](QTextBlockFormat& f) { f.setRightMargin(points); });
+}
+
+// ---- shading and borders
+
+WordShading::WordShading(WordModel* model, WordStory* story, int start, int end, bool selection)
+    : m_model(model), m_story(story), m_start(start), m_end(end), m_selection(selection)
+{
+}
+
+void WordShading::SetBackgroundPatternColorIndex(int colorIndex)
+{
+    const QColor color = wordColor(colorIndex);
+    const WordLayout layout = m_model->layout(*m_story);
+    const QList<CellPtr> cells = cellsWithMarkIn(layout, m_start, m_end);
+    if (!cells.isEmpty()) {
+        for (const CellPtr& cell : cells)
+            cell->shading = color;
+        return;
+    }
+    WordFont font(m_model, m_story, m_start, m_end, m_selection);
+    font.apply([color](QTextCharFormat& f) { setBackground(f, color); });
+}
+
+WordBorders::WordBorders(WordModel* model, WordStory* story, int start, int end)
+    : m_model(model), m_story(story), m_start(start), m_end(end)
+{
+}
+
+void WordBorders::SetEnable(bool on)
+{
+    for (WordBorder side : {WordBorder::Top, WordBorder::Left, WordBorder::Bottom, WordBorder::Right})
+        SetVisible(side, on);
+}
+
+void WordBorders::SetVisible(WordBorder side, bool visible)
+{
+    const WordLayout layout = m_model->layout(*m_story);
+    const QList<CellPtr> cells = cellsTouched(layout, m_start, m_end);
+    if (!cells.isEmpty()) {
+        for (const CellPtr& cell : cells)
+            cell->borders[sideIndex(side)] = visible;
+        return;
+    }
+    forParagraphs(layout, m_start, m_end, [&](const WordLayout::Paragraph& p) { p.paragraph->borders[sideIndex(side)] = visible; });
+}
+
+// ---- bookmarks
+
+WordBookmarks::WordBookmarks(WordModel* model, WordStory* story, int start, int end)
+    : m_model(model), m_story(story), m_start(start), m_end(end)
+{
+}
+
+QStringList WordBookmarks::names() const
+{
+    m_model->dropDeadBookmarks();
+    struct Found {
+        int start;
+        int end;
+        QString name;
+    };
+    QList<Found> found;
+    for (const WordBookmarkData& b : m_model->bookmarks) {
+        if (b.story != m_story)
+            continue;
+        const int start = m_model->anchorPosition(*b.story, b.start);
+        const int end = m_model->anchorPosition(*b.story, b.end);
+        if (start >= m_start && end <= m_end)
+            found.append({start, end, b.name});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    });
+    QStringList names;
+    for (const Found& f : found)
+        names << f.name;
+    return names;
+}
+
+WordBookmark WordBookmarks::Add(const QString& name, const WordRange& range)
+{
+    if (name.isEmpty())
+        throw Exception(QString::fromUtf8("Błąd dodawania zakładki: pusta nazwa"));
+    m_model->bookmarks.removeIf([&](const WordBookmarkData& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; });
+    m_model->bookmarks.append({name, range.m_story, m_model->anchorAt(*range.m_story, range.Start(), true),
+                               m_model->anchorAt(*range.m_story, range.End(), false)});
+    return WordBookmark(m_model, name);
+}
+
+int WordBookmarks::Count() const
+{
+    return static_cast<int>(names().size());
+}
+
+WordBookmark WordBookmarks::Item(int index) const
+{
+    const QStringList list = names();
+    if (index < 1 || index > list.size())
+        throw Exception(QString::fromUtf8("Błąd zakładek dokumentu: nie ma zakładki nr %1").arg(index));
+    return WordBookmark(m_model, list.at(index - 1));
+}
+
+bool WordBookmarks::Exists(const QString& name) const
+{
+    return names().contains(name, Qt::CaseInsensitive);
+}
+
+WordRange WordBookmark::Range() const
+{
+    m_model->dropDeadBookmarks();
+    for (const WordBookmarkData& b : m_model->bookmarks)
+        if (b.name.compare(m_name, Qt::CaseInsensitive) == 0)
+            return WordRange(m_model, b.story, m_model->anchorPosition(*b.story, b.start),
+                             m_model->anchorPosition(*b.story, b.end));
+    throw Exception(QString::fromUtf8("Błąd zakładek dokumentu: nie ma zakładki ") + m_name);
+}
+
+void WordBookmark::Delete()
+{
+    m_model->bookmarks.removeIf([&](const WordBookmarkData& b) { return b.name.compare(m_name, Qt::CaseInsensitive) == 0; });
+}
+
+// ---- range
+
+WordRange::WordRange(WordModel* model, WordStory* story, int start, int end)
+    : m_model(model), m_story(story), m_start(start), m_end(end)
+{
+    clampToStory();
+}
+
+void WordRange::clampToStory()
+{
+    const int length = m_model->layout(*m_story).length;
+    m_start = std::clamp(m_start, 0, length);
+    m_end = std::clamp(m_end, m_start, length);
+}
+
+void WordRange::SetStart(int position)
+{
+    m_start = position;
+    m_end = std::max(m_end, position);
+    clampToStory();
+}
+
+void WordRange::SetEnd(int position)
+{
+    m_end = position;
+    m_start = std::min(m_start, position);
+    clampToStory();
+}
+
+QString WordRange::Text() const
+{
+    const WordLayout layout = m_model->layout(*m_story);
+    QString all(layout.length, QLatin1Char('\r'));
+    for (const WordLayout::Paragraph& p : layout.paragraphs) {
+        const QString text = p.paragraph->text();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            all[p.start + i] = text.at(i);
+    }
+    for (int mark : layout.rowMarks)
+        all[mark] = QLatin1Char('\a');
+    return all.mid(m_start, m_end - m_start);
+}
+
+void WordRange::SetText(const QString& text)
+{
+    clampToStory();
+    const int kept = m_model->removeText(*m_story, m_start, m_end);
+    const int inserted = m_model->insertText(*m_story, m_start, text, std::nullopt);
+    m_end = m_start + inserted + kept;
+    clampToStory();
+}
+
+void WordRange::InsertAfter(const QString& text)
+{
+    clampToStory();
+    m_end += m_model->insertText(*m_story, m_end, text, std::nullopt);
+}
+
+void WordRange::InsertFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QString::fromUtf8("Błąd wstawiania pliku %1: %2").arg(path, file.errorString()));
+    bool ok = false;
+    const QList<WordBlock> blocks = readWordBlocks(file.readAll(), m_model->nextListKey, ok);
+    if (!ok)
+        throw Exception(QString::fromUtf8("Błąd wstawiania pliku %1: to nie jest plik RTF").arg(path));
+    clampToStory();
+    m_model->insertBlocksAt(*m_story, m_start, blocks);
+}
+
+void WordRange::InsertBreak()
+{
+    clampToStory();
+    m_model->insertPageBreak(*m_story, m_start);
+}
+
+WordFont WordRange::Font()
+{
+    return WordFont(m_model, m_story, m_start, m_end, false);
+}
+
+WordParagraphs WordRange::Paragraphs()
+{
+    return WordParagraphs(m_model, m_story, m_start, m_end);
+}
+
+WordShading WordRange::Shading()
+{
+    return WordShading(m_model, m_story, m_start, m_end, false);
+}
+
+WordBorders WordRange::Borders()
+{
+    return WordBorders(m_model, m_story, m_start, m_end);
+}
+
+WordBookmarks WordRange::Bookmarks()
+{
+    return WordBookmarks(m_model, m_story, m_start, m_end);
+}
+
+void WordRange::SetOrientation(WordTextOrientation orientation)
+{
+    for (const CellPtr& cell : cellsTouched(m_model->layout(*m_story), m_start, m_end))
+        cell->direction = static_cast<int>(orientation);
+}
+
+// ---- selection
+
+WordSelection::WordSelection(WordModel* model, WordStory* story) : WordRange(model, story, 0, 0) {}
+
+void WordSelection::SetStart(int position)
+{
+    WordRange::SetStart(position);
+}
+
+void WordSelection::SetEnd(int position)
+{
+    WordRange::SetEnd(position);
+}
+
+void WordSelection::InsertAfter(const QString& text)
+{
+    clampToStory();
+    std::optional<QTextCharFormat> format;
+    if (m_story->pendingFormat && m_story->pendingAt == m_end)
+        format = m_story->pendingFormat;
+    m_end += m_model->insertText(*m_story, m_end, text, format);
+    m_story->pendingFormat.reset();
+}
+
+WordFont WordSelection::Font()
+{
+    clampToStory();
+    return WordFont(m_model, m_story, m_start, m_end, true);
+}
+
+WordShading WordSelection::Shading()
+{
+    clampToStory();
+    return WordShading(m_model, m_story, m_start, m_end, true);
+}
+
+// ---- document
+
+WordDocument::WordDocument() : m_model(std::make_unique<WordModel>()) {}
+
+WordDocument::~WordDocument() = default;
+
+int WordDocument::CharactersCount() const
+{
+    return m_model->layout(m_model->main).length;
+}
+
+WordRange WordDocument::Range(int start, int end)
+{
+    return WordRange(m_model.get(), &m_model->main, std::min(start, end), std::max(start, end));
+}
+
+WordRange WordDocument::Content()
+{
+    return WordRange(m_model.get(), &m_model->main, 0, CharactersCount());
+}
+
+WordTable WordDocument::AddTable(const WordRange& at, int rows, int columns)
+{
+    return WordTable(m_model.get(), m_model->addTable(*at.m_story, at.Start(), rows, columns));
+}
+
+int WordDocument::TablesCount() const
+{
+    return static_cast<int>(std::count_if(m_model->main.blocks.begin(), m_model->main.blocks.end(),
+                                          [](const WordBlock& b) { return b.table != nullptr; }));
+}
+
+WordTable WordDocument::Table(int index)
+{
+    int found = 0;
+    for (const WordBlock& block : m_model->main.blocks)
+        if (block.table && ++found == index)
+            return WordTable(m_model.get(), block.table);
+    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: nie ma tabeli nr %1").arg(index));
+}
+
+void WordDocument::SetSeekView(WordSeekView view)
+{
+    m_model->view = view;
+}
+
+WordSeekView WordDocument::SeekView() const
+{
+    return m_model->view;
+}
+
+WordSelection& WordDocument::Selection()
+{
+    WordSelection& selection = *m_model->storyOfView().selection;
+    selection.clampToStory();
+    return selection;
+}
+
+WordRange WordDocument::HeaderRange()
+{
+    return WordRange(m_model.get(), &m_model->header, 0, m_model->layout(m_model->header).length);
+}
+
+WordRange WordDocument::FooterRange()
+{
+    return WordRange(m_model.get(), &m_model->footer, 0, m_model->layout(m_model->footer).length);
+}
+
+void WordDocument::AddPageNumbers(WordPageNumberAlignment alignment, bool firstPage)
+{
+    m_model->pageNumbers = WordPageNumbers{true, alignment, firstPage};
+}
+
+WordPageSetup& WordDocument::PageSetup()
+{
+    return m_model->pageSetup;
+}
+
+QByteArray WordDocument::ToRtf() const
+{
+    return writeWordRtf(*m_model);
+}
+
+void WordDocument::SaveAs(const QString& path) const
+{
+    const QString failed = QString::fromUtf8("Nie można zapisać dokumentu %1: %2");
+    if (path.isEmpty() || !QFileInfo(path).absoluteDir().exists())
+        throw Exception(failed.arg(path, QString::fromUtf8("folder nie istnieje")));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(failed.arg(path, file.errorString()));
+    const QByteArray rtf = ToRtf();
+    if (file.write(rtf) != rtf.size() || !file.commit())
+        throw Exception(failed.arg(path, file.errorString()));
+}
+
+QString WordDocument::rtfFileName(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
+        return path.left(path.size() - 4) + QLatin1String(".rtf");
+    return path;
+}

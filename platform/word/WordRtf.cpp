@@ -1,0 +1,240 @@
+#include "platform/word/RtfEmitter.h"
+#include "platform/word/RtfFormat.h"
+#include "platform/word/RtfReader.h"
+#include "platform/word/WordModel.h"
+
+#include <QHash>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+namespace {
+
+QByteArray number(double points)
+{
+    return QByteArray::number(twips(points));
+}
+
+class StoryWriter {
+public:
+    explicit StoryWriter(RtfEmitter& emitter) : m_emitter(emitter) {}
+
+    QByteArray story(const WordStory& story)
+    {
+        QByteArray out;
+        for (const WordBlock& block : story.blocks) {
+            if (block.paragraph)
+                out += paragraph(*block.paragraph, false, "\\par");
+            else
+                out += table(*block.table);
+        }
+        return out;
+    }
+
+    QByteArray paragraph(const WordParagraph& p, bool inTable, const char* mark)
+    {
+        QByteArray out = m_emitter.paragraphFormat(p.format, inTable);
+        if (p.listKey >= 0) {
+            if (p.format.leftMargin() == 0)
+                out += "\\li" + QByteArray::number(360 * std::max(1, p.listIndent));
+            if (p.format.textIndent() == 0)
+                out += "\\fi-360";
+            out += m_emitter.listReference(p.listKey, p.listStyle, p.listIndent);
+        }
+        static const char* sides[] = {"\\brdrt", "\\brdrl", "\\brdrb", "\\brdrr"};
+        for (int side = 0; side < 4; ++side)
+            if (p.borders[side])
+                out += QByteArray(sides[side]) + "\\brdrs\\brdrw10\\brsp20 ";
+        for (const WordRun& run : p.runs)
+            out += '{' + m_emitter.charFormat(run.format) + RtfEmitter::text(run.text) + '}';
+        return out + '{' + m_emitter.charFormat(p.markFormat) + mark + "}\n";
+    }
+
+    QByteArray table(const WordTableData& table)
+    {
+        QByteArray out;
+        for (const WordRowData& row : table.rows) {
+            out += RtfEmitter::rowStart(0);
+            double right = 0;
+            for (const CellPtr& cell : row.cells) {
+                right += cell->width;
+                RtfEmitter::Cell def;
+                def.right = right;
+                std::copy(std::begin(cell->borders), std::end(cell->borders), std::begin(def.borders));
+                def.shading = cell->shading;
+                def.verticalMerge = cell->verticalMerge;
+                def.direction = cell->direction;
+                out += m_emitter.cellDefinition(def);
+            }
+            for (const CellPtr& cell : row.cells)
+                for (qsizetype i = 0; i < cell->paragraphs.size(); ++i)
+                    out += paragraph(*cell->paragraphs.at(i), true, i + 1 == cell->paragraphs.size() ? "\\cell" : "\\par");
+            out += "\\row\n";
+        }
+        return out;
+    }
+
+private:
+    RtfEmitter& m_emitter;
+};
+
+QByteArray pageNumberParagraph(RtfEmitter& emitter, const WordModel& model)
+{
+    static const char* alignments[] = {"\\ql", "\\qc", "\\qr"};
+    const int alignment = std::clamp(static_cast<int>(model.pageNumbers.alignment), 0, 2);
+    const QTextCharFormat format = model.footer.blocks.last().paragraph ? model.footer.blocks.last().paragraph->markFormat
+                                                                        : QTextCharFormat();
+    const QByteArray font = emitter.charFormat(format);
+    return QByteArray("\\pard") + alignments[alignment] + " {\\field{\\*\\fldinst {" + font + "PAGE }}{\\fldrslt {"
+        + font + "1}}}{" + font + "\\par}\n";
+}
+
+QByteArray sectionFormat(RtfEmitter& emitter, const WordModel& model)
+{
+    const WordPageSetup& page = model.pageSetup;
+    const bool landscape = page.Orientation == WordOrientation::Landscape;
+    const double shorter = std::min(page.PageWidth, page.PageHeight);
+    const double longer = std::max(page.PageWidth, page.PageHeight);
+    const double width = landscape ? longer : shorter;
+    const double height = landscape ? shorter : longer;
+    QByteArray out = "\\paperw" + number(width) + "\\paperh" + number(height) + "\\margl" + number(page.LeftMargin)
+        + "\\margr" + number(page.RightMargin) + "\\margt" + number(page.TopMargin) + "\\margb" + number(page.BottomMargin);
+    if (landscape)
+        out += "\\landscape";
+    out += "\n\\sectd\\pgwsxn" + number(width) + "\\pghsxn" + number(height) + "\\marglsxn" + number(page.LeftMargin)
+        + "\\margrsxn" + number(page.RightMargin) + "\\margtsxn" + number(page.TopMargin) + "\\margbsxn"
+        + number(page.BottomMargin) + "\\headery709\\footery709";
+    if (landscape)
+        out += "\\lndscpsxn";
+    const bool numberOnFirstPage = !model.pageNumbers.present || model.pageNumbers.firstPage;
+    if (!numberOnFirstPage)
+        out += "\\titlepg";
+    out += '\n';
+    StoryWriter writer(emitter);
+    const QByteArray header = writer.story(model.header);
+    const QByteArray footer = writer.story(model.footer);
+    out += "{\\header " + header + "}\n{\\footer " + footer;
+    if (model.pageNumbers.present)
+        out += pageNumberParagraph(emitter, model);
+    out += "}\n";
+    if (!numberOnFirstPage)
+        out += "{\\headerf " + header + "}\n{\\footerf " + footer + "}\n";
+    return out;
+}
+
+// ---- reading a file into blocks
+
+class BlockReader {
+public:
+    explicit BlockReader(int& nextListKey) : m_nextListKey(nextListKey) {}
+
+    QList<WordBlock> read(QTextFrame* frame)
+    {
+        QList<WordBlock> blocks;
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    blocks.append(WordBlock{nullptr, readTable(table)});
+                else
+                    blocks += read(child);
+            } else {
+                blocks.append(WordBlock{paragraph(it.currentBlock(), false), nullptr});
+            }
+        }
+        return blocks;
+    }
+
+private:
+    ParagraphPtr paragraph(const QTextBlock& block, bool firstInCell)
+    {
+        auto p = std::make_shared<WordParagraph>();
+        p->format = block.blockFormat();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            p->runs.append(WordRun{it.fragment().text(), it.fragment().charFormat()});
+        // A cell's first block format is the cell's own; its mark takes the text's font.
+        p->markFormat = firstInCell ? (p->runs.isEmpty() ? QTextCharFormat() : p->runs.last().format) : block.charFormat();
+        if (firstInCell) {
+            QTextCharFormat plain;
+            plain.setFontFamilies(p->markFormat.fontFamilies().toStringList());
+            if (p->markFormat.fontPointSize() > 0)
+                plain.setFontPointSize(p->markFormat.fontPointSize());
+            p->markFormat = plain;
+        }
+        if (QTextList* list = block.textList()) {
+            if (!m_listKeys.contains(list))
+                m_listKeys.insert(list, m_nextListKey++);
+            p->listKey = m_listKeys.value(list);
+            p->listStyle = list->format().style();
+            p->listIndent = list->format().indent();
+        }
+        return p;
+    }
+
+    TablePtr readTable(QTextTable* source)
+    {
+        auto table = std::make_shared<WordTableData>();
+        const QList<QTextLength> constraints = source->format().columnWidthConstraints();
+        auto widthOf = [&](int column) {
+            const QTextLength length = column < constraints.size() ? constraints.at(column) : QTextLength();
+            return length.type() == QTextLength::FixedLength ? length.rawValue() : 481.9 / source->columns();
+        };
+        for (int r = 0; r < source->rows(); ++r) {
+            WordRowData row;
+            for (int c = 0; c < source->columns();) {
+                const QTextTableCell cell = source->cellAt(r, c);
+                const int span = std::max(1, cell.columnSpan() - (c - cell.column()));
+                auto data = std::make_shared<WordCellData>();
+                data->width = 0;
+                for (int i = 0; i < span; ++i)
+                    data->width += widthOf(c + i);
+                const QTextTableCellFormat format = cell.format().toTableCellFormat();
+                const double sides[4] = {format.topBorder(), format.leftBorder(), format.bottomBorder(), format.rightBorder()};
+                for (int side = 0; side < 4; ++side)
+                    data->borders[side] = sides[side] > 0;
+                if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+                    data->shading = format.background().color();
+                data->direction = format.intProperty(rtf_format::CellTextDirection);
+                if (cell.rowSpan() > 1)
+                    data->verticalMerge = cell.row() == r ? 1 : 2;
+                if (cell.row() == r) {
+                    bool first = true;
+                    for (auto it = cell.begin(); !it.atEnd(); ++it)
+                        if (it.currentBlock().isValid()) {
+                            data->paragraphs.append(paragraph(it.currentBlock(), first));
+                            first = false;
+                        }
+                }
+                if (data->paragraphs.isEmpty())
+                    data->paragraphs.append(std::make_shared<WordParagraph>());
+                row.cells.append(data);
+                c += span;
+            }
+            table->rows.append(row);
+        }
+        return table;
+    }
+
+    int& m_nextListKey;
+    QHash<const QTextList*, int> m_listKeys;
+};
+
+} // namespace
+
+QByteArray writeWordRtf(const WordModel& model)
+{
+    RtfEmitter emitter(QStringLiteral("Times New Roman"), 12);
+    const QByteArray section = sectionFormat(emitter, model);
+    StoryWriter writer(emitter);
+    return emitter.document(writer.story(model.main), section);
+}
+
+QList<WordBlock> readWordBlocks(const QByteArray& rtf, int& nextListKey, bool& ok)
+{
+    QTextDocument doc;
+    ok = readRtf(rtf, &doc);
+    if (!ok)
+        return {};
+    return BlockReader(nextListKey).read(doc.rootFrame());
+}

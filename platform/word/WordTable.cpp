@@ -1,0 +1,414 @@
+#include "platform/word/WordDocument.h"
+
+#include "platform/system/Exception.h"
+#include "platform/word/WordModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Cell edges are sums of widths in points; closer than this they are one edge.
+constexpr double edgeTolerance = 0.05;
+
+struct Place {
+    int row = -1;
+    int column = -1;
+};
+
+Place placeOf(const WordTableData& table, const CellPtr& cell)
+{
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const qsizetype c = table.rows.at(r).cells.indexOf(cell);
+        if (c >= 0)
+            return {int(r), int(c)};
+    }
+    return {};
+}
+
+double leftOf(const WordRowData& row, int column)
+{
+    double left = 0;
+    for (int c = 0; c < column; ++c)
+        left += row.cells.at(c)->width;
+    return left;
+}
+
+bool sameEdge(double a, double b)
+{
+    return std::abs(a - b) < edgeTolerance;
+}
+
+// Index of the cell of row that spans exactly [left, right), or -1.
+int cellSpanning(const WordRowData& row, double left, double right)
+{
+    double x = 0;
+    for (qsizetype c = 0; c < row.cells.size(); ++c) {
+        const double width = row.cells.at(c)->width;
+        if (sameEdge(x, left) && sameEdge(x + width, right))
+            return int(c);
+        x += width;
+    }
+    return -1;
+}
+
+// The rows below row whose cell at the same edges continues the vertical merge of column.
+QList<Place> continuationBelow(const WordTableData& table, Place place)
+{
+    QList<Place> below;
+    const WordRowData& row = table.rows.at(place.row);
+    const double left = leftOf(row, place.column);
+    const double right = left + row.cells.at(place.column)->width;
+    for (qsizetype r = place.row + 1; r < table.rows.size(); ++r) {
+        const int c = cellSpanning(table.rows.at(r), left, right);
+        if (c < 0 || table.rows.at(r).cells.at(c)->verticalMerge != 2)
+            break;
+        below.append({int(r), c});
+    }
+    return below;
+}
+
+CellPtr copyWithoutContent(const WordCellData& cell)
+{
+    auto copy = std::make_shared<WordCellData>();
+    copy->width = cell.width;
+    copy->verticalMerge = cell.verticalMerge;
+    std::copy(std::begin(cell.borders), std::end(cell.borders), std::begin(copy->borders));
+    copy->shading = cell.shading;
+    copy->direction = cell.direction;
+    copy->paragraphs.append(newEmptyParagraph(*cell.paragraphs.first()));
+    return copy;
+}
+
+bool hasContent(const WordCellData& cell)
+{
+    return cell.paragraphs.size() > 1 || cell.paragraphs.first()->length() > 0;
+}
+
+// Moves the content of from behind the content of into; from keeps one empty paragraph.
+void moveContent(WordCellData& into, WordCellData& from)
+{
+    if (!hasContent(from))
+        return;
+    if (!hasContent(into))
+        into.paragraphs = from.paragraphs;
+    else
+        into.paragraphs += from.paragraphs;
+    from.paragraphs = {newEmptyParagraph(*into.paragraphs.first())};
+}
+
+// Merges the cells first..last of one row into the first.
+void mergeInRow(WordRowData& row, int first, int last)
+{
+    const CellPtr target = row.cells.at(first);
+    for (int c = first + 1; c <= last; ++c) {
+        const CellPtr cell = row.cells.at(first + 1);
+        target->width += cell->width;
+        moveContent(*target, *cell);
+        target->borders[3] = cell->borders[3];
+        cell->removed = true;
+        row.cells.removeAt(first + 1);
+    }
+}
+
+void splitColumns(WordTableData& table, Place place, int columns)
+{
+    QList<Place> places = {place};
+    if (table.rows.at(place.row).cells.at(place.column)->verticalMerge == 1)
+        places += continuationBelow(table, place);
+    for (const Place& p : places) {
+        WordRowData& row = table.rows[p.row];
+        const CellPtr cell = row.cells.at(p.column);
+        cell->width /= columns;
+        for (int i = 1; i < columns; ++i)
+            row.cells.insert(p.column + i, copyWithoutContent(*cell));
+    }
+}
+
+// Splits into rows; returns where the cells of the new rows stand.
+QList<Place> splitRows(WordTableData& table, Place place, int rows)
+{
+    const CellPtr cell = table.rows.at(place.row).cells.at(place.column);
+    if (cell->verticalMerge == 2)
+        throw Exception(QString::fromUtf8("Błąd podziału komórki tabeli: komórka jest scalona z komórką powyżej"));
+    if (cell->verticalMerge == 1) {
+        const QList<Place> group = QList<Place>{place} + continuationBelow(table, place);
+        if (group.size() % rows != 0)
+            throw Exception(QString::fromUtf8("Błąd podziału komórki tabeli: %1 wierszy scalonych nie dzieli się na %2").arg(group.size()).arg(rows));
+        const qsizetype size = group.size() / rows;
+        QList<Place> tops;
+        for (qsizetype i = 0; i < group.size(); i += size) {
+            table.rows[group.at(i).row].cells.at(group.at(i).column)->verticalMerge = size > 1 ? 1 : 0;
+            tops.append(group.at(i));
+        }
+        return tops;
+    }
+    QList<Place> tops = {place};
+    const WordRowData original = table.rows.at(place.row);
+    for (int k = 1; k < rows; ++k) {
+        WordRowData row;
+        for (qsizetype c = 0; c < original.cells.size(); ++c) {
+            const CellPtr& other = original.cells.at(c);
+            CellPtr copy = copyWithoutContent(*other);
+            if (c == place.column) {
+                copy->verticalMerge = 0;
+            } else {
+                if (other->verticalMerge == 0)
+                    other->verticalMerge = 1;
+                copy->verticalMerge = 2;
+            }
+            row.cells.append(copy);
+        }
+        table.rows.insert(place.row + k, row);
+        tops.append({place.row + k, place.column});
+    }
+    return tops;
+}
+
+void adjustRightOf(WordRowData& row, int column, double delta, WordRulerStyle ruler)
+{
+    QList<CellPtr> right = row.cells.mid(column + 1);
+    if (right.isEmpty() || ruler == WordRulerStyle::AdjustNone)
+        return;
+    if (ruler == WordRulerStyle::AdjustFirstColumn) {
+        right.first()->width = std::max(1.0, right.first()->width - delta);
+        return;
+    }
+    double total = 0;
+    for (const CellPtr& cell : right)
+        total += cell->width;
+    const double remaining = std::max(double(right.size()), total - delta);
+    for (const CellPtr& cell : right)
+        cell->width = ruler == WordRulerStyle::AdjustProportional ? cell->width * remaining / total : remaining / right.size();
+}
+
+WordStory* storyOfTable(WordModel& model, const TablePtr& table)
+{
+    for (WordStory* story : {&model.main, &model.header, &model.footer})
+        for (const WordBlock& block : story->blocks)
+            if (block.table == table)
+                return story;
+    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: tabela została usunięta"));
+}
+
+} // namespace
+
+// ---- cell
+
+WordCell::WordCell(WordModel* model, std::shared_ptr<WordTableData> table, std::shared_ptr<WordCellData> cell)
+    : m_model(model), m_table(std::move(table)), m_cell(std::move(cell))
+{
+}
+
+void WordCell::check() const
+{
+    if (!m_cell || m_cell->removed || placeOf(*m_table, m_cell).row < 0)
+        throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: komórka nie istnieje"));
+}
+
+int WordCell::RowIndex() const
+{
+    check();
+    return placeOf(*m_table, m_cell).row + 1;
+}
+
+int WordCell::ColumnIndex() const
+{
+    check();
+    return placeOf(*m_table, m_cell).column + 1;
+}
+
+WordCell WordCell::Next() const
+{
+    check();
+    const Place place = placeOf(*m_table, m_cell);
+    if (place.column + 1 < m_table->rows.at(place.row).cells.size())
+        return WordCell(m_model, m_table, m_table->rows.at(place.row).cells.at(place.column + 1));
+    for (qsizetype r = place.row + 1; r < m_table->rows.size(); ++r)
+        if (!m_table->rows.at(r).cells.isEmpty())
+            return WordCell(m_model, m_table, m_table->rows.at(r).cells.first());
+    return WordCell(m_model, m_table, nullptr);
+}
+
+WordCell WordCell::Previous() const
+{
+    check();
+    const Place place = placeOf(*m_table, m_cell);
+    if (place.column > 0)
+        return WordCell(m_model, m_table, m_table->rows.at(place.row).cells.at(place.column - 1));
+    for (qsizetype r = place.row - 1; r >= 0; --r)
+        if (!m_table->rows.at(r).cells.isEmpty())
+            return WordCell(m_model, m_table, m_table->rows.at(r).cells.last());
+    return WordCell(m_model, m_table, nullptr);
+}
+
+WordRange WordCell::Range() const
+{
+    check();
+    WordStory* story = storyOfTable(*m_model, m_table);
+    for (const WordLayout::Cell& c : m_model->layout(*story).cells)
+        if (c.cell == m_cell)
+            return WordRange(m_model, story, c.start, c.end);
+    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: komórka nie istnieje"));
+}
+
+double WordCell::Width() const
+{
+    check();
+    return m_cell->width;
+}
+
+void WordCell::SetWidth(double points)
+{
+    check();
+    if (points < 1)
+        throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: niedozwolona szerokość komórki %1").arg(points));
+    const Place place = placeOf(*m_table, m_cell);
+    QList<Place> merged;
+    if (m_cell->verticalMerge == 1)
+        merged = continuationBelow(*m_table, place);
+    m_cell->width = points;
+    for (const Place& p : merged)
+        m_table->rows[p.row].cells.at(p.column)->width = points;
+}
+
+void WordCell::SetWidth(double points, WordRulerStyle ruler)
+{
+    check();
+    if (points < 1)
+        throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: niedozwolona szerokość komórki %1").arg(points));
+    const Place place = placeOf(*m_table, m_cell);
+    const double delta = points - m_cell->width;
+    m_cell->width = points;
+    adjustRightOf(m_table->rows[place.row], place.column, delta, ruler);
+}
+
+void WordCell::Split(int rows, int columns)
+{
+    check();
+    if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
+        throw Exception(QString::fromUtf8("Błąd podziału komórki tabeli: niedozwolony podział %1 x %2").arg(rows).arg(columns));
+    const Place place = placeOf(*m_table, m_cell);
+    const QList<Place> tops = rows > 1 ? splitRows(*m_table, place, rows) : QList<Place>{place};
+    if (columns > 1)
+        for (const Place& p : tops)
+            splitColumns(*m_table, p, columns);
+}
+
+void WordCell::Merge(const WordCell& other)
+{
+    check();
+    other.check();
+    if (other.m_table != m_table)
+        throw Exception(QString::fromUtf8("Błąd scalania komórek tabeli: komórki należą do różnych tabel"));
+    const Place a = placeOf(*m_table, m_cell);
+    const Place b = placeOf(*m_table, other.m_cell);
+    if (a.row == b.row) {
+        mergeInRow(m_table->rows[a.row], std::min(a.column, b.column), std::max(a.column, b.column));
+        return;
+    }
+    const WordRowData& rowA = m_table->rows.at(a.row);
+    const WordRowData& rowB = m_table->rows.at(b.row);
+    const double left = std::min(leftOf(rowA, a.column), leftOf(rowB, b.column));
+    const double right = std::max(leftOf(rowA, a.column) + m_cell->width, leftOf(rowB, b.column) + other.m_cell->width);
+    const int top = std::min(a.row, b.row);
+    const int bottom = std::max(a.row, b.row);
+    // Every row must hold cells that fill [left, right) exactly.
+    QList<std::pair<int, int>> spans;
+    for (int r = top; r <= bottom; ++r) {
+        const WordRowData& row = m_table->rows.at(r);
+        int first = -1;
+        int last = -1;
+        double x = 0;
+        for (qsizetype c = 0; c < row.cells.size(); ++c) {
+            const double end = x + row.cells.at(c)->width;
+            if (sameEdge(x, left))
+                first = int(c);
+            if (sameEdge(end, right))
+                last = int(c);
+            x = end;
+        }
+        if (first < 0 || last < first)
+            throw Exception(QString::fromUtf8("Błąd scalania komórek tabeli: komórki nie tworzą prostokąta"));
+        spans.append({first, last});
+    }
+    for (int r = top; r <= bottom; ++r)
+        mergeInRow(m_table->rows[r], spans.at(r - top).first, spans.at(r - top).second);
+    const CellPtr target = m_table->rows.at(top).cells.at(spans.first().first);
+    if (target->verticalMerge == 0)
+        target->verticalMerge = 1;
+    for (int r = top + 1; r <= bottom; ++r) {
+        const CellPtr cell = m_table->rows.at(r).cells.at(spans.at(r - top).first);
+        moveContent(*target, *cell);
+        cell->verticalMerge = 2;
+    }
+}
+
+WordShading WordCell::Shading()
+{
+    const WordRange range = Range();
+    return WordShading(m_model, range.m_story, range.Start(), range.End(), false);
+}
+
+WordBorders WordCell::Borders()
+{
+    const WordRange range = Range();
+    return WordBorders(m_model, range.m_story, range.Start(), range.End());
+}
+
+// ---- table
+
+WordTable::WordTable(WordModel* model, std::shared_ptr<WordTableData> table) : m_model(model), m_table(std::move(table)) {}
+
+int WordTable::RowsCount() const
+{
+    return static_cast<int>(m_table->rows.size());
+}
+
+double WordTable::ColumnsWidth() const
+{
+    double width = -1;
+    for (const WordRowData& row : m_table->rows)
+        for (const CellPtr& cell : row.cells) {
+            if (width >= 0 && !sameEdge(width, cell->width))
+                return 9999999;
+            width = cell->width;
+        }
+    return width;
+}
+
+void WordTable::SetColumnWidth(int column, double points)
+{
+    if (points < 1)
+        throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: niedozwolona szerokość kolumny %1").arg(points));
+    bool found = false;
+    for (WordRowData& row : m_table->rows)
+        if (column >= 1 && column <= row.cells.size()) {
+            row.cells.at(column - 1)->width = points;
+            found = true;
+        }
+    if (!found)
+        throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: nie ma kolumny nr %1").arg(column));
+}
+
+WordCell WordTable::Cell(int row, int column) const
+{
+    if (row < 1 || row > m_table->rows.size() || column < 1 || column > m_table->rows.at(row - 1).cells.size())
+        throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: nie ma komórki (%1, %2)").arg(row).arg(column));
+    return WordCell(m_model, m_table, m_table->rows.at(row - 1).cells.at(column - 1));
+}
+
+WordRange WordTable::Range() const
+{
+    WordStory* story = storyOfTable(*m_model, m_table);
+    for (const WordLayout::Table& t : m_model->layout(*story).tables)
+        if (t.table == m_table)
+            return WordRange(m_model, story, t.start, t.end);
+    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: tabela została usunięta"));
+}
+
+WordBorders WordTable::Borders()
+{
+    const WordRange range = Range();
+    return WordBorders(m_model, range.m_story, range.Start(), range.End());
+}

@@ -1,0 +1,373 @@
+#include "platform/word/WordDocument.h"
+
+#include "platform/system/Exception.h"
+#include "platform/word/Markup.h"
+#include "platform/word/RtfReader.h"
+#include "tests/platform/word/TextDocumentDump.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Appends at the end of the main text and formats exactly the new characters, as the writers do.
+void appendText(WordDocument& doc, const QString& text, WordAlignment alignment, bool bold, double size)
+{
+    int n = doc.CharactersCount();
+    doc.Range(n - 1, n - 1).InsertAfter(text);
+    n = doc.CharactersCount();
+    WordRange added = doc.Range(n - int(text.size()) - 1, n - 1);
+    added.Font().SetBold(bold);
+    added.Font().SetSize(size);
+    added.Font().SetName("Arial");
+    doc.Range(n - int(text.size()) - 1, n - 1).Paragraphs().SetAlignment(alignment);
+}
+
+void typeText(WordDocument& doc, const QString& text, bool bold, WordAlignment alignment)
+{
+    doc.Selection().Font().SetBold(bold);
+    doc.Selection().Font().SetSize(8);
+    doc.Selection().Paragraphs().SetAlignment(alignment);
+    doc.Selection().InsertAfter(text);
+    doc.Selection().SetStart(doc.Selection().End());
+}
+
+WordTable tableAtEnd(WordDocument& doc, int rows, int columns)
+{
+    const int n = doc.CharactersCount();
+    return doc.AddTable(doc.Range(n - 1, n - 1), rows, columns);
+}
+
+std::unique_ptr<QTextDocument> readBack(const WordDocument& doc)
+{
+    auto text = std::make_unique<QTextDocument>();
+    EXPECT_TRUE(readRtf(doc.ToRtf(), text.get()));
+    return text;
+}
+
+QList<QTextTable*> tablesOf(const QTextDocument& doc)
+{
+    QList<QTextTable*> tables;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame()))
+            tables.append(table);
+    return tables;
+}
+
+// The cells of a table as "text@row,column/rows x columns", the way the reader laid them out.
+QStringList cellShapes(const QTextTable* table)
+{
+    QStringList shapes;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                shapes << QString("%1@%2,%3/%4x%5")
+                              .arg(cell.firstCursorPosition().block().text())
+                              .arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan());
+        }
+    return shapes;
+}
+
+TEST(WordDocument, CountsCharactersAsWordDoes)
+{
+    WordDocument doc;
+    EXPECT_EQ(doc.CharactersCount(), 1);
+    appendText(doc, "Ab\nc", WordAlignment::Left, false, 10);
+    EXPECT_EQ(doc.CharactersCount(), 5);
+    EXPECT_EQ(doc.Content().Text(), "Ab\rc\r");
+    tableAtEnd(doc, 2, 2);
+    // Paragraph "Ab", table of four cell marks and two row marks, then the final empty paragraph.
+    EXPECT_EQ(doc.Content().Text(), "Ab\rc\r\r\r\a\r\r\a\r");
+    EXPECT_EQ(doc.TablesCount(), 1);
+}
+
+TEST(WordDocument, AppendedTextTakesItsFontAndAlignment)
+{
+    WordDocument doc;
+    doc.Selection().Font().SetSize(10);
+    doc.Selection().Font().SetName("Arial");
+    doc.Selection().Paragraphs().SetSpaceAfter(4);
+    appendText(doc, QString::fromUtf8("\nKarta szacowania ryzyka\n"), WordAlignment::Center, true, 16);
+    appendText(doc, QString::fromUtf8("Zażółć gęślą jaźń"), WordAlignment::Left, false, 10);
+    const auto backDocument = readBack(doc);
+    const QTextDocument& back = *backDocument;
+    EXPECT_EQ(dumpTextDocument(back).toStdString(),
+              QString::fromUtf8("P[C sa=4]\n"
+                                "P[C sa=4]{Karta szacowania ryzyka|b Arial 16}\n"
+                                "P[L sa=4]{Zażółć gęślą jaźń|Arial 10}")
+                  .toStdString());
+}
+
+TEST(WordDocument, TypingInHeaderAndFooterContinuesBehindTheSelection)
+{
+    WordDocument doc;
+    doc.SetSeekView(WordSeekView::PrimaryFooter);
+    typeText(doc, "Wersja 6.1", false, WordAlignment::Right);
+    typeText(doc, " koniec\n", true, WordAlignment::Right);
+    doc.SetSeekView(WordSeekView::PrimaryHeader);
+    typeText(doc, QString::fromUtf8("Data wydruku :\n"), false, WordAlignment::Right);
+    typeText(doc, "Profil\n", false, WordAlignment::Left);
+    doc.SetSeekView(WordSeekView::MainDocument);
+    EXPECT_EQ(doc.FooterRange().Text(), "Wersja 6.1 koniec\r\r");
+    EXPECT_EQ(doc.HeaderRange().Text(), QString::fromUtf8("Data wydruku :\rProfil\r\r"));
+    EXPECT_EQ(doc.CharactersCount(), 1);
+    const QByteArray rtf = doc.ToRtf();
+    EXPECT_TRUE(rtf.contains("{\\footer \\pard\\qr {\\f0\\fs16 Wersja 6.1}{\\f0\\fs16\\b  koniec}"));
+    EXPECT_TRUE(rtf.contains("{\\header \\pard\\qr {\\f0\\fs16 Data wydruku :}"));
+}
+
+TEST(WordDocument, BuildsTablesThatReadBackWithWidthsTextAndBold)
+{
+    WordDocument doc;
+    doc.PageSetup().LeftMargin = 42;
+    doc.PageSetup().RightMargin = 42;
+    appendText(doc, "Przed\n", WordAlignment::Left, false, 10);
+    WordTable table = tableAtEnd(doc, 2, 2);
+    table.SetColumnWidth(1, 106);
+    table.SetColumnWidth(2, 414);
+    table.Borders().SetEnable(false);
+    WordCell cell = table.Cell(1, 1);
+    const QStringList texts = {"Nazwa stanowiska:", "Spawacz", "Opis :", QString::fromUtf8("Spawanie łukowe")};
+    for (const QString& text : texts) {
+        cell.Range().SetText(text);
+        cell.Range().Font().SetBold(text.endsWith(':'));
+        cell = cell.Next();
+    }
+    EXPECT_TRUE(cell.IsNull());
+    appendText(doc, "Po\n", WordAlignment::Left, false, 10);
+    const auto backDocument = readBack(doc);
+    const QTextDocument& back = *backDocument;
+    EXPECT_EQ(paragraphTexts(back), QString::fromUtf8("Przed|Nazwa stanowiska:|Spawacz|Opis :|Spawanie łukowe|Po|"));
+    const QList<QTextTable*> tables = tablesOf(back);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(dumpTextDocument(back).section('\n', 1, 2).toStdString(), "T 2x2 [106 414]\n cell 0,0 span 1x1 ----");
+    const QTextTableCell label = tables.first()->cellAt(0, 0);
+    EXPECT_EQ(label.firstCursorPosition().block().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    const QTextTableCell value = tables.first()->cellAt(0, 1);
+    EXPECT_EQ(value.firstCursorPosition().block().begin().fragment().charFormat().fontWeight(), QFont::Normal);
+}
+
+TEST(WordDocument, WritesMarkupCharacterByCharacterBeforeTheCellMark)
+{
+    WordDocument doc;
+    WordTable table = tableAtEnd(doc, 1, 1);
+    WordRange range = table.Cell(1, 1).Range();
+    const QString text = "mg/m^3 H~2O";
+    ASSERT_TRUE(hasMarkup(text));
+    for (const MarkedCharacter& mc : decodeMarkup(text)) {
+        range.SetStart(range.End() - 1);
+        range.SetText(QString(mc.character));
+        range.Font().SetSubscript(mc.alignment == QTextCharFormat::AlignSubScript);
+        range.Font().SetSuperscript(mc.alignment == QTextCharFormat::AlignSuperScript);
+    }
+    EXPECT_EQ(table.Cell(1, 1).Range().Text(), "mg/m3 H2O\r");
+    const auto backDocument = readBack(doc);
+    const QTextDocument& back = *backDocument;
+    EXPECT_EQ(dumpTextDocument(back).section('\n', 3, 3).toStdString(),
+              "  P[L]{mg/m|Times New Roman 12}{3|sup Times New Roman 12}{ H|Times New Roman 12}"
+              "{2|sub Times New Roman 12}{O|Times New Roman 12}");
+}
+
+TEST(WordDocument, MarkupDecodingFollowsThePreviousCharacter)
+{
+    struct Case {
+        QString text;
+        QString plain;
+        QString marks; // n normal, u up, d down
+    };
+    const Case cases[] = {
+        {"mg/m^3", "mg/m3", "nnnnu"},
+        {"^^3", "3", "u"},
+        {"~^3", "3", "u"},
+        {"^~3", "3", "d"},
+        {"~~3", "3", "d"},
+        {"^23", "23", "un"},
+        {"abc^", "abc", "nnn"},
+        {"bez", "bez", "nnn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString plain;
+        QString marks;
+        for (const MarkedCharacter& mc : decodeMarkup(c.text)) {
+            plain += mc.character;
+            marks += mc.alignment == QTextCharFormat::AlignSuperScript ? 'u' : mc.alignment == QTextCharFormat::AlignSubScript ? 'd' : 'n';
+        }
+        EXPECT_EQ(plain, c.plain);
+        EXPECT_EQ(marks, c.marks);
+    }
+}
+
+// A row of three items, the middle one stacked in three cells, the first in two: the grid export's way.
+TEST(WordDocument, SplitsAndMergesCellsIntoStackedRows)
+{
+    WordDocument doc;
+    WordTable table = tableAtEnd(doc, 1, 1);
+    const double width = table.ColumnsWidth();
+    WordCell first = table.Cell(1, 1);
+    first.Split(1, 3);
+    table.Cell(1, 1).SetWidth(width / 4);
+    table.Cell(1, 2).SetWidth(width / 2);
+    table.Cell(1, 3).SetWidth(width / 4);
+    table.Cell(1, 2).Split(3, 1);
+    EXPECT_EQ(table.RowsCount(), 3);
+    table.Cell(1, 1).Split(3, 1);
+    // The first item keeps two stacked cells: its spare third cell joins the second.
+    table.Cell(2, 1).Merge(table.Cell(3, 1));
+    const QStringList texts = {"A1", "B1", "C", "A2", "B2", "", "", "B3", ""};
+    WordCell cell = table.Cell(1, 1);
+    for (const QString& text : texts) {
+        cell.Range().SetText(text);
+        cell = cell.Next();
+    }
+    EXPECT_TRUE(cell.IsNull());
+    const auto back = readBack(doc);
+    const QList<QTextTable*> tables = tablesOf(*back);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(cellShapes(tables.first()), QStringList({"A1@0,0/1x1", "B1@0,1/1x1", "C@0,2/3x1", "A2@1,0/2x1", "B2@1,1/1x1", "B3@2,1/1x1"}));
+    // Splitting the merged pair again unmerges it.
+    table.Cell(2, 1).Split(2, 1);
+    EXPECT_EQ(cellShapes(tablesOf(*readBack(doc)).first()).at(3), "A2@1,0/1x1");
+}
+
+TEST(WordDocument, SplitsCellsIntoPiecesOfTheirWidth)
+{
+    WordDocument doc;
+    WordTable table = tableAtEnd(doc, 2, 1);
+    table.SetColumnWidth(1, 300);
+    table.Cell(1, 1).Split(1, 3);
+    EXPECT_DOUBLE_EQ(table.Cell(1, 3).Width(), 100);
+    table.Cell(1, 1).SetWidth(150, WordRulerStyle::AdjustFirstColumn);
+    EXPECT_DOUBLE_EQ(table.Cell(1, 2).Width(), 50);
+    EXPECT_DOUBLE_EQ(table.ColumnsWidth(), 9999999);
+    table.Cell(1, 2).Merge(table.Cell(1, 3));
+    EXPECT_DOUBLE_EQ(table.Cell(1, 2).Width(), 150);
+    EXPECT_EQ(table.Cell(1, 2).Next().RowIndex(), 2);
+    EXPECT_EQ(table.Cell(2, 1).Previous().ColumnIndex(), 2);
+    EXPECT_THROW(table.Cell(1, 3), Exception);
+    table.Cell(2, 1).Split(1, 3);
+    EXPECT_THROW(table.Cell(1, 1).Merge(table.Cell(2, 1)), Exception); // 150 over 100: no rectangle
+}
+
+TEST(WordDocument, BookmarksFollowTheirCellsThroughSplits)
+{
+    WordDocument doc;
+    WordTable table = tableAtEnd(doc, 1, 2);
+    table.Cell(1, 2).Split(2, 1);
+    WordRange tableRange = table.Range();
+    tableRange.Bookmarks().Add("Col1row1", table.Cell(1, 2).Range());
+    tableRange.Bookmarks().Add("Col1row2", table.Cell(2, 2).Range());
+    table.Cell(1, 1).Split(1, 2);
+    table.Cell(1, 1).Range().SetText(QString::fromUtf8("dłuższy tekst"));
+    tableRange = table.Range();
+    ASSERT_EQ(tableRange.Bookmarks().Count(), 2);
+    WordBookmark mark = tableRange.Bookmarks().Item(1);
+    EXPECT_EQ(mark.Name(), "Col1row1");
+    EXPECT_EQ(mark.Range().End(), table.Cell(1, 3).Range().End());
+    mark.Delete();
+    EXPECT_EQ(table.Range().Bookmarks().Item(1).Range().End(), table.Cell(2, 3).Range().End());
+    EXPECT_FALSE(table.Range().Bookmarks().Exists("Col1row1"));
+}
+
+TEST(WordDocument, InsertsFilesPageBreaksAndPageNumbers)
+{
+    testing_support::TempProgramFolder folder;
+    const QString path = QDir(folder.path()).filePath("OPIS METODY RS.rtf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\fs20 Opis metody\\par"
+               "\\trowd\\cellx1000\\cellx2000\\intbl R\\cell S\\cell\\row\\pard Ryzyko \\'b3\\'b9czne\\par}");
+    file.close();
+    WordDocument doc;
+    doc.PageSetup().Orientation = WordOrientation::Landscape;
+    doc.AddPageNumbers(WordPageNumberAlignment::Left, false);
+    appendText(doc, "Strona tytułowa\n", WordAlignment::Center, true, 16);
+    int n = doc.CharactersCount();
+    doc.Range(n - 1, n - 1).InsertBreak();
+    n = doc.CharactersCount();
+    doc.Range(n - 1, n - 1).InsertFile(path);
+    n = doc.CharactersCount();
+    doc.Range(n - 1, n - 1).InsertBreak();
+    appendText(doc, "Karta\n", WordAlignment::Left, false, 10);
+    EXPECT_THROW(doc.Range(0, 0).InsertFile(QDir(folder.path()).filePath("brak.rtf")), Exception);
+
+    const QByteArray rtf = doc.ToRtf();
+    EXPECT_TRUE(rtf.contains("\\landscape"));
+    EXPECT_TRUE(rtf.contains("\\titlepg"));
+    EXPECT_TRUE(rtf.contains("\\paperw16838\\paperh11906"));
+    EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst {\\f0\\fs24 PAGE }}"));
+    const auto backDocument = readBack(doc);
+    const QTextDocument& back = *backDocument;
+    EXPECT_EQ(paragraphTexts(back), QString::fromUtf8("Strona tytułowa|Opis metody|R|S|Ryzyko łączne|Karta|"));
+    QTextBlock block = back.begin().next();
+    EXPECT_TRUE(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore); // "Opis metody"
+    EXPECT_EQ(tablesOf(back).size(), 1);
+    while (block.text() != "Karta")
+        block = block.next();
+    EXPECT_TRUE(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+}
+
+TEST(WordDocument, ShadingBordersAndDirectionReachTheCells)
+{
+    WordDocument doc;
+    WordTable table = tableAtEnd(doc, 1, 2);
+    WordCell cell = table.Cell(1, 1);
+    cell.Shading().SetBackgroundPatternColorIndex(16);
+    cell.Borders().SetVisible(WordBorder::Top, false);
+    cell.Borders().SetVisible(WordBorder::Right, false);
+    cell.Range().SetOrientation(WordTextOrientation::Upward);
+    table.Cell(1, 2).Range().SetText("tekst");
+    table.Cell(1, 2).Range().Shading().SetBackgroundPatternColorIndex(0);
+    appendText(doc, "podkład", WordAlignment::Left, false, 10);
+    int n = doc.CharactersCount();
+    doc.Range(n - 8, n - 1).Shading().SetBackgroundPatternColorIndex(7);
+    EXPECT_EQ(dumpTextDocument(*readBack(doc)).toStdString(),
+              QString::fromUtf8("P[L]\n" // a document that starts with a table keeps an empty block before it
+                                "T 1x2 [226.75 226.75]\n"
+                                " cell 0,0 span 1x1 -LB- bg#c0c0c0 dir2\n"
+                                "  P[L]\n"
+                                " cell 0,1 span 1x1 TLBR\n"
+                                "  P[L]{tekst|Times New Roman 12}\n"
+                                "P[L]{podkład|Arial 10 bg#ffff00}")
+                  .toStdString());
+}
+
+TEST(WordDocument, SavesAtomicallyAndReportsWhatFailed)
+{
+    testing_support::TempProgramFolder folder;
+    const QString path = QDir(folder.path()).filePath("karta.rtf");
+    WordDocument doc;
+    appendText(doc, QString::fromUtf8("Treść"), WordAlignment::Left, false, 10);
+    doc.SaveAs(path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), doc.ToRtf());
+    try {
+        doc.SaveAs(QDir(folder.path()).filePath("brak/karta.rtf"));
+        FAIL() << "a save into a missing folder was reported as done";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains("brak/karta.rtf"));
+    }
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath("brak/karta.rtf")));
+    EXPECT_EQ(WordDocument::rtfFileName("/tmp/Karta.DOC"), "/tmp/Karta.rtf");
+    EXPECT_EQ(WordDocument::rtfFileName("/tmp/Karta.rtf"), "/tmp/Karta.rtf");
+}
+
+TEST(WordDocument, WordColorIndexes)
+{
+    EXPECT_FALSE(wordColor(0).isValid());
+    EXPECT_EQ(wordColor(6), QColor(Qt::red));
+    EXPECT_EQ(wordColor(16), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_FALSE(wordColor(17).isValid());
+}
+
+} // namespace
