@@ -1,7 +1,14 @@
 #include "DataFixture.h"
 
 #include "data/KatZagr.h"
+#include "data/RiskClipBoard.h"
 #include "data/ZagrOpis.h"
+#include "data/ZagrOpisSession.h"
+#include "platform/system/Desktop.h"
+#include "platform/system/Help.h"
+
+#include <QFile>
+#include <QUrl>
 
 #include <QFileInfo>
 
@@ -94,4 +101,61 @@ TEST_F(RiskStoreTest, SwitchingDataModeDropsCaches)
     EXPECT_EQ(store->DataMode, 7);
     store->SetDataMode(2);
     EXPECT_EQ(store->CurrentDir, store->DataDir);
+}
+
+TEST_F(RiskStoreTest, DescriptionDocumentsAreLoadedOnce)
+{
+    {
+        TZagrOpisSession documents(false);
+        ASSERT_TRUE(documents.Opened);
+        TZagrOpis document;
+        document.Nazwa = "Karta";
+        documents.WriteData(&document);
+    }
+    store->LoadZagrOpis();
+    ASSERT_NE(store->ZagrOpisCache, nullptr);
+    EXPECT_EQ(store->ZagrOpisCache->Count, 1);
+    TTablica<TZagrOpis>* first = store->ZagrOpisCache;
+    store->LoadZagrOpis();
+    EXPECT_EQ(store->ZagrOpisCache, first);
+    store->SetDataMode(2);
+    EXPECT_EQ(store->ZagrOpisCache, nullptr);
+}
+
+TEST_F(RiskStoreTest, SwitchingDataModeRenewsTheClipboard)
+{
+    ASSERT_NE(store->ClipBoard, nullptr);
+    store->ClipBoard->AddDor(3, "osłony");
+    store->SetDataMode(1);
+    ASSERT_NE(store->ClipBoard, nullptr);
+    EXPECT_EQ(store->ClipBoard->Profil, nullptr);
+}
+
+TEST_F(RiskStoreTest, MissingHelpPageIsReported)
+{
+    installUrlOpener([](const QUrl&) { return true; });
+    store->ShowHelp(1, 0);
+    installUrlOpener({});
+    ASSERT_EQ(sink.boxes().size(), 1);
+    EXPECT_EQ(sink.boxes()[0].text,
+              "Uruchomienie systemu pomocy nie powiodło się.\nSkontaktuj się z producentem oprogramowania.");
+    EXPECT_EQ(sink.boxes()[0].caption, "Informacja");
+}
+
+TEST_F(RiskStoreTest, HelpPageOpensInTheBrowser)
+{
+    QDir().mkpath(helpFolder());
+    QFile page(helpFolder() + "/1001.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    QList<QUrl> opened;
+    installUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    store->ShowHelp(15, 1001);
+    installUrlOpener({});
+    EXPECT_TRUE(sink.boxes().isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toString().endsWith("1001.html"));
 }

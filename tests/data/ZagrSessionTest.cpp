@@ -649,3 +649,39 @@ TEST_F(ZagrSessionTest, NeutralHazardChangesNothingWhenTheCompanyTableFails)
               "Błąd UpdateZagrForMOP: Brak dostępu do bazy Zagr_1");
     EXPECT_EQ(hazards(0, "Skutki_ludz = 15"), 0);
 }
+
+TEST_F(ZagrSessionTest, FullReadNamesPersonsAndProfiles)
+{
+    {
+        TDBSession people(store->DataDir, QString());
+        people.Table->SetTableName("Pracownik_1.db");
+        people.CreateDB(12, 1);
+        people.Table->Open();
+        people.Table->Append();
+        people.Table->FieldByName("Imie")->SetAsString("Jan");
+        people.Table->FieldByName("Nazwisko")->SetAsString("Kowalski");
+        people.Table->Post();
+        TDBSession profiles(store->DataDir, QString());
+        profiles.Table->SetTableName("Prof_1.db");
+        profiles.CreateDB(6, 1);
+        profiles.Table->Open();
+        profiles.Table->Append();
+        profiles.Table->FieldByName("Nazwa")->SetAsString("Spawacz");
+        profiles.Table->Post();
+    }
+    TZagrSession company(1, -1, false);
+    TZagr zagr;
+    zagr.Id_gzagr = 4;
+    TDzkor action;
+    action.Stan = 2;
+    action.Id_osoba2 = 1;
+    action.Id_profil = 1;
+    zagr.DzialaniaKor.Add(&action);
+    company.AddZagr(zagr);
+    TZagr read;
+    read.Id_zagr = zagr.Id_zagr;
+    company.GetZagr(read, true, true, false);
+    ASSERT_EQ(read.DzialaniaKor.Count, 1);
+    EXPECT_EQ(read.DzialaniaKor.Items[0].Osoba2, "Jan Kowalski");
+    EXPECT_EQ(read.DzialaniaKor.Items[0].Tekst, "Spawacz");
+}
