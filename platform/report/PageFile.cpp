@@ -16,7 +16,7 @@ constexpr auto streamVersion = QDataStream::Qt_6_4;
 constexpr int hashSize = 32;
 constexpr int headerSize = 12 + 2 + 8 + hashSize;
 
-enum class Kind : quint8 { Text = 1, Line, Rect, Image, RichText };
+enum class Kind : quint8 { Text = 1, Line, Rect, Image, RichText, Clip };
 
 QDataStream& operator<<(QDataStream& out, const PageFont& font)
 {
@@ -57,6 +57,7 @@ struct PrimitiveWriter {
     void operator()(const RectPrimitive& p) const { out << quint8(Kind::Rect) << p.rect << p.fill << p.pen; }
     void operator()(const ImagePrimitive& p) const { out << quint8(Kind::Image) << p.rect << p.image; }
     void operator()(const RichTextPrimitive& p) const { out << quint8(Kind::RichText) << p.rect << p.html; }
+    void operator()(const ClipPrimitive& p) const { out << quint8(Kind::Clip) << p.rect; }
 };
 
 template<typename T>
@@ -104,6 +105,14 @@ PagePrimitive readAs<RichTextPrimitive>(QDataStream& in)
     return p;
 }
 
+template<>
+PagePrimitive readAs<ClipPrimitive>(QDataStream& in)
+{
+    ClipPrimitive p;
+    in >> p.rect;
+    return p;
+}
+
 bool readPrimitive(QDataStream& in, PagePrimitive& primitive)
 {
     quint8 kind = 0;
@@ -114,6 +123,7 @@ bool readPrimitive(QDataStream& in, PagePrimitive& primitive)
     case Kind::Rect: primitive = readAs<RectPrimitive>(in); break;
     case Kind::Image: primitive = readAs<ImagePrimitive>(in); break;
     case Kind::RichText: primitive = readAs<RichTextPrimitive>(in); break;
+    case Kind::Clip: primitive = readAs<ClipPrimitive>(in); break;
     default: return false;
     }
     return in.status() == QDataStream::Ok;

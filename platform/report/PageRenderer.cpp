@@ -2,6 +2,7 @@
 
 #include "platform/report/PageDevice.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -43,13 +44,23 @@ void draw(QPainter& painter, const ImagePrimitive& image)
     painter.drawImage(image.rect, image.image);
 }
 
+void draw(QPainter&, const ClipPrimitive&)
+{
+}
+
 void draw(QPainter& painter, const RichTextPrimitive& rich)
 {
     QTextDocument document;
     layOutRichText(document, rich.html, rich.rect.width());
+    // drawContents would replace the clip of a page slice; this keeps it and adds our own.
+    const QRectF area(QPointF(0, 0), rich.rect.size());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = area;
+    context.palette.setColor(QPalette::Text, Qt::black);
     painter.save();
     painter.translate(rich.rect.topLeft());
-    document.drawContents(&painter, QRectF(QPointF(0, 0), rich.rect.size()));
+    painter.setClipRect(area, Qt::IntersectClip);
+    document.documentLayout()->draw(&painter, context);
     painter.restore();
 }
 
@@ -61,8 +72,22 @@ void renderPage(QPainter& painter, const ReportPage& page, double scale)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(scale, scale);
-    for (const PagePrimitive& primitive : page.primitives)
+    bool clipped = false;
+    for (const PagePrimitive& primitive : page.primitives) {
+        if (const auto* clip = std::get_if<ClipPrimitive>(&primitive)) {
+            if (clipped)
+                painter.restore();
+            clipped = !clip->rect.isEmpty();
+            if (clipped) {
+                painter.save();
+                painter.setClipRect(clip->rect, Qt::IntersectClip);
+            }
+            continue;
+        }
         std::visit([&painter](const auto& item) { draw(painter, item); }, primitive);
+    }
+    if (clipped)
+        painter.restore();
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/report/QuickRep.h"
 
+#include "platform/report/BandSlicing.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 
@@ -42,6 +43,8 @@ private:
     void printChainFixed(TQRBand* first);
     bool askBand(TQRBand* band);
     void place(TQRBand* band, int height);
+    void placeSliced(TQRBand* band, int height);
+    double freshPageRoom() const;
     void printColumnHeaders();
 
     void ensurePage();
@@ -171,9 +174,14 @@ void ReportLayout::printChain(TQRBand* first)
         const double linked = band->LinkBand && band->LinkBand->Enabled ? band->LinkBand->Height : 0;
         if (band->ForceNewPage && !m_atTop)
             newPage();
-        else if (m_y + ReportCanvas::FromPixels(height + linked) > contentBottom() && !m_atTop)
-            newPage();
-        place(band, height);
+        const double tall = ReportCanvas::FromPixels(height);
+        if (m_y + tall > contentBottom() && tall > freshPageRoom() && freshPageRoom() > 0) {
+            placeSliced(band, height);
+        } else {
+            if (m_y + ReportCanvas::FromPixels(height + linked) > contentBottom() && !m_atTop)
+                newPage();
+            place(band, height);
+        }
         m_atTop = false;
         band->DoAfterPrint(true);
     }
@@ -210,6 +218,45 @@ void ReportLayout::place(TQRBand* band, int height)
                             .arg(kMaxBandPrints));
     band->Print(*m_canvas, m_report.Page.LeftMargin, m_y / m_perUnit);
     m_y += ReportCanvas::FromPixels(height);
+}
+
+// A band taller than a whole page runs on from where it starts over as many pages as it needs,
+// each page showing the next slice, cut between text lines so no line is split.
+void ReportLayout::placeSliced(TQRBand* band, int height)
+{
+    ReportPage whole;
+    ReportCanvas canvas(whole, m_report.Units);
+    band->Print(canvas, m_report.Page.LeftMargin, m_y / m_perUnit);
+    const auto spans = textLineSpans(whole);
+    const double bandBottom = m_y + ReportCanvas::FromPixels(height);
+    double sliceTop = m_y;
+    double shift = 0;
+    for (;;) {
+        const double wanted = contentBottom() - shift;
+        if (wanted >= bandBottom) {
+            copySlice(whole, m_canvas->Page(), sliceTop, bandBottom, shift, m_pageSize.width());
+            m_y = bandBottom + shift;
+            return;
+        }
+        const double cut = cutBetweenLines(spans, wanted, sliceTop);
+        copySlice(whole, m_canvas->Page(), sliceTop, cut, shift, m_pageSize.width());
+        newPage();
+        shift = m_y - cut;
+        sliceTop = cut;
+    }
+}
+
+// Room below the page header and column headers of a page still to come.
+double ReportLayout::freshPageRoom() const
+{
+    int headers = 0;
+    for (TQRBandType type : {rbPageHeader, rbColumnHeader}) {
+        for (TQRBand* first : bandsOfType(type)) {
+            for (TQRBand* band : chain(first))
+                headers += band->Enabled ? band->Height : 0;
+        }
+    }
+    return contentBottom() - m_report.Page.TopMargin * m_perUnit - ReportCanvas::FromPixels(headers);
 }
 
 void ReportLayout::printColumnHeaders()

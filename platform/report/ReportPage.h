@@ -80,7 +80,15 @@ struct RichTextPrimitive {
     bool operator==(const RichTextPrimitive&) const = default;
 };
 
-using PagePrimitive = std::variant<TextPrimitive, LinePrimitive, RectPrimitive, ImagePrimitive, RichTextPrimitive>;
+// Limits what follows to rect until a clip with an empty rect ends it; a band too tall for one
+// page is printed in slices between such clips.
+struct ClipPrimitive {
+    QRectF rect;
+    bool operator==(const ClipPrimitive&) const = default;
+};
+
+using PagePrimitive =
+    std::variant<TextPrimitive, LinePrimitive, RectPrimitive, ImagePrimitive, RichTextPrimitive, ClipPrimitive>;
 
 struct ReportPage {
     std::vector<PagePrimitive> primitives;

@@ -396,3 +396,49 @@ TEST_F(QuickRepTest, DeletedBandLeavesNoLinkBehind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuickRepTest, BandTallerThanAPageRunsOnInSlicesCutBetweenLines)
+{
+    band(rbPageHeader, 40, "Nagłówek strony");
+    band(rbPageFooter, 50, "Stopka");
+    auto* detail = band(rbDetail, 30, QString());
+    auto* memo = new TQRMemo(detail);
+    memo->Top = 3;
+    memo->Width = 400;
+    memo->AutoStretch = true;
+    for (int i = 1; i <= 150; ++i)
+        memo->Lines << "Linia notatki " + QString::number(i);
+    band(rbSummary, 20, "Podsumowanie");
+    report.Prepare();
+
+    ASSERT_EQ(report.PageCount(), 3);
+    const double pageHeight = 297 / 25.4 * 96;
+    const double bottom = pageHeight - kMarginPixels - 50;
+    const double lineHeight = pixels(ReportCanvas::Metrics(report.Font).height());
+    int expected = 1;
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const ReportPage& content = *report.QRPrinter()->Page(page);
+        const auto clips = primitivesOf<ClipPrimitive>(content);
+        ASSERT_EQ(clips.size(), 2u);
+        const double clipTop = pixels(clips[0].rect.top());
+        const double clipBottom = pixels(clips[0].rect.bottom());
+        EXPECT_NEAR(clipTop, kMarginPixels + 40, 0.01);
+        EXPECT_LE(clipBottom, bottom + 0.01);
+        for (const QString& text : textsOf(content)) {
+            if (!text.startsWith("Linia"))
+                continue;
+            EXPECT_EQ(text, "Linia notatki " + QString::number(expected++));
+            const double lineTop = top(page, text);
+            EXPECT_GE(lineTop, clipTop - 0.01);
+            EXPECT_LE(lineTop + lineHeight, clipBottom + 0.01);
+        }
+        EXPECT_TRUE(findText(content, "Stopka"));
+    }
+    EXPECT_EQ(expected, 151);
+    EXPECT_TRUE(findText(*report.QRPrinter()->Page(3), "Podsumowanie"));
+}
+
+} // namespace
