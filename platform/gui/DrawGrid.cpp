@@ -691,12 +691,23 @@ void DrawGrid::placeEditor()
     m_editor->setGeometry(rect);
 }
 
+// Enter, Escape and Backspace reach keyPress as their control characters, as typed keys do.
+QChar DrawGrid::typedCharacter(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(13);
+    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Backspace: return QChar(8);
+    default: break;
+    }
+    const QString text = event->text();
+    return !text.isEmpty() && text[0].isPrint() ? text[0] : QChar();
+}
+
 bool DrawGrid::editorKey(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape: closeEditor(true); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: closeEditor(false); return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
@@ -704,14 +715,22 @@ bool DrawGrid::editorKey(QKeyEvent* event)
     case Qt::Key_Tab: closeEditor(false); return navigate(event);
     default: break;
     }
-    const QString text = event->text();
-    if (text.isEmpty() || !text[0].isPrint())
+    const QChar typed = typedCharacter(event);
+    if (typed.isNull())
         return false;
-    QChar key = text[0];
+    QChar key = typed;
     keyPress(key);
     if (key.isNull())
         return true;
-    if (key != text[0]) {
+    if (key == QChar(27)) {
+        closeEditor(true);
+        return true;
+    }
+    if (key == QChar(13)) {
+        closeEditor(false);
+        return true;
+    }
+    if (key != typed) {
         m_editor->insert(QString(key));
         setEditText(m_col, m_row, m_editor->text());
         return true;
@@ -777,17 +796,17 @@ void DrawGrid::keyPressEvent(QKeyEvent* event)
         openEditor(nullptr);
         return;
     }
-    const QString text = event->text();
-    if (!text.isEmpty() && text[0].isPrint()) {
-        QChar key = text[0];
-        keyPress(key);
-        if (!key.isNull() && (m_options & goEditing)) {
-            const QString first(key);
-            openEditor(&first);
-        }
+    const QChar typed = typedCharacter(event);
+    if (typed.isNull()) {
+        QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    QAbstractScrollArea::keyPressEvent(event);
+    QChar key = typed;
+    keyPress(key);
+    if (key.isPrint() && (m_options & goEditing)) {
+        const QString first(key);
+        openEditor(&first);
+    }
 }
 
 int DrawGrid::colBorderAt(const QPoint& pos) const

@@ -131,7 +131,8 @@ protected:
     // The text the editor opens with, and each change typed into it.
     virtual QString getEditText(int col, int row);
     virtual void setEditText(int col, int row, const QString& value);
-    // Every character typed into the grid or its editor; setting it to QChar() swallows it.
+    // Every character typed into the grid or its editor, Enter (13), Escape (27) and Backspace (8)
+    // included; setting it to QChar() swallows it.
     virtual void keyPress(QChar& key);
     // Wheel steps; answering true means handled, otherwise the current row moves by one.
     virtual bool mouseWheelDown(Qt::KeyboardModifiers modifiers, const QPoint& pos);
@@ -175,6 +176,7 @@ private:
     void closeEditor(bool restore);
     void placeEditor();
     bool editorKey(QKeyEvent* event);
+    static QChar typedCharacter(const QKeyEvent* event);
     bool navigate(QKeyEvent* event);
     int colBorderAt(const QPoint& pos) const;
     int rowBorderAt(const QPoint& pos) const;

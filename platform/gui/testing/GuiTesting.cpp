@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,28 @@ void typeText(QWidget* target, const QString& text)
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
 {
     sendKey(target, key, modifiers, QString());
+}
+
+namespace {
+
+void tryModal(std::function<void(QWidget*)> action, int attemptsLeft)
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        action(modal);
+        return;
+    }
+    if (attemptsLeft == 0) {
+        ADD_FAILURE() << "No modal window was shown";
+        return;
+    }
+    QTimer::singleShot(10, [action = std::move(action), attemptsLeft] { tryModal(action, attemptsLeft - 1); });
+}
+
+} // namespace
+
+void whenModalShown(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action = std::move(action)] { tryModal(action, 200); });
 }
 
 QString saveScreenshot(QWidget* widget, const QString& path)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -37,6 +38,10 @@ void click(QObject* root, const QString& buttonName);
 // text, so Polish letters arrive as typed (QTest::keyClicks cannot send them).
 void typeText(QWidget* target, const QString& text);
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Runs the action on the next modal window once it is shown (a dialog started with ShowModal or
+// exec); the test fails when none comes up.
+void whenModalShown(std::function<void(QWidget* modal)> action);
 
 // Saves a picture of the widget as a PNG file; answers the path written.
 QString saveScreenshot(QWidget* widget, const QString& path);

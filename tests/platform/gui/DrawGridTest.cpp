@@ -265,3 +265,37 @@ TEST_F(DrawGridTest, SettingTheSelectionMovesTheCurrentCellToItsCorner)
     grid.setSelection(QRect(QPoint(0, 0), QPoint(2, 2)));
     EXPECT_EQ(grid.selection(), QRect(QPoint(1, 2), QPoint(3, 4)));
 }
+
+TEST_F(DrawGridTest, EnterAndEscapeReachTheKeyFilterFirst)
+{
+    grid.setOptions(grid.options() | goEditing);
+    grid.digitsOnly = true;
+    grid.setCurrentCell(2, 2);
+    gui_testing::typeText(&grid, "7");
+    ASSERT_TRUE(grid.editorMode());
+    // The filter swallows Enter like any other key that is not a digit, so the editor stays open.
+    gui_testing::pressKey(grid.inplaceEditor(), Qt::Key_Return);
+    EXPECT_TRUE(grid.editorMode());
+    grid.digitsOnly = false;
+    gui_testing::pressKey(grid.inplaceEditor(), Qt::Key_Return);
+    EXPECT_FALSE(grid.editorMode());
+    EXPECT_EQ(grid.text(2, 2), "7");
+}
+
+TEST_F(DrawGridTest, ScrollsByWholeColumnsAndKeepsTheFixedColumn)
+{
+    grid.setColCount(12);
+    grid.setLeftCol(4);
+    EXPECT_EQ(grid.leftCol(), 4);
+    EXPECT_EQ(grid.cellRect(0, 1).left(), 0);
+    EXPECT_EQ(grid.cellRect(4, 1).left(), 61);
+    EXPECT_TRUE(grid.cellRect(2, 1).isEmpty());
+    int col = 0;
+    int row = 0;
+    grid.mouseToCell(QPoint(70, 25), col, row);
+    EXPECT_EQ(col, 4);
+    grid.setCurrentCell(1, 1);
+    EXPECT_EQ(grid.leftCol(), 1);
+    grid.setLeftCol(100);
+    EXPECT_EQ(grid.leftCol() + grid.visibleColCount(), 12);
+}

@@ -242,7 +242,9 @@ TEST_F(FormBaseTest, ExceptionInsideACommandBecomesABoxAndTheWindowStays)
 TEST_F(FormBaseTest, ModalWindowReportsItsResultAndStaysForItsCaller)
 {
     TViewProba form(main.get(), emAdd);
-    QTimer::singleShot(0, [&] {
+    gui_testing::whenModalShown([&](QWidget* modal) {
+        EXPECT_EQ(modal, &form);
+        EXPECT_EQ(mainCommandLockCount(), 1);
         gui_testing::typeText(form.ENazwa, "Hałas");
         click(&form, "BZapisz");
     });
@@ -250,8 +252,18 @@ TEST_F(FormBaseTest, ModalWindowReportsItsResultAndStaysForItsCaller)
     EXPECT_EQ(form.ENazwa->text(), "Hałas");
     EXPECT_EQ(mainCommandLockCount(), 0);
 
-    QTimer::singleShot(0, [&] { form.close(); });
+    gui_testing::whenModalShown([&](QWidget*) { form.close(); });
     EXPECT_EQ(form.ShowModal(), mrCancel);
+
+    // A refused close keeps the modal window open until the close query allows it.
+    gui_testing::whenModalShown([&](QWidget*) {
+        form.allowClose = false;
+        form.setModalResult(mrOk);
+        EXPECT_TRUE(form.isVisible());
+        form.allowClose = true;
+        form.setModalResult(mrYes);
+    });
+    EXPECT_EQ(form.ShowModal(), mrYes);
 }
 
 TEST_F(FormBaseTest, PerformAnswersAtOnceAndThePostedMessageComesLater)
