@@ -19,14 +19,6 @@ QByteArray fixture(const char* name)
     return file.readAll();
 }
 
-QTextTable* firstTable(const QTextDocument& doc)
-{
-    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
-        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame()))
-            return table;
-    return nullptr;
-}
-
 TEST(RtfReader, DecodesPolishLettersFromEveryEscape)
 {
     const QString expected = QString::fromUtf8("Zażółć gęślą jaźń. ŁÓDŻ ŚŹĆŃĘĄ");
