@@ -15,6 +15,11 @@
 #include <memory>
 
 class InstanceLock;
+class QModelIndex;
+class QStandardItem;
+class QStandardItemModel;
+class TSetTreeData;
+class TTreeData;
 class TKatZagr;
 class TZagrOpis;
 class TRiskClipBoard;
@@ -66,6 +71,15 @@ public:
 
     // 1 the clipboard data set, 2 the main data; drops the caches and renews the clipboard.
     void SetDataMode(int mode);
+    // Fills model with the tree of places and areas of work of company firmId, one item per
+    // node carrying its record (appended to nodes) under TreeDataRole. Returns the root
+    // "Poza terenem przedsiębiorstwa" (with or without Polish letters) that the view expands
+    // with the first root, or null. firmId < 1 throws Exception; a place table that cannot
+    // be opened raises PlainError("LoadMopTree: Brak dostępu do bazy Mop").
+    QStandardItem* LoadMopTree(QStandardItemModel* model, TSetTreeData* nodes, int firmId);
+    static constexpr int TreeDataRole = 0x0100 + 1;   // Qt::UserRole + 1
+    static TTreeData* TreeDataOf(const QModelIndex& index);
+
     // Fills ZagrOpisCache once from ZagrOpis.db of CurrentDir.
     void LoadZagrOpis();
     // Opens the help pages: command 1 the contents, 15 the topic of context; fileName names
