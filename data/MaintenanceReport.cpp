@@ -51,12 +51,10 @@ QString reportTimeLine()
 
 QByteArray encodeMaintenanceReport(const QStringList& lines)
 {
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += toWindows1250(line);
-        bytes += "\r\n";
-    }
-    return bytes;
+    if (lines.isEmpty())
+        return {};
+    // One conversion for the whole text: opening the code page per line costs more than the text.
+    return toWindows1250(lines.join("\r\n") + "\r\n");
 }
 
 QString saveMaintenanceReport(const QString& folder, const QString& stem, const QStringList& lines)

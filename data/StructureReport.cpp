@@ -335,6 +335,9 @@ void StructureWriter::loadCompany(int firmId)
         }
     }
     TZagrSession hazards(firmId, -1, true);
+    // The report shows no description links; reading them would cost one query per hazard.
+    delete hazards.OpisZagrSession;
+    hazards.OpisZagrSession = nullptr;
     if ((m_data.hazardsOpened = isOpen(hazards))) {
         TTable* table = hazards.Table;
         const int count = table->RecordCount();
