@@ -97,7 +97,7 @@ WordFont::WordFont(WordModel* model, WordStory* story, int start, int end, bool 
 template <typename Change>
 void WordFont::apply(Change change)
 {
-    const WordLayout layout = m_model->layout(*m_story);
+    const WordLayout& layout = m_model->layout(*m_story);
     if (m_selection && m_start == m_end) {
         const WordLayout::Paragraph& at = layout.paragraphAt(m_start);
         if (!m_story->pendingFormat || m_story->pendingAt != m_start)
@@ -236,7 +236,7 @@ WordShading::WordShading(WordModel* model, WordStory* story, int start, int end,
 void WordShading::SetBackgroundPatternColorIndex(int colorIndex)
 {
     const QColor color = wordColor(colorIndex);
-    const WordLayout layout = m_model->layout(*m_story);
+    const WordLayout& layout = m_model->layout(*m_story);
     const QList<CellPtr> cells = cellsWithMarkIn(layout, m_start, m_end);
     if (!cells.isEmpty()) {
         for (const CellPtr& cell : cells)
@@ -260,7 +260,7 @@ void WordBorders::SetEnable(bool on)
 
 void WordBorders::SetVisible(WordBorder side, bool visible)
 {
-    const WordLayout layout = m_model->layout(*m_story);
+    const WordLayout& layout = m_model->layout(*m_story);
     const QList<CellPtr> cells = cellsTouched(layout, m_start, m_end);
     if (!cells.isEmpty()) {
         for (const CellPtr& cell : cells)
@@ -377,7 +377,7 @@ void WordRange::SetEnd(int position)
 
 QString WordRange::Text() const
 {
-    const WordLayout layout = m_model->layout(*m_story);
+    const WordLayout& layout = m_model->layout(*m_story);
     QString all(layout.length, QLatin1Char('\r'));
     for (const WordLayout::Paragraph& p : layout.paragraphs) {
         const QString text = p.paragraph->text();

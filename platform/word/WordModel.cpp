@@ -126,16 +126,20 @@ ParagraphPtr newEmptyParagraph(const WordParagraph& like)
 
 const WordLayout::Paragraph& WordLayout::paragraphAt(int position) const
 {
-    for (const Paragraph& p : paragraphs)
-        if (position >= p.start && position <= p.start + p.paragraph->length())
-            return p;
-    for (const Paragraph& p : paragraphs)
-        if (p.start > position)
-            return p;
-    return paragraphs.last();
+    // The last paragraph starting at or before position holds it, unless position is a row mark.
+    auto after = std::upper_bound(paragraphs.begin(), paragraphs.end(), position,
+                                  [](int pos, const Paragraph& p) { return pos < p.start; });
+    if (after != paragraphs.begin()) {
+        const Paragraph& before = *(after - 1);
+        if (position <= before.start + before.paragraph->length())
+            return before;
+    }
+    return after != paragraphs.end() ? *after : paragraphs.last();
 }
 
-WordLayout WordModel::layout(const WordStory& story) const
+namespace {
+
+WordLayout computeLayout(const WordStory& story)
 {
     WordLayout layout;
     int position = 0;
@@ -167,6 +171,46 @@ WordLayout WordModel::layout(const WordStory& story) const
     }
     layout.length = position;
     return layout;
+}
+
+// Moves what follows the paragraph starting at start by delta characters, after text was
+// typed into or removed from it, so the layout need not be made anew.
+void shiftLayout(WordLayout& layout, int start, int delta)
+{
+    for (WordLayout::Paragraph& p : layout.paragraphs)
+        if (p.start > start)
+            p.start += delta;
+    for (WordLayout::Cell& c : layout.cells) {
+        if (c.start > start)
+            c.start += delta;
+        if (c.end > start)
+            c.end += delta;
+    }
+    for (int& mark : layout.rowMarks)
+        if (mark > start)
+            mark += delta;
+    for (WordLayout::Table& t : layout.tables) {
+        if (t.start > start)
+            t.start += delta;
+        if (t.end > start)
+            t.end += delta;
+    }
+    layout.length += delta;
+}
+
+} // namespace
+
+const WordLayout& WordModel::layout(const WordStory& story) const
+{
+    if (!story.layoutCache)
+        const_cast<WordStory&>(story).layoutCache = std::make_unique<WordLayout>(computeLayout(story));
+    return *story.layoutCache;
+}
+
+void WordModel::invalidateLayouts()
+{
+    for (WordStory* story : {&main, &header, &footer})
+        story->layoutCache.reset();
 }
 
 // ---- model
@@ -262,6 +306,7 @@ ParagraphPtr WordModel::splitParagraph(WordStory& story, const WordLayout::Parag
         container.cellParagraphs->insert(container.index + 1, tail);
     else
         story.blocks.insert(container.index + 1, WordBlock{tail, nullptr});
+    invalidateLayouts();
     return tail;
 }
 
@@ -270,8 +315,7 @@ int WordModel::insertText(WordStory& story, int position, const QString& text, c
     const QString normalised = normalisedBreaks(text);
     if (normalised.isEmpty())
         return 0;
-    const WordLayout layout = this->layout(story);
-    WordLayout::Paragraph at = layout.paragraphAt(position);
+    WordLayout::Paragraph at = layout(story).paragraphAt(position);
     int offset = std::clamp(position - at.start, 0, at.paragraph->length());
     const QTextCharFormat charFormat = format ? *format : at.paragraph->formatAt(offset);
     const QStringList pieces = normalised.split(QLatin1Char('\n'));
@@ -288,12 +332,17 @@ int WordModel::insertText(WordStory& story, int position, const QString& text, c
                     anchor->offset += static_cast<int>(piece.size());
         offset += static_cast<int>(piece.size());
     }
+    if (pieces.size() == 1 && story.layoutCache)
+        shiftLayout(*story.layoutCache, at.start, static_cast<int>(normalised.size()));
+    else
+        invalidateLayouts();
     return static_cast<int>(normalised.size());
 }
 
 int WordModel::removeText(WordStory& story, int start, int end)
 {
-    const WordLayout layout = this->layout(story);
+    const WordLayout& layout = this->layout(story);
+    bool changed = false;
     int kept = static_cast<int>(std::count_if(layout.rowMarks.begin(), layout.rowMarks.end(),
                                               [&](int mark) { return mark >= start && mark < end; }));
     for (qsizetype i = layout.paragraphs.size() - 1; i >= 0; --i) {
@@ -304,6 +353,7 @@ int WordModel::removeText(WordStory& story, int start, int end)
         const int from = std::max(start, entry.start) - entry.start;
         const int to = std::min(end, mark) - entry.start;
         if (to > from) {
+            changed = true;
             entry.paragraph->remove(from, to);
             for (WordBookmarkData& bookmark : bookmarks)
                 for (WordAnchor* anchor : {&bookmark.start, &bookmark.end})
@@ -316,6 +366,7 @@ int WordModel::removeText(WordStory& story, int start, int end)
             ++kept; // cell marks, the final mark and the mark before a table stay
             continue;
         }
+        changed = true;
         const ParagraphPtr next = layout.paragraphs.at(i + 1).paragraph;
         const int length = entry.paragraph->length();
         entry.paragraph->append(*next);
@@ -331,6 +382,8 @@ int WordModel::removeText(WordStory& story, int start, int end)
         else
             story.blocks.removeAt(container.index);
     }
+    if (changed)
+        invalidateLayouts();
     return kept;
 }
 
@@ -338,7 +391,7 @@ void WordModel::insertBlocksAt(WordStory& story, int position, const QList<WordB
 {
     if (blocks.isEmpty())
         return;
-    const WordLayout layout = this->layout(story);
+    const WordLayout& layout = this->layout(story);
     const WordLayout::Paragraph at = layout.paragraphAt(position);
     if (at.cell)
         throw Exception(QString::fromUtf8("Błąd wstawiania do dokumentu: w komórce tabeli nie można wstawić pliku ani tabeli"));
@@ -360,11 +413,12 @@ void WordModel::insertBlocksAt(WordStory& story, int position, const QList<WordB
     }
     for (qsizetype i = 0; i < blocks.size(); ++i)
         story.blocks.insert(index + i, blocks.at(i));
+    invalidateLayouts();
 }
 
 void WordModel::insertPageBreak(WordStory& story, int position)
 {
-    const WordLayout layout = this->layout(story);
+    const WordLayout& layout = this->layout(story);
     const WordLayout::Paragraph at = layout.paragraphAt(position);
     if (at.cell)
         throw Exception(QString::fromUtf8("Błąd wstawiania podziału strony: podziału strony nie można wstawić w komórce tabeli"));
@@ -377,7 +431,7 @@ TablePtr WordModel::addTable(WordStory& story, int position, int rows, int colum
 {
     if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
         throw Exception(QString::fromUtf8("Błąd dodawania tabeli: niedozwolony rozmiar %1 x %2").arg(rows).arg(columns));
-    const WordLayout layout = this->layout(story);
+    const WordLayout& layout = this->layout(story);
     const WordLayout::Paragraph at = layout.paragraphAt(position);
     auto table = std::make_shared<WordTableData>();
     for (int r = 0; r < rows; ++r) {
@@ -398,7 +452,7 @@ TablePtr WordModel::addTable(WordStory& story, int position, int rows, int colum
 
 WordAnchor WordModel::anchorAt(const WordStory& story, int position, bool start) const
 {
-    const WordLayout layout = this->layout(story);
+    const WordLayout& layout = this->layout(story);
     if (start || position == 0) {
         const WordLayout::Paragraph& at = layout.paragraphAt(position);
         return WordAnchor{at.paragraph, std::clamp(position - at.start, 0, at.paragraph->length() + 1)};

@@ -64,12 +64,6 @@ struct WordBlock {
     TablePtr table;
 };
 
-struct WordStory {
-    QList<WordBlock> blocks;
-    std::unique_ptr<WordSelection> selection;
-    std::optional<QTextCharFormat> pendingFormat; // set on the collapsed selection
-    int pendingAt = -1;
-};
 
 // Where each paragraph, cell, row mark and table of a story lies.
 struct WordLayout {
@@ -103,6 +97,14 @@ struct WordLayout {
     const Paragraph& paragraphAt(int position) const;
 };
 
+struct WordStory {
+    QList<WordBlock> blocks;
+    std::unique_ptr<WordSelection> selection;
+    std::optional<QTextCharFormat> pendingFormat; // set on the collapsed selection
+    int pendingAt = -1;
+    std::unique_ptr<WordLayout> layoutCache;
+};
+
 struct WordAnchor {
     std::weak_ptr<WordParagraph> paragraph;
     int offset = 0; // up to length() + 1: after the paragraph's mark
@@ -132,7 +134,9 @@ struct WordModel {
     QList<WordBookmarkData> bookmarks;
     int nextListKey = 1;
 
-    WordLayout layout(const WordStory& story) const;
+    // Positions of a story, kept until its text or structure changes.
+    const WordLayout& layout(const WordStory& story) const;
+    void invalidateLayouts();
     WordStory& storyOfView();
     double textWidth() const;
 

@@ -293,6 +293,7 @@ void WordCell::Split(int rows, int columns)
     if (columns > 1)
         for (const Place& p : tops)
             splitColumns(*m_table, p, columns);
+    m_model->invalidateLayouts();
 }
 
 void WordCell::Merge(const WordCell& other)
@@ -305,6 +306,7 @@ void WordCell::Merge(const WordCell& other)
     const Place b = placeOf(*m_table, other.m_cell);
     if (a.row == b.row) {
         mergeInRow(m_table->rows[a.row], std::min(a.column, b.column), std::max(a.column, b.column));
+        m_model->invalidateLayouts();
         return;
     }
     const WordRowData& rowA = m_table->rows.at(a.row);
@@ -342,6 +344,7 @@ void WordCell::Merge(const WordCell& other)
         moveContent(*target, *cell);
         cell->verticalMerge = 2;
     }
+    m_model->invalidateLayouts();
 }
 
 WordShading WordCell::Shading()
