@@ -33,6 +33,7 @@ struct CharState {
     int halfPoints = 24;
     int color = 0;
     int background = 0;
+    bool hidden = false;
 };
 
 struct ParaState {
@@ -462,6 +463,8 @@ bool Reader::handleCharacterWord(const QByteArray& word, bool hasParam, int para
         c.underline = on;
     } else if (word == "ulnone") {
         c.underline = false;
+    } else if (word == "v") {
+        c.hidden = on;
     } else if (word == "strike" || word == "striked") {
         c.strike = on;
     } else if (word == "super") {
@@ -674,7 +677,7 @@ QTextCharFormat Reader::currentCharFormat() const
 
 void Reader::addText(const QString& text)
 {
-    if (top().dest != Dest::Text)
+    if (top().dest != Dest::Text || top().chars.hidden)
         return;
     const QTextCharFormat format = currentCharFormat();
     if (!m_paragraph.runs.isEmpty() && m_paragraph.runs.last().format == format)
