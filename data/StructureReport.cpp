@@ -11,6 +11,7 @@
 #include "data/PzpSession.h"
 #include "data/RiskDataPN.h"
 #include "data/Zagr.h"
+#include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 
 #include "platform/system/DateTime.h"
