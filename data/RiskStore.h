@@ -138,8 +138,10 @@ public:
     bool CheckPhysicalIntegrity(bool& repair);
     void ReadVerifyTable(QStringList& report);
 
-private:
+    // Drops both caches; whoever replaces the data of a data set in place calls it.
     void FreeCaches();
+
+private:
     void RenewClipBoard();
 };
 

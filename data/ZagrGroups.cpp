@@ -21,7 +21,7 @@ int TZagrSession::CopyZagr(TZagr& zagr)
     CheckOpened("CopyZagr");
     if (!TableActive())
         Fail("CopyZagr", ReasonTableClosed("kopiownia"));
-    SetFilterOn("Id_gzagr = " + number(zagr.Id_gzagr) + " and Id_pzp = " + number(zagr.Id_pzp)
+    SetHazardFilter("Id_gzagr = " + number(zagr.Id_gzagr) + " and Id_pzp = " + number(zagr.Id_pzp)
                 + " and Id_mop = " + number(zagr.Id_mop));
     const int rows = Table->RecordCount();
     const bool hasParent = HasField("Id_parent");
@@ -62,7 +62,7 @@ void TZagrSession::UpdateZagrForMOP(const TZagr& zagr, int firmId)
     const bool hasParent = HasField("Id_parent");
     const QString groupCondition = hasParent ? " and Id_parent = " + number(zagr.Id_parent)
                                              : " and Id_mop = " + number(zagr.Id_mop);
-    SetFilterOn("Id_gzagr = " + number(zagr.Id_gzagr) + groupCondition);
+    SetHazardFilter("Id_gzagr = " + number(zagr.Id_gzagr) + groupCondition);
     const int rows = Table->RecordCount();
     if (rows == 0)
         return;
@@ -80,7 +80,7 @@ void TZagrSession::UpdateZagrForMOP(const TZagr& zagr, int firmId)
         UpdateZagr(copy, false, false);
         Table->Next();
     }
-    company.SetFilterOn("Id_gzagr = " + number(zagr.Id_pzp) + groupCondition);
+    company.SetHazardFilter("Id_gzagr = " + number(zagr.Id_pzp) + groupCondition);
     const int copies = company.Table->RecordCount();
     if (copies == 0)
         return;
@@ -171,7 +171,7 @@ void TZagrSession::DeleteZagr(int idZagr, bool locate)
     // A member of a neutral group: the whole group goes, in the catalogue and in the company.
     const QString groupFilter = "Id_parent = " + number(group);
     Table->SetFiltered(false);
-    SetFilterOn(groupFilter);
+    SetHazardFilter(groupFilter);
     if (Table->RecordCount() == 0)
         return;
     Table->First();
@@ -182,7 +182,7 @@ void TZagrSession::DeleteZagr(int idZagr, bool locate)
     TZagrSession other(otherFirm, -1, false);
     if (!other.Opened || !other.Table->Active())
         return;
-    other.SetFilterOn(groupFilter);
+    other.SetHazardFilter(groupFilter);
     const int rows = other.Table->RecordCount();
     other.Table->First();
     for (int i = 0; i < rows && !other.Table->Eof(); ++i)
@@ -194,7 +194,7 @@ void TZagrSession::DeleteByPZP(int idPzp)
     CheckOpened("DeleteByPZP");
     if (!TableActive())
         Fail("DeleteByPZP", ReasonTableClosed("usuwania"));
-    SetFilterOn("Id_pzp = " + number(idPzp));
+    SetHazardFilter("Id_pzp = " + number(idPzp));
     if (Table->RecordCount() == 0)
         return;
     QList<int> ids;
@@ -210,7 +210,7 @@ void TZagrSession::DeleteByMOP(int idMop, int firmId)
     QString filter = "Id_mop = " + number(idMop);
     if (FirmId == 0 && firmId != 0)
         filter += " and Id_gzagr = " + number(firmId);
-    SetFilterOn(filter);
+    SetHazardFilter(filter);
     if (Table->RecordCount() == 0)
         return;
     QList<int> ids;

@@ -114,6 +114,12 @@ void TZagrSession::UpgradeTable()
     Table->Close();
 }
 
+void TZagrSession::SetHazardFilter(const QString& text)
+{
+    Table->OnFilterRecord = nullptr;
+    SetFilterOn(text);
+}
+
 QString TZagrSession::IdListFilter(const QList<int>& ids)
 {
     QString filter;
@@ -329,7 +335,7 @@ TDor** TZagrSession::GetAllZagrNames(int& count, bool topLevel)
     if (FirmId != 0 || !TableActive())
         return nullptr;
     Table->SetFiltered(false);
-    SetFilterOn(topLevel ? "Id_parent <= 0" : "Id_parent > 0");
+    SetHazardFilter(topLevel ? "Id_parent <= 0" : "Id_parent > 0");
     count = Table->RecordCount();
     if (count == 0)
         return nullptr;
@@ -391,7 +397,7 @@ void TZagrSession::FetchZagr(int idPzp, int idMop, int idGzagr)
         filter += " and Id_gzagr = " + QString::number(idGzagr);
     if (!Table)
         Fail("FetchZagr", ReasonTableClosed("filtrowania"));
-    SetFilterOn(filter);
+    SetHazardFilter(filter);
 }
 
 // ---- writing ----
@@ -583,12 +589,10 @@ void TZagrSession::UpdateMetoda(const TZagr& zagr, const QString& name, int meto
         Fail("update rekordu", ReasonBadArguments());
     if (!TableActive() || !HasField("Metoda"))
         return;
+    SetHazardFilter("Id_gzagr = " + QString::number(zagr.Id_zagr));
     // The name is compared as a value in the record filter, never spliced into filter text.
     if (FirmId == 0)
         Table->OnFilterRecord = [name](TTable& table) { return table.FieldByName("Nazwa")->AsString() == name; };
-    else
-        Table->OnFilterRecord = nullptr;
-    SetFilterOn("Id_gzagr = " + QString::number(zagr.Id_zagr));
     Table->First();
     while (!Table->Eof()) {
         Table->Edit();

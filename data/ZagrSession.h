@@ -66,5 +66,7 @@ private:
     void DeleteDependents(const QList<int>& ids);
     void AppendRow(TZagr& zagr, bool showOpisBox);
     void PropagateMethod(const TZagr& zagr);
+    // Sets the filter text and switches it on, dropping a record filter left by UpdateMetoda.
+    void SetHazardFilter(const QString& text);
     void DeleteCurrentSingle(int idZagr);
 };

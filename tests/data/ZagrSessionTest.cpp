@@ -685,3 +685,22 @@ TEST_F(ZagrSessionTest, FullReadNamesPersonsAndProfiles)
     EXPECT_EQ(read.DzialaniaKor.Items[0].Osoba2, "Jan Kowalski");
     EXPECT_EQ(read.DzialaniaKor.Items[0].Tekst, "Spawacz");
 }
+
+TEST_F(ZagrSessionTest, MethodUpdateInTheCatalogueComparesTheNameAsAValue)
+{
+    addNeutral(7, 1, 1, 0, "O'Brien' or '1'='1");
+    addNeutral(7, 1, 2, 0, "Inne");
+    TZagrSession catalogue(0, -1, false);
+    TZagr templateRecord;
+    templateRecord.Id_zagr = 7;
+    catalogue.UpdateMetoda(templateRecord, "O'Brien' or '1'='1", 1);
+    EXPECT_EQ(hazards(0, "Metoda = 1"), 1);
+    EXPECT_EQ(hazards(0, "Metoda = 1 and Id_mop = 1"), 1);
+    EXPECT_TRUE(catalogue.Table->Filtered());
+    int count = 0;
+    TDor** names = catalogue.GetAllZagrNames(count, true);   // a later filter sees every row again
+    EXPECT_EQ(count, 2);
+    for (int i = 0; i < count; ++i)
+        delete names[i];
+    delete[] names;
+}
