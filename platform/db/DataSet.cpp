@@ -22,11 +22,21 @@ std::pair<const RowSet*, const Cell*> TDataSet::Impl::cell(int column)
     if (state == dsEdit || state == dsInsert)
         return {&editBuffer, &editBuffer.at(0, column)};
     ensurePositioned();
-    if (!current) {
-        static const Cell empty;
+    static const Cell empty;
+    if (!current)
         return {&editBuffer, &empty};
+    if (size_t(column) < used.size())
+        used[size_t(column)] = 1;
+    const Cell* found = &current->at(currentRow, column);
+    if (found->kind == Cell::Missing) {
+        loadMissing(column);
+        if (!current)
+            return {&editBuffer, &empty};
+        found = &current->at(currentRow, column);
+        if (found->kind == Cell::Missing)
+            return {&editBuffer, &empty};
     }
-    return {current, &current->at(currentRow, column)};
+    return {current, found};
 }
 
 Cell& TDataSet::Impl::editCell(int column)
@@ -198,7 +208,7 @@ int TField::AsInteger() const
     case Cell::Real: return int(roundToWhole(cell->r));
     case Cell::Blob: return int(roundToWhole(tablestore::cellFloat(*set, *cell)));
     case Cell::Text: {
-        const QString text = QString::fromUtf8(set->cellBytes(*cell)).trimmed();
+        const QString text = QString::fromUtf8(set->view(*cell)).trimmed();
         bool ok = false;
         const int value = text.toInt(&ok);
         if (!ok)
@@ -213,7 +223,7 @@ double TField::AsFloat() const
 {
     const auto [set, cell] = m_owner->d->cell(m_index);
     if (cell->kind == Cell::Text) {
-        const QString text = QString::fromUtf8(set->cellBytes(*cell));
+        const QString text = QString::fromUtf8(set->view(*cell));
         double value = 0;
         if (!textToFloat(text, value))
             conversionFailed(*this, text, "liczbową");
@@ -232,8 +242,8 @@ QString TField::AsString() const
     case Cell::Blob:
         if (DataType() == ftFloat)
             return floatToText(tablestore::cellFloat(*set, *cell));
-        return QString::fromUtf8(set->cellBytes(*cell));
-    case Cell::Text: return QString::fromUtf8(set->cellBytes(*cell));
+        return QString::fromUtf8(set->view(*cell));
+    case Cell::Text: return QString::fromUtf8(set->view(*cell));
     }
     return QString();
 }
@@ -247,7 +257,7 @@ bool TField::AsBoolean() const
     case Cell::Real: return cell->r != 0.0;
     case Cell::Blob:
     case Cell::Text: {
-        const QString text = QString::fromUtf8(set->cellBytes(*cell));
+        const QString text = QString::fromUtf8(set->view(*cell));
         bool value = false;
         if (!parseBoolean(text, value))
             conversionFailed(*this, text, "logiczną");

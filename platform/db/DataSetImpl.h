@@ -20,6 +20,8 @@ struct TDataSet::Impl {
     const tablestore::RowSet* current = nullptr;
     int currentRow = 0;
     tablestore::RowSet editBuffer;
+    // Columns the program has read, so a table walk can fetch only those.
+    std::vector<char> used;
 
     virtual QString displayName() const = 0;
     virtual void first() = 0;
@@ -30,6 +32,8 @@ struct TDataSet::Impl {
     // Tables read their first row only when something asks for it.
     virtual void ensurePositioned() {}
     virtual bool editable() const { return false; }
+    // Reads the whole current row when a column left out of its page is asked for.
+    virtual void loadMissing(int) {}
 
     void requireActive() const;
     // The row and set the fields read from: the edit buffer while editing.

@@ -1,4 +1,5 @@
 #include "platform/db/LocalSql.h"
+#include "platform/db/TableStorage.h"
 
 #include "platform/system/Exception.h"
 #include "platform/system/Paths.h"
@@ -265,9 +266,9 @@ private:
 
     QString attach(const QString& name)
     {
-        QString found = findFileIgnoringCase(m_folder, name);
+        QString found = resolveIgnoringCase(m_folder, name);
         if (found.isEmpty() && QFileInfo(name).suffix().isEmpty())
-            found = findFileIgnoringCase(m_folder, name + QStringLiteral(".db"));
+            found = resolveIgnoringCase(m_folder, name + QStringLiteral(".db"));
         if (found.isEmpty())
             throw Exception(QStringLiteral("Błąd zapytania: nie ma tabeli ") + name + QStringLiteral(" w folderze ") + m_folder);
         const QString path = joinPath(m_folder, found);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -36,6 +37,11 @@ struct TTable::Cursor : TDataSet::Impl {
     QString path;
     int keyColumn = -1;
     QString columnList;
+    QString rowStatement;
+    Statement* insertPrepared = nullptr;
+    Statement* updatePrepared = nullptr;
+    // Statements of the view by shape (direction and extra condition); cleared with the view.
+    QHash<QString, Statement*> viewStatements;
 
     QString filterText;
     TableFilter filter;
@@ -52,6 +58,7 @@ struct TTable::Cursor : TDataSet::Impl {
     QStringList orderExpressions;
 
     RowSet page;
+    RowSet spare;   // the next page is read here, then swapped in, so buffers are reused
     RowSet single;
     int pageIndex = 0;
     bool pageReachedEnd = false;
@@ -76,9 +83,9 @@ struct TTable::Cursor : TDataSet::Impl {
 
     QString resolvedPath() const
     {
-        QString found = findFileIgnoringCase(directory, tableName);
+        QString found = resolveIgnoringCase(directory, tableName);
         if (found.isEmpty() && !tableName.contains('.'))
-            found = findFileIgnoringCase(directory, tableName + QStringLiteral(".db"));
+            found = resolveIgnoringCase(directory, tableName + QStringLiteral(".db"));
         return found.isEmpty() ? joinPath(directory, tableName) : joinPath(directory, found);
     }
 
@@ -113,7 +120,12 @@ struct TTable::Cursor : TDataSet::Impl {
                 keyColumn = int(i);
             columnList += ',' + quoteIdentifier(fields[i].name);
         }
+        insertPrepared = updatePrepared = nullptr;
+        viewStatements.clear();
+        rowStatement = QStringLiteral("SELECT ") + columnList + QStringLiteral(" FROM records WHERE rowid = ?");
         counter = changeCounter(path);
+        used.assign(fields.size(), 0);
+        selectionKey.clear();
         table->rebuildFieldObjects();
         state = dsBrowse;
         invalidateView();
@@ -153,6 +165,7 @@ struct TTable::Cursor : TDataSet::Impl {
     void invalidateView()
     {
         viewBuilt = false;
+        viewStatements.clear();
         positioned = false;
         countValid = false;
         current = nullptr;
@@ -232,6 +245,73 @@ struct TTable::Cursor : TDataSet::Impl {
 
     bool recordFilterOn() const { return filtered && bool(table->OnFilterRecord); }
 
+    // ---- columns of a walk ----
+    // A walk's pages carry the columns read so far, the key and the order columns; a column
+    // asked for later makes the page be read again with it.
+    std::vector<int> selection;
+    QString selectionKey;
+    QString selectionList;
+
+    const std::vector<int>& selectedColumns()
+    {
+        QString key;
+        key.reserve(int(used.size()));
+        for (size_t i = 0; i < used.size(); ++i) {
+            const bool needed = used[i] || int(i) == keyColumn
+                                || std::find(orderColumns.begin(), orderColumns.end(), int(i)) != orderColumns.end();
+            key += needed ? '1' : '0';
+        }
+        if (key != selectionKey) {
+            selectionKey = key;
+            selection.clear();
+            selectionList = QStringLiteral("rowid");
+            for (size_t i = 0; i < used.size(); ++i) {
+                if (key.at(int(i)) == '1') {
+                    selection.push_back(int(i));
+                    selectionList += ',' + quoteIdentifier(fields[i].name);
+                }
+            }
+        }
+        return selection;
+    }
+
+    RowSet scratch;
+
+    void loadMissing(int column) override
+    {
+        used[size_t(column)] = 1;
+        if (current == &page) {
+            RowSet reread;
+            fetchFiltered(reread, From::AtOrAfter, &page, currentRow, nextLimit, QString(), {}, true);
+            if (reread.rows() > 0 && reread.rowids[0] == page.rowids[size_t(currentRow)]) {
+                std::swap(page, reread);
+                takePage(false, currentInView);
+                return;
+            }
+        }
+        Statement& statement = connection->statement(rowStatement);
+        statement.bindInt(1, current->rowids[size_t(currentRow)]);
+        RowSet row;
+        row.reset(int(fields.size()));
+        try {
+            if (statement.step())
+                row.appendFromStatement(statement.get(), 1, sqlite3_column_int64(statement.get(), 0));
+        } catch (...) {
+            statement.reset();
+            throw;
+        }
+        statement.reset();
+        if (row.rows() == 0)
+            return;
+        if (current == &single) {
+            std::swap(single, row);
+        } else {
+            std::swap(scratch, row);
+            current = &scratch;
+        }
+        currentRow = 0;
+    }
+
     // ---- fetching ----
 
     enum class From { Start, After, AtOrAfter, Before };
@@ -270,21 +350,27 @@ struct TTable::Cursor : TDataSet::Impl {
 
     // Reads up to limit rows of the view from a position into target; true when the view ended.
     bool fetch(RowSet& target, From from, const RowSet* positionSet, int positionRow, int limit,
-               const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {})
+               const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {}, bool partial = false)
     {
         buildView();
-        QStringList conditions;
-        if (!viewSql.isEmpty())
-            conditions << viewSql;
-        if (!extraCondition.isEmpty())
-            conditions << extraCondition;
-        if (from != From::Start)
-            conditions << positionCondition(from);
-        QString sql = QStringLiteral("SELECT ") + columnList + QStringLiteral(" FROM records");
-        if (!conditions.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        sql += QStringLiteral(" ORDER BY ") + orderClause(from == From::Before) + QStringLiteral(" LIMIT ?");
-        Statement& statement = connection->statement(sql);
+        const std::vector<int>* selection = partial ? &selectedColumns() : nullptr;
+        const QString shape = QString::number(int(from)) + '|' + (partial ? selectionKey : QString()) + '|' + extraCondition;
+        Statement*& prepared = viewStatements[shape];
+        if (!prepared) {
+            QStringList conditions;
+            if (!viewSql.isEmpty())
+                conditions << viewSql;
+            if (!extraCondition.isEmpty())
+                conditions << extraCondition;
+            if (from != From::Start)
+                conditions << positionCondition(from);
+            QString sql = QStringLiteral("SELECT ") + (partial ? selectionList : columnList) + QStringLiteral(" FROM records");
+            if (!conditions.isEmpty())
+                sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+            sql += QStringLiteral(" ORDER BY ") + orderClause(from == From::Before) + QStringLiteral(" LIMIT ?");
+            prepared = &connection->statement(sql);
+        }
+        Statement& statement = *prepared;
         int bindIndex = 1;
         for (const QVariant& value : viewBinds)
             statement.bindVariant(bindIndex++, value);
@@ -297,7 +383,7 @@ struct TTable::Cursor : TDataSet::Impl {
         int read = 0;
         try {
             while (statement.step()) {
-                target.appendFromStatement(statement.get(), 1, sqlite3_column_int64(statement.get(), 0));
+                target.appendFromStatement(statement.get(), 1, sqlite3_column_int64(statement.get(), 0), selection);
                 ++read;
             }
         } catch (...) {
@@ -310,10 +396,11 @@ struct TTable::Cursor : TDataSet::Impl {
 
     // Fetches forward, leaving out rows the record filter refuses; true when the view ended.
     bool fetchFiltered(RowSet& target, From from, const RowSet* positionSet, int positionRow, int limit,
-                       const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {})
+                       const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {},
+                       bool partial = false)
     {
         const quint64 before = counter->load();
-        bool ended = fetch(target, from, positionSet, positionRow, limit, extraCondition, extraBinds);
+        bool ended = fetch(target, from, positionSet, positionRow, limit, extraCondition, extraBinds, partial);
         if (recordFilterOn()) {
             RowSet raw;
             for (;;) {
@@ -328,7 +415,7 @@ struct TTable::Cursor : TDataSet::Impl {
                 last.reset(raw.columns);
                 last.appendRowFrom(raw, raw.rows() - 1);
                 ended = fetch(target, from == From::Before ? From::Before : From::After, &last, 0, limit,
-                              extraCondition, extraBinds);
+                              extraCondition, extraBinds, partial);
             }
         }
         seenCounter = before;
@@ -452,13 +539,12 @@ struct TTable::Cursor : TDataSet::Impl {
             }
         }
         detachCurrent();
-        RowSet fetched;
-        const bool ended = fetchFiltered(fetched, From::After, current, currentRow, nextLimit);
-        if (fetched.rows() == 0) {
+        const bool ended = fetchFiltered(spare, From::After, current, currentRow, nextLimit, QString(), {}, true);
+        if (spare.rows() == 0) {
             eof = true;
             return;
         }
-        page = std::move(fetched);
+        std::swap(page, spare);
         takePage(ended, true);
     }
 
@@ -638,7 +724,7 @@ struct TTable::Cursor : TDataSet::Impl {
         if (!current)
             throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(" nie ma rekordu do zmiany"));
         // Edit starts from the row as stored now, not from the copy read earlier.
-        Statement& statement = connection->statement(QStringLiteral("SELECT ") + columnList + QStringLiteral(" FROM records WHERE rowid = ?"));
+        Statement& statement = connection->statement(rowStatement);
         statement.bindInt(1, current->rowids[size_t(currentRow)]);
         RowSet row;
         row.reset(int(fields.size()));
@@ -688,7 +774,10 @@ struct TTable::Cursor : TDataSet::Impl {
             throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(" nie jest w trybie edycji ani dopisywania"));
         checkRequired();
         const bool inserting = state == dsInsert;
-        Statement& statement = connection->statement(inserting ? insertSql() : updateSql());
+        Statement*& prepared = inserting ? insertPrepared : updatePrepared;
+        if (!prepared)
+            prepared = &connection->statement(inserting ? insertSql() : updateSql());
+        Statement& statement = *prepared;
         for (size_t i = 0; i < fields.size(); ++i)
             statement.bindCell(int(i) + 1, editBuffer, editBuffer.at(0, int(i)));
         if (!inserting)
@@ -710,10 +799,9 @@ struct TTable::Cursor : TDataSet::Impl {
                 key.i = rowid;
             }
         }
-        noteChange(path);
+        counter->fetch_add(1);
         countValid = false;
-        single = std::move(editBuffer);
-        editBuffer.clear();
+        std::swap(single, editBuffer);
         page.clear();
         current = &single;
         currentRow = 0;
@@ -754,7 +842,7 @@ struct TTable::Cursor : TDataSet::Impl {
         statement.reset();
         const bool removed = sqlite3_changes(connection->db()) > 0;
         const bool countKnown = countValid && countCounter == counter->load() && !recordFilterOn();
-        noteChange(path);
+        counter->fetch_add(1);
         if (countKnown) {
             cachedCount -= removed && currentInView ? 1 : 0;
             countCounter = counter->load();

@@ -1,9 +1,11 @@
 #include "platform/db/TableStorage.h"
 
 #include "platform/system/Exception.h"
+#include "platform/system/Paths.h"
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
@@ -11,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <cstring>
 #include <map>
 
@@ -22,7 +25,7 @@ void RowSet::clear()
 {
     cells.clear();
     rowids.clear();
-    bytes.clear();
+    arena.clear();
 }
 
 void RowSet::reset(int columnCount)
@@ -31,42 +34,49 @@ void RowSet::reset(int columnCount)
     columns = columnCount;
 }
 
-void RowSet::setBytes(Cell& cell, Cell::Kind kind, const QByteArray& data)
+void RowSet::setBytes(Cell& cell, Cell::Kind kind, QByteArrayView data)
 {
     cell.kind = kind;
-    cell.i = 0;
-    cell.bytes = std::int32_t(bytes.size());
-    bytes.push_back(data);
+    cell.span.offset = std::int32_t(arena.size());
+    cell.span.length = std::int32_t(data.size());
+    arena.append(data.data(), data.size());
 }
 
-void RowSet::appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowid)
+void RowSet::appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowid, const std::vector<int>* selected)
 {
     rowids.push_back(rowid);
     const size_t base = cells.size();
     cells.resize(base + size_t(columns));
-    for (int c = 0; c < columns; ++c) {
-        Cell& cell = cells[base + size_t(c)];
-        const int col = first + c;
-        switch (sqlite3_column_type(statement, col)) {
+    Cell* row = cells.data() + base;
+    const int count = selected ? int(selected->size()) : columns;
+    if (selected)
+        for (int c = 0; c < columns; ++c)
+            row[c].kind = Cell::Missing;
+    for (int k = 0; k < count; ++k) {
+        Cell& cell = row[selected ? (*selected)[size_t(k)] : k];
+        // One column call per value: the value accessors skip the per-call statement checks.
+        sqlite3_value* value = sqlite3_column_value(statement, first + k);
+        switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
             cell.kind = Cell::Int;
-            cell.i = sqlite3_column_int64(statement, col);
+            cell.i = sqlite3_value_int64(value);
             break;
         case SQLITE_FLOAT:
             cell.kind = Cell::Real;
-            cell.r = sqlite3_column_double(statement, col);
+            cell.r = sqlite3_value_double(value);
             break;
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, col));
-            setBytes(cell, Cell::Text, QByteArray(text, sqlite3_column_bytes(statement, col)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            setBytes(cell, Cell::Text, QByteArrayView(text, sqlite3_value_bytes(value)));
             break;
         }
         case SQLITE_BLOB: {
-            const auto* blob = static_cast<const char*>(sqlite3_column_blob(statement, col));
-            setBytes(cell, Cell::Blob, QByteArray(blob, sqlite3_column_bytes(statement, col)));
+            const auto* blob = static_cast<const char*>(sqlite3_value_blob(value));
+            setBytes(cell, Cell::Blob, QByteArrayView(blob, sqlite3_value_bytes(value)));
             break;
         }
         default:
+            cell.kind = Cell::Null;
             break;
         }
     }
@@ -78,8 +88,8 @@ void RowSet::appendRowFrom(const RowSet& other, int row)
     for (int c = 0; c < columns; ++c) {
         const Cell& source = other.at(row, c);
         cells.push_back(source);
-        if (source.bytes >= 0)
-            setBytes(cells.back(), source.kind, other.cellBytes(source));
+        if (source.hasBytes())
+            setBytes(cells.back(), source.kind, other.view(source));
     }
 }
 
@@ -271,13 +281,13 @@ void Statement::bindCell(int index, const RowSet& set, const Cell& cell)
     case Cell::Int: sqlite3_bind_int64(m_statement, index, cell.i); break;
     case Cell::Real: sqlite3_bind_double(m_statement, index, cell.r); break;
     case Cell::Text: {
-        const QByteArray& data = set.bytes[size_t(cell.bytes)];
-        sqlite3_bind_text(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        const QByteArrayView data = set.view(cell);
+        sqlite3_bind_text(m_statement, index, data.data(), int(data.size()), SQLITE_TRANSIENT);
         break;
     }
     case Cell::Blob: {
-        const QByteArray& data = set.bytes[size_t(cell.bytes)];
-        sqlite3_bind_blob(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        const QByteArrayView data = set.view(cell);
+        sqlite3_bind_blob(m_statement, index, data.data(), int(data.size()), SQLITE_TRANSIENT);
         break;
     }
     }
@@ -337,7 +347,11 @@ Connection::Connection(const QString& path, Mode mode) : m_path(path)
         throw Exception(QStringLiteral("Nie można otworzyć tabeli ") + path + QStringLiteral(": ") + reason);
     }
     sqlite3_extended_result_codes(m_db, 0);
-    registerPolishCollation(m_db);
+    // The collator is made only for statements that sort text.
+    sqlite3_collation_needed(m_db, nullptr, [](void*, sqlite3* db, int, const char* name) {
+        if (sqlite3_stricmp(name, "PL") == 0)
+            registerPolishCollation(db);
+    });
 }
 
 Connection::~Connection()
@@ -390,6 +404,39 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path)
 }
 
 // ---- change counters ----
+
+QString resolveIgnoringCase(const QString& folder, const QString& name)
+{
+    // Listing a data folder of hundreds of files on every open is slow; the listing is kept
+    // until the folder's entries change.
+    struct Listing {
+        qint64 seconds = -1, nanoseconds = -1;
+        QHash<QString, QString> byFoldedName;
+    };
+    static QMutex mutex;
+    static QHash<QString, Listing> listings;
+    const QString exact = joinPath(folder, name);
+    struct stat info {};
+    if (::stat(QFile::encodeName(exact).constData(), &info) == 0)
+        return name;
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return QString();
+    QMutexLocker lock(&mutex);
+    Listing& listing = listings[folder];
+    if (listing.seconds != qint64(info.st_mtim.tv_sec) || listing.nanoseconds != qint64(info.st_mtim.tv_nsec)) {
+        listing.byFoldedName.clear();
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries)
+            listing.byFoldedName.insert(entry.toCaseFolded(), entry);
+        listing.seconds = qint64(info.st_mtim.tv_sec);
+        listing.nanoseconds = qint64(info.st_mtim.tv_nsec);
+    }
+    const QString found = listing.byFoldedName.value(name.toCaseFolded());
+    if (!found.isEmpty() && ::stat(QFile::encodeName(joinPath(folder, found)).constData(), &info) == 0)
+        return found;
+    lock.unlock();
+    return findFileIgnoringCase(folder, name);
+}
 
 std::shared_ptr<std::atomic<quint64>> changeCounter(const QString& path)
 {
@@ -521,7 +568,6 @@ void storeFloat(RowSet& set, Cell& cell, double value)
         return;
     }
     cell.kind = Cell::Real;
-    cell.bytes = -1;
     cell.r = value;
 }
 
@@ -531,7 +577,7 @@ double cellFloat(const RowSet& set, const Cell& cell)
     case Cell::Real: return cell.r;
     case Cell::Int: return double(cell.i);
     case Cell::Blob: {
-        const QByteArray& raw = set.bytes[size_t(cell.bytes)];
+        const QByteArrayView raw = set.view(cell);
         if (raw.size() == sizeof(double)) {
             double value = 0;
             std::memcpy(&value, raw.constData(), sizeof(double));
@@ -539,7 +585,7 @@ double cellFloat(const RowSet& set, const Cell& cell)
         }
         return 0.0;
     }
-    case Cell::Text: return QString::fromUtf8(set.bytes[size_t(cell.bytes)]).trimmed().toDouble();
+    case Cell::Text: return QString::fromUtf8(set.view(cell)).trimmed().toDouble();
     case Cell::Null: break;
     }
     return 0.0;

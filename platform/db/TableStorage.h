@@ -20,16 +20,21 @@ namespace tablestore {
 inline constexpr const char* kRecords = "records";
 inline constexpr const char* kProtection = "protection";
 
-// One stored value of a row. Texts and blobs live in the owning RowSet's byte list.
+// One stored value of a row. Texts and blobs live in the owning RowSet's byte arena.
 struct Cell {
-    enum Kind : std::uint8_t { Null, Int, Real, Text, Blob };
+    enum Kind : std::uint8_t { Null, Int, Real, Text, Blob, Missing };   // Missing: not read from the file
+    struct Span {
+        std::int32_t offset;
+        std::int32_t length;
+    };
     union {
         qint64 i;
         double r;
+        Span span;
     };
-    std::int32_t bytes = -1;
     Kind kind = Null;
     Cell() : i(0) {}
+    bool hasBytes() const { return kind == Text || kind == Blob; }
 };
 
 // Rows of cells, column-major per row; one page of a cursor, a query result or an edit buffer.
@@ -37,17 +42,22 @@ struct RowSet {
     int columns = 0;
     std::vector<Cell> cells;
     std::vector<qint64> rowids;
-    std::vector<QByteArray> bytes;
+    QByteArray arena;
 
     int rows() const { return int(rowids.size()); }
     void clear();
     void reset(int columnCount);
     Cell& at(int row, int column) { return cells[size_t(row) * size_t(columns) + size_t(column)]; }
     const Cell& at(int row, int column) const { return cells[size_t(row) * size_t(columns) + size_t(column)]; }
-    QByteArray cellBytes(const Cell& cell) const { return cell.bytes >= 0 ? bytes[size_t(cell.bytes)] : QByteArray(); }
-    void setBytes(Cell& cell, Cell::Kind kind, const QByteArray& data);
-    // Appends one row read from the current step of a statement, columns from first on.
-    void appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowid);
+    QByteArrayView view(const Cell& cell) const
+    {
+        return cell.hasBytes() ? QByteArrayView(arena.constData() + cell.span.offset, cell.span.length) : QByteArrayView();
+    }
+    QByteArray cellBytes(const Cell& cell) const { return view(cell).toByteArray(); }
+    void setBytes(Cell& cell, Cell::Kind kind, QByteArrayView data);
+    // Appends one row read from the current step of a statement, columns from first on; with
+    // selected, result column first + i holds column selected[i] and the others are Missing.
+    void appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowid, const std::vector<int>* selected = nullptr);
     void appendRowFrom(const RowSet& other, int row);
 };
 
@@ -125,6 +135,10 @@ private:
 
 // Reads the columns of the records table; throws when the file is no table or is damaged.
 std::vector<FieldInfo> readFields(sqlite3* db, const QString& path);
+
+// The entry of folder named name ignoring letter case (findFileIgnoringCase with the folder's
+// listing kept while the folder is unchanged); empty when there is none.
+QString resolveIgnoringCase(const QString& folder, const QString& name);
 
 // Change counter of one file for every writer of this process; cursors compare it on each move.
 std::shared_ptr<std::atomic<quint64>> changeCounter(const QString& path);

@@ -341,3 +341,32 @@ TEST_F(TableTest, LocateOnFourColumnsOfMixedTypes)
     EXPECT_EQ(t->FieldByName("Id_osoba")->AsInteger(), 4);
     EXPECT_FALSE(t->Locate(QStringList{"Nazwa", "Id_mop", "Waga", "Aktywny"}, QVariantList{"n", 1, 1.5, false}));
 }
+
+TEST_F(TableTest, ColumnFirstAskedForMidWalkIsRead)
+{
+    auto t = create();
+    {
+        TableTransaction transaction(*t);
+        for (int i = 1; i <= 2000; ++i) {
+            t->Append();
+            t->FieldByName("Nazwa")->SetAsString(QString::number(i));
+            t->FieldByName("Id_mop")->SetAsInteger(i * 2);
+            t->FieldByName("Waga")->SetAsFloat(i / 4.0);
+            t->Post();
+        }
+        transaction.Commit();
+    }
+    int row = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        ++row;
+        ASSERT_EQ(t->FieldByName("Nazwa")->AsString(), QString::number(row));
+        if (row >= 1500)
+            ASSERT_EQ(t->FieldByName("Id_mop")->AsInteger(), row * 2);
+        if (row % 700 == 0)
+            ASSERT_EQ(t->FieldByName("Waga")->AsFloat(), row / 4.0);
+    }
+    EXPECT_EQ(row, 2000);
+    t->OnFilterRecord = [](TTable& table) { return table.FieldByName("Opis")->IsNull() && table.FieldByName("Id_mop")->AsInteger() % 3 == 0; };
+    t->SetFiltered(true);
+    EXPECT_EQ(t->RecordCount(), 666);
+}

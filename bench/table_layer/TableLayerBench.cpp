@@ -1,0 +1,303 @@
+// Compares the table layer with the same work done through the SQLite C API, on a generated
+// table of 100,000 rows of the hazard layout. Run by hand: table_layer_bench [folder]
+#include "platform/db/Table.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kMops = 100;
+constexpr int kLocates = 1000;
+constexpr int kOpens = 300;
+constexpr int kAppends = 10000;
+constexpr int kRepeats = 5;
+
+QList<TFieldDef> zagrDefs()
+{
+    QList<TFieldDef> defs{{"Id_zagr", ftAutoInc, 0, true}, {"Id_gzagr", ftInteger, 0, false},
+                          {"Id_pzp", ftInteger, 0, false}, {"Id_mop", ftInteger, 0, false},
+                          {"Opis", ftMemo, 0, false}};
+    for (const char* name : {"N", "W", "R"})
+        defs << TFieldDef{name, ftInteger, 0, false};
+    for (const char* name : {"SL", "SW", "SP", "SC", "KA", "UK", "IS", "USD"})
+        defs << TFieldDef{name, ftFloat, 0, false};
+    for (const char* name : {"Skutki_ludz1", "Skutki_ludz2", "Skutki_mat1", "Skutki_mat2"})
+        defs << TFieldDef{name, ftInteger, 0, false};
+    for (const char* name : {"Ekspozycja1", "Ekspozycja2", "Prawdop1", "Prawdop2", "IdsPN", "Prawdop1PN", "Prawdop2PN",
+                             "Prawdop3PN", "Skutki1PN", "Skutki2PN", "Skutki3PN", "NDS_Max1PN", "NDS_Max2PN"})
+        defs << TFieldDef{name, ftFloat, 0, false};
+    for (const char* name : {"Metoda", "Skutki_ludz", "Skutki_mat", "Skutki"})
+        defs << TFieldDef{name, ftInteger, 0, false};
+    for (const char* name : {"Ekspozycja", "Prawdop"})
+        defs << TFieldDef{name, ftFloat, 0, false};
+    for (const char* name : {"Id_parent", "CzynnikExtra1", "CzynnikExtra2", "CzynnikExtra3", "CzynnikExtraPN1",
+                             "CzynnikExtraPN2", "CzynnikExtraPN3", "CzynnikExtra"})
+        defs << TFieldDef{name, ftInteger, 0, false};
+    return defs;
+}
+
+// The row values both sides write: ten columns, the rest left empty.
+struct RowValues {
+    int gzagr, pzp, mop, metoda, skutki;
+    double ekspozycja, prawdop, ids;
+    QString opis;
+};
+
+RowValues valuesFor(int i)
+{
+    return {i % 700 + 1, i % 50 + 1, i % kMops, i % 3, i % 100, (i % 10) * 0.5, (i % 7) * 0.25, double(i) * 1.5,
+            QString("Opis zagrożenia numer %1").arg(i)};
+}
+
+void appendThroughLayer(TTable& t, const RowValues& v)
+{
+    t.Append();
+    t.FieldByName(QStringLiteral("Id_gzagr"))->SetAsInteger(v.gzagr);
+    t.FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(v.pzp);
+    t.FieldByName(QStringLiteral("Id_mop"))->SetAsInteger(v.mop);
+    t.FieldByName(QStringLiteral("Opis"))->SetAsString(v.opis);
+    t.FieldByName(QStringLiteral("Metoda"))->SetAsInteger(v.metoda);
+    t.FieldByName(QStringLiteral("Skutki"))->SetAsInteger(v.skutki);
+    t.FieldByName(QStringLiteral("Ekspozycja"))->SetAsFloat(v.ekspozycja);
+    t.FieldByName(QStringLiteral("Prawdop"))->SetAsFloat(v.prawdop);
+    t.FieldByName(QStringLiteral("IdsPN"))->SetAsFloat(v.ids);
+    t.FieldByName(QStringLiteral("CzynnikExtra"))->SetAsInteger(0);
+    t.Post();
+}
+
+const char* kRawInsert =
+    "INSERT INTO records (Id_gzagr, Id_pzp, Id_mop, Opis, Metoda, Skutki, Ekspozycja, Prawdop, IdsPN, CzynnikExtra) "
+    "VALUES (?,?,?,?,?,?,?,?,?,?)";
+
+void appendRaw(sqlite3_stmt* s, const RowValues& v)
+{
+    sqlite3_bind_int(s, 1, v.gzagr);
+    sqlite3_bind_int(s, 2, v.pzp);
+    sqlite3_bind_int(s, 3, v.mop);
+    const QByteArray opis = v.opis.toUtf8();
+    sqlite3_bind_text(s, 4, opis.constData(), int(opis.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 5, v.metoda);
+    sqlite3_bind_int(s, 6, v.skutki);
+    sqlite3_bind_double(s, 7, v.ekspozycja);
+    sqlite3_bind_double(s, 8, v.prawdop);
+    sqlite3_bind_double(s, 9, v.ids);
+    sqlite3_bind_int(s, 10, 0);
+    sqlite3_step(s);
+    sqlite3_reset(s);
+}
+
+// What each walk reads of a row, so neither side can skip the work.
+struct Sink {
+    qint64 ints = 0;
+    double floats = 0;
+    qint64 chars = 0;
+};
+
+void readLayer(TTable& t, Sink& sink)
+{
+    sink.ints += t.FieldByName(QStringLiteral("Id_zagr"))->AsInteger() + t.FieldByName(QStringLiteral("Id_mop"))->AsInteger();
+    sink.floats += t.FieldByName(QStringLiteral("Ekspozycja"))->AsFloat() + t.FieldByName(QStringLiteral("IdsPN"))->AsFloat();
+    sink.chars += t.FieldByName(QStringLiteral("Opis"))->AsString().size();
+}
+
+struct RawColumns {
+    int id, mop, ekspozycja, ids, opis;
+};
+
+RawColumns rawColumns(sqlite3_stmt* s)
+{
+    RawColumns c{-1, -1, -1, -1, -1};
+    for (int i = 0; i < sqlite3_column_count(s); ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(s, i));
+        if (name == "Id_zagr") c.id = i;
+        if (name == "Id_mop") c.mop = i;
+        if (name == "Ekspozycja") c.ekspozycja = i;
+        if (name == "IdsPN") c.ids = i;
+        if (name == "Opis") c.opis = i;
+    }
+    return c;
+}
+
+void readRaw(sqlite3_stmt* s, const RawColumns& c, Sink& sink)
+{
+    sink.ints += sqlite3_column_int(s, c.id) + sqlite3_column_int(s, c.mop);
+    sink.floats += sqlite3_column_double(s, c.ekspozycja) + sqlite3_column_double(s, c.ids);
+    sink.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c.opis)), sqlite3_column_bytes(s, c.opis)).size();
+}
+
+double bestSeconds(const std::function<void()>& work)
+{
+    double best = 1e100;
+    for (int i = 0; i < kRepeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+sqlite3* openRaw(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    return db;
+}
+
+void rawWalk(const QString& path, const char* sql, int mop, Sink& sink)
+{
+    sqlite3* db = openRaw(path);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (mop >= 0)
+        sqlite3_bind_int(s, 1, mop);
+    const RawColumns c = rawColumns(s);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        readRaw(s, c, sink);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+std::unique_ptr<TTable> layerTable(const QString& folder, const QString& name)
+{
+    auto t = std::make_unique<TTable>();
+    t->SetDirectory(folder);
+    t->SetTableName(name);
+    return t;
+}
+
+void report(const char* name, double layer, double raw)
+{
+    std::printf("%-12s layer %9.3f ms   raw %9.3f ms\n", name, layer * 1000, raw * 1000);
+    std::printf("ratio %s %.2f\n", name, layer / raw);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir temporary;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    QDir().mkpath(folder);
+    const QString path = folder + "/Zagr_1.db";
+    QFile::remove(path);
+
+    auto table = layerTable(folder, "Zagr_1.db");
+    table->FieldDefs = zagrDefs();
+    table->CreateTable();
+    table->ProtectTable();
+    table->Open();
+    {
+        TableTransaction transaction(*table);
+        for (int i = 0; i < kRows; ++i)
+            appendThroughLayer(*table, valuesFor(i));
+        transaction.Commit();
+    }
+    table->Close();
+    Sink sink;
+
+    const double walkLayer = bestSeconds([&] {
+        auto t = layerTable(folder, "Zagr_1.db");
+        t->Open();
+        for (t->First(); !t->Eof(); t->Next())
+            readLayer(*t, sink);
+    });
+    const double walkRaw = bestSeconds([&] { rawWalk(path, "SELECT * FROM records ORDER BY rowid", -1, sink); });
+    report("walk", walkLayer, walkRaw);
+
+    const int mop = 42;
+    const double filterLayer = bestSeconds([&] {
+        auto t = layerTable(folder, "Zagr_1.db");
+        t->Open();
+        t->SetFilter(QString("Id_mop = %1").arg(mop));
+        t->SetFiltered(true);
+        for (t->First(); !t->Eof(); t->Next())
+            readLayer(*t, sink);
+    });
+    const double filterRaw = bestSeconds([&] { rawWalk(path, "SELECT * FROM records WHERE Id_mop = ? ORDER BY rowid", mop, sink); });
+    report("filter_walk", filterLayer, filterRaw);
+
+    std::vector<int> keys;
+    QRandomGenerator random(7);
+    for (int i = 0; i < kLocates; ++i)
+        keys.push_back(int(random.bounded(kRows)) + 1);
+    auto locating = layerTable(folder, "Zagr_1.db");
+    locating->Open();
+    const double locateLayer = bestSeconds([&] {
+        for (int key : keys) {
+            locating->Locate("Id_zagr", key);
+            readLayer(*locating, sink);
+        }
+    });
+    locating->Close();
+    sqlite3* rawDb = openRaw(path);
+    const double locateRaw = bestSeconds([&] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(rawDb, "SELECT * FROM records WHERE Id_zagr = ?", -1, &s, nullptr);
+        const RawColumns c = rawColumns(s);
+        for (int key : keys) {
+            sqlite3_bind_int(s, 1, key);
+            if (sqlite3_step(s) == SQLITE_ROW)
+                readRaw(s, c, sink);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+    });
+    sqlite3_close(rawDb);
+    report("locate", locateLayer, locateRaw);
+
+    const double openLayer = bestSeconds([&] {
+        for (int i = 0; i < kOpens; ++i) {
+            auto t = layerTable(folder, "zagr_1.DB");
+            t->Open();
+            readLayer(*t, sink);
+        }
+    });
+    const double openRaw2 = bestSeconds([&] {
+        for (int i = 0; i < kOpens; ++i) {
+            sqlite3* db = openRaw(path);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, "SELECT * FROM records ORDER BY rowid", -1, &s, nullptr);
+            const RawColumns c = rawColumns(s);
+            if (sqlite3_step(s) == SQLITE_ROW)
+                readRaw(s, c, sink);
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+        }
+    });
+    report("open", openLayer, openRaw2);
+
+    const double appendLayer = bestSeconds([&] {
+        auto t = layerTable(folder, "Zagr_1.db");
+        t->Open();
+        TableTransaction transaction(*t);
+        for (int i = 0; i < kAppends; ++i)
+            appendThroughLayer(*t, valuesFor(i));
+        transaction.Commit();
+    });
+    const double appendRaw2 = bestSeconds([&] {
+        sqlite3* db = openRaw(path);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, kRawInsert, -1, &s, nullptr);
+        for (int i = 0; i < kAppends; ++i)
+            appendRaw(s, valuesFor(i));
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    report("bulk_append", appendLayer, appendRaw2);
+
+    std::printf("(checksum %lld %.1f %lld)\n", sink.ints, sink.floats, sink.chars);
+    return 0;
+}
