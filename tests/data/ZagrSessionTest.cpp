@@ -704,3 +704,21 @@ TEST_F(ZagrSessionTest, MethodUpdateInTheCatalogueComparesTheNameAsAValue)
         delete names[i];
     delete[] names;
 }
+
+TEST_F(ZagrSessionTest, ReadersWalkTheTableRowByRow)
+{
+    const int first = addCompanyHazard(1, 1, 1, 1);
+    const int last = addCompanyHazard(1, 2, 1, 1);
+    TZagrSession company(1, 0, true);
+    TZagr zagr;
+    zagr.Id_zagr = 0;
+    zagr.Id_gzagr = 0;
+    company.QuickGetZagr(zagr, true);   // no ids: the first row
+    EXPECT_EQ(zagr.Id_zagr, first);
+    company.Table->Last();
+    TZagr tail;
+    tail.Id_zagr = 0;
+    company.GetZagr(tail, false, false, false);
+    EXPECT_EQ(tail.Id_zagr, last);
+    EXPECT_TRUE(company.Table->Eof());
+}
