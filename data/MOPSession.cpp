@@ -24,12 +24,15 @@ TMOPSession::TMOPSession(int firmId, bool readOnly)
 {
     const QString name = QStringLiteral("Mop_%1.db").arg(firmId);
     Table->SetTableName(name);
-    const bool missing = !Table->Exists();
+    if (Table->Exists()) {
+        OpenSessionTable(name, 5, 0, readOnly);
+        return;
+    }
+    // A new table gets its two roots before the read-only flag applies.
     if (!OpenSessionTable(name, 5, 0, false))
         return;
     try {
-        if (missing)
-            SeedRoots();
+        SeedRoots();
         if (readOnly) {
             Table->Close();
             Table->SetReadOnly(true);
