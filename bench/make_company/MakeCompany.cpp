@@ -1,5 +1,6 @@
 // Generates one company through the data sessions into a program folder and prints how long
-// it took. The later benchmarks and the integrity checks run on what it makes.
+// it took; the bulk tables are written in one transaction each, as an import would. The later
+// benchmarks and the integrity checks run on what it makes.
 //
 //   make_company [--folder=DIR] [--places=300] [--depth=4] [--works=200] [--profiles=150]
 //                [--profile-works=5] [--work-places=3] [--hazards=20] [--action-every=10]
@@ -20,6 +21,7 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
+#include "platform/db/Table.h"
 #include "platform/system/Exception.h"
 
 #include <QCoreApplication>
@@ -118,6 +120,7 @@ QList<int> addPlaces(int firmId, const Sizes& sizes)
 {
     TMOPSession places(firmId, false);
     require(places, "Mop");
+    TableTransaction bulk(*places.Table);
     int branching = 1;
     auto capacity = [&](int b) {
         long total = 0, level = 1;
@@ -147,6 +150,7 @@ QList<int> addPlaces(int firmId, const Sizes& sizes)
         }
         parents = next;
     }
+    bulk.Commit();
     return ids;
 }
 
@@ -154,6 +158,7 @@ QList<int> addWorks(int firmId, int count)
 {
     TPzpSession works(firmId);
     require(works, "Pzp");
+    TableTransaction bulk(*works.Table);
     QList<int> ids;
     for (int i = 0; i < count; ++i) {
         works.Table->Append();
@@ -161,6 +166,7 @@ QList<int> addWorks(int firmId, int count)
         works.Table->Post();
         ids.append(works.Table->FieldByName("Id_pzp")->AsInteger());
     }
+    bulk.Commit();
     return ids;
 }
 
@@ -213,6 +219,7 @@ int addHazards(int firmId, const Sizes& sizes, const QList<QPair<int, int>>& pai
 {
     TZagrSession hazards(firmId, -1, false);
     require(hazards, "Zagr");
+    TableTransaction bulk(*hazards.Table);
     int number = 0;
     for (const auto& [work, place] : pairs) {
         for (int h = 0; h < sizes.hazards; ++h) {
@@ -238,6 +245,7 @@ int addHazards(int firmId, const Sizes& sizes, const QList<QPair<int, int>>& pai
             hazards.AddZagr(hazard);
         }
     }
+    bulk.Commit();
     return number;
 }
 
@@ -245,6 +253,7 @@ void addEmployees(int firmId, int count, const QList<int>& profiles)
 {
     TPracownikSession employees(firmId);
     require(employees, "Pracownik");
+    TableTransaction bulk(*employees.Table);
     for (int i = 0; i < count; ++i) {
         TPracownik employee;
         employee.Imie = "Imię" + QString::number(i + 1);
@@ -252,6 +261,7 @@ void addEmployees(int firmId, int count, const QList<int>& profiles)
         employee.Id_profil = profiles.isEmpty() ? 0 : profiles[i % profiles.size()];
         employees.WritePracownik(&employee, true);
     }
+    bulk.Commit();
 }
 
 } // namespace
