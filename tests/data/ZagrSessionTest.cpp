@@ -722,3 +722,38 @@ TEST_F(ZagrSessionTest, ReadersWalkTheTableRowByRow)
     EXPECT_EQ(tail.Id_zagr, last);
     EXPECT_TRUE(company.Table->Eof());
 }
+
+TEST_F(ZagrSessionTest, UnreadableAndUnwritableDescriptionAreReportedAndPassedOver)
+{
+    {
+        TTable damaged;   // a table whose description column is gone
+        damaged.SetDirectory(store->DataDir);
+        damaged.SetTableName("Zagr_4.db");
+        damaged.FieldDefs = {{"Id_zagr", ftAutoInc, 0, true},     {"Id_gzagr", ftInteger, 0, false},
+                             {"Id_pzp", ftInteger, 0, false},     {"Id_mop", ftInteger, 0, false},
+                             {"Skutki_ludz", ftInteger, 0, false}, {"Skutki_mat", ftInteger, 0, false},
+                             {"Skutki", ftInteger, 0, false},      {"Ekspozycja", ftFloat, 0, false},
+                             {"Prawdop", ftFloat, 0, false}};
+        damaged.CreateTable();
+    }
+    TZagrSession company(4, 0, false);
+    ASSERT_TRUE(company.Opened);
+    TZagr zagr;
+    zagr.Id_gzagr = 1;
+    zagr.Opis = "opis";
+    company.AddZagr(zagr);
+    ASSERT_EQ(sink.boxes().size(), 1);
+    EXPECT_EQ(sink.boxes()[0].text, TDBSession::FieldWriteErrorText());
+    EXPECT_EQ(company.Table->RecordCount(), 1);
+    company.AddZagrPlain(zagr);
+    EXPECT_EQ(sink.boxes().size(), 1);
+    EXPECT_EQ(company.Table->RecordCount(), 2);
+
+    TZagr read;
+    read.Id_zagr = zagr.Id_zagr;
+    EXPECT_FALSE(company.QuickGetZagr(read, true));
+    EXPECT_EQ(read.Opis, "?");
+    ASSERT_EQ(sink.boxes().size(), 2);
+    EXPECT_EQ(sink.boxes()[1].text, TDBSession::FieldReadErrorText());
+    EXPECT_EQ(sink.boxes()[1].caption, "Informacja");
+}
