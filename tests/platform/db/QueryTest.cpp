@@ -2,6 +2,8 @@
 
 #include "platform/system/Exception.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -169,4 +171,12 @@ TEST_F(QueryTest, EmptyResultIsAtItsEnd)
     EXPECT_TRUE(q->Eof());
     EXPECT_EQ(q->RecordCount(), 0);
     EXPECT_NE(q->FindField("Nazwa"), nullptr);
+}
+
+TEST_F(QueryTest, StatementsLeaveNoJournalBehind)
+{
+    create("Zagr_5.db")->Close();
+    query("ALTER TABLE 'Zagr_5.db' ADD CzynnikExtra INT ")->ExecSQL();
+    query("update 'Zagr_5.db' SET CzynnikExtra = 0")->ExecSQL();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zagr_5.db"});
 }

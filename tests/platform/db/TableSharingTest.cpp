@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 // Several sessions on one file in one thread, as the sessions of one operation use it.
 class TableSharingTest : public ::testing::Test, public TableFolder {
 protected:
@@ -132,4 +134,37 @@ TEST_F(TableSharingTest, TextOrderIsPolish)
         add(*t, QString::fromUtf8(name), 1);
     t->SetIndexFieldNames("Nazwa");
     EXPECT_EQ(names(*t).join(' '), QString::fromUtf8("Cyna Ćma Lis Łąka Żaba"));
+}
+
+TEST_F(TableSharingTest, ChangeByAnotherProgramIsSeenOnRepositioning)
+{
+    auto t = table();
+    t->Open();
+    t->First();
+    EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "1");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(t->FilePath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE records SET Nazwa = 'obcy' WHERE Id_osoba = 1; DELETE FROM records WHERE Id_osoba = 2",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(t->RecordCount(), 999);
+    t->First();
+    EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "obcy");
+    t->Next();
+    EXPECT_EQ(t->FieldByName("Id_osoba")->AsInteger(), 3);
+    EXPECT_TRUE(t->Locate("Id_osoba", 1));
+}
+
+TEST_F(TableSharingTest, NoStatementHoldsTheFileBetweenMoves)
+{
+    auto reader = table();
+    reader->Open();
+    reader->First();
+    reader->Next();
+    // An exclusive lock succeeds only when no reader holds the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(reader->FilePath().toUtf8().constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
 }
