@@ -171,6 +171,21 @@ TEST_F(CascadeChain, DeletingAPlaceTakesEverythingThatHangsOnIt)
     EXPECT_EQ(hazardPlaces(0, OtherFirm), QList<int>{place});
 }
 
+TEST_F(CascadeChain, DeletingAPlaceLeavesItsChildPlaces)
+{
+    TMOPSession places(Firm, false);
+    places.Table->Append();
+    places.Table->FieldByName("Id_premop")->SetAsInteger(place);
+    places.Table->FieldByName("Nazwa")->SetAsString("Stanowisko");
+    places.Table->FieldByName("Poziom")->SetAsInteger(2);
+    places.Table->Post();
+    const int child = places.Table->FieldByName("Id_mop")->AsInteger();
+    places.DeleteMOP(place);
+    places.Table->First();
+    ASSERT_TRUE(places.Table->Locate("Id_mop", child));
+    EXPECT_EQ(places.Table->FieldByName("Id_premop")->AsInteger(), place);
+}
+
 TEST_F(CascadeChain, DeletingTheWorkTakesItsLinksAndHazards)
 {
     TPzpSession works(Firm);

@@ -175,6 +175,17 @@ TEST_F(ProfileLinks, DeletingByWorkOrByOneProfile)
               "Błąd DeleteByPzp: Błędne paramerty wejściowe");
 }
 
+TEST_F(ProfileLinks, DeletingByProfileOnAnEmptyWorkTableLeavesThePlaceLinks)
+{
+    TMOPPzpProfSession places(Firm);
+    places.Table->Append();
+    places.Table->FieldByName("Id_profil")->SetAsInteger(4);
+    places.Table->Post();
+    TPzpProfSession works(Firm);
+    works.DeleteByProf(4);
+    EXPECT_EQ(placeShares().size(), 1);
+}
+
 TEST_F(ProfileLinks, IsProfilLooksAtThePlaceAndKeepsTheCallersFilter)
 {
     const int profile = addProfile(Firm, "A");

@@ -150,6 +150,20 @@ TEST_F(WorksPlaces, CatalogueWorkIsDeletedAlone)
     EXPECT_FALSE(QFileInfo::exists(dataFile("PzpProf_0.db")));
 }
 
+TEST_F(WorksPlaces, WorkOfANamedFileIsDeletedAlone)
+{
+    TPzpSession works(store->CurrentDir, "ImpEx", "Import_Pzp.db");
+    ASSERT_TRUE(works.Opened);
+    EXPECT_EQ(works.FirmId, 0);
+    works.Table->Append();
+    works.Table->FieldByName("Opis")->SetAsString("Obca");
+    works.Table->Post();
+    works.DeletePzp(works.Table->FieldByName("Id_pzp")->AsInteger());
+    EXPECT_EQ(works.Table->RecordCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dataFile("PzpProf_0.db")));
+    EXPECT_FALSE(QFileInfo::exists(dataFile("Zagr_0.db")));
+}
+
 TEST_F(WorksPlaces, DeletePzpChecksInOrder)
 {
     TPzpSession works(1, false);
