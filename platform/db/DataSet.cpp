@@ -203,7 +203,8 @@ int TField::AsInteger() const
 {
     const auto [set, cell] = m_owner->d->cell(m_index);
     switch (cell->kind) {
-    case Cell::Null: return 0;
+    case Cell::Null:
+    case Cell::Missing: return 0;
     case Cell::Int: return int(cell->i);
     case Cell::Real: return int(roundToWhole(cell->r));
     case Cell::Blob: return int(roundToWhole(tablestore::cellFloat(*set, *cell)));
@@ -236,7 +237,8 @@ QString TField::AsString() const
 {
     const auto [set, cell] = m_owner->d->cell(m_index);
     switch (cell->kind) {
-    case Cell::Null: return QString(QLatin1String(""));
+    case Cell::Null:
+    case Cell::Missing: return QString(QLatin1String(""));
     case Cell::Int: return DataType() == ftBoolean ? booleanText(cell->i != 0) : QString::number(cell->i);
     case Cell::Real: return floatToText(cell->r);
     case Cell::Blob:
@@ -252,7 +254,8 @@ bool TField::AsBoolean() const
 {
     const auto [set, cell] = m_owner->d->cell(m_index);
     switch (cell->kind) {
-    case Cell::Null: return false;
+    case Cell::Null:
+    case Cell::Missing: return false;
     case Cell::Int: return cell->i != 0;
     case Cell::Real: return cell->r != 0.0;
     case Cell::Blob:

@@ -850,6 +850,26 @@ struct TTable::Cursor : TDataSet::Impl {
         moveAfterDelete();
     }
 
+    // Reads the current row again; a row gone meanwhile gives way to the next one of the view.
+    void refresh()
+    {
+        checkExternalChanges();
+        countValid = false;
+        seenCounter = ~quint64(0);
+        if (!positioned || !current)
+            return;
+        detachCurrent();
+        RowSet fetched;
+        const bool ended = fetchFiltered(fetched, From::AtOrAfter, current, currentRow, nextLimit);
+        if (fetched.rows() > 0) {
+            page = std::move(fetched);
+            takePage(ended, true);
+            eof = false;
+            return;
+        }
+        moveAfterDelete();
+    }
+
     void moveAfterDelete()
     {
         RowSet fetched;
@@ -1006,8 +1026,7 @@ void TTable::Refresh()
     Cursor& c = cursor();
     c.requireActive();
     c.finishEditing();
-    c.countValid = false;
-    c.seenCounter = ~quint64(0);
+    c.refresh();
 }
 
 // ---- definitions ----

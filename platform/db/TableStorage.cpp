@@ -277,7 +277,8 @@ void Statement::reset()
 void Statement::bindCell(int index, const RowSet& set, const Cell& cell)
 {
     switch (cell.kind) {
-    case Cell::Null: sqlite3_bind_null(m_statement, index); break;
+    case Cell::Null:
+    case Cell::Missing: sqlite3_bind_null(m_statement, index); break;
     case Cell::Int: sqlite3_bind_int64(m_statement, index, cell.i); break;
     case Cell::Real: sqlite3_bind_double(m_statement, index, cell.r); break;
     case Cell::Text: {
@@ -335,11 +336,18 @@ void Statement::bindInt(int index, qint64 value)
 
 Connection::Connection(const QString& path, Mode mode) : m_path(path)
 {
-    int flags = SQLITE_OPEN_NOMUTEX;
-    flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // Read-only tables are refused writes by the cursor; the connection itself may write so
+    // that a journal left by a crash is rolled back rather than blocking every reader.
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READWRITE;
     if (mode == Mode::Create)
         flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK && mode == Mode::ReadOnly) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY, nullptr);
+    }
     if (rc != SQLITE_OK) {
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
@@ -586,7 +594,8 @@ double cellFloat(const RowSet& set, const Cell& cell)
         return 0.0;
     }
     case Cell::Text: return QString::fromUtf8(set.view(cell)).trimmed().toDouble();
-    case Cell::Null: break;
+    case Cell::Null:
+    case Cell::Missing: break;
     }
     return 0.0;
 }

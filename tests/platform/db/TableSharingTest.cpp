@@ -2,6 +2,8 @@
 
 #include "platform/system/Exception.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -167,4 +169,32 @@ TEST_F(TableSharingTest, NoStatementHoldsTheFileBetweenMoves)
     ASSERT_EQ(sqlite3_open(reader->FilePath().toUtf8().constData(), &other), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
+}
+
+TEST_F(TableSharingTest, RefreshReadsTheCurrentRowAgain)
+{
+    auto reader = table();
+    reader->Open();
+    auto writer = table();
+    writer->Open();
+    ASSERT_TRUE(reader->Locate("Id_osoba", 5));
+    ASSERT_TRUE(writer->Locate("Id_osoba", 5));
+    writer->Edit();
+    writer->FieldByName("Nazwa")->SetAsString("piec");
+    writer->Post();
+    reader->Refresh();
+    EXPECT_EQ(reader->FieldByName("Nazwa")->AsString(), "piec");
+    writer->Delete();
+    reader->Refresh();
+    EXPECT_EQ(reader->FieldByName("Id_osoba")->AsInteger(), 6);
+}
+
+TEST_F(TableSharingTest, ExclusiveUseLeavesNoJournalAfterClosing)
+{
+    auto t = table();
+    t->SetExclusive(true);
+    t->Open();
+    add(*t, "x", 1);
+    t->Close();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Osoba_1.db"});
 }

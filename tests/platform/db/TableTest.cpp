@@ -360,10 +360,12 @@ TEST_F(TableTest, ColumnFirstAskedForMidWalkIsRead)
     for (t->First(); !t->Eof(); t->Next()) {
         ++row;
         ASSERT_EQ(t->FieldByName("Nazwa")->AsString(), QString::number(row));
-        if (row >= 1500)
+        if (row >= 1500) {
             ASSERT_EQ(t->FieldByName("Id_mop")->AsInteger(), row * 2);
-        if (row % 700 == 0)
+        }
+        if (row % 700 == 0) {
             ASSERT_EQ(t->FieldByName("Waga")->AsFloat(), row / 4.0);
+        }
     }
     EXPECT_EQ(row, 2000);
     t->OnFilterRecord = [](TTable& table) { return table.FieldByName("Opis")->IsNull() && table.FieldByName("Id_mop")->AsInteger() % 3 == 0; };
