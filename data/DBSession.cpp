@@ -25,7 +25,8 @@ TDBSession::TDBSession(const QString& folder, const QString& aliasPrefix)
         SessionDir += '/';
     const QString programAlias = RiskStore ? RiskStore->AliasName : QString(kDefaultAlias);
     AliasName = aliasPrefix.isEmpty() ? programAlias : aliasPrefix + "_" + programAlias;
-    Opened = true;
+    // Without a folder (no store yet) the session must not fall back on the root folder.
+    Opened = !folder.isEmpty();
     Table = new TTable();
     Table->SetDirectory(SessionDir);
 }
@@ -47,6 +48,8 @@ TDBSession::~TDBSession()
 bool TDBSession::OpenSessionTable(const QString& tableName, int code, int firmId, bool readOnly,
                                   const std::function<void()>& upgrade)
 {
+    if (!Opened)
+        return false;
     try {
         Table->SetTableName(tableName);
         if (!TableFileExists())

@@ -230,3 +230,11 @@ TEST_F(DBSessionTest, ErrorTexts)
         EXPECT_EQ(error.Message(), "Błąd GetNazwaOpis: Błędne paramerty wejściowe");
     }
 }
+
+TEST(DBSessionWithoutStore, EmptyFolderLeavesTheSessionClosed)
+{
+    ASSERT_EQ(RiskStore, nullptr);
+    ProbeSession session(QString(), "Pzp_1.db", 4);
+    EXPECT_FALSE(session.Opened);
+    EXPECT_FALSE(QFileInfo::exists("/Pzp_1.db"));
+}
