@@ -136,7 +136,6 @@ public:
 
     // Verifies and repairs the tables of CurrentDir and writes raportF.txt; true when usable.
     bool CheckPhysicalIntegrity(bool& repair);
-    void ReadVerifyTable(QStringList& report);
 
     // Drops both caches; whoever replaces the data of a data set in place calls it.
     void FreeCaches();

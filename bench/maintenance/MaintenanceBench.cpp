@@ -1,0 +1,109 @@
+// Times the maintenance operations on a program folder whose data_61 holds a company made by
+// bench/make_company, each beside copying that company's table files with cp in the same run.
+// Usage: bench_maintenance <program folder> [company id, default 1]
+// Prints "ratio <name> <ours/cp>"; the goal for duplicate and clipboard is at most 3.
+
+#include "data/RiskStore.h"
+#include "platform/system/MessageSink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Boxes would stop the run; they are printed instead.
+class PrintingSink : public MessageSink {
+public:
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
+        return MsgAnswer::Ok;
+    }
+};
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        if (!QFile::copy(from + "/" + name, to + "/" + name))
+            return false;
+    }
+    return true;
+}
+
+// Milliseconds of cp copying the company's table files.
+double copyWithCp(const QString& dataDir, int firmId, const QString& target)
+{
+    QDir().mkpath(target);
+    QStringList arguments;
+    for (const QString& name : QDir(dataDir).entryList({"*_" + QString::number(firmId) + ".db"}, QDir::Files))
+        arguments.append(dataDir + "/" + name);
+    arguments.append(target);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute("cp", arguments);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Runs one operation on a fresh copy of the company's program folder; milliseconds.
+double timeOperation(const QString& source, const std::function<void(TRiskStore&)>& operation)
+{
+    QTemporaryDir work;
+    copyFolder(source + "/data_61", work.path() + "/data_61");
+    TRiskStore store(work.path());
+    QElapsedTimer timer;
+    timer.start();
+    operation(store);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2 || !QDir(QString::fromLocal8Bit(argv[1]) + "/data_61").exists()) {
+        std::fprintf(stderr, "usage: bench_maintenance <program folder with data_61> [company id]\n");
+        return 2;
+    }
+    PrintingSink sink;
+    installMessageSink(&sink);
+    const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const int firmId = argc > 2 ? std::atoi(argv[2]) : 1;
+
+    QTemporaryDir cpTarget;
+    copyWithCp(source + "/data_61", firmId, cpTarget.path() + "/warm");
+    const double cp = copyWithCp(source + "/data_61", firmId, cpTarget.path() + "/timed");
+    std::printf("cp %.1f ms\n", cp);
+
+    const struct {
+        const char* name;
+        std::function<void(TRiskStore&)> run;
+    } operations[] = {
+        {"logical", [](TRiskStore& store) { store.CheckLogicalIntegrity(); }},
+        {"structure", [](TRiskStore& store) { store.ReportDataStructure(true); }},
+        {"physical",
+         [](TRiskStore& store) {
+             bool repair = true;
+             store.CheckPhysicalIntegrity(repair);
+         }},
+        {"duplicate", [firmId](TRiskStore& store) { store.DuplicateFirm(firmId, "Kopia"); }},
+        {"clipboard", [firmId](TRiskStore& store) { store.CopyFirmToClipBoard(firmId); }},
+    };
+    // The table layer checks each file's password once per process; a first untimed pass
+    // keeps that out of the comparison.
+    for (const auto& operation : operations)
+        timeOperation(source, operation.run);
+    for (const auto& operation : operations) {
+        const double ms = timeOperation(source, operation.run);
+        std::printf("%s %.1f ms\nratio %s %.2f\n", operation.name, ms, operation.name, ms / cp);
+    }
+    installMessageSink(nullptr);
+    return 0;
+}

@@ -1,0 +1,120 @@
+#include "data/RiskStore.h"
+
+#include "data/FirmSession.h"
+#include "data/MaintenanceReport.h"
+
+#include "platform/db/TableUtility.h"
+#include "platform/system/Exception.h"
+#include "platform/system/MessageSink.h"
+#include "platform/system/Paths.h"
+
+namespace {
+
+const QStringList CatalogueTables = {"Dor_0.db", "DorZagr_0.db", "Pzp_0.db", "Zagr_0.db"};
+const QStringList CompanyTables = {"Dor_", "DorZagr_", "Pzp_", "Zagr_", "Mop_", "MopPzpProf_", "Prof_", "PzpProf_", "ZagrProf_"};
+
+// The company ids of Firma.db in table order; none when the table does not open.
+QList<int> companyIds()
+{
+    QList<int> ids;
+    TFirmSession firms(true);
+    if (!firms.Opened || !firms.Table || !firms.Table->Active())
+        return ids;
+    TTable* table = firms.Table;
+    const int count = table->RecordCount();
+    table->First();
+    for (int i = 0; i < count; ++i, table->Next())
+        ids.append(table->FieldByName("Id_firm")->AsInteger());
+    return ids;
+}
+
+void addFindings(QStringList& report, const QList<TableVerifyFinding>& findings)
+{
+    for (const TableVerifyFinding& finding : findings)
+        report.append(QString::number(finding.Code) + "\t" + QString::number(finding.Level) + "\t" + finding.Message);
+}
+
+// Rebuilds a table the verification found repairable; false when the table is not usable.
+bool rebuildDamagedTable(const QString& path, const TableUtilityProgress& progress, QStringList& report)
+{
+    try {
+        const TableRebuildResult rebuilt = rebuildTable(path, progress);
+        report.append("Przebudowa bazy danych pomyślnie zakończona");
+        // Rows that could not be read are gone from the table; its backup still holds them.
+        report.append("Liczba rekordów, których nie przeniesiono: "
+                      + (rebuilt.RowsLost < 0 ? QString("nieznana") : QString::number(rebuilt.RowsLost)));
+        report.append("Kopia bazy sprzed przebudowy: " + rebuilt.BackupPath);
+        return true;
+    } catch (const Exception& error) {
+        report.append("Wystąpiły błędy w trakcie przebudowy bazy danych");
+        report.append(error.Message());
+        return false;
+    }
+}
+
+// Verifies one table and acts on its status; false when the table is not usable.
+bool checkTable(const QString& path, const TableUtilityProgress& progress, QStringList& report)
+{
+    report.append(path);
+    bool usable = true;
+    TableVerifyResult verified;
+    try {
+        verified = verifyTable(path, progress);
+    } catch (const Exception&) {
+        report.append("Próba weryfikacji struktury bazy zakończona niepowodzeniem.");
+        report.append(" ");
+        return false;
+    }
+    switch (verified.Status) {
+    case tvsNoErrors:
+        report.append("Weryfikacja wykonana.  Nie znaleziono błędów.");
+        break;
+    case tvsRepairable:
+        report.append("Weryfikacja wykonana:");
+        addFindings(report, verified.Findings);
+        usable = rebuildDamagedTable(path, progress, report);
+        break;
+    case tvsIncomplete:
+        // A table that could not be wholly verified is not known to be sound.
+        report.append("Weryfikacja wykonana.  Nie udało się przeprowadzić pomyślnie całego procesu weryfikacji bazy.");
+        usable = false;
+        break;
+    case tvsNotRepairable:
+        report.append("Weryfikacja wykonana.  Baza jest uszkodzona, nie można wykonać automatycznej przebudowy bazy.");
+        usable = false;
+        break;
+    case tvsUnverifiable:
+        report.append("Weryfikacja wykonana.  Uszkodzenia bazy nie pozwalają na przeprowadzenie weryfikacji.");
+        usable = false;
+        break;
+    default:
+        usable = false;
+        break;
+    }
+    report.append(" ");
+    return usable;
+}
+
+} // namespace
+
+bool TRiskStore::CheckPhysicalIntegrity(bool& /*repair*/)
+{
+    QStringList report{"Raport fizycznej integralności danych", reportTimeLine(), ""};
+    bool result = true;
+    const TableUtilityProgress progress = [this](int percent) { ProgressCount = percent; };
+    QStringList names = CatalogueTables;
+    for (int firmId : companyIds()) {
+        for (const QString& base : CompanyTables)
+            names.append(base + QString::number(firmId) + ".db");
+    }
+    for (const QString& name : names) {
+        const QString file = findFileIgnoringCase(CurrentDir, name);
+        if (!file.isEmpty() && !checkTable(joinPath(CurrentDir, file), progress, report))
+            result = false;
+    }
+    if (saveMaintenanceReport(ProgramDir, "raportF", report).isEmpty()) {
+        showMessage("Nie można zapisać raportu " + ProgramDir + "/raportF.txt", "Błąd", MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    return result;
+}

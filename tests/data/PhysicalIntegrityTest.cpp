@@ -1,0 +1,165 @@
+#include "tests/data/DataFixture.h"
+#include "tests/data/MaintenanceRows.h"
+
+#include "data/FirmSession.h"
+#include "data/MaintenanceReport.h"
+#include "data/PzpSession.h"
+#include "data/ZagrSession.h"
+
+#include "platform/system/TextFile.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void overwrite(const QString& path, qint64 offset, int length)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(offset);
+    file.write(QByteArray(length, char(0xA5)));
+}
+
+class PhysicalIntegrityTest : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        setMaintenanceReportClock([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)); });
+    }
+    void TearDown() override
+    {
+        setMaintenanceReportClock({});
+        DataFixture::TearDown();
+    }
+
+    void addCompanies(int count)
+    {
+        TFirmSession firms(false);
+        for (int i = 0; i < count; ++i)
+            addRow(firms, {{"Nazwa", QString("Firma %1").arg(i + 1)}});
+    }
+
+    // A catalogue large enough that damage in its middle leaves the definition readable.
+    QString largeCatalogue()
+    {
+        TZagrSession catalogue(0, -1, false);
+        TableTransaction transaction(*catalogue.Table);
+        for (int i = 1; i <= 3000; ++i)
+            addRow(catalogue, {{"Nazwa", QString::number(i)}, {"Opis", QString("opis zagrożenia %1 ").arg(i).repeated(4)}});
+        transaction.Commit();
+        return dataFile("Zagr_0.db");
+    }
+
+    QStringList reportLines() const { return fromWindows1250(readAll(folder.file("raportF.txt"))).split("\r\n"); }
+
+    bool check()
+    {
+        bool repair = true;
+        return store->CheckPhysicalIntegrity(repair);
+    }
+};
+
+const QString Header1 = "Raport fizycznej integralności danych";
+const QString Header2 = "Data/czas utworzenia raporu: 07-03-2026  09:05:04";
+
+TEST_F(PhysicalIntegrityTest, CompanyTableAloneGivesTheHeaderOnly)
+{
+    addCompanies(2);
+    EXPECT_TRUE(check());
+    EXPECT_EQ(reportLines(), (QStringList{Header1, Header2, "", ""}));
+}
+
+TEST_F(PhysicalIntegrityTest, WholeTablesAreListedInOrderWithoutFindings)
+{
+    addCompanies(1);
+    { TPzpSession works(1, false); }
+    { TZagrSession catalogue(0, -1, false); }
+    EXPECT_TRUE(check());
+    // The golden report names the data folder as @DATA@.
+    const QByteArray golden = readAll(RISK_TEST_DATA "/raportF.txt").replace("@DATA@", store->CurrentDir.toLocal8Bit());
+    EXPECT_EQ(readAll(folder.file("raportF.txt")), golden);
+}
+
+TEST_F(PhysicalIntegrityTest, DamagedRowsAreRebuiltAndTheLossIsCounted)
+{
+    const QString path = largeCatalogue();
+    overwrite(path, 40 * 4096 + 8, 4000);
+    EXPECT_TRUE(check());
+    const QStringList lines = reportLines();
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[3], path);
+    EXPECT_EQ(lines[4], "Weryfikacja wykonana:");
+    EXPECT_TRUE(lines[5].startsWith("11\t2\t"));
+    const int rebuilt = lines.indexOf("Przebudowa bazy danych pomyślnie zakończona");
+    ASSERT_GT(rebuilt, 5);
+    EXPECT_TRUE(lines[rebuilt + 1].startsWith("Liczba rekordów, których nie przeniesiono: "));
+    EXPECT_NE(lines[rebuilt + 1], "Liczba rekordów, których nie przeniesiono: 0");
+    EXPECT_EQ(lines[rebuilt + 2], "Kopia bazy sprzed przebudowy: " + path + ".bak");
+    EXPECT_EQ(lines[rebuilt + 3], " ");
+}
+
+TEST_F(PhysicalIntegrityTest, SecondRebuildKeepsTheFirstBackup)
+{
+    const QString path = largeCatalogue();
+    overwrite(path, 40 * 4096 + 8, 4000);
+    const QByteArray firstDamage = readAll(path);
+    EXPECT_TRUE(check());
+    overwrite(path, 20 * 4096 + 8, 4000);
+    EXPECT_TRUE(check());
+    EXPECT_EQ(readAll(path + ".bak"), firstDamage);
+    EXPECT_TRUE(QFile::exists(path + ".bak2"));
+    EXPECT_TRUE(QFile::exists(folder.file("raportF_0504.txt")));
+}
+
+TEST_F(PhysicalIntegrityTest, TablesBeyondRepairOrUnverifiedMakeTheDataUnusable)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> damage;
+        QString line;
+    } cases[] = {
+        {"definition", [](const QString& path) { overwrite(path, 100, 3900); },
+         "Weryfikacja wykonana.  Baza jest uszkodzona, nie można wykonać automatycznej przebudowy bazy."},
+        {"foreign",
+         [](const QString& path) {
+             QFile::remove(path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(10000, 'z'));
+         },
+         "Weryfikacja wykonana.  Uszkodzenia bazy nie pozwalają na przeprowadzenie weryfikacji."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = largeCatalogue();
+        c.damage(path);
+        EXPECT_FALSE(check());
+        EXPECT_EQ(reportLines().mid(3, 3), (QStringList{path, c.line, " "}));
+        QFile::remove(path);
+    }
+}
+
+// A verification that could not run to its end does not count as a sound table.
+TEST_F(PhysicalIntegrityTest, TableInUseIsReportedAndTheDataNotUsable)
+{
+    { TZagrSession catalogue(0, -1, false); }
+    TTable owner;
+    owner.SetDirectory(store->CurrentDir);
+    owner.SetTableName("Zagr_0.db");
+    owner.SetExclusive(true);
+    owner.Open();
+    EXPECT_FALSE(check());
+    EXPECT_EQ(reportLines().mid(3, 3),
+              (QStringList{dataFile("Zagr_0.db"),
+                           "Weryfikacja wykonana.  Nie udało się przeprowadzić pomyślnie całego procesu weryfikacji bazy.",
+                           " "}));
+}
+
+} // namespace
