@@ -15,7 +15,7 @@ namespace {
 bool isCompanyFile(const QString& name, int firmId)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(%1)_(\\d+)\\.[^/]+$").arg(TFirmSession::CompanyTableBases().join('|')),
+        QStringLiteral("^(%1)_(\\d+)\\.[^.]+$").arg(TFirmSession::CompanyTableBases().join('|')),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression assistant(QStringLiteral("^Asystent_(\\d+)\\.dat$"),
                                               QRegularExpression::CaseInsensitiveOption);

@@ -37,9 +37,9 @@ TEST_F(Firms, DeleteFirmRemovesExactlyTheCompanysFiles)
     const int id = addFirm("Pierwsza");
     ASSERT_EQ(id, 1);
     const QStringList own = {"Zagr_1.db", "Zagr_1.PX", "Pracownik_1.MB", "Asystent_1.dat",
-                             "mopPZPprof_1.db"};
+                             "mopPZPprof_1.db", "Dzkor_1.db-journal"};
     const QStringList others = {"Zagr_11.db", "Zagr_21.db", "Notatki_1.txt", "Zagr_1",
-                                "x_Zagr_1.db", ".Zagr_1.db"};
+                                "x_Zagr_1.db", ".Zagr_1.db", "Zagr_1.db.kopia", "Asystent_1.txt"};
     for (const QString& name : own + others)
         touch(name);
     TFirmSession firms(false);
