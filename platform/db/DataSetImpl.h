@@ -31,7 +31,6 @@ struct TDataSet::Impl {
     virtual int recordCount() = 0;
     // Tables read their first row only when something asks for it.
     virtual void ensurePositioned() {}
-    virtual bool editable() const { return false; }
     // Reads the whole current row when a column left out of its page is asked for.
     virtual void loadMissing(int) {}
 

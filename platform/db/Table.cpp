@@ -5,13 +5,11 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Paths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 using namespace tablestore;
 
@@ -77,7 +75,6 @@ struct TTable::Cursor : TDataSet::Impl {
     bool inTransaction = false;
 
     QString displayName() const override { return tableName; }
-    bool editable() const override { return !readOnly; }
 
     // ---- files ----
 
@@ -963,8 +960,17 @@ bool TTable::FindKey(const QVariantList& keyValues)
 
 void TTable::SetIndexFieldNames(const QString& fields)
 {
-    cursor().indexFieldNames = fields;
-    cursor().invalidateView();
+    Cursor& c = cursor();
+    c.finishEditingIfActive();
+    const QString previous = c.indexFieldNames;
+    c.indexFieldNames = fields;
+    try {
+        c.applyViewChange();
+    } catch (...) {
+        c.indexFieldNames = previous;
+        c.invalidateView();
+        throw;
+    }
 }
 
 QString TTable::IndexFieldNames() const { return cursor().indexFieldNames; }
@@ -972,14 +978,26 @@ QString TTable::IndexFieldNames() const { return cursor().indexFieldNames; }
 void TTable::SetRange(const QVariantList& low, const QVariantList& high)
 {
     Cursor& c = cursor();
+    c.finishEditingIfActive();
+    const bool wasActive = c.rangeActive;
+    const QVariantList previousLow = c.rangeLow, previousHigh = c.rangeHigh;
     c.rangeActive = true;
     c.rangeLow = low;
     c.rangeHigh = high;
-    c.invalidateView();
+    try {
+        c.applyViewChange();
+    } catch (...) {
+        c.rangeActive = wasActive;
+        c.rangeLow = previousLow;
+        c.rangeHigh = previousHigh;
+        c.invalidateView();
+        throw;
+    }
 }
 
 void TTable::CancelRange()
 {
+    cursor().finishEditingIfActive();
     cursor().rangeActive = false;
     cursor().invalidateView();
 }
