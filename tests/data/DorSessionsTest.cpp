@@ -157,6 +157,18 @@ TEST_F(DorSessions, DeletingACategoryDetachesItsActions)
     EXPECT_EQ(kept, (QList<int>{0, 0, category.Id_katDor + 1}));
 }
 
+TEST_F(DorSessions, CategoryStaysWhenItsActionsCannotBeReached)
+{
+    TDorKatSession categories(false);
+    TKatDor category;
+    category.Nazwa = "Organizacyjne";
+    ASSERT_TRUE(categories.WriteKatDor(category));
+    QDir().mkpath(dataFile("Dor_0.db"));
+    EXPECT_EQ(thrownText([&] { categories.DeleteKatDor(category); }),
+              "Błąd DeleteByKat: Baza jest uszkodzona nie można wykonać operacji");
+    EXPECT_EQ(categories.Table->RecordCount(), 1);
+}
+
 TEST_F(DorSessions, DeleteByZagrChecksItsIdAndDeletesTheFilterSetBefore)
 {
     addLink(1, 5, 1);

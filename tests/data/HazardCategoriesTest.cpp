@@ -110,6 +110,28 @@ TEST_F(HazardCategories, LinksStayWhenNoCategoryRowWasDeleted)
     EXPECT_EQ(linkCategories(), QList<int>{40});
 }
 
+TEST_F(HazardCategories, CategoryStaysWhenItsLinksCannotBeReached)
+{
+    TKatZagrSession categories(false);
+    TKatZagr category;
+    category.Nazwa = "Fizyczne";
+    categories.WriteData(&category);
+    delete categories.Links;
+    QFile::remove(dataFile("KatZagrZagr.db"));
+    QDir().mkpath(dataFile("KatZagrZagr.db"));
+    categories.Links = new TKatZagrZagrSession(false);
+    ASSERT_FALSE(categories.Links->Opened);
+    try {
+        categories.DeleteData(category.Id_KatZagr);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Błąd TKatZagrZagrSession::DeleteDataByKat: Baza jest uszkodzona "
+                               "nie można wykonać operacji");
+    }
+    categories.Table->SetFiltered(false);
+    EXPECT_EQ(categories.Table->RecordCount(), 1);
+}
+
 TEST_F(HazardCategories, ClosedSessionsThrowTheirDeleteTexts)
 {
     QDir().mkpath(dataFile("ZagrOpisZagr.db"));
