@@ -117,6 +117,7 @@ private:
     std::vector<PlaceRow> m_places;
     QHash<int, QList<int>> m_childrenOf;
     QSet<int> m_reached;
+    bool m_placesOpened = false;
     CompanyData m_data;
     bool m_templatesRead = false;
     QHash<int, QString> m_templateNames;
@@ -157,7 +158,8 @@ void StructureWriter::writePlaceTree(int firmId)
     m_places.clear();
     m_childrenOf.clear();
     TMOPSession session(firmId, true);
-    if (!isOpen(session)) {
+    m_placesOpened = isOpen(session);
+    if (!m_placesOpened) {
         // An unreadable place table means the report cannot stand for the data.
         m_store.ReportOk = false;
         showMessage("pGetTreeMop: Brak dostępu do baz", "Błąd: Raport struktury", MsgButtons::Ok, MsgIcon::Error);
@@ -310,18 +312,11 @@ void StructureWriter::loadCompany(int firmId)
         for (int i = 0; i < count; ++i, table->Next())
             m_data.linksByProfile[profile->AsInteger()].append({work->AsInteger(), share->AsFloat()});
     }
-    TMOPSession places(firmId, true);
+    // The place table was read for the tree already.
     TMOPPzpProfSession placeLinks(firmId, true);
-    m_data.placeLinksOpened = isOpen(places) && isOpen(placeLinks);
-    if (isOpen(places)) {
-        TTable* table = places.Table;
-        const int count = table->RecordCount();
-        TField* id = table->FieldByName("Id_mop");
-        TField* name = table->FieldByName("Nazwa");
-        table->First();
-        for (int i = 0; i < count; ++i, table->Next())
-            m_data.placeNames.insert(id->AsInteger(), name->AsString());
-    }
+    m_data.placeLinksOpened = m_placesOpened && isOpen(placeLinks);
+    for (const PlaceRow& row : m_places)
+        m_data.placeNames.insert(row.id, row.name);
     if (isOpen(placeLinks)) {
         TTable* table = placeLinks.Table;
         const int count = table->RecordCount();

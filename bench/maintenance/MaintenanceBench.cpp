@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -77,9 +78,12 @@ int main(int argc, char** argv)
     const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const int firmId = argc > 2 ? std::atoi(argv[2]) : 1;
 
+    // Best of several runs on both sides, so a stray pause does not decide the ratio.
+    constexpr int kRuns = 5;
     QTemporaryDir cpTarget;
-    copyWithCp(source + "/data_61", firmId, cpTarget.path() + "/warm");
-    const double cp = copyWithCp(source + "/data_61", firmId, cpTarget.path() + "/timed");
+    double cp = 1e300;
+    for (int run = 0; run < kRuns; ++run)
+        cp = std::min(cp, copyWithCp(source + "/data_61", firmId, cpTarget.path() + "/" + QString::number(run)));
     std::printf("cp %.1f ms\n", cp);
 
     const struct {
@@ -101,7 +105,9 @@ int main(int argc, char** argv)
     for (const auto& operation : operations)
         timeOperation(source, operation.run);
     for (const auto& operation : operations) {
-        const double ms = timeOperation(source, operation.run);
+        double ms = 1e300;
+        for (int run = 0; run < kRuns; ++run)
+            ms = std::min(ms, timeOperation(source, operation.run));
         std::printf("%s %.1f ms\nratio %s %.2f\n", operation.name, ms, operation.name, ms / cp);
     }
     installMessageSink(nullptr);
