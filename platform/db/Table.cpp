@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kFirstPage = 8;
 constexpr int kLargestPage = 512;
-constexpr int kOpenBusyMs = 100;
+// A file locked for longer than a commit takes is reported as locked when opening.
+constexpr int kOpenBusyMs = 1000;
 constexpr int kBusyMs = 5000;
 
 } // namespace
@@ -767,8 +768,9 @@ struct TTable::Cursor : TDataSet::Impl {
 
     void post()
     {
+        requireActive();
         if (state != dsEdit && state != dsInsert)
-            throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(" nie jest w trybie edycji ani dopisywania"));
+            return;   // nothing pending, as the original engine answered
         checkRequired();
         const bool inserting = state == dsInsert;
         Statement*& prepared = inserting ? insertPrepared : updatePrepared;

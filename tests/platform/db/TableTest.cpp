@@ -372,3 +372,45 @@ TEST_F(TableTest, ColumnFirstAskedForMidWalkIsRead)
     t->SetFiltered(true);
     EXPECT_EQ(t->RecordCount(), 666);
 }
+
+TEST_F(TableTest, ConversionsBetweenFieldTypes)
+{
+    auto t = create();
+    t->Append();
+    t->FieldByName("Id_mop")->SetAsString(" 12 ");
+    t->FieldByName("Nazwa")->SetAsInteger(305);
+    t->FieldByName("Aktywny")->SetAsString("True");
+    t->FieldByName("Waga")->SetAsInteger(3);
+    EXPECT_THROW(t->FieldByName("Id_mop")->SetAsString("dwa"), Exception);
+    t->Post();
+    EXPECT_EQ(t->FieldByName("Id_mop")->AsInteger(), 12);
+    EXPECT_EQ(t->FieldByName("Id_mop")->AsString(), "12");
+    EXPECT_EQ(t->FieldByName("Nazwa")->AsInteger(), 305);
+    EXPECT_EQ(t->FieldByName("Aktywny")->AsString(), "True");
+    EXPECT_EQ(t->FieldByName("Waga")->AsFloat(), 3.0);
+    EXPECT_EQ(t->FieldByName("Waga")->DataType(), ftFloat);
+    EXPECT_EQ(t->FieldByName("Nazwa")->Size(), 10);
+    t->Edit();
+    t->FieldByName("Nazwa")->SetAsString("");
+    t->FieldByName("Id_mop")->Clear();
+    t->Post();
+    EXPECT_TRUE(t->FieldByName("Nazwa")->IsNull());
+    EXPECT_TRUE(t->FieldByName("Id_mop")->IsNull());
+    t->Edit();
+    t->FieldByName("Nazwa")->SetAsString("x1");
+    t->Post();
+    EXPECT_THROW(t->FieldByName("Nazwa")->AsInteger(), Exception);
+}
+
+TEST_F(TableTest, CancelDropsTheNewRowAndPostWithoutEditsDoesNothing)
+{
+    auto t = create();
+    add(*t, "a", 1);
+    t->Insert();
+    t->FieldByName("Nazwa")->SetAsString("b");
+    t->Cancel();
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(t->RecordCount(), 1);
+    t->Post();
+    EXPECT_EQ(names(*t), QStringList{"a"});
+}
