@@ -266,6 +266,9 @@ private:
 
     QString attach(const QString& name)
     {
+        // A statement reaches only the tables of its own folder.
+        if (name.contains('/') || name.contains('\\') || name.startsWith('.'))
+            throw Exception(QStringLiteral("Błąd zapytania: niedozwolona nazwa tabeli ") + name);
         QString found = resolveIgnoringCase(m_folder, name);
         if (found.isEmpty() && QFileInfo(name).suffix().isEmpty())
             found = resolveIgnoringCase(m_folder, name + QStringLiteral(".db"));

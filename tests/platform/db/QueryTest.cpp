@@ -3,6 +3,7 @@
 #include "platform/system/Exception.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,18 @@ TEST_F(QueryTest, StatementsLeaveNoJournalBehind)
     query("ALTER TABLE 'Zagr_5.db' ADD CzynnikExtra INT ")->ExecSQL();
     query("update 'Zagr_5.db' SET CzynnikExtra = 0")->ExecSQL();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zagr_5.db"});
+}
+
+TEST_F(QueryTest, TableNamesCannotLeaveTheFolder)
+{
+    create("Zagr_5.db")->Close();
+    const QString sub = folder.makeFolder("inny");
+    for (const QString& text : {QString("select * from '../%1/Zagr_5.db'").arg(QFileInfo(folder.path()).fileName()),
+                                QString("select * from '%1/Zagr_5.db'").arg(folder.path())}) {
+        SCOPED_TRACE(text.toStdString());
+        auto q = std::make_unique<TQuery>();
+        q->SetDirectory(sub);
+        q->SQL << text;
+        EXPECT_THROW(q->Open(), Exception);
+    }
 }
