@@ -178,4 +178,36 @@ TEST_F(LogicalIntegrityTest, UnreadableTableEndsTheRunWithItsTextAndKeepsWhatWas
     EXPECT_TRUE(report().endsWith(toWindows1250("GetProfList: Brak dostępu do bazy Prof\r\n")));
 }
 
+TEST_F(LogicalIntegrityTest, CatalogueRowOfNoCompanyGroupDoesNotCountAsTemplate)
+{
+    makeCompany();
+    {
+        TZagrSession catalogue(0, -1, false);
+        addRow(catalogue, {{"Id_gzagr", 77}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 4}});
+        TZagrSession hazards(1, -1, false);
+        addRow(hazards, {{"Id_gzagr", 4}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 0}});
+    }
+    QSet<int> list;
+    store->GetZagr0List(&list);
+    EXPECT_EQ(list, (QSet<int>{1, 2, 3}));
+    store->CheckLogicalIntegrity();
+    TZagrSession hazards(1, -1, true);
+    EXPECT_EQ(hazards.Table->RecordCount(), 0);
+    TZagrSession catalogue(0, -1, true);
+    EXPECT_EQ(catalogue.Table->RecordCount(), 4);
+}
+
+TEST_F(LogicalIntegrityTest, ActionLinkCheckWithoutItsListsRaisesItsText)
+{
+    makeCompany();
+    QStringList lines;
+    const QSet<int> actions{1};
+    try {
+        store->CleanDorZagrList(&lines, nullptr, 1, &actions);
+        FAIL() << "no error";
+    } catch (const PlainError& error) {
+        EXPECT_EQ(error.Text(), "CleanDorZagrList: Pusta lista zagrożeń!");
+    }
+}
+
 } // namespace
