@@ -214,14 +214,43 @@ QString sqlOperator(const QString& op)
 }
 
 void appendSql(const TableFilter::Node& node, const QString& text, const std::vector<FieldInfo>& fields,
+               const FieldIndex& index, QString& sql, std::vector<QVariant>& binds);
+
+void collectChain(const TableFilter::Node& node, TableFilter::Node::Kind kind, std::vector<const TableFilter::Node*>& operands)
+{
+    if (node.kind != kind) {
+        operands.push_back(&node);
+        return;
+    }
+    collectChain(*node.left, kind, operands);
+    collectChain(*node.right, kind, operands);
+}
+
+void appendBalanced(const std::vector<const TableFilter::Node*>& operands, size_t from, size_t to, TableFilter::Node::Kind kind,
+                    const QString& text, const std::vector<FieldInfo>& fields, const FieldIndex& index, QString& sql,
+                    std::vector<QVariant>& binds)
+{
+    if (to - from == 1) {
+        appendSql(*operands[from], text, fields, index, sql, binds);
+        return;
+    }
+    const size_t middle = from + (to - from) / 2;
+    sql += '(';
+    appendBalanced(operands, from, middle, kind, text, fields, index, sql, binds);
+    sql += kind == TableFilter::Node::And ? QLatin1String(" AND ") : QLatin1String(" OR ");
+    appendBalanced(operands, middle, to, kind, text, fields, index, sql, binds);
+    sql += ')';
+}
+
+void appendSql(const TableFilter::Node& node, const QString& text, const std::vector<FieldInfo>& fields,
                const FieldIndex& index, QString& sql, std::vector<QVariant>& binds)
 {
     if (node.kind != TableFilter::Node::Compare) {
-        sql += '(';
-        appendSql(*node.left, text, fields, index, sql, binds);
-        sql += node.kind == TableFilter::Node::And ? QLatin1String(" AND ") : QLatin1String(" OR ");
-        appendSql(*node.right, text, fields, index, sql, binds);
-        sql += ')';
+        // Long chains ("Id_profil = 1 or Id_profil = 2 or ...") are written as a balanced tree,
+        // since SQLite refuses expressions nested a thousand deep.
+        std::vector<const TableFilter::Node*> operands;
+        collectChain(node, node.kind, operands);
+        appendBalanced(operands, 0, operands.size(), node.kind, text, fields, index, sql, binds);
         return;
     }
     const int column = index.find(node.column);

@@ -135,3 +135,14 @@ TEST_F(FilterTest, RecordFilterCallback)
     t->OnFilterRecord = nullptr;
     EXPECT_EQ(t->RecordCount(), 3);
 }
+
+TEST_F(FilterTest, LongChainOfAlternatives)
+{
+    QStringList terms;
+    for (int id = 1; id <= 3000; ++id)
+        terms << QString("Id_osoba = %1").arg(id * 2);
+    t->SetFilter(terms.join(" or "));
+    t->SetFiltered(true);
+    EXPECT_EQ(t->RecordCount(), 2);
+    EXPECT_EQ(names(*t), (QStringList{"Ola", "ala"}));
+}
