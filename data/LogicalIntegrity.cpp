@@ -74,8 +74,10 @@ void repairCatalogueParents()
     TField* work = table->FieldByName("Id_pzp");
     TField* place = table->FieldByName("Id_mop");
     TableTransaction transaction(*table);
+    // Only edits happen here, so the count taken once stays right.
+    const int count = table->RecordCount();
     table->First();
-    for (int i = 0; i < table->RecordCount(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const int parentId = parent->AsInteger();
         const bool orphanLink = parentId > 0 && template_->AsInteger() < 0 && work->AsInteger() < 0
                                 && place->AsInteger() < 0;
