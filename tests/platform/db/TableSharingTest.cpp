@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
 // Several sessions on one file in one thread, as the sessions of one operation use it.
 class TableSharingTest : public ::testing::Test, public TableFolder {
 protected:
@@ -197,4 +200,39 @@ TEST_F(TableSharingTest, ExclusiveUseLeavesNoJournalAfterClosing)
     add(*t, "x", 1);
     t->Close();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Osoba_1.db"});
+}
+
+TEST_F(TableSharingTest, WorkerThreadWritesWhileThisThreadReads)
+{
+    std::atomic<bool> failed{false};
+    std::thread worker([&] {
+        try {
+            auto writer = table();
+            writer->Open();
+            for (int batch = 0; batch < 5; ++batch) {
+                TableTransaction transaction(*writer);
+                for (int i = 0; i < 200; ++i)
+                    add(*writer, "watek", 50);
+                transaction.Commit();
+            }
+        } catch (...) {
+            failed = true;
+        }
+    });
+    int lastCount = 1000;
+    for (int i = 0; i < 20; ++i) {
+        auto reader = table("Osoba_1.db", true);
+        reader->Open();
+        const int count = reader->RecordCount();
+        EXPECT_GE(count, lastCount);
+        lastCount = count;
+        int walked = 0;
+        for (reader->First(); !reader->Eof() && walked < 300; reader->Next())
+            ++walked;
+    }
+    worker.join();
+    EXPECT_FALSE(failed);
+    auto reader = table();
+    reader->Open();
+    EXPECT_EQ(reader->RecordCount(), 2000);
 }
