@@ -44,10 +44,13 @@ TEST_F(CompanyCopyTest, ClipboardHoldsOneCompanyWithTheCatalogues)
 {
     makeTwoCompanies();
     writeFile(store->ClipBoardDir + "/Zagr_7.db", "old");
+    writeFile(store->ClipBoardDir + "/Pzp_2.db", "old");
     store->CopyFirmToClipBoard(2);
     EXPECT_EQ(filesOf(store->ClipBoardDir), (QStringList{"Firma.db", "NDS.txt", "Pzp_2.db", "ZagrOpisZagr.db", "Zagr_0.db"}));
     TFirmSession clip(store->ClipBoardDir, "ClipBoard", "Firma.DB");
     EXPECT_EQ(columnValues(clip, "Id_firm"), QList<int>{2});
+    TPzpSession works(store->ClipBoardDir, "ClipBoard", "Pzp_2.db");
+    EXPECT_TRUE(works.Opened);
     EXPECT_TRUE(sink.boxes().isEmpty());
 }
 

@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <cerrno>
+#include <sys/resource.h>
+
 namespace {
 
 class SystemInfoTest : public DataFixture {
@@ -129,10 +132,13 @@ TEST_F(SystemInfoTest, UnreadableSourcesShrinkTheirParts)
     EXPECT_TRUE(text.contains("Rozdzielczość ekranu: brak\r\nLiczba drukarek: 0\r\n"));
 }
 
-TEST_F(SystemInfoTest, LiveTextStartsWithTheSystemAndNamesTheProgram)
+TEST_F(SystemInfoTest, LiveTextStartsWithTheSystemAndLeavesThePriorityAlone)
 {
+    errno = 0;
+    const int niceBefore = ::getpriority(PRIO_PROCESS, 0);
     QString text;
     store->GetSystemInfo(text);
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), niceBefore);
     EXPECT_TRUE(text.startsWith("System "));
     EXPECT_TRUE(text.contains("\r\nWersja programu: 6100\r\n"));
     EXPECT_TRUE(text.endsWith("\r\n"));
