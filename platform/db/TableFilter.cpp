@@ -304,7 +304,7 @@ QVariant valueForColumn(const FieldInfo& field, const QVariant& value)
             return QString(QLatin1String(""));
         if (value.typeId() == QMetaType::Double)
             return QString::number(value.toDouble(), 'g', 15);
-        return field.type == ftString ? cutToWidth(value.toString(), field.size) : value.toString();
+        return value.toString();
     case ftFloat: {
         bool ok = false;
         const double number = value.isNull() ? 0.0 : value.toDouble(&ok);

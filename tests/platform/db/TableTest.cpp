@@ -414,3 +414,12 @@ TEST_F(TableTest, CancelDropsTheNewRowAndPostWithoutEditsDoesNothing)
     t->Post();
     EXPECT_EQ(names(*t), QStringList{"a"});
 }
+
+TEST_F(TableTest, LongerSearchTextFindsNoCutValue)
+{
+    auto t = create();
+    add(*t, "abcdefghijXYZ", 1);
+    EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "abcdefghij");
+    EXPECT_FALSE(t->Locate("Nazwa", "abcdefghijXYZ"));
+    EXPECT_TRUE(t->Locate("Nazwa", "abcdefghij"));
+}
