@@ -42,7 +42,6 @@ QList<QPair<QString, QString>> companyFileNames()
 
 // What a duplication has made so far, undone when it cannot finish.
 struct DuplicateUndo {
-    QString folder;
     int firmId = -1;
     QStringList files;
     QList<int> catalogueRows;
@@ -185,7 +184,7 @@ int TRiskStore::DuplicateFirm(const int& firmId, const QString& newName)
     if (newId < 1)
         return -1;
     // A duplicate that cannot be finished is taken away again: no half company stays behind.
-    DuplicateUndo undo{CurrentDir, newId, {}, {}};
+    DuplicateUndo undo{newId, {}, {}};
     try {
         for (const auto& [base, extension] : companyFileNames()) {
             const QString source = findFileIgnoringCase(CurrentDir, base + QString::number(firmId) + extension);
