@@ -509,13 +509,32 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
     return result;
 }
 
+// The password stretched once per process; each file's verifier is a keyed hash of its own salt,
+// so hundreds of tables cost one slow derivation, not one each.
+QByteArray stretchedKey(const QString& password, int rounds)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, QByteArray> keys;
+    const QByteArray id = QByteArray::number(rounds) + '\0' + password.toUtf8();
+    QMutexLocker lock(&mutex);
+    auto it = keys.find(id);
+    if (it == keys.end())
+        it = keys.insert(id, pbkdf2Sha256(password.toUtf8(), QByteArrayLiteral("Dududu table master password"), rounds));
+    return *it;
+}
+
+QByteArray verifierOf(const QString& password, const QByteArray& salt, int rounds)
+{
+    return QMessageAuthenticationCode::hash(salt, stretchedKey(password, rounds), QCryptographicHash::Sha256);
+}
+
 } // namespace
 
 void writeProtection(sqlite3* db, const QString& password)
 {
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray verifier = pbkdf2Sha256(password.toUtf8(), salt, kRounds);
+    const QByteArray verifier = verifierOf(password, salt, kRounds);
     execute(db, QStringLiteral("CREATE TABLE IF NOT EXISTS protection (salt BLOB, verifier BLOB, rounds BLOB)"),
             QStringLiteral("Błąd zabezpieczenia tabeli"));
     execute(db, QStringLiteral("DELETE FROM protection"), QStringLiteral("Błąd zabezpieczenia tabeli"));
@@ -537,18 +556,7 @@ bool protectionMatches(sqlite3* db, const QString& password, const QString& sche
         const QByteArray salt(static_cast<const char*>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0));
         const QByteArray verifier(static_cast<const char*>(sqlite3_column_blob(statement, 1)), sqlite3_column_bytes(statement, 1));
         const int rounds = sqlite3_column_int(statement, 2);
-        // Verified combinations are kept, so later opens skip the derivation.
-        const QByteArray key = salt + verifier + QByteArray::number(rounds) + '\0' + password.toUtf8();
-        static QMutex mutex;
-        static QHash<QByteArray, bool> known;
-        QMutexLocker lock(&mutex);
-        auto it = known.find(key);
-        if (it != known.end()) {
-            match = *it;
-        } else {
-            match = rounds > 0 && pbkdf2Sha256(password.toUtf8(), salt, rounds) == verifier;
-            known.insert(key, match);
-        }
+        match = rounds > 0 && rounds <= 1000000 && verifierOf(password, salt, rounds) == verifier;
     }
     sqlite3_finalize(statement);
     return match;
