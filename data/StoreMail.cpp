@@ -12,6 +12,7 @@ void TRiskStore::SendMail(const QString& body, const QString& subject, const QSt
         return;
     MailMessage message;
     message.recipients = {address};
+    message.recipientName = AliasName;
     message.subject = subject;
     message.body = body;
     if (!attachment.isEmpty() && QFileInfo(attachment).isFile())

@@ -40,6 +40,7 @@ TEST_F(StoreMailTest, HandedOverMessageIsReportedWithTheSubjectInApostrophes)
     store->SendMail("treść", "Test", "pomoc@example.pl", folder.file("brak.zip"));
     ASSERT_EQ(composer.messages.size(), 1);
     EXPECT_EQ(composer.messages[0].recipients, QStringList{"pomoc@example.pl"});
+    EXPECT_EQ(composer.messages[0].recipientName, "RiskScore6100");
     EXPECT_TRUE(composer.messages[0].attachments.isEmpty());
     ASSERT_EQ(sink.boxes().size(), 1);
     EXPECT_EQ(sink.boxes()[0].text, "'Test' wysłano pomyślnie.");
