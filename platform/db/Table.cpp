@@ -164,6 +164,11 @@ struct TTable::Cursor : TDataSet::Impl {
     {
         viewBuilt = false;
         viewStatements.clear();
+        // A window that sets filter after filter must not collect prepared statements without end.
+        if (connection && state != dsInactive) {
+            connection->forgetStatementsBeyond(64);
+            insertPrepared = updatePrepared = nullptr;
+        }
         positioned = false;
         countValid = false;
         current = nullptr;

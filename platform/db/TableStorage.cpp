@@ -376,6 +376,12 @@ Statement& Connection::statement(const QString& sql)
     return **it;
 }
 
+void Connection::forgetStatementsBeyond(int count)
+{
+    if (m_statements.size() > count)
+        m_statements.clear();
+}
+
 qint64 Connection::dataVersion()
 {
     Statement& s = statement(QStringLiteral("PRAGMA data_version"));

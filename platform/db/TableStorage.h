@@ -125,6 +125,8 @@ public:
     const QString& path() const { return m_path; }
     // Cached prepared statement for sql; stays prepared, never stays stepping.
     Statement& statement(const QString& sql);
+    // Finalizes the cached statements; references handed out before are invalid afterwards.
+    void forgetStatementsBeyond(int count);
     qint64 dataVersion();
 
 private:

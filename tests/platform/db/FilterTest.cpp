@@ -146,3 +146,19 @@ TEST_F(FilterTest, LongChainOfAlternatives)
     EXPECT_EQ(t->RecordCount(), 2);
     EXPECT_EQ(names(*t), (QStringList{"Ola", "ala"}));
 }
+
+TEST_F(FilterTest, ManyDifferentFiltersOnOneOpenTable)
+{
+    for (int terms = 1; terms <= 150; ++terms) {
+        QStringList parts;
+        for (int i = 0; i < terms; ++i)
+            parts << QString("Id_osoba = %1").arg(i + 1);
+        t->SetFilter(parts.join(" or "));
+        t->SetFiltered(true);
+        ASSERT_EQ(t->RecordCount(), std::min(terms, 5));
+        t->Last();
+        ASSERT_EQ(t->FieldByName("Id_osoba")->AsInteger(), std::min(terms, 5));
+        add(*t, "x", 0);
+        t->Delete();
+    }
+}
