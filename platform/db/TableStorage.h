@@ -16,9 +16,8 @@
 // Internals shared by the table cursor, the local SQL and the table utility.
 namespace tablestore {
 
-// Name of the one table inside every table file, so a renamed file keeps working.
-inline constexpr const char* kRecords = "records";
-inline constexpr const char* kProtection = "protection";
+// Every table file holds its rows in a table named "records" (so a renamed file keeps working)
+// and, once protected, the password verifier in a table named "protection".
 
 // One stored value of a row. Texts and blobs live in the owning RowSet's byte arena.
 struct Cell {
