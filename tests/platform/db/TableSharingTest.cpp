@@ -2,6 +2,7 @@
 
 #include "platform/system/Exception.h"
 
+#include <QCollator>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -235,4 +236,25 @@ TEST_F(TableSharingTest, WorkerThreadWritesWhileThisThreadReads)
     auto reader = table();
     reader->Open();
     EXPECT_EQ(reader->RecordCount(), 2000);
+}
+
+TEST_F(TableSharingTest, TextOrderHoldsAcrossPages)
+{
+    auto t = table();
+    t->Open();
+    t->SetIndexFieldNames("Nazwa");
+    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    QString previous;
+    int walked = 0;
+    for (t->First(); !t->Eof(); t->Next(), ++walked) {
+        const QString name = t->FieldByName("Nazwa")->AsString();
+        if (walked > 0) {
+            ASSERT_LE(collator.compare(previous, name), 0) << previous.toStdString() << " " << name.toStdString();
+        }
+        previous = name;
+    }
+    EXPECT_EQ(walked, 1000);
+    EXPECT_TRUE(t->FindKey({"500"}));
+    t->Next();
+    EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "501");
 }
