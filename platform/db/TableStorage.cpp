@@ -136,7 +136,8 @@ int FieldIndex::find(const QString& name) const
     size_t slot = foldedHash(name) & mask;
     while (m_slots[slot] >= 0) {
         const int index = m_slots[slot];
-        if ((*m_fields)[size_t(index)].name.compare(name, Qt::CaseInsensitive) == 0)
+        const QString& candidate = (*m_fields)[size_t(index)].name;
+        if (candidate == name || candidate.compare(name, Qt::CaseInsensitive) == 0)
             return index;
         slot = (slot + 1) & mask;
     }
