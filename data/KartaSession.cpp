@@ -3,7 +3,6 @@
 #include "data/PomiarSession.h"
 #include "data/RegisterRows.h"
 #include "data/RiskStore.h"
-#include "data/SessionRows.h"
 
 namespace {
 
@@ -35,41 +34,18 @@ void TKartaSession::CheckCascade() const
 
 void TKartaSession::DeleteData(int key)
 {
-    RegisterRows::checkOpened(*this, ClassName, "DeleteData");
-    if (key <= 0)
-        return;
-    RegisterRows::checkActiveForDelete(*this, ClassName, "DeleteData");
-    if (!SessionRows::locateFromFirst(Table, KeyColumn, key))
-        return;
-    CheckCascade();
-    if (Child)
-        Child->DeleteDataByParent(key);
-    Table->Delete();
+    RegisterRows::deleteRow(*this, ClassName, KeyColumn, key, RegisterRows::childDeleter(Child));
 }
 
 void TKartaSession::DeleteDataByParent(int parentKey)
 {
-    if (Opened && parentKey > 0)
-        CheckCascade();
-    RegisterRows::deleteByParent(*this, ClassName, ParentColumn, KeyColumn, parentKey,
-                                 [this](int key) {
-                                     if (Child)
-                                         Child->DeleteDataByParent(key);
-                                 });
+    RegisterRows::deleteByParentWithChild(*this, ClassName, ParentColumn, KeyColumn, parentKey);
 }
 
 bool TKartaSession::WriteData(TKarta& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "WriteData");
-    if (!TableActive())
+    if (!RegisterRows::startWrite(*this, ClassName, KeyColumn, record.Id_Karta))
         return false;
-    if (record.Id_Karta <= 0) {
-        Table->Append();
-    } else {
-        if (!SessionRows::locateFromFirst(Table, KeyColumn, record.Id_Karta))
-            return false;
-        Table->Edit();
-    }
     Table->FieldByName(QStringLiteral("Id_Rejestr"))->SetAsInteger(record.Id_Rejestr);
     Table->FieldByName(QStringLiteral("KartaTyp"))->SetAsInteger(record.KartaTyp);
     Table->FieldByName(QStringLiteral("Kod"))->SetAsString(record.Kod);
@@ -80,21 +56,14 @@ bool TKartaSession::WriteData(TKarta& record)
 
 bool TKartaSession::GetData(TKarta& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetData");
-    if (!TableActive())
-        return false;
-    if (record.Id_Karta > 0 && !SessionRows::locateFromFirst(Table, KeyColumn, record.Id_Karta))
+    if (!RegisterRows::startRead(*this, ClassName, KeyColumn, record.Id_Karta))
         return false;
     record.Id_Karta = Table->FieldByName(KeyColumn)->AsInteger();
     record.Id_Rejestr = Table->FieldByName(QStringLiteral("Id_Rejestr"))->AsInteger();
     record.KartaTyp = Table->FieldByName(QStringLiteral("KartaTyp"))->AsInteger();
     record.Kod = Table->FieldByName(QStringLiteral("Kod"))->AsString();
     Table->Next();
-    if (Child) {
-        delete record.Pomiary;
-        record.Pomiary = nullptr;
-        record.Pomiary = Child->GetAllData(record);
-    }
+    RegisterRows::readChildren(Child, record, record.Pomiary);
     return true;
 }
 
@@ -105,8 +74,5 @@ bool TKartaSession::WriteAllData(TTablica<TKarta>* records)
 
 TTablica<TKarta>* TKartaSession::GetAllData(const TRejestr& parent)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetAllData");
-    if (parent.Id_Rejestr <= 0 || !TableActive())
-        return nullptr;
-    return RegisterRows::getAllByParent<TKarta>(*this, ParentColumn, parent.Id_Rejestr);
+    return RegisterRows::getAllOfParent<TKarta>(*this, ClassName, ParentColumn, parent.Id_Rejestr);
 }

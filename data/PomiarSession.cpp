@@ -2,7 +2,6 @@
 
 #include "data/RegisterRows.h"
 #include "data/RiskStore.h"
-#include "data/SessionRows.h"
 
 namespace {
 
@@ -27,16 +26,8 @@ void TPomiarSession::DeleteDataByParent(int parentKey)
 
 bool TPomiarSession::WriteData(TPomiar& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "WriteData");
-    if (!TableActive())
+    if (!RegisterRows::startWrite(*this, ClassName, KeyColumn, record.Id_Pomiar))
         return false;
-    if (record.Id_Pomiar <= 0) {
-        Table->Append();
-    } else {
-        if (!SessionRows::locateFromFirst(Table, KeyColumn, record.Id_Pomiar))
-            return false;
-        Table->Edit();
-    }
     Table->FieldByName(QStringLiteral("Id_Karta"))->SetAsInteger(record.Id_Karta);
     Table->FieldByName(QStringLiteral("Data_Pom"))->SetAsString(record.Data_Pom);
     Table->FieldByName(QStringLiteral("Miejsce"))->SetAsString(record.Miejsce);
@@ -51,10 +42,7 @@ bool TPomiarSession::WriteData(TPomiar& record)
 
 bool TPomiarSession::GetData(TPomiar& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetData");
-    if (!TableActive())
-        return false;
-    if (record.Id_Pomiar > 0 && !SessionRows::locateFromFirst(Table, KeyColumn, record.Id_Pomiar))
+    if (!RegisterRows::startRead(*this, ClassName, KeyColumn, record.Id_Pomiar))
         return false;
     record.Id_Pomiar = Table->FieldByName(KeyColumn)->AsInteger();
     record.Id_Karta = Table->FieldByName(QStringLiteral("Id_Karta"))->AsInteger();
@@ -75,8 +63,5 @@ bool TPomiarSession::WriteAllData(TTablica<TPomiar>* records)
 
 TTablica<TPomiar>* TPomiarSession::GetAllData(const TKarta& parent)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetAllData");
-    if (parent.Id_Karta <= 0 || !TableActive())
-        return nullptr;
-    return RegisterRows::getAllByParent<TPomiar>(*this, ParentColumn, parent.Id_Karta);
+    return RegisterRows::getAllOfParent<TPomiar>(*this, ClassName, ParentColumn, parent.Id_Karta);
 }

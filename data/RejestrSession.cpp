@@ -45,32 +45,18 @@ void TRejestrSession::CheckCascade() const
 
 void TRejestrSession::DeleteData(int key)
 {
-    RegisterRows::checkOpened(*this, ClassName, "DeleteData");
-    if (key <= 0)
-        return;
-    RegisterRows::checkActiveForDelete(*this, ClassName, "DeleteData");
-    if (!SessionRows::locateFromFirst(Table, KeyColumn, key))
-        return;
-    CheckCascade();
-    if (Zatrudnienie)
-        Zatrudnienie->DeleteDataByParent(key);
-    if (Karty)
-        Karty->DeleteDataByParent(key);
-    Table->Delete();
+    RegisterRows::deleteRow(*this, ClassName, KeyColumn, key, [this](int parentKey) {
+        if (Zatrudnienie)
+            Zatrudnienie->DeleteDataByParent(parentKey);
+        if (Karty)
+            Karty->DeleteDataByParent(parentKey);
+    });
 }
 
 bool TRejestrSession::WriteData(TRejestr& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "WriteData");
-    if (!TableActive())
+    if (!RegisterRows::startWrite(*this, ClassName, KeyColumn, record.Id_Rejestr))
         return false;
-    if (record.Id_Rejestr <= 0) {
-        Table->Append();
-    } else {
-        if (!SessionRows::locateFromFirst(Table, KeyColumn, record.Id_Rejestr))
-            return false;
-        Table->Edit();
-    }
     Table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(record.Id_profil);
     Table->FieldByName(QStringLiteral("Stanowisko"))->SetAsString(record.Stanowisko);
     Table->FieldByName(QStringLiteral("Nr_Karty"))->SetAsString(record.Nr_Karty);
@@ -89,11 +75,7 @@ bool TRejestrSession::WriteData(TRejestr& record)
 
 bool TRejestrSession::GetData(TRejestr& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetData");
-    if (!TableActive())
-        return false;
-    if (record.Id_Rejestr > 0
-        && !SessionRows::locateFromFirst(Table, KeyColumn, record.Id_Rejestr))
+    if (!RegisterRows::startRead(*this, ClassName, KeyColumn, record.Id_Rejestr))
         return false;
     record.Id_Rejestr = Table->FieldByName(KeyColumn)->AsInteger();
     record.Id_profil = Table->FieldByName(QStringLiteral("Id_profil"))->AsInteger();
@@ -104,16 +86,8 @@ bool TRejestrSession::GetData(TRejestr& record)
     record.Charakterystyka = Table->FieldByName(QStringLiteral("Charakterystyka"))->AsString();
     record.Data_Zaloz = Table->FieldByName(QStringLiteral("Data_Zaloz"))->AsFloat();
     Table->Next();
-    if (Zatrudnienie) {
-        delete record.Zatrudnienia;
-        record.Zatrudnienia = nullptr;
-        record.Zatrudnienia = Zatrudnienie->GetAllData(record);
-    }
-    if (Karty) {
-        delete record.Karty;
-        record.Karty = nullptr;
-        record.Karty = Karty->GetAllData(record);
-    }
+    RegisterRows::readChildren(Zatrudnienie, record, record.Zatrudnienia);
+    RegisterRows::readChildren(Karty, record, record.Karty);
     return true;
 }
 

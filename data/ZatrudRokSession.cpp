@@ -2,7 +2,6 @@
 
 #include "data/RegisterRows.h"
 #include "data/RiskStore.h"
-#include "data/SessionRows.h"
 
 namespace {
 
@@ -27,16 +26,8 @@ void TZatrudRokSession::DeleteDataByParent(int parentKey)
 
 bool TZatrudRokSession::WriteData(TZatrudRok& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "WriteData");
-    if (!TableActive())
+    if (!RegisterRows::startWrite(*this, ClassName, KeyColumn, record.Id_ZatrudRok))
         return false;
-    if (record.Id_ZatrudRok <= 0) {
-        Table->Append();
-    } else {
-        if (!SessionRows::locateFromFirst(Table, KeyColumn, record.Id_ZatrudRok))
-            return false;
-        Table->Edit();
-    }
     Table->FieldByName(QStringLiteral("Id_Zatr"))->SetAsInteger(record.Id_Zatr);
     Table->FieldByName(QStringLiteral("Rok"))->SetAsInteger(record.Rok);
     Table->FieldByName(QStringLiteral("Zatr_Ogol"))->SetAsInteger(record.Zatr_Ogol);
@@ -52,10 +43,7 @@ bool TZatrudRokSession::WriteData(TZatrudRok& record)
 
 bool TZatrudRokSession::GetData(TZatrudRok& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetData");
-    if (!TableActive())
-        return false;
-    if (record.Id_ZatrudRok > 0 && !SessionRows::locateFromFirst(Table, KeyColumn, record.Id_ZatrudRok))
+    if (!RegisterRows::startRead(*this, ClassName, KeyColumn, record.Id_ZatrudRok))
         return false;
     record.Id_ZatrudRok = Table->FieldByName(KeyColumn)->AsInteger();
     record.Id_Zatr = Table->FieldByName(QStringLiteral("Id_Zatr"))->AsInteger();
@@ -77,8 +65,5 @@ bool TZatrudRokSession::WriteAllData(TTablica<TZatrudRok>* records)
 
 TTablica<TZatrudRok>* TZatrudRokSession::GetAllData(const TZatrudnienie& parent)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetAllData");
-    if (parent.Id_Zatr <= 0 || !TableActive())
-        return nullptr;
-    return RegisterRows::getAllByParent<TZatrudRok>(*this, ParentColumn, parent.Id_Zatr);
+    return RegisterRows::getAllOfParent<TZatrudRok>(*this, ClassName, ParentColumn, parent.Id_Zatr);
 }

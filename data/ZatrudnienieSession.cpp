@@ -3,7 +3,6 @@
 #include "data/ZatrudRokSession.h"
 #include "data/RegisterRows.h"
 #include "data/RiskStore.h"
-#include "data/SessionRows.h"
 
 namespace {
 
@@ -35,41 +34,18 @@ void TZatrudnienieSession::CheckCascade() const
 
 void TZatrudnienieSession::DeleteData(int key)
 {
-    RegisterRows::checkOpened(*this, ClassName, "DeleteData");
-    if (key <= 0)
-        return;
-    RegisterRows::checkActiveForDelete(*this, ClassName, "DeleteData");
-    if (!SessionRows::locateFromFirst(Table, KeyColumn, key))
-        return;
-    CheckCascade();
-    if (Child)
-        Child->DeleteDataByParent(key);
-    Table->Delete();
+    RegisterRows::deleteRow(*this, ClassName, KeyColumn, key, RegisterRows::childDeleter(Child));
 }
 
 void TZatrudnienieSession::DeleteDataByParent(int parentKey)
 {
-    if (Opened && parentKey > 0)
-        CheckCascade();
-    RegisterRows::deleteByParent(*this, ClassName, ParentColumn, KeyColumn, parentKey,
-                                 [this](int key) {
-                                     if (Child)
-                                         Child->DeleteDataByParent(key);
-                                 });
+    RegisterRows::deleteByParentWithChild(*this, ClassName, ParentColumn, KeyColumn, parentKey);
 }
 
 bool TZatrudnienieSession::WriteData(TZatrudnienie& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "WriteData");
-    if (!TableActive())
+    if (!RegisterRows::startWrite(*this, ClassName, KeyColumn, record.Id_Zatr))
         return false;
-    if (record.Id_Zatr <= 0) {
-        Table->Append();
-    } else {
-        if (!SessionRows::locateFromFirst(Table, KeyColumn, record.Id_Zatr))
-            return false;
-        Table->Edit();
-    }
     Table->FieldByName(QStringLiteral("Id_Rejestr"))->SetAsInteger(record.Id_Rejestr);
     Table->Post();
     record.Id_Zatr = Table->FieldByName(KeyColumn)->AsInteger();
@@ -78,19 +54,12 @@ bool TZatrudnienieSession::WriteData(TZatrudnienie& record)
 
 bool TZatrudnienieSession::GetData(TZatrudnienie& record)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetData");
-    if (!TableActive())
-        return false;
-    if (record.Id_Zatr > 0 && !SessionRows::locateFromFirst(Table, KeyColumn, record.Id_Zatr))
+    if (!RegisterRows::startRead(*this, ClassName, KeyColumn, record.Id_Zatr))
         return false;
     record.Id_Zatr = Table->FieldByName(KeyColumn)->AsInteger();
     record.Id_Rejestr = Table->FieldByName(QStringLiteral("Id_Rejestr"))->AsInteger();
     Table->Next();
-    if (Child) {
-        delete record.Lata;
-        record.Lata = nullptr;
-        record.Lata = Child->GetAllData(record);
-    }
+    RegisterRows::readChildren(Child, record, record.Lata);
     return true;
 }
 
@@ -101,8 +70,5 @@ bool TZatrudnienieSession::WriteAllData(TTablica<TZatrudnienie>* records)
 
 TTablica<TZatrudnienie>* TZatrudnienieSession::GetAllData(const TRejestr& parent)
 {
-    RegisterRows::checkOpened(*this, ClassName, "GetAllData");
-    if (parent.Id_Rejestr <= 0 || !TableActive())
-        return nullptr;
-    return RegisterRows::getAllByParent<TZatrudnienie>(*this, ParentColumn, parent.Id_Rejestr);
+    return RegisterRows::getAllOfParent<TZatrudnienie>(*this, ClassName, ParentColumn, parent.Id_Rejestr);
 }
