@@ -390,10 +390,11 @@ bool StructureWriter::writeWorks(int profileId)
         ++m_store.ProgressCount;
         const auto work = m_data.workTexts.constFind(link.work);
         if (work != m_data.workTexts.constEnd())
-            m_report.append("\t\tPrace i zadania: " + *work);
-        m_report.append("\t\tUdział pracy   : " + formatFloat("0.00", link.share * 100) + "%");
+            m_report.append(QStringLiteral("\t\tPrace i zadania: ") + *work);
+        m_report.append(QStringLiteral("\t\tUdział pracy   : ") + formatFloat(QStringLiteral("0.00"), link.share * 100)
+                        + QStringLiteral("%"));
         if (!writePlaces(profileId, link.work))
-            addMarked(m_report, "Uszkodzona baza miejsc i obszarów w przedsiębiorstwie!");
+            addMarked(m_report, QStringLiteral("Uszkodzona baza miejsc i obszarów w przedsiębiorstwie!"));
     }
     return true;
 }
@@ -408,11 +409,12 @@ bool StructureWriter::writePlaces(int profileId, int workId)
         ++m_store.ProgressCount;
         const auto place = m_data.placeNames.constFind(link.place);
         if (place != m_data.placeNames.constEnd())
-            m_report.append("\t\t\tMiejsce       : " + *place);
+            m_report.append(QStringLiteral("\t\t\tMiejsce       : ") + *place);
         // Shares are fractions of 1: the place's is shown as a percentage like the work's.
-        m_report.append("\t\t\tUdział miejsca: " + formatFloat("0.00", link.share * 100) + "%");
+        m_report.append(QStringLiteral("\t\t\tUdział miejsca: ") + formatFloat(QStringLiteral("0.00"), link.share * 100)
+                        + QStringLiteral("%"));
         if (!writeHazards(workId, link.place))
-            addMarked(m_report, "Uszkodzona baza zagrożeń!");
+            addMarked(m_report, QStringLiteral("Uszkodzona baza zagrożeń!"));
     }
     return true;
 }
@@ -433,18 +435,18 @@ bool StructureWriter::writeHazards(int workId, int placeId)
 QString exposureText(double e)
 {
     if (e < 0)
-        return "-";
+        return QStringLiteral("-");
     if (e >= 10)
-        return "stała - 80%";
+        return QStringLiteral("stała - 80%");
     if (e >= 6)
-        return "częsta(codziennie) - 20 do 80%";
+        return QStringLiteral("częsta(codziennie) - 20 do 80%");
     if (e >= 3)
-        return "sporadyczna(raz na tydzień) - 5 do 20%";
+        return QStringLiteral("sporadyczna(raz na tydzień) - 5 do 20%");
     if (e >= 2)
-        return "okazjonalna(raz na miesiąc) - 2,5 do 5%";
+        return QStringLiteral("okazjonalna(raz na miesiąc) - 2,5 do 5%");
     if (e >= 1)
-        return "minimalna(kilka razy rocznie) - 0,5 do 2,5%";
-    return "znikoma(raz do roku) - 0 do 0,5%";
+        return QStringLiteral("minimalna(kilka razy rocznie) - 0,5 do 2,5%");
+    return QStringLiteral("znikoma(raz do roku) - 0 do 0,5%");
 }
 
 void StructureWriter::writeRiskScore(const TRiskScore& values)
@@ -453,20 +455,21 @@ void StructureWriter::writeRiskScore(const TRiskScore& values)
     m_store.GetSkutkiLudzText(&values.Skutki_ludz, people);
     m_store.GetSkutkiMatText(&values.Skutki_mat, material);
     m_store.GetPrawdopText(&values.Prawdop, probability);
-    m_report << "\t\t\t\tMetoda RiskScore " << "\t\t\t\t  Skutki ludzkie: " + people
-             << "\t\t\t\t  Skutki materialne: " + material << "\t\t\t\t  Ekspozycja: " + exposureText(values.Ekspozycja)
-             << "\t\t\t\t  Prawdopodobieństwo: " + probability;
+    m_report << QStringLiteral("\t\t\t\tMetoda RiskScore ") << QStringLiteral("\t\t\t\t  Skutki ludzkie: ") + people
+             << QStringLiteral("\t\t\t\t  Skutki materialne: ") + material
+             << QStringLiteral("\t\t\t\t  Ekspozycja: ") + exposureText(values.Ekspozycja)
+             << QStringLiteral("\t\t\t\t  Prawdopodobieństwo: ") + probability;
 }
 
 QString limitEntryText(const TNds& entry)
 {
     QString text;
     if (entry.Nazwa)
-        text += " Nazwa - " + *entry.Nazwa;
+        text += QStringLiteral(" Nazwa - ") + *entry.Nazwa;
     if (entry.Opis)
-        text += ", Opis - " + *entry.Opis;
+        text += QStringLiteral(", Opis - ") + *entry.Opis;
     if (entry.Jednostka)
-        text += ", Jednostka - " + *entry.Jednostka;
+        text += QStringLiteral(", Jednostka - ") + *entry.Jednostka;
     return text;
 }
 
@@ -475,16 +478,20 @@ void StructureWriter::writePolskaNorma(const TPolskaNorma& values)
     const uint16_t bits = values.pIdsPN ? values.pIdsPN->FlagiMetody : values.IdsPN.FlagiMetody;
     const bool byLimits = !(bits & 1) && (bits & 6);
     if (byLimits) {
-        m_report << "\t\t\t\tSzacowanie ryzyka: wg. NDS/NDN"
-                 << "\t\t\t\t  Wartość dopuszczalna:" + formatFloat("0.#####", values.Prawdop1PN)
-                 << "\t\t\t\t  Wartość maksymalna:" + formatFloat("0.#####", values.Skutki1PN);
+        m_report << QStringLiteral("\t\t\t\tSzacowanie ryzyka: wg. NDS/NDN")
+                 << QStringLiteral("\t\t\t\t  Wartość dopuszczalna:")
+                        + formatFloat(QStringLiteral("0.#####"), values.Prawdop1PN)
+                 << QStringLiteral("\t\t\t\t  Wartość maksymalna:")
+                        + formatFloat(QStringLiteral("0.#####"), values.Skutki1PN);
         if (values.Wsk1) {
-            m_report << "\t\t\t\t  NDS/NDN wariant 1: " + limitEntryText(*values.Wsk1)
-                     << "\t\t\t\t  Wartość maksymalna wzorcowa 1: " + formatFloat("0.#####", values.NDS_Max1PN);
+            m_report << QStringLiteral("\t\t\t\t  NDS/NDN wariant 1: ") + limitEntryText(*values.Wsk1)
+                     << QStringLiteral("\t\t\t\t  Wartość maksymalna wzorcowa 1: ")
+                            + formatFloat(QStringLiteral("0.#####"), values.NDS_Max1PN);
         }
         if (values.Wsk2) {
-            m_report << "\t\t\t\t  NDS/NDN wariant 2: " + limitEntryText(*values.Wsk2)
-                     << "\t\t\t\t  Wartość maksymalna wzorcowa 2: " + formatFloat("0.#####", values.NDS_Max2PN);
+            m_report << QStringLiteral("\t\t\t\t  NDS/NDN wariant 2: ") + limitEntryText(*values.Wsk2)
+                     << QStringLiteral("\t\t\t\t  Wartość maksymalna wzorcowa 2: ")
+                            + formatFloat(QStringLiteral("0.#####"), values.NDS_Max2PN);
         }
         return;
     }
@@ -495,24 +502,25 @@ void StructureWriter::writePolskaNorma(const TPolskaNorma& values)
     QString probability, severity;
     texts.GetPrawdopText(&probabilityLevel, &shortMode, probability);
     texts.GetNastepText(&severityLevel, &shortMode, severity);
-    m_report << "\t\t\t\tSzacowanie ryzyka: wg. ciężkości następstw" << "\t\t\t\t  Prawdopodobieństwo:" + probability
-             << "\t\t\t\t  Ciężkość następstw:" + severity;
+    m_report << QStringLiteral("\t\t\t\tSzacowanie ryzyka: wg. ciężkości następstw")
+             << QStringLiteral("\t\t\t\t  Prawdopodobieństwo:") + probability
+             << QStringLiteral("\t\t\t\t  Ciężkość następstw:") + severity;
 }
 
 void StructureWriter::writeHazard(const TZagr& zagr)
 {
-    m_report.append("\t\t\t\tZagrożenie: " + zagr.Nazwa);
+    m_report.append(QStringLiteral("\t\t\t\tZagrożenie: ") + zagr.Nazwa);
     if (zagr.DaneRS) {
         writeRiskScore(*zagr.DaneRS);
-        m_report.append("\t\t\t\tMetoda PN-N-18002");
+        m_report.append(QStringLiteral("\t\t\t\tMetoda PN-N-18002"));
         if (zagr.DanePN)
             writePolskaNorma(*zagr.DanePN);
     }
-    m_report.append("\t\t\t\tOgraniczenie ryzyka: ");
+    m_report.append(QStringLiteral("\t\t\t\tOgraniczenie ryzyka: "));
     const auto actions = m_store.ReportTexts->constFind(QString::number(zagr.Id_zagr));
     if (actions != m_store.ReportTexts->constEnd())
         m_report.append(*actions);
-    m_report << "\t\t\t\tCharakterystyka :" + zagr.Opis << "\t\t\t\t";
+    m_report << QStringLiteral("\t\t\t\tCharakterystyka :") + zagr.Opis << QStringLiteral("\t\t\t\t");
 }
 
 } // namespace

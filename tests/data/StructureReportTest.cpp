@@ -7,6 +7,7 @@
 #include "data/MaintenanceReport.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
+#include "data/PolskaNorma.h"
 #include "data/ProfSession.h"
 #include "data/PzpProfSession.h"
 #include "data/PzpSession.h"
@@ -145,6 +146,42 @@ TEST_F(StructureReportTest, MissingCompanyTableIsMarkedWithoutHeader)
     EXPECT_FALSE(store->ReportDataStructure(true));
     const QByteArray mark(75, '!');
     EXPECT_EQ(report(), mark + "\r\nUszkodzona baza firm!\r\n" + mark + "\r\n");
+}
+
+TEST_F(StructureReportTest, HazardAssessedByLimitValuesShowsItsLimitEntry)
+{
+    addCompany("Firma");
+    {
+        QFile nds(dataFile("NDS.txt"));
+        ASSERT_TRUE(nds.open(QIODevice::WriteOnly));
+        nds.write(toWindows1250("1;Hałas;ciągły;dB;1\r\n"));
+    }
+    store->NdsList->LoadFromFile();
+    TIdsPN ids;
+    ids.IdWsk1 = 1;
+    ids.FlagiMetody = 2;
+    {
+        TPzpSession works(1, false);
+        addRow(works, {{"Opis", QString("Szlifowanie")}});
+        TProfSession profiles(1, false);
+        addRow(profiles, {{"Nazwa", QString("Szlifierz")}});
+        TPzpProfSession profileLinks(1, false);
+        addRow(profileLinks, {{"Id_profil", 1}, {"Id_pzp", 1}, {"Udz_pzp", 1.0}});
+        TMOPPzpProfSession placeLinks(1, false);
+        addRow(placeLinks, {{"Id_pzpprofil", 1}, {"Id_profil", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Udz_mop", 1.0}});
+        TZagrSession hazards(1, -1, false);
+        addRow(hazards, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 0}, {"IdsPN", ids.ToDouble()},
+                         {"Prawdop1PN", 85.5}, {"Skutki1PN", 80.0}, {"NDS_Max1PN", 85.0}});
+    }
+    EXPECT_TRUE(store->ReportDataStructure(true));
+    EXPECT_TRUE(report().contains(toWindows1250("\t\t\t\tSzacowanie ryzyka: wg. NDS/NDN\r\n"
+                                                "\t\t\t\t  Wartość dopuszczalna:85.5\r\n"
+                                                "\t\t\t\t  Wartość maksymalna:80\r\n"
+                                                "\t\t\t\t  NDS/NDN wariant 1:  Nazwa - Hałas, Opis - ciągły, Jednostka - dB\r\n"
+                                                "\t\t\t\t  Wartość maksymalna wzorcowa 1: 85\r\n"
+                                                "\t\t\t\tOgraniczenie ryzyka: \r\n")));
+    // A template missing from the catalogue gives the name "?".
+    EXPECT_TRUE(report().contains("\t\t\t\tZagro\xbf" "enie: ?\r\n"));
 }
 
 } // namespace
