@@ -79,46 +79,24 @@ void TMOPPzpProfSession::Delete(int idPzp, int idMop, int idProfil)
 
 void TMOPPzpProfSession::DeleteByMOP(int idMop)
 {
-    const QString op = QStringLiteral("DeleteByMOP");
-    CheckOpened(op);
-    if (idMop <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() <= 0)
-        return;
-    Table->First();
-    while (Table->Locate(QStringLiteral("Id_mop"), idMop))
-        Table->Delete();
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByMOP"), idMop,
+                                    QStringLiteral("usuwania"));
+    if (SessionRows::wholeTableHasRows(Table))
+        SessionRows::deleteEveryMatch(Table, QStringLiteral("Id_mop"), idMop);
 }
 
 void TMOPPzpProfSession::DeleteByProf(int idProfil)
 {
-    const QString op = QStringLiteral("DeleteByProf");
-    CheckOpened(op);
-    if (idProfil <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() <= 0)
-        return;
-    Table->First();
-    while (Table->Locate(QStringLiteral("Id_profil"), idProfil))
-        Table->Delete();
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByProf"), idProfil,
+                                    QStringLiteral("usuwania"));
+    if (SessionRows::wholeTableHasRows(Table))
+        SessionRows::deleteEveryMatch(Table, QStringLiteral("Id_profil"), idProfil);
 }
 
 void TMOPPzpProfSession::DeleteByPzp(int idPzp, int idProfil)
 {
-    const QString op = QStringLiteral("DeleteByPzp");
-    CheckOpened(op);
-    if (idPzp <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByPzp"), idPzp,
+                                    QStringLiteral("usuwania"));
     SetFilterOff();
     if (Table->RecordCount() <= 0)
         return;
@@ -182,12 +160,8 @@ void TMOPPzpProfSession::AddMOPPzpProf(TMopPzpProf& link)
 
 void TMOPPzpProfSession::UpdateMOPPzp_udz(const TPzpProf& link, double share)
 {
-    const QString op = QStringLiteral("UpdateMOPPzp_udz");
-    CheckOpened(op);
-    if (link.Id_pzpprofil <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("dodania rekordu")));
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("UpdateMOPPzp_udz"), link.Id_pzpprofil,
+                                    QStringLiteral("dodania rekordu"));
     SetFilterOn(equals(QStringLiteral("Id_pzpprofil"), link.Id_pzpprofil));
     const int n = Table->RecordCount();
     Table->First();
@@ -201,12 +175,8 @@ void TMOPPzpProfSession::UpdateMOPPzp_udz(const TPzpProf& link, double share)
 
 void TMOPPzpProfSession::UpdateMOPforMOP(const TZagr& neutral)
 {
-    const QString op = QStringLiteral("UpdateMOPforMOP");
-    CheckOpened(op);
-    if (neutral.Id_mop <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("dodania rekordu")));
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("UpdateMOPforMOP"), neutral.Id_mop,
+                                    QStringLiteral("dodania rekordu"));
     SetFilterOn(equals(QStringLiteral("Id_mop"), neutral.Id_mop));
     TZagrSession hazards(FirmId, -1, false);
     if (!hazards.Opened)
@@ -226,13 +196,8 @@ void TMOPPzpProfSession::UpdateMOPforMOP(const TZagr& neutral)
 void TMOPPzpProfSession::UpdateMOPPzpProf(const TMopPzpProf& link)
 {
     const QString op = QStringLiteral("UpdateMOPPzpProf");
-    CheckOpened(op);
-    if (link.Id_mpprofil <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!Table || !Table->Active())
-        Fail(op, ReasonTableClosed(QStringLiteral("dodania rekordu")));
-    if (!SessionRows::locateFromFirst(Table, QStringLiteral("Id_mpprofil"), link.Id_mpprofil))
-        Fail(op, ReasonNotFound(QStringLiteral("Id_mpprofil"), link.Id_mpprofil));
+    SessionRows::requireKeyAndTable(*this, op, link.Id_mpprofil, QStringLiteral("dodania rekordu"));
+    SessionRows::locateOrFail(Table, op, QStringLiteral("Id_mpprofil"), link.Id_mpprofil);
     Table->Edit();
     Table->FieldByName(QStringLiteral("Id_pzpprofil"))->SetAsInteger(link.Id_pzpprofil);
     Table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);

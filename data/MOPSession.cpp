@@ -16,6 +16,14 @@ namespace {
 
 const QString KeyColumn = QStringLiteral("Id_mop");
 
+// The key, parent and name of the current place row; the description is read by the caller.
+void readPlaceNames(TTable* table, TNazwaOpis& place)
+{
+    place.Id = table->FieldByName(KeyColumn)->AsInteger();
+    place.Data = table->FieldByName(QStringLiteral("Id_premop"))->AsFloat();
+    place.Nazwa = table->FieldByName(QStringLiteral("Nazwa"))->AsString();
+}
+
 } // namespace
 
 TMOPSession::TMOPSession(int firmId, bool readOnly)
@@ -100,11 +108,9 @@ TNazwaOpis** TMOPSession::GetNazwaOpis(int* count)
     CheckOpened(op);
     if (!TableActive())
         Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
-    if (Table->Filtered())
-        SetFilterOff();
-    const int n = Table->RecordCount();
-    if (n <= 0)
+    if (!SessionRows::wholeTableHasRows(Table))
         return nullptr;
+    const int n = Table->RecordCount();
     if (count)
         *count = n;
     auto** all = new TNazwaOpis*[n];
@@ -113,9 +119,7 @@ TNazwaOpis** TMOPSession::GetNazwaOpis(int* count)
     Table->First();
     for (int i = 0; i < n; ++i) {
         all[i] = new TNazwaOpis();
-        all[i]->Id = Table->FieldByName(KeyColumn)->AsInteger();
-        all[i]->Data = Table->FieldByName(QStringLiteral("Id_premop"))->AsFloat();
-        all[i]->Nazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString();
+        readPlaceNames(Table, *all[i]);
         all[i]->Opis = ReadTextGuarded(QStringLiteral("Opis"), ok, &boxShown);
         Table->Next();
     }
@@ -128,18 +132,14 @@ TNazwaOpis* TMOPSession::GetNazwaOpis(int idMop)
     CheckOpened(op);
     if (!TableActive())
         Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() < 1)
+    if (!SessionRows::wholeTableHasRows(Table))
         return nullptr;
-    if (idMop > 0 && !SessionRows::locateFromFirst(Table, KeyColumn, idMop))
-        Fail(op, ReasonNotFound(KeyColumn, idMop));
+    if (idMop > 0)
+        SessionRows::locateOrFail(Table, op, KeyColumn, idMop);
     if (Table->Eof())
         return nullptr;
     auto place = std::make_unique<TNazwaOpis>();
-    place->Id = Table->FieldByName(KeyColumn)->AsInteger();
-    place->Data = Table->FieldByName(QStringLiteral("Id_premop"))->AsFloat();
-    place->Nazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString();
+    readPlaceNames(Table, *place);
     bool ok = true;
     place->Opis = ReadTextGuarded(QStringLiteral("Opis"), ok);
     Table->Next();
@@ -149,17 +149,10 @@ TNazwaOpis* TMOPSession::GetNazwaOpis(int idMop)
 void TMOPSession::DeleteMOP(int idMop)
 {
     const QString op = QStringLiteral("DeleteMOP");
-    CheckOpened(op);
-    if (idMop <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() <= 0)
+    SessionRows::requireKeyAndTable(*this, op, idMop, QStringLiteral("usuwania"));
+    if (!SessionRows::wholeTableHasRows(Table))
         return;
-    if (!SessionRows::locateFromFirst(Table, KeyColumn, idMop))
-        Fail(op, ReasonNotFound(KeyColumn, idMop));
+    SessionRows::locateOrFail(Table, op, KeyColumn, idMop);
     // Every table the place reaches must be open before it goes, so nothing is left behind.
     auto links = std::make_unique<TMOPPzpProfSession>(FirmId);
     SessionRows::requireOpened(links.get(), QStringLiteral("DeleteByMOP"));

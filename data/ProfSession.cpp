@@ -95,30 +95,20 @@ void TProfSession::FastGetNazwaOpis(TNazwaOpis& profile)
 void TProfSession::GetNazwaOpis(TNazwaOpis& profile)
 {
     const QString op = QStringLiteral("GetNazwaOpis");
-    CheckOpened(op);
-    if (profile.Id <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
+    SessionRows::requireKeyAndTable(*this, op, profile.Id, QStringLiteral("odczytu"));
     if (Table->RecordCount() <= 0)
         return;
-    if (!locateFromFirst(Table, KeyColumn, profile.Id))
-        Fail(op, ReasonNotFound(KeyColumn, profile.Id));
+    SessionRows::locateOrFail(Table, op, KeyColumn, profile.Id);
     FastGetNazwaOpis(profile);
 }
 
 TNazwaOpis* TProfSession::GetNazwaOpis(int idProfil)
 {
     const QString op = QStringLiteral("GetNazwaOpis");
-    CheckOpened(op);
-    if (idProfil <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
+    SessionRows::requireKeyAndTable(*this, op, idProfil, QStringLiteral("odczytu"));
     if (Table->RecordCount() <= 0)
         return nullptr;
-    if (!locateFromFirst(Table, KeyColumn, idProfil))
-        Fail(op, ReasonNotFound(KeyColumn, idProfil));
+    SessionRows::locateOrFail(Table, op, KeyColumn, idProfil);
     auto profile = std::make_unique<TNazwaOpis>();
     profile->Id = idProfil;
     FastGetNazwaOpis(*profile);
@@ -217,17 +207,10 @@ bool TProfSession::SetNazwaOpis(TNazwaOpis& profile)
 void TProfSession::DeleteProf(int idProfil)
 {
     const QString op = QStringLiteral("DeleteProf");
-    CheckOpened(op);
-    if (idProfil <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() <= 0)
+    SessionRows::requireKeyAndTable(*this, op, idProfil, QStringLiteral("usuwania"));
+    if (!SessionRows::wholeTableHasRows(Table))
         return;
-    if (!locateFromFirst(Table, KeyColumn, idProfil))
-        Fail(op, ReasonNotFound(KeyColumn, idProfil));
+    SessionRows::locateOrFail(Table, op, KeyColumn, idProfil);
     // Every table the profile reaches must be open before anything goes, so a damaged one
     // stops the deletion instead of leaving employees or assessments without their profile.
     auto links = std::make_unique<TPzpProfSession>(FirmId);

@@ -23,13 +23,9 @@ void TPzpProfSession::CheckCascade(const QString& operation) const
 
 bool TPzpProfSession::DeleteMatching(const QStringList& columns, const QVariantList& values)
 {
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() <= 0)
+    if (!SessionRows::wholeTableHasRows(Table))
         return false;
-    Table->First();
-    while (Table->Locate(columns, values))
-        Table->Delete();
+    SessionRows::deleteEveryMatch(Table, columns, values);
     return true;
 }
 
@@ -49,11 +45,7 @@ void TPzpProfSession::Delete(int idProfil, int idPzp)
 void TPzpProfSession::DeleteByPzp(int idPzp)
 {
     const QString op = QStringLiteral("DeleteByPzp");
-    CheckOpened(op);
-    if (idPzp <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireKeyAndTable(*this, op, idPzp, QStringLiteral("usuwania"));
     TMOPPzpProfSession places(FirmId);
     SessionRows::requireOpened(&places, op);
     if (DeleteMatching({QStringLiteral("Id_pzp")}, {idPzp}))
@@ -63,11 +55,7 @@ void TPzpProfSession::DeleteByPzp(int idPzp)
 void TPzpProfSession::DeleteByProf(int idProfil)
 {
     const QString op = QStringLiteral("DeleteByProf");
-    CheckOpened(op);
-    if (idProfil <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireKeyAndTable(*this, op, idProfil, QStringLiteral("usuwania"));
     TMOPPzpProfSession places(FirmId);
     SessionRows::requireOpened(&places, op);
     if (DeleteMatching({QStringLiteral("Id_profil")}, {idProfil}))
@@ -103,8 +91,7 @@ void TPzpProfSession::UpdatePzpProf(TPzpProf& link)
     SetFilterOff();
     if (Table->RecordCount() < 1)
         return;
-    if (!SessionRows::locateFromFirst(Table, QStringLiteral("Id_pzpprofil"), link.Id_pzpprofil))
-        Fail(op, ReasonNotFound(QStringLiteral("Id_pzpprofil"), link.Id_pzpprofil));
+    SessionRows::locateOrFail(Table, op, QStringLiteral("Id_pzpprofil"), link.Id_pzpprofil);
     Table->Edit();
     Table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(link.Id_profil);
     Table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);

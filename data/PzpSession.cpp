@@ -56,15 +56,9 @@ TNazwaOpis* TPzpSession::GetNazwaOpis(int idPzp)
 {
     auto work = std::make_unique<TNazwaOpis>();
     work->Id = idPzp;
-    const QString op = QStringLiteral("GetNazwaOpis");
-    CheckOpened(op);
-    if (idPzp <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() <= 0)
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("GetNazwaOpis"), idPzp,
+                                    QStringLiteral("odczytu"));
+    if (!SessionRows::wholeTableHasRows(Table))
         return nullptr;
     GetNazwaOpis(*work);
     return work.release();
@@ -73,17 +67,10 @@ TNazwaOpis* TPzpSession::GetNazwaOpis(int idPzp)
 void TPzpSession::GetNazwaOpis(TNazwaOpis& work)
 {
     const QString op = QStringLiteral("GetNazwaOpis");
-    CheckOpened(op);
-    if (work.Id <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() <= 0)
+    SessionRows::requireKeyAndTable(*this, op, work.Id, QStringLiteral("odczytu"));
+    if (!SessionRows::wholeTableHasRows(Table))
         return;
-    if (!SessionRows::locateFromFirst(Table, KeyColumn, work.Id))
-        Fail(op, ReasonNotFound(KeyColumn, work.Id));
+    SessionRows::locateOrFail(Table, op, KeyColumn, work.Id);
     bool ok = true;
     work.Opis = ReadTextGuarded(QStringLiteral("Opis"), ok);
 }
@@ -91,17 +78,10 @@ void TPzpSession::GetNazwaOpis(TNazwaOpis& work)
 void TPzpSession::DeletePzp(int idPzp)
 {
     const QString op = QStringLiteral("DeletePzp");
-    CheckOpened(op);
-    if (idPzp <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
-    if (Table->Filtered())
-        SetFilterOff();
-    if (Table->RecordCount() <= 0)
+    SessionRows::requireKeyAndTable(*this, op, idPzp, QStringLiteral("usuwania"));
+    if (!SessionRows::wholeTableHasRows(Table))
         return;
-    if (!SessionRows::locateFromFirst(Table, KeyColumn, idPzp))
-        Fail(op, ReasonNotFound(KeyColumn, idPzp));
+    SessionRows::locateOrFail(Table, op, KeyColumn, idPzp);
     if (FirmId == 0) {
         Table->Delete();
         return;
