@@ -52,6 +52,49 @@ bool methodIsRiskScore()
     return !RiskStore || !RiskStore->Options || RiskStore->Options->Method == 0;
 }
 
+TRiskScore& riskScoreOf(TZagr& zagr)
+{
+    if (!zagr.DaneRS)
+        zagr.DaneRS = new TRiskScore();
+    return *zagr.DaneRS;
+}
+
+// The factors of the risk score that only company tables hold.
+void readCompanyFactors(TTable& t, TRiskScore& rs)
+{
+    rs.N = t.FieldByName("N")->AsInteger();
+    rs.W = t.FieldByName("W")->AsInteger();
+    rs.R = t.FieldByName("R")->AsInteger();
+    rs.SL = t.FieldByName("SL")->AsFloat();
+    rs.SW = t.FieldByName("SW")->AsFloat();
+    rs.SP = t.FieldByName("SP")->AsFloat();
+    rs.SC = t.FieldByName("SC")->AsFloat();
+    rs.KA = t.FieldByName("KA")->AsFloat();
+    rs.UK = t.FieldByName("UK")->AsFloat();
+    rs.IS = t.FieldByName("IS")->AsFloat();
+    rs.USD = t.FieldByName("USD")->AsFloat();
+}
+
+// A table the write reaches must be open before anything is written.
+void requireAccess(const TDBSession& session, const QString& operation, const QString& base)
+{
+    if (!session.Opened || !session.Table->Active())
+        TDBSession::Fail(operation, "Brak dostępu do bazy " + base);
+}
+
+// One link row per action id above 0.
+void appendActionLinks(TTable& links, const TZagr& zagr)
+{
+    for (int i = 0; zagr.ListaDor && i < zagr.LiczbaDor; ++i) {
+        if (zagr.ListaDor[i] <= 0)
+            continue;
+        links.Append();
+        links.FieldByName("Id_zagr")->SetAsInteger(zagr.Id_zagr);
+        links.FieldByName("Id_dor")->SetAsInteger(zagr.ListaDor[i]);
+        links.Post();
+    }
+}
+
 } // namespace
 
 TZagrSession::TZagrSession(int firmId, int mode, bool readOnly)
@@ -132,9 +175,7 @@ QString TZagrSession::IdListFilter(const QList<int>& ids)
 
 void TZagrSession::ReadRiskScore(TZagr& zagr)
 {
-    if (!zagr.DaneRS)
-        zagr.DaneRS = new TRiskScore();
-    TRiskScore& rs = *zagr.DaneRS;
+    TRiskScore& rs = riskScoreOf(zagr);
     TTable& t = *Table;
     rs.Skutki_ludz = t.FieldByName("Skutki_ludz")->AsInteger();
     rs.Skutki_mat = t.FieldByName("Skutki_mat")->AsInteger();
@@ -143,19 +184,8 @@ void TZagrSession::ReadRiskScore(TZagr& zagr)
     rs.Prawdop = t.FieldByName("Prawdop")->AsFloat();
     if (!HasField("Ekspozycja1"))
         return;
-    if (FirmId > 0) {
-        rs.N = t.FieldByName("N")->AsInteger();
-        rs.W = t.FieldByName("W")->AsInteger();
-        rs.R = t.FieldByName("R")->AsInteger();
-        rs.SL = t.FieldByName("SL")->AsFloat();
-        rs.SW = t.FieldByName("SW")->AsFloat();
-        rs.SP = t.FieldByName("SP")->AsFloat();
-        rs.SC = t.FieldByName("SC")->AsFloat();
-        rs.KA = t.FieldByName("KA")->AsFloat();
-        rs.UK = t.FieldByName("UK")->AsFloat();
-        rs.IS = t.FieldByName("IS")->AsFloat();
-        rs.USD = t.FieldByName("USD")->AsFloat();
-    }
+    if (FirmId > 0)
+        readCompanyFactors(t, rs);
     rs.Ekspozycja1 = t.FieldByName("Ekspozycja1")->AsFloat();
     rs.Prawdop1 = t.FieldByName("Prawdop1")->AsFloat();
     rs.Ekspozycja2 = t.FieldByName("Ekspozycja2")->AsFloat();
@@ -369,21 +399,7 @@ void TZagrSession::GetZagrForMOP(TZagr& zagr)
         return;
     if (Mode != 0 && Mode != -1)
         return;
-    if (!zagr.DaneRS)
-        zagr.DaneRS = new TRiskScore();
-    TRiskScore& rs = *zagr.DaneRS;
-    TTable& t = *Table;
-    rs.N = t.FieldByName("N")->AsInteger();
-    rs.W = t.FieldByName("W")->AsInteger();
-    rs.R = t.FieldByName("R")->AsInteger();
-    rs.SL = t.FieldByName("SL")->AsFloat();
-    rs.SW = t.FieldByName("SW")->AsFloat();
-    rs.SP = t.FieldByName("SP")->AsFloat();
-    rs.SC = t.FieldByName("SC")->AsFloat();
-    rs.KA = t.FieldByName("KA")->AsFloat();
-    rs.UK = t.FieldByName("UK")->AsFloat();
-    rs.IS = t.FieldByName("IS")->AsFloat();
-    rs.USD = t.FieldByName("USD")->AsFloat();
+    readCompanyFactors(*Table, riskScoreOf(zagr));
 }
 
 void TZagrSession::FetchZagr(int idPzp, int idMop, int idGzagr)
@@ -493,32 +509,21 @@ void TZagrSession::AddZagr(TZagr& zagr)
     if (!TableActive())
         return;
     // Every table the write reaches is opened first, so a failure leaves no half-written hazard.
-    if (FirmId == 0 && OpisZagrSession && zagr.Opisy && zagr.Opisy->Count > 0
-        && (!OpisZagrSession->Opened || !OpisZagrSession->Table->Active()))
-        Fail("AddZagr", "Brak dostępu do bazy ZagrOpisZagr");
+    if (FirmId == 0 && OpisZagrSession && zagr.Opisy && zagr.Opisy->Count > 0)
+        requireAccess(*OpisZagrSession, "AddZagr", "ZagrOpisZagr");
     std::unique_ptr<TDorZagrSession> links;
     if (hasActionIds(zagr)) {
         links = std::make_unique<TDorZagrSession>(FirmId, false);
-        if (!links->Opened || !links->Table->Active())
-            Fail("AddZagr", "Brak dostępu do bazy DorZagr");
+        requireAccess(*links, "AddZagr", "DorZagr");
     }
     std::unique_ptr<TDzkorSession> actions;
     if (hasPendingActions(zagr)) {
         actions = std::make_unique<TDzkorSession>(FirmId, false);
-        if (!actions->Opened || !actions->Table->Active())
-            Fail("AddZagr", "Brak dostępu do bazy Dzkor");
+        requireAccess(*actions, "AddZagr", "Dzkor");
     }
     AppendRow(zagr, true);
-    if (links) {
-        for (int i = 0; i < zagr.LiczbaDor; ++i) {
-            if (zagr.ListaDor[i] <= 0)
-                continue;
-            links->Table->Append();
-            links->Table->FieldByName("Id_zagr")->SetAsInteger(zagr.Id_zagr);
-            links->Table->FieldByName("Id_dor")->SetAsInteger(zagr.ListaDor[i]);
-            links->Table->Post();
-        }
-    }
+    if (links)
+        appendActionLinks(*links->Table, zagr);
     if (actions)
         actions->WriteByZagr(&zagr);
 }
@@ -534,17 +539,9 @@ void TZagrSession::AddZagrPlain(TZagr& zagr)
 void TZagrSession::WriteActionLinks(const TZagr& zagr, const QString& operation)
 {
     TDorZagrSession links(FirmId, false);
-    if (!links.Opened || !links.Table->Active())
-        Fail(operation, "Brak dostępu do bazy DorZagr");
+    requireAccess(links, operation, "DorZagr");
     links.DeleteByZagr(zagr.Id_zagr, true);
-    for (int i = 0; zagr.ListaDor && i < zagr.LiczbaDor; ++i) {
-        if (zagr.ListaDor[i] <= 0)
-            continue;
-        links.Table->Append();
-        links.Table->FieldByName("Id_zagr")->SetAsInteger(zagr.Id_zagr);
-        links.Table->FieldByName("Id_dor")->SetAsInteger(zagr.ListaDor[i]);
-        links.Table->Post();
-    }
+    appendActionLinks(*links.Table, zagr);
 }
 
 void TZagrSession::UpdateZagr(TZagr& zagr, bool locate, bool propagateMethod)
@@ -574,8 +571,7 @@ void TZagrSession::UpdateZagr(TZagr& zagr, bool locate, bool propagateMethod)
 void TZagrSession::PropagateMethod(const TZagr& zagr)
 {
     TFirmSession firms(true);
-    if (!firms.Opened || !firms.Table->Active())
-        Fail("UpdateZagr", "Brak dostępu do bazy Firma");
+    requireAccess(firms, "UpdateZagr", "Firma");
     for (firms.Table->First(); !firms.Table->Eof(); firms.Table->Next()) {
         TZagrSession company(firms.Table->FieldByName("Id_firm")->AsInteger(), -1, false);
         company.UpdateMetoda(zagr, zagr.Nazwa, zagr.DaneRS->Metoda);
