@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "ThrownText.h"
 
 #include "data/Dor.h"
 #include "data/DorKatSession.h"
@@ -40,16 +41,6 @@ protected:
         return links.Table->RecordCount();
     }
 };
-
-QString thrownText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 } // namespace
 

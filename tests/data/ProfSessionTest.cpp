@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "ThrownText.h"
 
 #include "data/Dzkor.h"
 #include "data/MOPPzpProfSession.h"
@@ -36,16 +37,6 @@ protected:
 
     int rows(TDBSession& session) { return session.Table->RecordCount(); }
 };
-
-QString thrownText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "ThrownText.h"
 
 #include "data/MOPPzpProfSession.h"
 #include "data/MopPzpProf.h"
@@ -112,16 +113,6 @@ protected:
         return result;
     }
 };
-
-QString thrownText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "ThrownText.h"
 
 #include "data/Dor.h"
 #include "data/DorZagrSession.h"
@@ -13,16 +14,6 @@
 #include <cstring>
 
 namespace {
-
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
 
 int rowCount(const QString& folder, const QString& name, const QString& filter = QString())
 {
@@ -225,12 +216,12 @@ TEST_F(ZagrSessionTest, CompanyHazardIsNamedAfterItsTemplate)
     EXPECT_EQ(lost.Id_gzagr, 999);
     TZagr missing;
     missing.Id_zagr = 77;
-    EXPECT_EQ(failureOf([&] { company.GetZagr(missing, true, false, false); }),
+    EXPECT_EQ(thrownText([&] { company.GetZagr(missing, true, false, false); }),
               "Błąd GetZagr: Rekord nie został odnaleziony Id_zagr = 77");
     TZagr byTemplate;
     byTemplate.Id_zagr = 0;
     byTemplate.Id_gzagr = 55;
-    EXPECT_EQ(failureOf([&] { company.QuickGetZagr(byTemplate, true); }),
+    EXPECT_EQ(thrownText([&] { company.QuickGetZagr(byTemplate, true); }),
               "Błąd QuickGetZagr: Rekord nie został odnaleziony Id_zagr = 0");
 }
 
@@ -293,7 +284,7 @@ TEST_F(ZagrSessionTest, FullAddChecksTheLinkTableBeforeWritingTheHazard)
     zagr.Id_gzagr = 4;
     const int ids[] = {0, 5};
     zagr.SetListaDor(ids, 2);
-    EXPECT_EQ(failureOf([&] { company.AddZagr(zagr); }), "Błąd AddZagr: Brak dostępu do bazy DorZagr");
+    EXPECT_EQ(thrownText([&] { company.AddZagr(zagr); }), "Błąd AddZagr: Brak dostępu do bazy DorZagr");
     EXPECT_EQ(company.Table->RecordCount(), 0);
     EXPECT_EQ(zagr.Id_zagr, -1);
 }
@@ -307,7 +298,7 @@ TEST_F(ZagrSessionTest, FullAddChecksTheCorrectiveActionTableBeforeWritingTheHaz
     TDzkor action;
     action.Stan = 2;
     zagr.DzialaniaKor.Add(&action);
-    EXPECT_EQ(failureOf([&] { company.AddZagr(zagr); }), "Błąd AddZagr: Brak dostępu do bazy Dzkor");
+    EXPECT_EQ(thrownText([&] { company.AddZagr(zagr); }), "Błąd AddZagr: Brak dostępu do bazy Dzkor");
     EXPECT_EQ(company.Table->RecordCount(), 0);
     TZagr plain;
     plain.Id_gzagr = 4;
@@ -388,17 +379,17 @@ TEST_F(ZagrSessionTest, UpdateFailures)
     TZagrSession company(1, -1, false);
     TZagr zagr;
     zagr.Id_zagr = 0;
-    EXPECT_EQ(failureOf([&] { company.UpdateZagr(zagr, true, false); }),
+    EXPECT_EQ(thrownText([&] { company.UpdateZagr(zagr, true, false); }),
               "Błąd update rekordu: Błędne paramerty wejściowe");
     zagr.Id_zagr = 12;
-    EXPECT_EQ(failureOf([&] { company.UpdateZagr(zagr, true, false); }),
+    EXPECT_EQ(thrownText([&] { company.UpdateZagr(zagr, true, false); }),
               "Błąd UpdateZagr: Rekord nie został odnaleziony Id_zagr = 12");
     QDir().mkpath(dataFile("Zagr_8.db"));
     TZagrSession broken(8, -1, false);
     EXPECT_FALSE(broken.Opened);
-    EXPECT_EQ(failureOf([&] { broken.UpdateZagr(zagr, true, false); }),
+    EXPECT_EQ(thrownText([&] { broken.UpdateZagr(zagr, true, false); }),
               "Błąd UpdateZagr: Baza jest uszkodzona nie można wykonać operacji");
-    EXPECT_EQ(failureOf([&] { broken.GetZagr(zagr, true, false, false); }),
+    EXPECT_EQ(thrownText([&] { broken.GetZagr(zagr, true, false, false); }),
               "Błąd GetZagr: Baza jest uszkodzona nie można wykonać operacji");
 }
 
@@ -440,7 +431,7 @@ TEST_F(ZagrSessionTest, FetchZagrFilterTexts)
     EXPECT_TRUE(company.Table->Filtered());
     company.FetchZagr(3, 12, 7);
     EXPECT_EQ(company.Table->Filter(), "Id_pzp = 3 and Id_mop = 12 and Id_gzagr = 7");
-    EXPECT_EQ(failureOf([&] { company.FetchZagr(3, 0, 7); }), "Błąd FetchZagr: Błędne paramerty wejściowe");
+    EXPECT_EQ(thrownText([&] { company.FetchZagr(3, 0, 7); }), "Błąd FetchZagr: Błędne paramerty wejściowe");
 }
 
 TEST_F(ZagrSessionTest, TemplateNamesOfTheCatalogueOnly)
@@ -481,7 +472,7 @@ TEST_F(ZagrSessionTest, DeleteWithoutLocateDeletesTheCurrentRowWhenItsIdMatches)
     addAction(1, first);
     TZagrSession company(1, -1, false);
     company.Table->First();
-    EXPECT_EQ(failureOf([&] { company.DeleteZagr(second, false); }),
+    EXPECT_EQ(thrownText([&] { company.DeleteZagr(second, false); }),
               "Błąd DeleteZagr: Rekord nie został odnaleziony Id_zagr = " + QString::number(second));
     EXPECT_EQ(hazards(1), 2);
     company.Table->First();
@@ -645,7 +636,7 @@ TEST_F(ZagrSessionTest, NeutralHazardChangesNothingWhenTheCompanyTableFails)
     zagr.Id_zagr = n1;
     catalogue.QuickGetZagr(zagr, true);
     zagr.DaneRS->Skutki_ludz = 15;
-    EXPECT_EQ(failureOf([&] { catalogue.UpdateZagrForMOP(zagr, 1); }),
+    EXPECT_EQ(thrownText([&] { catalogue.UpdateZagrForMOP(zagr, 1); }),
               "Błąd UpdateZagrForMOP: Brak dostępu do bazy Zagr_1");
     EXPECT_EQ(hazards(0, "Skutki_ludz = 15"), 0);
 }
