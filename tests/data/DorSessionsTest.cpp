@@ -1,3 +1,4 @@
+#include "ActionLinks.h"
 #include "DataFixture.h"
 #include "ThrownText.h"
 
@@ -24,15 +25,6 @@ protected:
         dor.Id_katDor = category;
         EXPECT_TRUE(session.WriteDor(dor));
         return dor.Id_dor;
-    }
-
-    void addLink(int firmId, int idZagr, int idDor)
-    {
-        TDorZagrSession links(firmId, false);
-        links.Table->Append();
-        links.Table->FieldByName("Id_zagr")->SetAsInteger(idZagr);
-        links.Table->FieldByName("Id_dor")->SetAsInteger(idDor);
-        links.Table->Post();
     }
 
     int linkCount(int firmId)
@@ -104,9 +96,9 @@ TEST_F(DorSessions, DeleteWithKeyZeroThrowsTheClosedTableText)
 TEST_F(DorSessions, DeletingACatalogueActionRemovesOnlyTheCatalogueLinks)
 {
     const int id = addAction("Usuwane");
-    addLink(0, 10, id);
-    addLink(0, 11, id + 100);
-    addLink(3, 20, id);
+    addActionLink(0, 10, id);
+    addActionLink(0, 11, id + 100);
+    addActionLink(3, 20, id);
     TDorSession session(false);
     TDor dor;
     dor.Id_dor = id;
@@ -162,9 +154,9 @@ TEST_F(DorSessions, CategoryStaysWhenItsActionsCannotBeReached)
 
 TEST_F(DorSessions, DeleteByZagrChecksItsIdAndDeletesTheFilterSetBefore)
 {
-    addLink(1, 5, 1);
-    addLink(1, 6, 1);
-    addLink(1, 7, 1);
+    addActionLink(1, 5, 1);
+    addActionLink(1, 6, 1);
+    addActionLink(1, 7, 1);
     TDorZagrSession links(1, false);
     EXPECT_EQ(thrownText([&] { links.DeleteByZagr(-1, true); }),
               "Błąd DeleteByZagr: Błędne paramerty wejściowe");
@@ -180,9 +172,9 @@ TEST_F(DorSessions, GetAllForAllReadsTheListedHazardsUpToTheFirstEnd)
 {
     const int a = addAction("Pierwsza");
     const int b = addAction("Druga");
-    addLink(2, 5, a);
-    addLink(2, 7, b);
-    addLink(2, 5, b);
+    addActionLink(2, 5, a);
+    addActionLink(2, 7, b);
+    addActionLink(2, 5, b);
     TDorZagrSession links(2, true);
     EXPECT_EQ(thrownText([&] {
                   int count = 0;

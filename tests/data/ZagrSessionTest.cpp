@@ -1,3 +1,4 @@
+#include "ActionLinks.h"
 #include "DataFixture.h"
 #include "ThrownText.h"
 
@@ -78,15 +79,6 @@ protected:
         zagr.Nazwa = name;
         catalogue.AddZagr(zagr);
         return zagr.Id_zagr;
-    }
-
-    void addLink(int firm, int hazard, int dor)
-    {
-        TDorZagrSession links(firm, false);
-        links.Table->Append();
-        links.Table->FieldByName("Id_zagr")->SetAsInteger(hazard);
-        links.Table->FieldByName("Id_dor")->SetAsInteger(dor);
-        links.Table->Post();
     }
 
     void addAction(int firm, int hazard, int gzagr = 0, int profile = 0)
@@ -468,7 +460,7 @@ TEST_F(ZagrSessionTest, DeleteWithoutLocateDeletesTheCurrentRowWhenItsIdMatches)
 {
     const int first = addCompanyHazard(1, 1, 1, 1);
     const int second = addCompanyHazard(1, 2, 1, 1);
-    addLink(1, first, 5);
+    addActionLink(1, first, 5);
     addAction(1, first);
     TZagrSession company(1, -1, false);
     company.Table->First();
@@ -493,7 +485,7 @@ TEST_F(ZagrSessionTest, DeleteOfTheCurrentRowLeavesDescriptionLinks)
         docs.Table->FieldByName("Id_ZagrOpis")->SetAsInteger(1);
         docs.Table->Post();
     }
-    addLink(0, tpl, 3);
+    addActionLink(0, tpl, 3);
     TZagrSession catalogue(0, -1, false);
     catalogue.Table->First();
     catalogue.DeleteZagr(0, false);
@@ -519,7 +511,7 @@ TEST_F(ZagrSessionTest, DeletingAnInheritedCopyTakesTheWholeGroupOnBothSides)
     const int copy1 = addCompanyHazard(1, tpl, 1, 4, group);
     addCompanyHazard(1, tpl, 2, 5, group);
     const int own = addCompanyHazard(1, tpl, 2, 5, 0);
-    addLink(1, copy1, 3);
+    addActionLink(1, copy1, 3);
     addAction(1, copy1);
     TZagrSession company(1, -1, false);
     company.DeleteZagr(copy1, true);
@@ -553,7 +545,7 @@ TEST_F(ZagrSessionTest, DeleteByPzpWithCascade)
     const int a = addCompanyHazard(1, 1, 6, 1);
     addCompanyHazard(1, 2, 6, 2);
     addCompanyHazard(1, 2, 7, 2);
-    addLink(1, a, 3);
+    addActionLink(1, a, 3);
     addAction(1, a);
     TZagrSession company(1, -1, false);
     company.DeleteByPZP(6);
