@@ -4,11 +4,9 @@
 #include "data/KatDor.h"
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
-#include "platform/system/Exception.h"
 
 #include <memory>
 
-using SessionRows::cancelPending;
 using SessionRows::locateFromFirst;
 
 TDorKatSession::TDorKatSession(const QString& directory, const QString& aliasPrefix,
@@ -35,31 +33,9 @@ bool TDorKatSession::WriteKatDor(TKatDor& category)
     CheckOpened(QStringLiteral("WriteKatDor"));
     if (!TableActive())
         return false;
-    if (category.Id_katDor <= 0) {
-        bool result = true;
-        try {
-            Table->Append();
-            Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(category.Nazwa);
-            Table->Post();
-            category.Id_katDor = Table->FieldByName(QStringLiteral("Id_katDor"))->AsInteger();
-        } catch (const Exception&) {
-            cancelPending(Table);
-            result = false;
-        }
-        Table->Next();
-        return result;
-    }
-    if (!locateFromFirst(Table, QStringLiteral("Id_katDor"), category.Id_katDor))
-        return true;
-    try {
-        Table->Edit();
+    return SessionRows::writeAtKey(Table, QStringLiteral("Id_katDor"), category.Id_katDor, [&] {
         Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(category.Nazwa);
-        Table->Post();
-    } catch (const Exception&) {
-        cancelPending(Table);
-        return false;
-    }
-    return true;
+    });
 }
 
 bool TDorKatSession::GetKatDor(TKatDor& category)
@@ -67,22 +43,14 @@ bool TDorKatSession::GetKatDor(TKatDor& category)
     CheckOpened(QStringLiteral("GetKatDor"));
     if (!TableActive())
         return false;
-    const bool currentRow = category.Id_katDor <= 0;
-    if (currentRow) {
+    return SessionRows::readAtKey(Table, QStringLiteral("Id_katDor"), category.Id_katDor, [&] {
         category.Id_katDor = Table->FieldByName(QStringLiteral("Id_katDor"))->AsInteger();
-    } else if (!locateFromFirst(Table, QStringLiteral("Id_katDor"), category.Id_katDor)) {
-        return true;
-    }
-    bool result = true;
-    try {
-        category.Nazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString();
-    } catch (const Exception&) {
+        if (SessionRows::succeeds(
+                [&] { category.Nazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString(); }))
+            return true;
         category.Nazwa = QStringLiteral("?");
-        result = false;
-    }
-    if (currentRow)
-        Table->Next();
-    return result;
+        return false;
+    });
 }
 
 void TDorKatSession::DeleteKatDor(const TKatDor& category)

@@ -5,9 +5,7 @@
 #include "data/KatDor.h"
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
-#include "platform/system/Exception.h"
 
-using SessionRows::cancelPending;
 using SessionRows::locateFromFirst;
 
 TDorSession::TDorSession(int firmId, bool readOnly)
@@ -52,32 +50,9 @@ bool TDorSession::WriteDor(TDor& dor)
     CheckOpened(QStringLiteral("WriteDor"));
     if (!TableActive())
         return false;
-    if (dor.Id_dor <= 0) {
-        bool result = true;
-        try {
-            Table->Append();
-            SetColumns(dor);
-            Table->Post();
-            dor.Id_dor = Table->FieldByName(QStringLiteral("Id_dor"))->AsInteger();
-        } catch (const Exception&) {
-            cancelPending(Table);
-            result = false;
-        }
-        Table->Next();
-        return result;
-    }
     // An action that is no longer in the table is passed over as written.
-    if (!locateFromFirst(Table, QStringLiteral("Id_dor"), dor.Id_dor))
-        return true;
-    try {
-        Table->Edit();
-        SetColumns(dor);
-        Table->Post();
-    } catch (const Exception&) {
-        cancelPending(Table);
-        return false;
-    }
-    return true;
+    return SessionRows::writeAtKey(Table, QStringLiteral("Id_dor"), dor.Id_dor,
+                                   [&] { SetColumns(dor); });
 }
 
 bool TDorSession::GetDor(TDor& dor)
@@ -85,27 +60,13 @@ bool TDorSession::GetDor(TDor& dor)
     CheckOpened(QStringLiteral("GetDor"));
     if (!TableActive())
         return false;
-    if (dor.Id_dor <= 0) {
+    return SessionRows::readAtKey(Table, QStringLiteral("Id_dor"), dor.Id_dor, [&] {
         dor.Id_dor = Table->FieldByName(QStringLiteral("Id_dor"))->AsInteger();
-        bool result = true;
-        try {
-            ReadColumns(dor);
-        } catch (const Exception&) {
-            dor.Opis = QStringLiteral("?");
-            result = false;
-        }
-        Table->Next();
-        return result;
-    }
-    if (!locateFromFirst(Table, QStringLiteral("Id_dor"), dor.Id_dor))
-        return true;
-    try {
-        ReadColumns(dor);
-    } catch (const Exception&) {
+        if (SessionRows::succeeds([&] { ReadColumns(dor); }))
+            return true;
         dor.Opis = QStringLiteral("?");
         return false;
-    }
-    return true;
+    });
 }
 
 void TDorSession::DeleteDor(const TDor& dor)

@@ -94,21 +94,9 @@ bool TOcenaSession::GetOcena(TOcena& assessment)
     CheckOpened(QStringLiteral("GetOcena"));
     if (!TableActive())
         return false;
-    bool result = true;
-    if (assessment.Id_oceny <= 0) {
-        try {
-            ReadColumns(assessment);
-        } catch (const Exception&) {
-            result = false;
-        }
-        Table->Next();
-    } else if (locateFromFirst(Table, KeyColumn, assessment.Id_oceny)) {
-        try {
-            ReadColumns(assessment);
-        } catch (const Exception&) {
-            result = false;
-        }
-    }
+    const bool result = SessionRows::readAtKey(Table, KeyColumn, assessment.Id_oceny, [&] {
+        return SessionRows::succeeds([&] { ReadColumns(assessment); });
+    });
     if (Labels) {
         assessment.Labels.Id_oceny = assessment.Id_oceny;
         Labels->GetData(assessment.Labels);

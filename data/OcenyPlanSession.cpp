@@ -4,7 +4,6 @@
 #include "data/Ocena.h"
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
-#include "platform/system/Exception.h"
 
 #include <algorithm>
 
@@ -41,31 +40,8 @@ bool TOcenyPlanSession::WriteOcenyPlan(TOcenaPlan& value)
     CheckOpened(QStringLiteral("WriteOcenyPlan"));
     if (!TableActive())
         return false;
-    if (value.Id_OcenyPlan <= 0) {
-        bool result = true;
-        try {
-            Table->Append();
-            setColumns(Table, value);
-            Table->Post();
-            value.Id_OcenyPlan = Table->FieldByName(KeyColumn)->AsInteger();
-        } catch (const Exception&) {
-            SessionRows::cancelPending(Table);
-            result = false;
-        }
-        Table->Next();
-        return result;
-    }
-    if (!SessionRows::locateFromFirst(Table, KeyColumn, value.Id_OcenyPlan))
-        return true;
-    try {
-        Table->Edit();
-        setColumns(Table, value);
-        Table->Post();
-    } catch (const Exception&) {
-        SessionRows::cancelPending(Table);
-        return false;
-    }
-    return true;
+    return SessionRows::writeAtKey(Table, KeyColumn, value.Id_OcenyPlan,
+                                   [&] { setColumns(Table, value); });
 }
 
 bool TOcenyPlanSession::GetOcenyPlan(TOcenaPlan& value)
@@ -73,24 +49,9 @@ bool TOcenyPlanSession::GetOcenyPlan(TOcenaPlan& value)
     CheckOpened(QStringLiteral("GetOcenyPlan"));
     if (!TableActive() || Table->RecordCount() <= 0)
         return false;
-    if (value.Id_OcenyPlan <= 0) {
-        bool result = true;
-        try {
-            readColumns(Table, value);
-        } catch (const Exception&) {
-            result = false;
-        }
-        Table->Next();
-        return result;
-    }
-    if (!SessionRows::locateFromFirst(Table, KeyColumn, value.Id_OcenyPlan))
-        return true;
-    try {
-        readColumns(Table, value);
-    } catch (const Exception&) {
-        return false;
-    }
-    return true;
+    return SessionRows::readAtKey(Table, KeyColumn, value.Id_OcenyPlan, [&] {
+        return SessionRows::succeeds([&] { readColumns(Table, value); });
+    });
 }
 
 void TOcenyPlanSession::GetOcenyPlan_4(TOcenyPlan_4* group)

@@ -2,6 +2,7 @@
 
 #include "data/DBSession.h"
 #include "platform/db/Table.h"
+#include "platform/system/Exception.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,61 @@ inline bool locateFromFirst(TTable* table, const QString& column, int id)
 {
     table->First();
     return table->Locate(column, id);
+}
+
+// Runs action; false when it threw an Exception.
+template <typename Action>
+bool succeeds(Action action)
+{
+    try {
+        action();
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
+}
+
+// A key of 0 or less appends a row, hands its new key back and moves on; else the located
+// row is rewritten, and a missing key counts as written. A failed write is cancelled and
+// answers false.
+template <typename SetColumns>
+bool writeAtKey(TTable* table, const QString& keyColumn, int& key, SetColumns setColumns)
+{
+    if (key <= 0) {
+        const bool result = succeeds([&] {
+            table->Append();
+            setColumns();
+            table->Post();
+            key = table->FieldByName(keyColumn)->AsInteger();
+        });
+        if (!result)
+            cancelPending(table);
+        table->Next();
+        return result;
+    }
+    if (!locateFromFirst(table, keyColumn, key))
+        return true;
+    if (succeeds([&] {
+            table->Edit();
+            setColumns();
+            table->Post();
+        }))
+        return true;
+    cancelPending(table);
+    return false;
+}
+
+// A key of 0 or less reads the current row and moves on; else the located row is read, and
+// a missing key reads nothing and answers true. read() answers false when it failed.
+template <typename Read>
+bool readAtKey(TTable* table, const QString& keyColumn, int key, Read read)
+{
+    if (key <= 0) {
+        const bool result = read();
+        table->Next();
+        return result;
+    }
+    return !locateFromFirst(table, keyColumn, key) || read();
 }
 
 // The guard of an operation on the rows of one key: the session open, the key above 0 and

@@ -65,6 +65,26 @@ TEST_F(DorSessions, UpdateOfAMissingKeyAnswersTrueAndWritesNothing)
     EXPECT_EQ(categories.Table->RecordCount(), 0);
 }
 
+TEST_F(DorSessions, WriteToAReadOnlyTableAnswersFalseAndLeavesNoPendingRow)
+{
+    const int id = addAction("Jedno");
+    TDorSession session(true);
+    for (int key : {0, id}) {
+        SCOPED_TRACE(key);
+        TDor dor;
+        dor.Id_dor = key;
+        dor.Opis = "Nowe";
+        EXPECT_FALSE(session.WriteDor(dor));
+        EXPECT_EQ(dor.Id_dor, key);
+        EXPECT_EQ(session.Table->State(), dsBrowse);
+    }
+    TDor stored;
+    stored.Id_dor = id;
+    EXPECT_TRUE(session.GetDor(stored));
+    EXPECT_EQ(stored.Opis, "Jedno");
+    EXPECT_EQ(session.Table->RecordCount(), 1);
+}
+
 TEST_F(DorSessions, SetOfEmptyActionsIsFilledInKeyOrder)
 {
     addAction("A");
