@@ -7,7 +7,6 @@
 
 #include <memory>
 
-using SessionRows::locateFromFirst;
 
 TDorKatSession::TDorKatSession(const QString& directory, const QString& aliasPrefix,
                                const QString& fileName)
@@ -62,10 +61,7 @@ void TDorKatSession::DeleteKatDor(const TKatDor& category)
     SetFilterOff();
     if (Table->RecordCount() <= 0)
         return;
-    const bool onRow = !Table->Eof()
-        && Table->FieldByName(QStringLiteral("Id_katDor"))->AsInteger() == category.Id_katDor;
-    if (!onRow && !locateFromFirst(Table, QStringLiteral("Id_katDor"), category.Id_katDor))
-        Fail(op, ReasonNotFound(QStringLiteral("Id_katDor"), category.Id_katDor));
+    SessionRows::goToRowOrFail(Table, op, QStringLiteral("Id_katDor"), category.Id_katDor);
     std::unique_ptr<TDorSession> actions;
     if (FirmId >= 0) {
         actions = std::make_unique<TDorSession>(FirmId, false);

@@ -79,10 +79,7 @@ void TDorSession::DeleteDor(const TDor& dor)
         SetFilterOff();
     if (Table->RecordCount() <= 0)
         return;
-    const bool onRow = !Table->Eof()
-        && Table->FieldByName(QStringLiteral("Id_dor"))->AsInteger() == dor.Id_dor;
-    if (!onRow && !locateFromFirst(Table, QStringLiteral("Id_dor"), dor.Id_dor))
-        Fail(op, ReasonNotFound(QStringLiteral("Id_dor"), dor.Id_dor));
+    SessionRows::goToRowOrFail(Table, op, QStringLiteral("Id_dor"), dor.Id_dor);
     // The link session is opened first: when it cannot be, nothing is deleted.
     std::unique_ptr<TDorZagrSession> links;
     if (FirmId >= 0) {

@@ -116,6 +116,15 @@ inline void locateOrFail(TTable* table, const QString& operation, const QString&
         TDBSession::Fail(operation, TDBSession::ReasonNotFound(column, id));
 }
 
+// Stays on the current row when it is the row of id, else locates it; a missing one fails
+// operation.
+inline void goToRowOrFail(TTable* table, const QString& operation, const QString& column, int id)
+{
+    const bool onRow = !table->Eof() && table->FieldByName(column)->AsInteger() == id;
+    if (!onRow)
+        locateOrFail(table, operation, column, id);
+}
+
 // Deletes every row of the table whose columns hold the values.
 inline void deleteEveryMatch(TTable* table, const QStringList& columns, const QVariantList& values)
 {
