@@ -7,7 +7,6 @@
 
 #include <memory>
 
-
 TDorKatSession::TDorKatSession(const QString& directory, const QString& aliasPrefix,
                                const QString& fileName)
     : TDBSession(directory, aliasPrefix)

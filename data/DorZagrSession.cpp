@@ -71,9 +71,7 @@ void TDorZagrSession::FetchDorZagr(const TZagr& zagr)
 void TDorZagrSession::FetchDorZagr(const QString& filterText)
 {
     const QString op = QStringLiteral("FetchDorZagr");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("filtrowania")));
+    SessionRows::requireTable(*this, op, QStringLiteral("filtrowania"));
     SetFilterOn(filterText);
 }
 
@@ -96,9 +94,7 @@ TDor** TDorZagrSession::GetAllForAll(const int* idList, int& count)
     const QString op = QStringLiteral("GetAllForAll");
     if (!idList)
         Fail(op, QStringLiteral("Błędny parametr wejściowy"));
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireTable(*this, op, QStringLiteral("usuwania"));
     ZagrList = idList;
     Table->OnFilterRecord = [this](TTable& table) {
         bool accept = false;

@@ -111,9 +111,7 @@ void TFirmSession::DeleteNeutralHazards(TZagrSession& catalogue, int firmId)
 void TFirmSession::WriteHaslo(const QString& newPassword)
 {
     const QString op = QStringLiteral("WriteHaslo");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("zapisu")));
+    SessionRows::requireTable(*this, op, QStringLiteral("zapisu"));
     const QString stored = PasswordVerifier::make(newPassword);
     // A column of an earlier layout too narrow for the verifier would cut it into garbage.
     for (const TFieldDef& def : Table->StoredFieldDefs()) {

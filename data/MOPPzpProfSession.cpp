@@ -122,9 +122,7 @@ void TMOPPzpProfSession::FetchProfPzpMOP(int idPzp, int idMop)
 void TMOPPzpProfSession::AddMOPPzpProf(TMopPzpProf& link)
 {
     const QString op = QStringLiteral("AddMOPPzpProf");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("dodania rekordu")));
+    SessionRows::requireTable(*this, op, QStringLiteral("dodania rekordu"));
     Table->Append();
     Table->FieldByName(QStringLiteral("Id_pzpprofil"))->SetAsInteger(link.Id_pzpprofil);
     Table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);

@@ -105,9 +105,7 @@ int* TMOPSession::GetMopBranch(int idMop)
 TNazwaOpis** TMOPSession::GetNazwaOpis(int* count)
 {
     const QString op = QStringLiteral("GetNazwaOpis");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
+    SessionRows::requireTable(*this, op, QStringLiteral("odczytu"));
     if (!SessionRows::wholeTableHasRows(Table))
         return nullptr;
     const int n = Table->RecordCount();
@@ -129,9 +127,7 @@ TNazwaOpis** TMOPSession::GetNazwaOpis(int* count)
 TNazwaOpis* TMOPSession::GetNazwaOpis(int idMop)
 {
     const QString op = QStringLiteral("GetNazwaOpis");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
+    SessionRows::requireTable(*this, op, QStringLiteral("odczytu"));
     if (!SessionRows::wholeTableHasRows(Table))
         return nullptr;
     if (idMop > 0)

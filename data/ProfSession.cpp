@@ -53,9 +53,7 @@ void TProfSession::LoadDzkorProfil(TSetOfDzkor* actions)
 void TProfSession::SetFieldZmieniony(int idProfil, bool flag, const QString& note)
 {
     const QString op = QStringLiteral("SetFieldZmieniony");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("zapisu")));
+    SessionRows::requireTable(*this, op, QStringLiteral("zapisu"));
     if (!locateFromFirst(Table, KeyColumn, idProfil))
         Fail(op, QStringLiteral("Nie można odszukać pola Id_profil = ") + QString::number(idProfil));
     if (!HasField(QStringLiteral("Zmieniony")))
@@ -118,9 +116,7 @@ TNazwaOpis* TProfSession::GetNazwaOpis(int idProfil)
 TNazwaOpis** TProfSession::GetNazwaOpis(int* count)
 {
     const QString op = QStringLiteral("GetNazwaOpis");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("odczytu")));
+    SessionRows::requireTable(*this, op, QStringLiteral("odczytu"));
     const int n = Table->RecordCount();
     if (n < 1)
         return nullptr;
@@ -140,9 +136,7 @@ TNazwaOpis** TProfSession::GetNazwaOpis(int* count)
 bool TProfSession::SetNazwaOpis(TNazwaOpis& profile)
 {
     const QString op = QStringLiteral("SetNazwaOpis");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("zapisu")));
+    SessionRows::requireTable(*this, op, QStringLiteral("zapisu"));
     const bool hasWymagania = HasField(QStringLiteral("Wymagania"));
     const bool hasZmieniony = HasField(QStringLiteral("Zmieniony"));
     auto writeRequirements = [&] {

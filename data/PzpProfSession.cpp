@@ -65,9 +65,7 @@ void TPzpProfSession::DeleteByProf(int idProfil)
 void TPzpProfSession::AddPzpProf(TPzpProf& link)
 {
     const QString op = QStringLiteral("AddPzpProf");
-    CheckOpened(op);
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("dodania rekordów")));
+    SessionRows::requireTable(*this, op, QStringLiteral("dodania rekordów"));
     Table->Append();
     Table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(link.Id_profil);
     Table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);

@@ -86,17 +86,31 @@ bool readAtKey(TTable* table, const QString& keyColumn, int key, Read read)
     return !locateFromFirst(table, keyColumn, key) || read();
 }
 
-// The guard of an operation on the rows of one key: the session open, the key above 0 and
-// the table active; kind names the operation in the closed-table text ("usuwania", ...).
+// A session that a cascade needs must be open before the owning row goes; otherwise the
+// cascade's own not-opened failure is raised and nothing is deleted.
+inline void requireOpened(const TDBSession* session, const QString& operation)
+{
+    if (!session || !session->Opened)
+        TDBSession::Fail(operation, TDBSession::ReasonNotOpened());
+}
+
+// The guard of an operation on the table: the session open and the table active; kind names
+// the operation in the closed-table text ("usuwania", "odczytu", ...).
+inline void requireTable(const TDBSession& session, const QString& operation, const QString& kind)
+{
+    requireOpened(&session, operation);
+    if (!session.Table || !session.Table->Active())
+        TDBSession::Fail(operation, TDBSession::ReasonTableClosed(kind));
+}
+
+// requireTable for the rows of one key, which must be above 0.
 inline void requireKeyAndTable(const TDBSession& session, const QString& operation, int key,
                                const QString& kind)
 {
-    if (!session.Opened)
-        TDBSession::Fail(operation, TDBSession::ReasonNotOpened());
+    requireOpened(&session, operation);
     if (key <= 0)
         TDBSession::Fail(operation, TDBSession::ReasonBadArguments());
-    if (!session.Table || !session.Table->Active())
-        TDBSession::Fail(operation, TDBSession::ReasonTableClosed(kind));
+    requireTable(session, operation, kind);
 }
 
 // Takes a filter off; true when the whole table then has rows.
@@ -125,6 +139,15 @@ inline void goToRowOrFail(TTable* table, const QString& operation, const QString
         locateOrFail(table, operation, column, id);
 }
 
+// Deletes every row of the current view.
+inline void deleteView(TTable* table)
+{
+    const int n = table->RecordCount();
+    table->First();
+    for (int i = 0; i < n; ++i)
+        table->Delete();
+}
+
 // Deletes every row of the table whose columns hold the values.
 inline void deleteEveryMatch(TTable* table, const QStringList& columns, const QVariantList& values)
 {
@@ -138,14 +161,6 @@ inline void deleteEveryMatch(TTable* table, const QString& column, int id)
     table->First();
     while (table->Locate(column, id))
         table->Delete();
-}
-
-// A session that a cascade needs must be open before the owning row goes; otherwise the
-// cascade's own not-opened failure is raised and nothing is deleted.
-inline void requireOpened(const TDBSession* session, const QString& operation)
-{
-    if (!session || !session->Opened)
-        TDBSession::Fail(operation, TDBSession::ReasonNotOpened());
 }
 
 // Cuts a text to the width of its fixed column.
