@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DBSession.h"
+#include "data/SessionRows.h"
 #include "data/Tablica.h"
 #include "platform/db/Table.h"
 
@@ -92,10 +93,7 @@ inline void deleteFiltered(TDBSession* session, const QString& operation, const 
         return;
     table->SetFilter(filter);
     table->SetFiltered(true);
-    const int n = table->RecordCount();
-    table->First();
-    for (int i = 0; i < n; ++i)
-        table->Delete();
+    SessionRows::deleteView(table);
 }
 
 } // namespace CatalogueRows

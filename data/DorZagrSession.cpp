@@ -50,10 +50,7 @@ void TDorZagrSession::DeleteByZagr(int idZagr, bool filterFirst)
         Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
     if (filterFirst)
         SetFilterOn(SessionRows::equals(QStringLiteral("Id_zagr"), idZagr));
-    const int n = Table->RecordCount();
-    Table->First();
-    for (int i = 0; i < n; ++i)
-        Table->Delete();
+    SessionRows::deleteView(Table);
 }
 
 void TDorZagrSession::FetchDorZagr(const TZagr& zagr)

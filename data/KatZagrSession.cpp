@@ -84,10 +84,7 @@ void TKatZagrSession::DeleteData(int idKatZagr)
     if (Links && !Links->Opened)
         Fail(QStringLiteral("TKatZagrZagrSession::DeleteDataByKat"), ReasonNotOpened());
     SetFilterOn(SessionRows::equals(QStringLiteral("Id_KatZagr"), idKatZagr));
-    const int n = Table->RecordCount();
-    Table->First();
-    for (int i = 0; i < n; ++i)
-        Table->Delete();
+    const int n = SessionRows::deleteView(Table);
     // Links go only with their category: an id that named no row leaves them alone.
     if (n > 0 && Links)
         Links->DeleteDataByKat(idKatZagr);

@@ -20,14 +20,6 @@ QString pairFilter(int idPzp, int idMop)
         + equals(QStringLiteral("Id_mop"), idMop);
 }
 
-void deleteView(TTable* table)
-{
-    const int n = table->RecordCount();
-    table->First();
-    for (int i = 0; i < n; ++i)
-        table->Delete();
-}
-
 } // namespace
 
 TMOPPzpProfSession::TMOPPzpProfSession(int firmId, bool readOnly)
@@ -61,7 +53,7 @@ void TMOPPzpProfSession::Delete(int idPzp, int idMop, int idProfil)
         Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
     SetFilterOn(pairFilter(idPzp, idMop) + QStringLiteral(" and ")
                 + equals(QStringLiteral("Id_profil"), idProfil));
-    deleteView(Table);
+    SessionRows::deleteView(Table);
     // The inherited copies belong to the pair, not to one profile: they stay while any other
     // profile still does this work at this place.
     if (IsProfil(idPzp, idMop))
@@ -105,7 +97,7 @@ void TMOPPzpProfSession::DeleteByPzp(int idPzp, int idProfil)
     if (idProfil > 0)
         filter += QStringLiteral(" and ") + equals(QStringLiteral("Id_profil"), idProfil);
     SetFilterOn(filter);
-    deleteView(Table);
+    SessionRows::deleteView(Table);
 }
 
 void TMOPPzpProfSession::FetchProfPzpMOP(int idPzp, int idMop)

@@ -139,13 +139,14 @@ inline void goToRowOrFail(TTable* table, const QString& operation, const QString
         locateOrFail(table, operation, column, id);
 }
 
-// Deletes every row of the current view.
-inline void deleteView(TTable* table)
+// Deletes every row of the current view; answers how many there were.
+inline int deleteView(TTable* table)
 {
     const int n = table->RecordCount();
     table->First();
     for (int i = 0; i < n; ++i)
         table->Delete();
+    return n;
 }
 
 // Deletes every row of the table whose columns hold the values.

@@ -40,10 +40,7 @@ void TZadaniaSession::DeleteZadania(int idZad, int idPrac)
         Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
     if (idPrac >= 1) {
         SetFilterOn(SessionRows::equals(QStringLiteral("Id_prac"), idPrac));
-        const int n = Table->RecordCount();
-        Table->First();
-        for (int i = 0; i < n; ++i)
-            Table->Delete();
+        SessionRows::deleteView(Table);
         return;
     }
     if (SessionRows::locateFromFirst(Table, QStringLiteral("Id_zad"), idZad))
