@@ -20,6 +20,16 @@ QString pairFilter(int idPzp, int idMop)
         + equals(QStringLiteral("Id_mop"), idMop);
 }
 
+void setLinkColumns(TTable* table, const TMopPzpProf& link)
+{
+    table->FieldByName(QStringLiteral("Id_pzpprofil"))->SetAsInteger(link.Id_pzpprofil);
+    table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);
+    table->FieldByName(QStringLiteral("Id_mop"))->SetAsInteger(link.Id_mop);
+    table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(link.Id_profil);
+    table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(link.Udz_pzp);
+    table->FieldByName(QStringLiteral("Udz_mop"))->SetAsFloat(link.Udz_mop);
+}
+
 } // namespace
 
 TMOPPzpProfSession::TMOPPzpProfSession(int firmId, bool readOnly)
@@ -116,12 +126,7 @@ void TMOPPzpProfSession::AddMOPPzpProf(TMopPzpProf& link)
     const QString op = QStringLiteral("AddMOPPzpProf");
     SessionRows::requireTable(*this, op, QStringLiteral("dodania rekordu"));
     Table->Append();
-    Table->FieldByName(QStringLiteral("Id_pzpprofil"))->SetAsInteger(link.Id_pzpprofil);
-    Table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);
-    Table->FieldByName(QStringLiteral("Id_mop"))->SetAsInteger(link.Id_mop);
-    Table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(link.Id_profil);
-    Table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(link.Udz_pzp);
-    Table->FieldByName(QStringLiteral("Udz_mop"))->SetAsFloat(link.Udz_mop);
+    setLinkColumns(Table, link);
     Table->Post();
     link.Id_mpprofil = Table->FieldByName(QStringLiteral("Id_mpprofil"))->AsInteger();
     {
@@ -189,11 +194,6 @@ void TMOPPzpProfSession::UpdateMOPPzpProf(const TMopPzpProf& link)
     SessionRows::requireKeyAndTable(*this, op, link.Id_mpprofil, QStringLiteral("dodania rekordu"));
     SessionRows::locateOrFail(Table, op, QStringLiteral("Id_mpprofil"), link.Id_mpprofil);
     Table->Edit();
-    Table->FieldByName(QStringLiteral("Id_pzpprofil"))->SetAsInteger(link.Id_pzpprofil);
-    Table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);
-    Table->FieldByName(QStringLiteral("Id_mop"))->SetAsInteger(link.Id_mop);
-    Table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(link.Id_profil);
-    Table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(link.Udz_pzp);
-    Table->FieldByName(QStringLiteral("Udz_mop"))->SetAsFloat(link.Udz_mop);
+    setLinkColumns(Table, link);
     Table->Post();
 }

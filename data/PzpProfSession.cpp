@@ -8,6 +8,17 @@
 
 #include <memory>
 
+namespace {
+
+void setLinkColumns(TTable* table, const TPzpProf& link)
+{
+    table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(link.Id_profil);
+    table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);
+    table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(link.Udz_pzp);
+}
+
+} // namespace
+
 TPzpProfSession::TPzpProfSession(int firmId, bool readOnly)
     : TDBSession(RiskStore->CurrentDir, QString())
     , FirmId(firmId)
@@ -67,9 +78,7 @@ void TPzpProfSession::AddPzpProf(TPzpProf& link)
     const QString op = QStringLiteral("AddPzpProf");
     SessionRows::requireTable(*this, op, QStringLiteral("dodania rekordów"));
     Table->Append();
-    Table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(link.Id_profil);
-    Table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);
-    Table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(link.Udz_pzp);
+    setLinkColumns(Table, link);
     Table->Post();
     link.Id_pzpprofil = Table->FieldByName(QStringLiteral("Id_pzpprofil"))->AsInteger();
     if (FirmId > 0) {
@@ -91,9 +100,7 @@ void TPzpProfSession::UpdatePzpProf(TPzpProf& link)
         return;
     SessionRows::locateOrFail(Table, op, QStringLiteral("Id_pzpprofil"), link.Id_pzpprofil);
     Table->Edit();
-    Table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(link.Id_profil);
-    Table->FieldByName(QStringLiteral("Id_pzp"))->SetAsInteger(link.Id_pzp);
-    Table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(link.Udz_pzp);
+    setLinkColumns(Table, link);
     Table->Post();
     {
         TMOPPzpProfSession places(FirmId);
