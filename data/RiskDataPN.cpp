@@ -97,6 +97,19 @@ int worstVariant(const std::array<int, 3>& value, const std::array<bool, 3>& mea
     return preferred(later) && !preferred(earlier) ? later : earlier;
 }
 
+// Mode 0 gives the short text of the level, mode 1 the long one; any other mode leaves text.
+void pickLevelText(const int* level, const int* mode, const char* const (&shortTexts)[3],
+                   const char* const (&longTexts)[3], QString& text)
+{
+    if (!level || !mode)
+        return;
+    const int row = levelRow(*level);
+    if (*mode == 0)
+        text = shortTexts[row];
+    else if (*mode == 1)
+        text = longTexts[row];
+}
+
 } // namespace
 
 TRiskDataPN::TRiskDataPN(TPolskaNorma* norma)
@@ -123,13 +136,7 @@ void TRiskDataPN::GetPrawdopText(const int* level, const int* mode, QString& tex
         "kilkakrotnie podczas okresu aktywności zawodowej pracownika.",
         "Do wysoce prawdopodobnych zalicza się te następstwa zagrożeń, które mogą wystąpić wielokrotnie "
         "podczas okresu aktywności zawodowej pracownika."};
-    if (!level || !mode)
-        return;
-    const int row = levelRow(*level);
-    if (*mode == 0)
-        text = shortTexts[row];
-    else if (*mode == 1)
-        text = longTexts[row];
+    pickLevelText(level, mode, shortTexts, longTexts, text);
 }
 
 void TRiskDataPN::GetNastepText(const int* level, const int* mode, QString& text) const
@@ -148,13 +155,7 @@ void TRiskDataPN::GetNastepText(const int* level, const int* mode, QString& text
         "powierzchni ciała, amputacje, skomplikowane złamania z następową dysfunkcją, choroby nowotworowe, "
         "toksyczne uszkodzenia narządów wewnętrznych i układu nerwowego, zespół wibracyjny, zawodowy ubytek "
         "słuchu, astma, zaćma."};
-    if (!level || !mode)
-        return;
-    const int row = levelRow(*level);
-    if (*mode == 0)
-        text = shortTexts[row];
-    else if (*mode == 1)
-        text = longTexts[row];
+    pickLevelText(level, mode, shortTexts, longTexts, text);
 }
 
 void TRiskDataPN::GetKategoriaText(const int* value, QString& text) const
