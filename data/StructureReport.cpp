@@ -135,7 +135,8 @@ void StructureWriter::writeFields(TTable* firms)
     // The stored password never reaches the report.
     m_report.append("Haslo: " + QString(firms->FieldByName("Haslo")->AsString().isEmpty() ? "" : "********"));
     m_report.append("Branza: " + firms->FieldByName("Branza")->AsString());
-    m_report.append("Poziom: " + floatToText(firms->FieldByName("Poziom")->AsFloat()));
+    // An unset threshold shows as nothing, not as 0.
+    m_report.append("Poziom: " + firms->FieldByName("Poziom")->AsString());
 }
 
 void StructureWriter::writeCompany(TTable* firms)

@@ -98,6 +98,16 @@ TEST_F(StructureReportTest, EmptyCompanyGivesItsFieldsAndTheEmptyTree)
     EXPECT_FALSE(QFile::exists(folder.file("raport_struktury.txt")));
 }
 
+TEST_F(StructureReportTest, UnsetThresholdShowsNothingAfterItsLabel)
+{
+    {
+        TFirmSession firms(false);
+        addRow(firms, {{"Nazwa", QString("Bez progu")}});
+    }
+    EXPECT_TRUE(store->ReportDataStructure(true));
+    EXPECT_TRUE(report().contains("\r\nPoziom: \r\n"));
+}
+
 TEST_F(StructureReportTest, PlacesInACircleGetADamageLine)
 {
     addCompany("Firma");
