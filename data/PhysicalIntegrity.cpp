@@ -34,6 +34,13 @@ void addFindings(QStringList& report, const QList<TableVerifyFinding>& findings)
         report.append(QString::number(finding.Code) + "\t" + QString::number(finding.Level) + "\t" + finding.Message);
 }
 
+// What the table utility could not do is shown before the check goes on; the report keeps
+// only its own line for it.
+void showUtilityError(const Exception& error)
+{
+    showMessage(error.Message(), "TUtility -- TU Error", MsgButtons::Ok, MsgIcon::Warning);
+}
+
 // Rebuilds a table the verification found repairable; false when the table is not usable.
 bool rebuildDamagedTable(const QString& path, const TableUtilityProgress& progress, QStringList& report)
 {
@@ -46,8 +53,8 @@ bool rebuildDamagedTable(const QString& path, const TableUtilityProgress& progre
         report.append("Kopia bazy sprzed przebudowy: " + rebuilt.BackupPath);
         return true;
     } catch (const Exception& error) {
+        showUtilityError(error);
         report.append("Wystąpiły błędy w trakcie przebudowy bazy danych");
-        report.append(error.Message());
         return false;
     }
 }
@@ -60,7 +67,8 @@ bool checkTable(const QString& path, const TableUtilityProgress& progress, QStri
     TableVerifyResult verified;
     try {
         verified = verifyTable(path, progress);
-    } catch (const Exception&) {
+    } catch (const Exception& error) {
+        showUtilityError(error);
         report.append("Próba weryfikacji struktury bazy zakończona niepowodzeniem.");
         report.append(" ");
         return false;

@@ -105,6 +105,28 @@ TEST_F(PhysicalIntegrityTest, DamagedRowsAreRebuiltAndTheLossIsCounted)
     EXPECT_EQ(lines[rebuilt + 3], " ");
 }
 
+// With every backup name taken the rebuild cannot keep the damaged file, so it does not run:
+// the report has its one failure line, the reason goes to the utility's box.
+TEST_F(PhysicalIntegrityTest, FailedRebuildAddsItsOneLineAndShowsTheReason)
+{
+    const QString path = largeCatalogue();
+    overwrite(path, 40 * 4096 + 8, 4000);
+    for (int n = 1; n < 1000; ++n) {
+        QFile backup(path + ".bak" + (n == 1 ? QString() : QString::number(n)));
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(check());
+    const QStringList lines = reportLines();
+    const int failed = lines.indexOf("Wystąpiły błędy w trakcie przebudowy bazy danych");
+    ASSERT_GT(failed, 5);
+    EXPECT_EQ(lines[4], "Weryfikacja wykonana:");
+    EXPECT_TRUE(lines[failed - 1].startsWith("11\t2\t"));
+    EXPECT_EQ(lines.mid(failed + 1), (QStringList{" ", ""}));
+    ASSERT_EQ(sink.boxes().size(), 1);
+    EXPECT_EQ(sink.boxes()[0].caption, "TUtility -- TU Error");
+    EXPECT_TRUE(sink.boxes()[0].text.contains(path));
+}
+
 TEST_F(PhysicalIntegrityTest, SecondRebuildKeepsTheFirstBackup)
 {
     const QString path = largeCatalogue();
