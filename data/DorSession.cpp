@@ -94,11 +94,7 @@ void TDorSession::DeleteDor(const TDor& dor)
 void TDorSession::DeleteByKat(const TKatDor& category)
 {
     const QString op = QStringLiteral("DeleteByKat");
-    CheckOpened(op);
-    if (category.Id_katDor <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireKeyAndTable(*this, op, category.Id_katDor, QStringLiteral("usuwania"));
     SetFilterOff();
     Table->First();
     if (Table->RecordCount() <= 0 || !HasField(QStringLiteral("Id_katDor")))

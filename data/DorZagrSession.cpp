@@ -27,11 +27,7 @@ TDorZagrSession::TDorZagrSession(const QString& directory, const QString& aliasP
 void TDorZagrSession::DeleteByDOR(const TDor& dor)
 {
     const QString op = QStringLiteral("DeleteByDOR");
-    CheckOpened(op);
-    if (dor.Id_dor <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireKeyAndTable(*this, op, dor.Id_dor, QStringLiteral("usuwania"));
     SetFilterOff();
     Table->First();
     if (Table->RecordCount() <= 0)

@@ -65,11 +65,7 @@ void TFirmSession::SetBranza(int firmId, const TOptions& options)
 void TFirmSession::DeleteFirm(int firmId)
 {
     const QString op = QStringLiteral("DeleteFirm");
-    CheckOpened(op);
-    if (firmId <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireKeyAndTable(*this, op, firmId, QStringLiteral("usuwania"));
     if (!SessionRows::locateFromFirst(Table, QStringLiteral("Id_firm"), firmId))
         Fail(op, ReasonNotFound(QStringLiteral("Id_firm"), firmId));
     // The company's neutral hazards live in the shared catalogue; it must be open before the

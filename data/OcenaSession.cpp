@@ -107,11 +107,7 @@ bool TOcenaSession::GetOcena(TOcena& assessment)
 void TOcenaSession::DeleteOcena(const TOcena& assessment)
 {
     const QString op = QStringLiteral("DeleteOcena");
-    CheckOpened(op);
-    if (assessment.Id_oceny <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireKeyAndTable(*this, op, assessment.Id_oceny, QStringLiteral("usuwania"));
     if (!locateFromFirst(Table, KeyColumn, assessment.Id_oceny))
         return;
     CheckCascade(QStringLiteral("TOcenaLabelSession::DeleteOcenaFromParent"));
@@ -122,11 +118,7 @@ void TOcenaSession::DeleteOcena(const TOcena& assessment)
 void TOcenaSession::DeleteOcenaFromProfil(int idProfil)
 {
     const QString op = QStringLiteral("DeleteOcenaFromProfil");
-    CheckOpened(op);
-    if (idProfil <= 0)
-        Fail(op, ReasonBadArguments());
-    if (!TableActive())
-        Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
+    SessionRows::requireKeyAndTable(*this, op, idProfil, QStringLiteral("usuwania"));
     CheckCascade(QStringLiteral("TOcenaLabelSession::DeleteOcenaFromParent"));
     SetFilterOn(SessionRows::equals(QStringLiteral("Id_profil"), idProfil));
     const int n = Table->RecordCount();
