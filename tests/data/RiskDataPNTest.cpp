@@ -90,21 +90,36 @@ TEST_F(RiskDataPNTest, MeasurementAboveTheLimitReadsMediumOnTheFiveLevelScale)
 
 TEST_F(RiskDataPNTest, AdmissibilityTexts)
 {
+    const char* const fiveLevelHigh =
+        "Jeżeli ryzyko zawodowe jest związane z już wykonywaną pracą, to działania w celu jego zmniejszenia "
+        "trzeba podjąć natychmiast, np. przez zastosowanie środków ochronnych. Planowana praca nie może być "
+        "rozpoczęta do czasu zmniejszenia ryzyka zawodowego do poziomu dopuszczalnego.";
+    const char* const reduce =
+        "Zaleca się zaplanowanie i podjęcie działań, których celem jest zmniejszenie ryzyka zawodowego.";
     const struct {
         int scale;
         int value;
         const char* word;
-        const char* actionStart;
+        const char* action;
     } cases[] = {
+        {1, 0, "dopuszczalne", "Wskazana kontrola ryzyka"},
         {1, 1, "dopuszczalne", "Wskazana kontrola ryzyka"},
-        {1, 2, "dopuszczalne", "Konieczne jest zapewnienie, że ryzyko zawodowe pozostaje, co najmniej"},
-        {1, 4, "dopuszczalne", "Zaleca się zaplanowanie i podjęcie działań"},
-        {1, 5, "niedopuszczalne", "Jeżeli ryzyko zawodowe jest związane z już wykonywaną pracą"},
-        {1, 8, "niedopuszczalne", "Jeżeli ryzyko zawodowe jest związane z już wykonywaną pracą"},
-        {1, 9, "niedopuszczalne", "Praca nie może być rozpoczęta ani kontynuowana"},
-        {0, 1, "dopuszczalne", "Konieczne jest zapewnienie, że ryzyko zawodowe pozostaje co najwyżej"},
-        {0, 2, "dopuszczalne", "Zaleca się zaplanowanie i podjęcie działań"},
-        {0, 3, "niedopuszczalne", "Jeżeli ryzyko zawodowe jest związane z pracą już wykonywaną"},
+        {1, 2, "dopuszczalne",
+         "Konieczne jest zapewnienie, że ryzyko zawodowe pozostaje, co najmniej na tym samym poziomie."},
+        {1, 3, "dopuszczalne", reduce},
+        {1, 4, "dopuszczalne", reduce},
+        {1, 5, "niedopuszczalne", fiveLevelHigh},
+        {1, 8, "niedopuszczalne", fiveLevelHigh},
+        {1, 9, "niedopuszczalne",
+         "Praca nie może być rozpoczęta ani kontynuowana do czasu zmniejszenia ryzyka zawodowego do poziomu "
+         "dopuszczalnego"},
+        {0, 1, "dopuszczalne",
+         "Konieczne jest zapewnienie, że ryzyko zawodowe pozostaje co najwyżej na tym samym poziomie"},
+        {0, 2, "dopuszczalne", reduce},
+        {0, 3, "niedopuszczalne",
+         "Jeżeli ryzyko zawodowe jest związane z pracą już wykonywaną, działania w celu jego zmniejszenia trzeba "
+         "podjąć natychmiast (np. przez zastosowanie środków ochronnych). Planowana praca nie może być "
+         "rozpoczęta do czasu zmniejszenia ryzyka zawodowego do poziomu dopuszczalnego."},
     };
     TRiskDataPN pn;
     for (const auto& c : cases) {
@@ -114,7 +129,7 @@ TEST_F(RiskDataPNTest, AdmissibilityTexts)
         QString word;
         pn.GetDopuszczalnoscText(&c.value, action, word);
         EXPECT_EQ(word, QString(c.word));
-        EXPECT_TRUE(action.startsWith(QString(c.actionStart))) << action.toStdString();
+        EXPECT_EQ(action, QString(c.action));
     }
     useScale(0);
     QString action = "a";
@@ -133,14 +148,30 @@ TEST_F(RiskDataPNTest, LevelTexts)
     const int shortMode = 0;
     const int longMode = 1;
     const int otherMode = 2;
+    const char* const lowProbability = "Do mało prawdopodobnych zalicza się te następstwa zagrożeń, które nie "
+                                       "powinny wystąpić podczas całego okresu aktywności zawodowej pracownika.";
+    const char* const highProbability = "Do wysoce prawdopodobnych zalicza się te następstwa zagrożeń, które mogą "
+                                        "wystąpić wielokrotnie podczas okresu aktywności zawodowej pracownika.";
+    const char* const lowSeverity = "Do następstw o małej szkodliwości zalicza się urazy i choroby, które nie "
+                                    "powodują długotrwałych dolegliwości i absencji w pracy. ";
+    const char* const highSeverity = "Do następstw o dużej szkodliwości zalicza się te urazy i choroby, które "
+                                     "powodują ciężkie i stałe dolegliwości i/lub śmierć. ";
     const struct {
         int level;
         const char* probability;
         const char* severity;
+        const char* probabilityLong;
+        const char* severityLongStart;   // the first sentence; examples follow
     } cases[] = {
-        {-1, "mało prawdopodobne", "małe"}, {0, "mało prawdopodobne", "małe"},
-        {1, "prawdopodobne", "średnie"},    {2, "wysoce prawdopodobne", "duże"},
-        {5, "wysoce prawdopodobne", "duże"},
+        {-1, "mało prawdopodobne", "małe", lowProbability, lowSeverity},
+        {0, "mało prawdopodobne", "małe", lowProbability, lowSeverity},
+        {1, "prawdopodobne", "średnie",
+         "Do prawdopodobnych zalicza się te następstwa zagrożeń, które mogą wystąpić nie więcej niż kilkakrotnie "
+         "podczas okresu aktywności zawodowej pracownika.",
+         "Do następstw o średniej szkodliwości zalicza się te urazy i choroby, które powodują niewielkie, ale "
+         "długotrwałe lub nawracające okresowo dolegliwości i są związane z krótkimi okresami absencji. "},
+        {2, "wysoce prawdopodobne", "duże", highProbability, highSeverity},
+        {5, "wysoce prawdopodobne", "duże", highProbability, highSeverity},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -150,16 +181,14 @@ TEST_F(RiskDataPNTest, LevelTexts)
         pn.GetNastepText(&c.level, &shortMode, text);
         EXPECT_EQ(text, QString(c.severity));
         pn.GetPrawdopText(&c.level, &longMode, text);
-        EXPECT_TRUE(text.startsWith("Do "));
+        EXPECT_EQ(text, QString(c.probabilityLong));
+        pn.GetNastepText(&c.level, &longMode, text);
+        EXPECT_TRUE(text.startsWith(QString(c.severityLongStart))) << text.toStdString();
         text = "bez zmian";
         pn.GetPrawdopText(&c.level, &otherMode, text);
+        pn.GetNastepText(&c.level, &otherMode, text);
         EXPECT_EQ(text, "bez zmian");
     }
-    QString text;
-    const int high = 2;
-    pn.GetNastepText(&high, &longMode, text);
-    EXPECT_TRUE(text.startsWith("Do następstw o dużej szkodliwości zalicza się te urazy i choroby, które powodują "
-                                "ciężkie i stałe dolegliwości i/lub śmierć."));
 }
 
 TEST_F(RiskDataPNTest, NewRecordIsOneAndAdmissibleOnBothScales)
