@@ -156,10 +156,13 @@ TEST_F(RiskScoreTest, ExposureFromShareOfWorkingTime)
         {50, 6, 6, "częsta (codziennie)"},
         {20, 3, 6, "sporadyczna (raz na tydzień)"},
         {15, 3, 3, "sporadyczna (raz na tydzień)"},
+        {10, 3, 3, "sporadyczna (raz na tydzień)"},
+        {9.99, 2, 3, "okazjonalna (raz na miesiąc)"},
         {5, 2, 3, "okazjonalna (raz na miesiąc)"},
         {2.5, 2, 2, "okazjonalna (raz na miesiąc)"},
         {1.5, 1, 1, "minimalna (kilka razy rocznie)"},
         {1.0, 0.5, 1, "znikoma (raz do roku)"},
+        {0.5, 0.5, 1, "znikoma (raz do roku)"},
         {0.4, 0.5, 0.5, "znikoma (raz do roku)"},
         {-1.0, 0.0, 0.0, "znikoma (raz do roku)"},
     };
