@@ -1,5 +1,7 @@
 #include "data/Dor.h"
 
+#include "data/OwnedItems.h"
+
 #include <algorithm>
 
 TSetOfDor::TSetOfDor(int count)
@@ -38,20 +40,15 @@ TSetOfDor& TSetOfDor::operator=(const TSetOfDor& other)
 
 int TSetOfDor::Add()
 {
-    Items.push_back(std::make_unique<TDor>());
-    Count = int(Items.size());
-    return Count - 1;
+    return OwnedItems::add(Items, Count);
 }
 
 void TSetOfDor::Delete(int index)
 {
-    if (index < 0 || index >= Count)
-        return;
-    Items.erase(Items.begin() + index);
-    Count = int(Items.size());
+    OwnedItems::remove(Items, Count, index);
 }
 
 TDor* TSetOfDor::Get(int index) const
 {
-    return index >= 0 && index < Count ? Items[index].get() : nullptr;
+    return OwnedItems::get(Items, Count, index);
 }

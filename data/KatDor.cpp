@@ -1,5 +1,7 @@
 #include "data/KatDor.h"
 
+#include "data/OwnedItems.h"
+
 TSetOfKatDor::TSetOfKatDor(int count)
 {
     for (int i = 0; i < count; ++i)
@@ -8,20 +10,15 @@ TSetOfKatDor::TSetOfKatDor(int count)
 
 int TSetOfKatDor::Add()
 {
-    Items.push_back(std::make_unique<TKatDor>());
-    Count = int(Items.size());
-    return Count - 1;
+    return OwnedItems::add(Items, Count);
 }
 
 void TSetOfKatDor::Delete(int index)
 {
-    if (index < 0 || index >= Count)
-        return;
-    Items.erase(Items.begin() + index);
-    Count = int(Items.size());
+    OwnedItems::remove(Items, Count, index);
 }
 
 TKatDor* TSetOfKatDor::Get(int index) const
 {
-    return index >= 0 && index < Count ? Items[index].get() : nullptr;
+    return OwnedItems::get(Items, Count, index);
 }

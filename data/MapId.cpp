@@ -1,5 +1,7 @@
 #include "data/MapId.h"
 
+#include "data/OwnedItems.h"
+
 TSetOfMapId::TSetOfMapId(int count)
 {
     for (int i = 0; i < count; ++i)
@@ -8,12 +10,10 @@ TSetOfMapId::TSetOfMapId(int count)
 
 int TSetOfMapId::Add()
 {
-    Items.push_back(std::make_unique<TMapId>());
-    Count = int(Items.size());
-    return Count - 1;
+    return OwnedItems::add(Items, Count);
 }
 
 TMapId* TSetOfMapId::Get(int index) const
 {
-    return index >= 0 && index < Count ? Items[index].get() : nullptr;
+    return OwnedItems::get(Items, Count, index);
 }

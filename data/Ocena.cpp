@@ -1,5 +1,7 @@
 #include "data/Ocena.h"
 
+#include "data/OwnedItems.h"
+
 void TOcenaLabel::Assign(const TOcenaLabel& other)
 {
     Id_OcenaLabel = other.Id_OcenaLabel;
@@ -23,22 +25,17 @@ TSetOfOcena::TSetOfOcena(int count)
 
 int TSetOfOcena::Add()
 {
-    Items.push_back(std::make_unique<TOcena>());
-    Count = int(Items.size());
-    return Count - 1;
+    return OwnedItems::add(Items, Count);
 }
 
 void TSetOfOcena::Delete(int index)
 {
-    if (index < 0 || index >= Count)
-        return;
-    Items.erase(Items.begin() + index);
-    Count = int(Items.size());
+    OwnedItems::remove(Items, Count, index);
 }
 
 TOcena* TSetOfOcena::Get(int index) const
 {
-    return index >= 0 && index < Count ? Items[index].get() : nullptr;
+    return OwnedItems::get(Items, Count, index);
 }
 
 TSetOfOcenyPlan::TSetOfOcenyPlan(int count)

@@ -1,5 +1,7 @@
 #include "data/UserSugestion.h"
 
+#include "data/OwnedItems.h"
+
 TSetOfUserSugestion::TSetOfUserSugestion(int count)
 {
     for (int i = 0; i < count; ++i)
@@ -8,20 +10,15 @@ TSetOfUserSugestion::TSetOfUserSugestion(int count)
 
 int TSetOfUserSugestion::Add()
 {
-    Items.push_back(std::make_unique<TUserSugestion>());
-    Count = int(Items.size());
-    return Count - 1;
+    return OwnedItems::add(Items, Count);
 }
 
 void TSetOfUserSugestion::Delete(int index)
 {
-    if (index < 0 || index >= Count)
-        return;
-    Items.erase(Items.begin() + index);
-    Count = int(Items.size());
+    OwnedItems::remove(Items, Count, index);
 }
 
 TUserSugestion* TSetOfUserSugestion::Get(int index) const
 {
-    return index >= 0 && index < Count ? Items[index].get() : nullptr;
+    return OwnedItems::get(Items, Count, index);
 }
