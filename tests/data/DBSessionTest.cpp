@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include "data/DBSession.h"
+#include "data/ZagrSession.h"
 #include "platform/system/Exception.h"
 
 #include <QFileInfo>
@@ -111,7 +112,6 @@ TEST_F(DBSessionTest, EveryTableIsCreatedWithItsLayout)
         {24, "KatZagrZagr.db", "Id_KatZagrZagr:+! Id_Zagr:I Id_KatZagr:I"},
         {27, "ZagrOpis.db", "Id_ZagrOpis:+! Kind:I Nazwa:A255 FileName:A255"},
         {28, "ZagrOpisZagr.db", "Id_ZagrOpisZagr:+! Id_ZagrOpis:I Id_Zagr:I"},
-        {1, "Zagr_0.db", QString("Id_zagr:+! Id_gzagr:I Id_pzp:I Id_mop:I Nazwa:A255 Opis:M") + kZagrTail},
     };
     for (const auto& t : tables) {
         SCOPED_TRACE(t.file);
@@ -122,14 +122,28 @@ TEST_F(DBSessionTest, EveryTableIsCreatedWithItsLayout)
     EXPECT_TRUE(sink.boxes().isEmpty());
 }
 
-TEST_F(DBSessionTest, HazardLayoutFollowsTheCompanyId)
+// The catalogue keeps the names, a company the calculator inputs, a negative id neither; the
+// hazard session then appends the one extra factor a new table lacks.
+TEST_F(DBSessionTest, HazardLayoutFollowsTheCompanyIdAndGainsTheExtraFactorOnOpening)
 {
-    EXPECT_EQ(storedLayout(store->DataDir, "Zagr_3.db", 1, 3).toStdString(),
-              (QString("Id_zagr:+! Id_gzagr:I Id_pzp:I Id_mop:I Opis:M N:I W:I R:I SL:N SW:N SP:N SC:N KA:N UK:N IS:N"
-                      " USD:N")
-               + kZagrTail).toStdString());
-    EXPECT_EQ(storedLayout(store->DataDir, "Zagr_x.db", 1, -1).toStdString(),
-              (QString("Id_zagr:+! Id_gzagr:I Id_pzp:I Id_mop:I Opis:M") + kZagrTail).toStdString());
+    const QString head = "Id_zagr:+! Id_gzagr:I Id_pzp:I Id_mop:I";
+    const struct {
+        int firmId;
+        const char* file;
+        QString layout;
+    } hazards[] = {
+        {0, "Zagr_0.db", head + " Nazwa:A255 Opis:M" + kZagrTail},
+        {3, "Zagr_3.db", head + " Opis:M N:I W:I R:I SL:N SW:N SP:N SC:N KA:N UK:N IS:N USD:N" + kZagrTail},
+        {-1, "Zagr_x.db", head + " Opis:M" + kZagrTail},
+    };
+    for (const auto& h : hazards) {
+        SCOPED_TRACE(h.file);
+        EXPECT_EQ(storedLayout(store->DataDir, h.file, 1, h.firmId).toStdString(), h.layout.toStdString());
+        TZagrSession session(store->DataDir, h.file, h.firmId, -1, QString());
+        ASSERT_TRUE(session.Opened);
+        EXPECT_EQ(describe(session.Table->StoredFieldDefs()).toStdString(),
+                  (h.layout + " CzynnikExtra:I").toStdString());
+    }
 }
 
 TEST_F(DBSessionTest, InvalidCodesAreRefused)
