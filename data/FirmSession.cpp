@@ -115,12 +115,6 @@ void TFirmSession::WriteHaslo(const QString& newPassword)
             && def.DataType == ftString && def.Size < stored.size())
             Fail(op, QStringLiteral("Pole Haslo jest zbyt krótkie dla zapisu hasła"));
     }
-    const int n = Table->RecordCount();
-    Table->First();
-    for (int i = 0; i < n; ++i) {
-        Table->Edit();
-        Table->FieldByName(QStringLiteral("Haslo"))->SetAsString(stored);
-        Table->Post();
-        Table->Next();
-    }
+    SessionRows::editView(
+        Table, [&] { Table->FieldByName(QStringLiteral("Haslo"))->SetAsString(stored); });
 }

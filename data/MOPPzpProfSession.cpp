@@ -158,14 +158,8 @@ void TMOPPzpProfSession::UpdateMOPPzp_udz(const TPzpProf& link, double share)
     SessionRows::requireKeyAndTable(*this, QStringLiteral("UpdateMOPPzp_udz"), link.Id_pzpprofil,
                                     QStringLiteral("dodania rekordu"));
     SetFilterOn(equals(QStringLiteral("Id_pzpprofil"), link.Id_pzpprofil));
-    const int n = Table->RecordCount();
-    Table->First();
-    for (int i = 0; i < n; ++i) {
-        Table->Edit();
-        Table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(share);
-        Table->Post();
-        Table->Next();
-    }
+    SessionRows::editView(
+        Table, [&] { Table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(share); });
 }
 
 void TMOPPzpProfSession::UpdateMOPforMOP(const TZagr& neutral)

@@ -149,6 +149,20 @@ inline int deleteView(TTable* table)
     return n;
 }
 
+// Rewrites every row of the current view through setColumns().
+template <typename SetColumns>
+void editView(TTable* table, SetColumns setColumns)
+{
+    const int n = table->RecordCount();
+    table->First();
+    for (int i = 0; i < n; ++i) {
+        table->Edit();
+        setColumns();
+        table->Post();
+        table->Next();
+    }
+}
+
 // Deletes every row of the table whose columns hold the values.
 inline void deleteEveryMatch(TTable* table, const QStringList& columns, const QVariantList& values)
 {
