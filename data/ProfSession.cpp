@@ -139,26 +139,28 @@ bool TProfSession::SetNazwaOpis(TNazwaOpis& profile)
     SessionRows::requireTable(*this, op, QStringLiteral("zapisu"));
     const bool hasWymagania = HasField(QStringLiteral("Wymagania"));
     const bool hasZmieniony = HasField(QStringLiteral("Zmieniony"));
-    auto writeRequirements = [&] {
-        if (!hasWymagania)
-            return;
-        try {
-            Table->FieldByName(QStringLiteral("Wymagania"))->SetAsBytes(*profile.Wymagania);
-        } catch (const std::exception&) {
-            ShowFieldWriteError();
+    // A changed profile is marked changed; an unchanged one keeps its mark.
+    auto writeColumns = [&](bool changed) {
+        Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(profile.Nazwa);
+        WriteTextGuarded(QStringLiteral("Opis"), profile.Opis);
+        if (hasWymagania) {
+            try {
+                Table->FieldByName(QStringLiteral("Wymagania"))->SetAsBytes(*profile.Wymagania);
+            } catch (const std::exception&) {
+                ShowFieldWriteError();
+            }
         }
+        if (!hasZmieniony)
+            return;
+        Table->FieldByName(QStringLiteral("Data"))->SetAsFloat(profile.Data);
+        if (changed)
+            profile.Zmieniony = true;
+        Table->FieldByName(QStringLiteral("Zmieniony"))->SetAsBoolean(profile.Zmieniony);
     };
     bool result = false;
     if (profile.Id == -1) {
         Table->Append();
-        Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(profile.Nazwa);
-        WriteTextGuarded(QStringLiteral("Opis"), profile.Opis);
-        writeRequirements();
-        if (hasZmieniony) {
-            Table->FieldByName(QStringLiteral("Data"))->SetAsFloat(profile.Data);
-            Table->FieldByName(QStringLiteral("Zmieniony"))->SetAsBoolean(true);
-            profile.Zmieniony = true;
-        }
+        writeColumns(true);
         Table->Post();
         profile.Id = Table->FieldByName(KeyColumn)->AsInteger();
     } else {
@@ -170,22 +172,9 @@ bool TProfSession::SetNazwaOpis(TNazwaOpis& profile)
             storedOpis.clear();
         const QString storedNazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString();
         const bool changed = storedNazwa != profile.Nazwa || storedOpis != profile.Opis;
-        if (changed)
-            result = true;
+        result = changed || (hasZmieniony && profile.Zmieniony);
         Table->Edit();
-        Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(profile.Nazwa);
-        WriteTextGuarded(QStringLiteral("Opis"), profile.Opis);
-        writeRequirements();
-        if (hasZmieniony) {
-            Table->FieldByName(QStringLiteral("Data"))->SetAsFloat(profile.Data);
-            if (changed) {
-                Table->FieldByName(QStringLiteral("Zmieniony"))->SetAsBoolean(true);
-                profile.Zmieniony = true;
-            } else {
-                Table->FieldByName(QStringLiteral("Zmieniony"))->SetAsBoolean(profile.Zmieniony);
-                result = profile.Zmieniony;
-            }
-        }
+        writeColumns(changed);
         Table->Post();
     }
     if (Opisy && profile.Opisy) {
