@@ -81,13 +81,8 @@ bool TPracownikSession::WritePracownik(TPracownik* employee, bool newEmployee)
 {
     if (!employee || (employee->Id_prac <= 0 && !newEmployee) || !TableActive())
         return false;
-    if (newEmployee) {
-        Table->Append();
-    } else {
-        if (!locateFromFirst(Table, KeyColumn, employee->Id_prac))
-            return false;
-        Table->Edit();
-    }
+    if (!SessionRows::appendOrEdit(Table, KeyColumn, newEmployee ? 0 : employee->Id_prac))
+        return false;
     employee->CutTexts();
     Table->FieldByName(QStringLiteral("Nazwisko"))->SetAsString(employee->Nazwisko);
     Table->FieldByName(QStringLiteral("Imie"))->SetAsString(employee->Imie);

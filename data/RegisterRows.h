@@ -40,16 +40,7 @@ inline bool startWrite(TDBSession& session, const QString& className, const QStr
                        int key)
 {
     checkOpened(session, className, "WriteData");
-    if (!tableActive(session))
-        return false;
-    if (key <= 0) {
-        session.Table->Append();
-        return true;
-    }
-    if (!SessionRows::locateFromFirst(session.Table, keyColumn, key))
-        return false;
-    session.Table->Edit();
-    return true;
+    return tableActive(session) && SessionRows::appendOrEdit(session.Table, keyColumn, key);
 }
 
 // Puts a GetData on its row: the located one for a key above 0, else the current one.

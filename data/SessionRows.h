@@ -31,6 +31,20 @@ inline bool locateFromFirst(TTable* table, const QString& column, int id)
     return table->Locate(column, id);
 }
 
+// Puts a write on its row: a new row for a key of 0 or less, else the located row in edit.
+// False when the key is missing.
+inline bool appendOrEdit(TTable* table, const QString& keyColumn, int key)
+{
+    if (key <= 0) {
+        table->Append();
+        return true;
+    }
+    if (!locateFromFirst(table, keyColumn, key))
+        return false;
+    table->Edit();
+    return true;
+}
+
 // Runs action; false when it threw an Exception.
 template <typename Action>
 bool succeeds(Action action)

@@ -38,13 +38,8 @@ TSetOfUserSugestion* TSugestSession::GetSugestAll()
 
 void TSugestSession::WriteRemark(TUserSugestion& remark)
 {
-    if (remark.Id_Sugest < 1) {
-        Table->Append();
-    } else {
-        if (!SessionRows::locateFromFirst(Table, KeyColumn, remark.Id_Sugest))
-            return;
-        Table->Edit();
-    }
+    if (!SessionRows::appendOrEdit(Table, KeyColumn, remark.Id_Sugest))
+        return;
     Table->FieldByName(QStringLiteral("Date"))->SetAsFloat(remark.Date);
     Table->FieldByName(QStringLiteral("Date_2"))->SetAsFloat(remark.Date_2);
     Table->FieldByName(QStringLiteral("Typ"))->SetAsInteger(remark.Typ);
