@@ -48,9 +48,8 @@ void TKatZagrSession::GetData(TKatZagr* category)
                            category->Id_KatZagr);
     if (!Links)
         return;
-    delete category->Zagrozenia;
-    category->Zagrozenia = nullptr;
-    category->Zagrozenia = Links->GetAllData(category->Id_KatZagr);
+    SessionRows::replaceList(category->Zagrozenia,
+                             [&] { return Links->GetAllData(category->Id_KatZagr); });
 }
 
 TSetOfKatZagr* TKatZagrSession::GetAllData()

@@ -178,10 +178,7 @@ bool TProfSession::SetNazwaOpis(TNazwaOpis& profile)
         Table->Post();
     }
     if (Opisy && profile.Opisy) {
-        for (int i = 0; i < profile.Opisy->Count; ++i) {
-            if (TProfOpis* description = profile.Opisy->Get(i))
-                description->Id_profil = profile.Id;
-        }
+        SessionRows::setParentKey(profile.Opisy, profile.Id, &TProfOpis::Id_profil);
         Opisy->WriteAllData(profile.Opisy);
     }
     return result;

@@ -143,11 +143,8 @@ TTablica<Record>* getAllOfParent(Session& session, const QString& className,
 template <typename ChildSession, typename Parent, typename Children>
 void readChildren(ChildSession* child, const Parent& parent, Children*& children)
 {
-    if (!child)
-        return;
-    delete children;
-    children = nullptr;
-    children = child->GetAllData(parent);
+    if (child)
+        SessionRows::replaceList(children, [&] { return child->GetAllData(parent); });
 }
 
 // Writes every non-null element; false when any single write failed.
@@ -173,10 +170,7 @@ bool writeChildren(ChildSession* child, TTablica<Record>* children, int parentKe
 {
     if (!children)
         return true;
-    for (int i = 0; i < children->Count; ++i) {
-        if (Record* record = children->Get(i))
-            record->*parentMember = parentKey;
-    }
+    SessionRows::setParentKey(children, parentKey, parentMember);
     return child ? child->WriteAllData(children) : true;
 }
 

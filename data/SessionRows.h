@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DBSession.h"
+#include "data/Tablica.h"
 #include "platform/db/Table.h"
 #include "platform/system/Exception.h"
 
@@ -190,6 +191,25 @@ inline void deleteEveryMatch(TTable* table, const QString& column, int id)
     table->First();
     while (table->Locate(column, id))
         table->Delete();
+}
+
+// Drops the list and puts what read() gives in its place; when read() throws, no list is left.
+template <typename List, typename Read>
+void replaceList(List*& list, Read read)
+{
+    delete list;
+    list = nullptr;
+    list = read();
+}
+
+// Puts the parent's key into every non-null element of a child list.
+template <typename Record>
+void setParentKey(TTablica<Record>* children, int parentKey, int Record::*parentMember)
+{
+    for (int i = 0; i < children->Count; ++i) {
+        if (Record* record = children->Get(i))
+            record->*parentMember = parentKey;
+    }
 }
 
 // Cuts a text to the width of its fixed column.

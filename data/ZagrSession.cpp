@@ -8,6 +8,7 @@
 #include "data/ProfSession.h"
 #include "data/RiskDataPN.h"
 #include "data/RiskStore.h"
+#include "data/SessionRows.h"
 #include "data/Zagr.h"
 #include "data/ZagrOpisZagrSession.h"
 
@@ -256,9 +257,9 @@ void TZagrSession::ReadRow(TZagr& zagr, bool& ok, bool withName)
     zagr.Id_pzp = t.FieldByName("Id_pzp")->AsInteger();
     zagr.Id_mop = t.FieldByName("Id_mop")->AsInteger();
     if (OpisZagrSession && OpisZagrSession->Opened) {
-        delete zagr.Opisy;
-        zagr.Opisy = nullptr;
-        zagr.Opisy = OpisZagrSession->GetAllData(FirmId > 0 ? zagr.Id_gzagr : zagr.Id_zagr);
+        SessionRows::replaceList(zagr.Opisy, [&] {
+            return OpisZagrSession->GetAllData(FirmId > 0 ? zagr.Id_gzagr : zagr.Id_zagr);
+        });
     }
     zagr.Opis = ReadTextGuarded("Opis", ok);
     if (withName)
@@ -487,10 +488,7 @@ void TZagrSession::WriteDescriptionLinks(TZagr& zagr)
 {
     if (FirmId != 0 || !OpisZagrSession || !zagr.Opisy)
         return;
-    for (int i = 0; i < zagr.Opisy->Count; ++i) {
-        if (TZagrOpisZagr* link = zagr.Opisy->Get(i))
-            link->Id_Zagr = zagr.Id_zagr;
-    }
+    SessionRows::setParentKey(zagr.Opisy, zagr.Id_zagr, &TZagrOpisZagr::Id_Zagr);
     OpisZagrSession->WriteAllData(zagr.Opisy);
 }
 
