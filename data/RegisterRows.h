@@ -10,14 +10,11 @@
 // name the session class and the operation: "Błąd TKartaSession->WriteData: ...".
 namespace RegisterRows {
 
+using SessionRows::tableActive;
+
 inline QString operation(const QString& className, const char* name)
 {
     return className + QStringLiteral("->") + QLatin1String(name);
-}
-
-inline bool tableActive(const TDBSession& session)
-{
-    return session.Table && session.Table->Active();
 }
 
 inline void checkOpened(const TDBSession& session, const QString& className, const char* name)

@@ -32,6 +32,11 @@ inline bool locateFromFirst(TTable* table, const QString& column, int id)
     return table->Locate(column, id);
 }
 
+inline bool tableActive(const TDBSession& session)
+{
+    return session.Table && session.Table->Active();
+}
+
 // Puts a write on its row: a new row for a key of 0 or less, else the located row in edit.
 // False when the key is missing.
 inline bool appendOrEdit(TTable* table, const QString& keyColumn, int key)
@@ -114,7 +119,7 @@ inline void requireOpened(const TDBSession* session, const QString& operation)
 inline void requireTable(const TDBSession& session, const QString& operation, const QString& kind)
 {
     requireOpened(&session, operation);
-    if (!session.Table || !session.Table->Active())
+    if (!tableActive(session))
         TDBSession::Fail(operation, TDBSession::ReasonTableClosed(kind));
 }
 

@@ -70,5 +70,6 @@ bool TZatrudnienieSession::WriteAllData(TTablica<TZatrudnienie>* records)
 
 TTablica<TZatrudnienie>* TZatrudnienieSession::GetAllData(const TRejestr& parent)
 {
-    return RegisterRows::getAllOfParent<TZatrudnienie>(*this, ClassName, ParentColumn, parent.Id_Rejestr);
+    return RegisterRows::getAllOfParent<TZatrudnienie>(*this, ClassName, ParentColumn,
+                                                       parent.Id_Rejestr);
 }
