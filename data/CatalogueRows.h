@@ -86,11 +86,10 @@ void writeAll(Session* session, TTable* table, TTablica<Record>* all)
 // Deletes every row of the filter, which stays on; a session that is not open throws.
 inline void deleteFiltered(TDBSession* session, const QString& operation, const QString& filter)
 {
-    if (!session->Opened)
-        TDBSession::Fail(operation, TDBSession::ReasonNotOpened());
-    TTable* table = session->Table;
-    if (!table || !table->Active())
+    SessionRows::requireOpened(session, operation);
+    if (!SessionRows::tableActive(*session))
         return;
+    TTable* table = session->Table;
     table->SetFilter(filter);
     table->SetFiltered(true);
     SessionRows::deleteView(table);
