@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "StoredRows.h"
 
 #include "data/DorZagrSession.h"
 #include "data/DzkorSession.h"
@@ -31,8 +32,8 @@ protected:
         DataFixture::SetUp();
         {
             TMOPSession places(Firm, false);
-            place = addPlace(places, "Spawalnia");
-            kept = addPlace(places, "Lakiernia");
+            place = addPlace(places, 1, "Spawalnia");
+            kept = addPlace(places, 1, "Lakiernia");
         }
         {
             TPzpSession works(Firm);
@@ -67,16 +68,6 @@ protected:
             TMOPPzpProfSession(Firm).AddMOPPzpProf(placeLink);
             addOwnHazard(at, 200);
         }
-    }
-
-    int addPlace(TMOPSession& places, const QString& name)
-    {
-        places.Table->Append();
-        places.Table->FieldByName("Id_premop")->SetAsInteger(1);
-        places.Table->FieldByName("Nazwa")->SetAsString(name);
-        places.Table->FieldByName("Poziom")->SetAsInteger(1);
-        places.Table->Post();
-        return places.Table->FieldByName("Id_mop")->AsInteger();
     }
 
     static void withActionAndLink(TZagr& hazard, int idDor)

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "StoredRows.h"
 
 #include "data/MOPSession.h"
 #include "data/NazwaOpis.h"
@@ -13,16 +14,6 @@ namespace {
 
 class WorksPlaces : public DataFixture {
 protected:
-    int addPlace(TMOPSession& places, int parent, const QString& name, int level = 1)
-    {
-        places.Table->Append();
-        places.Table->FieldByName("Id_premop")->SetAsInteger(parent);
-        places.Table->FieldByName("Nazwa")->SetAsString(name);
-        places.Table->FieldByName("Poziom")->SetAsInteger(level);
-        places.Table->Post();
-        return places.Table->FieldByName("Id_mop")->AsInteger();
-    }
-
     std::vector<int> branch(TMOPSession& places, int id)
     {
         std::unique_ptr<int[]> raw(places.GetMopBranch(id));

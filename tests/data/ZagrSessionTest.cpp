@@ -1,5 +1,5 @@
-#include "ActionLinks.h"
 #include "DataFixture.h"
+#include "StoredRows.h"
 #include "ThrownText.h"
 
 #include "data/Dor.h"
