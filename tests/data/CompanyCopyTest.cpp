@@ -8,29 +8,11 @@
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Sets or clears the immutable flag, which stops even root from removing the file.
-bool setImmutable(const QString& path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -111,13 +93,13 @@ TEST_F(CompanyCopyTest, FileTheWipeCannotRemoveIsReported)
     QDir().mkpath(locked);
     writeFile(locked + "/plik", "x");
     const bool asRoot = ::geteuid() == 0;
-    if (asRoot && !setImmutable(locked + "/plik", true))
+    if (asRoot && !testing_support::setImmutable(locked + "/plik", true))
         GTEST_SKIP() << "root removes read-only files and this file system has no immutable flag";
     if (!asRoot)
         ::chmod(QFile::encodeName(locked).constData(), 0500);
     store->CopyFirmToClipBoard(1);
     if (asRoot)
-        setImmutable(locked + "/plik", false);
+        testing_support::setImmutable(locked + "/plik", false);
     else
         ::chmod(QFile::encodeName(locked).constData(), 0700);
     ASSERT_EQ(sink.boxes().size(), 1);

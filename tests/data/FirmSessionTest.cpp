@@ -52,6 +52,26 @@ TEST_F(Firms, DeleteFirmRemovesExactlyTheCompanysFiles)
     EXPECT_EQ(firms.Table->RecordCount(), 0);
 }
 
+TEST_F(Firms, DeleteFirmNamesTheFilesItCouldNotDelete)
+{
+    const int id = addFirm("Zablokowana");
+    touch("Zagr_1.db");
+    touch("Pzp_1.db");
+    if (!testing_support::setImmutable(dataFile("Zagr_1.db"), true))
+        GTEST_SKIP() << "this file system has no immutable flag";
+    TFirmSession firms(false);
+    QString message;
+    try {
+        firms.DeleteFirm(id);
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    testing_support::setImmutable(dataFile("Zagr_1.db"), false);
+    EXPECT_EQ(message, "Błąd DeleteFirm: Nie można usunąć plików: Zagr_1.db");
+    EXPECT_TRUE(QFile::exists(dataFile("Zagr_1.db")));
+    EXPECT_FALSE(QFile::exists(dataFile("Pzp_1.db")));
+}
+
 TEST_F(Firms, DeleteFirmOfAMissingCompanyDeletesNoFile)
 {
     addFirm("Jedyna");

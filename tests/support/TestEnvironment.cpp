@@ -4,8 +4,14 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <QFile>
+
 #include <cstdlib>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -36,6 +42,21 @@ void isolateEnvironment()
     ::setenv("XDG_DATA_HOME", makeFreshFolder(root, "share").toLocal8Bit().constData(), 1);
     ::setenv("HOME", makeFreshFolder(root, "user").toLocal8Bit().constData(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+bool setImmutable(const QString& path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
 }
 
 TempProgramFolder::TempProgramFolder()

@@ -8,6 +8,10 @@ namespace testing_support {
 // so no test touches the user's files and tests can run in parallel.
 void isolateEnvironment();
 
+// Sets or clears the file's immutable flag, which stops even root from removing it;
+// false where the file system has no such flag.
+bool setImmutable(const QString& path, bool on);
+
 // A fresh program folder for one test; removed with the object.
 class TempProgramFolder {
 public:
