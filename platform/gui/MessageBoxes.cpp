@@ -23,18 +23,18 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSpec {
+struct BoxButton {
     QMessageBox::StandardButton button;
     MsgAnswer answer;
     const char* text;
 };
 
-std::vector<ButtonSpec> buttonSpecs(MsgButtons buttons)
+std::vector<BoxButton> boxButtons(MsgButtons buttons)
 {
-    const ButtonSpec ok{QMessageBox::Ok, MsgAnswer::Ok, "OK"};
-    const ButtonSpec cancel{QMessageBox::Cancel, MsgAnswer::Cancel, "Anuluj"};
-    const ButtonSpec yes{QMessageBox::Yes, MsgAnswer::Yes, "Tak"};
-    const ButtonSpec no{QMessageBox::No, MsgAnswer::No, "Nie"};
+    const BoxButton ok{QMessageBox::Ok, MsgAnswer::Ok, "OK"};
+    const BoxButton cancel{QMessageBox::Cancel, MsgAnswer::Cancel, "Anuluj"};
+    const BoxButton yes{QMessageBox::Yes, MsgAnswer::Yes, "Tak"};
+    const BoxButton no{QMessageBox::No, MsgAnswer::No, "Nie"};
     switch (buttons) {
     case MsgButtons::Ok: return {ok};
     case MsgButtons::OkCancel: return {ok, cancel};
@@ -61,16 +61,16 @@ MsgAnswer showRealBox(const MessageRequest& request, QWidget* parent)
     QMessageBox box(boxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    const std::vector<ButtonSpec> specs = buttonSpecs(request.buttons);
-    for (const ButtonSpec& spec : specs)
-        box.addButton(spec.button)->setText(QString::fromUtf8(spec.text));
+    const std::vector<BoxButton> choices = boxButtons(request.buttons);
+    for (const BoxButton& choice : choices)
+        box.addButton(choice.button)->setText(QString::fromUtf8(choice.text));
     // Like the system boxes, the first button is the default one.
-    box.setDefaultButton(specs.front().button);
+    box.setDefaultButton(choices.front().button);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
-    for (const ButtonSpec& spec : specs) {
-        if (spec.button == clicked)
-            return spec.answer;
+    for (const BoxButton& choice : choices) {
+        if (choice.button == clicked)
+            return choice.answer;
     }
     return escapeAnswer(request.buttons);
 }

@@ -2,13 +2,13 @@
 #include "platform/report/QRRichText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
-#include "tests/platform/report/PageInspection.h"
+#include "tests/platform/report/PageReading.h"
 
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
-using namespace page_inspection;
+using namespace page_reading;
 
 namespace {
 

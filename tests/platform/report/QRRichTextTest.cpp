@@ -3,7 +3,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
-#include "tests/platform/report/PageInspection.h"
+#include "tests/platform/report/PageReading.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace page_inspection;
+using namespace page_reading;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
-#include "tests/platform/report/PageInspection.h"
+#include "tests/platform/report/PageReading.h"
 
 #include <gtest/gtest.h>
 
-using namespace page_inspection;
+using namespace page_reading;
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "platform/report/QuickRep.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
-#include "tests/platform/report/PageInspection.h"
+#include "tests/platform/report/PageReading.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace page_inspection;
+using namespace page_reading;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Reading prepared pages back in tests: texts and where they stand, in layout pixels.
-namespace page_inspection {
+namespace page_reading {
 
 inline std::vector<TextPrimitive> texts(const ReportPage& page)
 {
@@ -53,4 +53,4 @@ inline double pixels(double dots)
     return dots / kDotsPerLayoutPixel;
 }
 
-} // namespace page_inspection
+} // namespace page_reading
