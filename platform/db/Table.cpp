@@ -965,19 +965,30 @@ bool TTable::FindKey(const QVariantList& keyValues)
     return c.locate(columns.mid(0, keyValues.size()), keyValues);
 }
 
+namespace {
+
+// Applies a change of the view's order, range or filter; a change the view refuses is undone whole.
+template <typename Cursor, typename Undo>
+void applyOrUndo(Cursor& c, Undo undo)
+{
+    try {
+        c.applyViewChange();
+    } catch (...) {
+        undo();
+        c.invalidateView();
+        throw;
+    }
+}
+
+} // namespace
+
 void TTable::SetIndexFieldNames(const QString& fields)
 {
     Cursor& c = cursor();
     c.finishEditingIfActive();
     const QString previous = c.indexFieldNames;
     c.indexFieldNames = fields;
-    try {
-        c.applyViewChange();
-    } catch (...) {
-        c.indexFieldNames = previous;
-        c.invalidateView();
-        throw;
-    }
+    applyOrUndo(c, [&] { c.indexFieldNames = previous; });
 }
 
 QString TTable::IndexFieldNames() const { return cursor().indexFieldNames; }
@@ -991,15 +1002,11 @@ void TTable::SetRange(const QVariantList& low, const QVariantList& high)
     c.rangeActive = true;
     c.rangeLow = low;
     c.rangeHigh = high;
-    try {
-        c.applyViewChange();
-    } catch (...) {
+    applyOrUndo(c, [&] {
         c.rangeActive = wasActive;
         c.rangeLow = previousLow;
         c.rangeHigh = previousHigh;
-        c.invalidateView();
-        throw;
-    }
+    });
 }
 
 void TTable::CancelRange()
@@ -1017,14 +1024,10 @@ void TTable::SetFilter(const QString& text)
     std::swap(c.filter, parsed);
     const QString previous = c.filterText;
     c.filterText = text;
-    try {
-        c.applyViewChange();
-    } catch (...) {
+    applyOrUndo(c, [&] {
         std::swap(c.filter, parsed);
         c.filterText = previous;
-        c.invalidateView();
-        throw;
-    }
+    });
 }
 
 QString TTable::Filter() const { return cursor().filterText; }
@@ -1035,13 +1038,7 @@ void TTable::SetFiltered(bool on)
     c.finishEditingIfActive();
     const bool previous = c.filtered;
     c.filtered = on;
-    try {
-        c.applyViewChange();
-    } catch (...) {
-        c.filtered = previous;
-        c.invalidateView();
-        throw;
-    }
+    applyOrUndo(c, [&] { c.filtered = previous; });
 }
 
 bool TTable::Filtered() const { return cursor().filtered; }

@@ -1,4 +1,4 @@
-#include "data/MaintenanceReport.h"
+#include "tests/data/ReportFixture.h"
 
 #include "platform/system/Paths.h"
 
@@ -8,12 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -26,7 +20,7 @@ class MaintenanceReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setMaintenanceReportClock([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)); });
+        setMaintenanceReportClock(fixedReportTime);
         folder = programFolder();
     }
     void TearDown() override { setMaintenanceReportClock({}); }

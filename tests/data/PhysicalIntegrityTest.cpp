@@ -1,8 +1,7 @@
-#include "tests/data/DataFixture.h"
+#include "tests/data/ReportFixture.h"
 #include "tests/data/MaintenanceRows.h"
 
 #include "data/FirmSession.h"
-#include "data/MaintenanceReport.h"
 #include "data/PzpSession.h"
 #include "data/ZagrSession.h"
 
@@ -12,12 +11,6 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void overwrite(const QString& path, qint64 offset, int length)
 {
     QFile file(path);
@@ -26,18 +19,8 @@ void overwrite(const QString& path, qint64 offset, int length)
     file.write(QByteArray(length, char(0xA5)));
 }
 
-class PhysicalIntegrityTest : public DataFixture {
+class PhysicalIntegrityTest : public ReportFixture {
 protected:
-    void SetUp() override
-    {
-        DataFixture::SetUp();
-        setMaintenanceReportClock([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)); });
-    }
-    void TearDown() override
-    {
-        setMaintenanceReportClock({});
-        DataFixture::TearDown();
-    }
 
     void addCompanies(int count)
     {

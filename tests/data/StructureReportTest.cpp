@@ -1,10 +1,9 @@
-#include "tests/data/DataFixture.h"
+#include "tests/data/ReportFixture.h"
 #include "tests/data/MaintenanceRows.h"
 
 #include "data/DorSession.h"
 #include "data/DorZagrSession.h"
 #include "data/FirmSession.h"
-#include "data/MaintenanceReport.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
 #include "data/PolskaNorma.h"
@@ -20,24 +19,12 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class StructureReportTest : public DataFixture {
+class StructureReportTest : public ReportFixture {
 protected:
     void SetUp() override
     {
-        DataFixture::SetUp();
-        setMaintenanceReportClock([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)); });
+        ReportFixture::SetUp();
         QLocale::setDefault(QLocale::c());
-    }
-    void TearDown() override
-    {
-        setMaintenanceReportClock({});
-        DataFixture::TearDown();
     }
 
     void addCompany(const QString& name, const QString& password = QString())
