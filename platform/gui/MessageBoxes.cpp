@@ -44,18 +44,6 @@ std::vector<BoxButton> boxButtons(MsgButtons buttons)
     return {ok};
 }
 
-// The answer a box gives when it is closed without a button: Cancel, else No, else OK.
-MsgAnswer escapeAnswer(MsgButtons buttons)
-{
-    switch (buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::OkCancel:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
-    }
-    return MsgAnswer::Ok;
-}
-
 MsgAnswer showRealBox(const MessageRequest& request, QWidget* parent)
 {
     QMessageBox box(boxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
@@ -76,6 +64,17 @@ MsgAnswer showRealBox(const MessageRequest& request, QWidget* parent)
 }
 
 } // namespace
+
+MsgAnswer escapeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::Ok;
+}
 
 MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon, QWidget* parent)
 {

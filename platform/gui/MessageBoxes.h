@@ -6,6 +6,9 @@
 
 class QWidget;
 
+// The answer a box gives when it is closed without a button: Cancel, else No, else OK.
+MsgAnswer escapeAnswer(MsgButtons buttons);
+
 // The message boxes of every window. Texts and captions are passed exactly as the windows
 // give them; the buttons read "OK", "Tak", "Nie", "Anuluj".
 MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons = MsgButtons::Ok,

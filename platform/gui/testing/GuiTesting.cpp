@@ -21,17 +21,6 @@ std::string describe(const MessageRequest& request)
     return ("[" + request.caption + "] " + request.text).toStdString();
 }
 
-MsgAnswer escapeAnswer(MsgButtons buttons)
-{
-    switch (buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::OkCancel:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
-    }
-    return MsgAnswer::Ok;
-}
-
 int keyFor(QChar ch)
 {
     const QChar upper = ch.toUpper();
