@@ -1,10 +1,11 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <QFile>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,17 +32,27 @@ QString processRoot()
     return root.path();
 }
 
+// Gives every test folders of its own, also when one process runs many tests.
+class FreshFoldersPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { isolateEnvironment(); }
+};
+
 } // namespace
 
 void isolateEnvironment()
 {
-    const QString root = processRoot();
+    const QString root = makeFreshFolder(processRoot(), QUuid::createUuid().toString(QUuid::WithoutBraces));
     ::setenv("RISK_HOME", makeFreshFolder(root, "home").toLocal8Bit().constData(), 1);
     ::setenv("XDG_CONFIG_HOME", makeFreshFolder(root, "config").toLocal8Bit().constData(), 1);
     ::setenv("XDG_RUNTIME_DIR", makeFreshFolder(root, "runtime").toLocal8Bit().constData(), 1);
     ::setenv("XDG_DATA_HOME", makeFreshFolder(root, "share").toLocal8Bit().constData(), 1);
     ::setenv("HOME", makeFreshFolder(root, "user").toLocal8Bit().constData(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+void isolateEveryTest()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerTest);
 }
 
 bool setImmutable(const QString& path, bool on)

@@ -8,6 +8,9 @@ namespace testing_support {
 // so no test touches the user's files and tests can run in parallel.
 void isolateEnvironment();
 
+// Isolates the environment again before every test, also when one process runs many tests.
+void isolateEveryTest();
+
 // Sets or clears the file's immutable flag, which stops even root from removing it;
 // false where the file system has no such flag.
 bool setImmutable(const QString& path, bool on);
