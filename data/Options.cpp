@@ -5,11 +5,6 @@
 
 namespace {
 
-// The support mailbox is a deployment setting; this is the value builds carry unless told.
-#ifndef RISK_SUPPORT_MAILBOX
-#define RISK_SUPPORT_MAILBOX "pomoc@dududu.invalid"
-#endif
-
 QString registryKey()
 {
     return RiskStore ? RiskStore->RegistryKey : QString("Software\\QUELTOR\\ORBEX_Doruza\\ver_61");
@@ -35,6 +30,7 @@ void readText(const SettingsKey& key, const char* name, QString& member)
 
 } // namespace
 
+// The support mailbox is a deployment setting, given to the build (RISK_SUPPORT_MAILBOX).
 QString TOptions::SupportMailbox()
 {
     return QStringLiteral(RISK_SUPPORT_MAILBOX);
