@@ -292,18 +292,7 @@ struct TTable::Cursor : TDataSet::Impl {
                 return;
             }
         }
-        Statement& statement = connection->statement(rowStatement);
-        statement.bindInt(1, current->rowids[size_t(currentRow)]);
-        RowSet row;
-        row.reset(int(fields.size()));
-        try {
-            if (statement.step())
-                row.appendFromStatement(statement.get(), 1, sqlite3_column_int64(statement.get(), 0));
-        } catch (...) {
-            statement.reset();
-            throw;
-        }
-        statement.reset();
+        RowSet row = readStoredRow(current->rowids[size_t(currentRow)]);
         if (row.rows() == 0)
             return;
         if (current == &single) {
@@ -708,6 +697,24 @@ struct TTable::Cursor : TDataSet::Impl {
             throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(" jest otwarta tylko do odczytu"));
     }
 
+    // The row as stored now; empty when it is gone.
+    RowSet readStoredRow(qint64 rowid)
+    {
+        Statement& statement = connection->statement(rowStatement);
+        statement.bindInt(1, rowid);
+        RowSet row;
+        row.reset(int(fields.size()));
+        try {
+            if (statement.step())
+                row.appendFromStatement(statement.get(), 1, sqlite3_column_int64(statement.get(), 0));
+        } catch (...) {
+            statement.reset();
+            throw;
+        }
+        statement.reset();
+        return row;
+    }
+
     void startInsert()
     {
         requireWritable();
@@ -727,18 +734,7 @@ struct TTable::Cursor : TDataSet::Impl {
         if (!current)
             throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(" nie ma rekordu do zmiany"));
         // Edit starts from the row as stored now, not from the copy read earlier.
-        Statement& statement = connection->statement(rowStatement);
-        statement.bindInt(1, current->rowids[size_t(currentRow)]);
-        RowSet row;
-        row.reset(int(fields.size()));
-        try {
-            if (statement.step())
-                row.appendFromStatement(statement.get(), 1, sqlite3_column_int64(statement.get(), 0));
-        } catch (...) {
-            statement.reset();
-            throw;
-        }
-        statement.reset();
+        RowSet row = readStoredRow(current->rowids[size_t(currentRow)]);
         if (row.rows() == 0)
             throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(": rekord został usunięty przez innego użytkownika"));
         editBuffer = std::move(row);
