@@ -10,7 +10,7 @@ function(risk_library target)
 endfunction()
 
 # risk_tests(<target> [GUI] [DEPENDS libs...]): one test executable per folder, every test discovered.
-# Each test runs in its own process, whose main gives it fresh RISK_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR.
+# The shared test main gives every test fresh RISK_HOME, XDG_* and HOME folders and the offscreen platform.
 function(risk_tests target)
   cmake_parse_arguments(ARG "GUI" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -25,5 +25,5 @@ function(risk_tests target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
