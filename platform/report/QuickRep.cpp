@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 
 namespace {
@@ -45,6 +46,7 @@ private:
     void place(TQRBand* band, int height);
     void placeSliced(TQRBand* band, int height);
     double freshPageRoom() const;
+    int enabledChainHeight(std::initializer_list<TQRBandType> types) const;
     void printColumnHeaders();
 
     void ensurePage();
@@ -249,14 +251,21 @@ void ReportLayout::placeSliced(TQRBand* band, int height)
 // Room below the page header and column headers of a page still to come.
 double ReportLayout::freshPageRoom() const
 {
-    int headers = 0;
-    for (TQRBandType type : {rbPageHeader, rbColumnHeader}) {
+    const int headers = enabledChainHeight({rbPageHeader, rbColumnHeader});
+    return contentBottom() - m_report.Page.TopMargin * m_perUnit - ReportCanvas::FromPixels(headers);
+}
+
+// Layout pixels the enabled bands in the chains of these types take on every page.
+int ReportLayout::enabledChainHeight(std::initializer_list<TQRBandType> types) const
+{
+    int height = 0;
+    for (TQRBandType type : types) {
         for (TQRBand* first : bandsOfType(type)) {
             for (TQRBand* band : chain(first))
-                headers += band->Enabled ? band->Height : 0;
+                height += band->Enabled ? band->Height : 0;
         }
     }
-    return contentBottom() - m_report.Page.TopMargin * m_perUnit - ReportCanvas::FromPixels(headers);
+    return height;
 }
 
 void ReportLayout::printColumnHeaders()
@@ -317,14 +326,7 @@ double ReportLayout::contentBottom() const
 
 double ReportLayout::footerReserve() const
 {
-    int height = 0;
-    for (TQRBand* footer : bandsOfType(rbPageFooter)) {
-        for (TQRBand* band : chain(footer)) {
-            if (band->Enabled)
-                height += band->Height;
-        }
-    }
-    return ReportCanvas::FromPixels(height);
+    return ReportCanvas::FromPixels(enabledChainHeight({rbPageFooter}));
 }
 
 TQuickRep::TQuickRep()
