@@ -24,6 +24,75 @@ constexpr int wheelStep = 120;
 const QColor fixedLineColor{0, 0, 0};
 const QColor dataLineColor = gridColors::silver;
 
+// Rows and columns follow the same rules; these work on the sizes of either, each size followed
+// by a grid line.
+
+// The room the cells from first up to (not including) last take.
+int extent(const QVector<int>& sizes, int first, int last, int lineWidth)
+{
+    int total = 0;
+    for (int i = first; i < last; ++i)
+        total += sizes[i] + lineWidth;
+    return total;
+}
+
+// Where the cell starts, or -1 when it is outside the grid or scrolled out of view.
+int leadingEdge(const QVector<int>& sizes, int index, int fixed, int firstShown, int lineWidth)
+{
+    if (index < 0 || index >= sizes.size() || (index >= fixed && index < firstShown))
+        return -1;
+    if (index < fixed)
+        return extent(sizes, 0, index, lineWidth);
+    return extent(sizes, 0, fixed, lineWidth) + extent(sizes, firstShown, index, lineWidth);
+}
+
+// The highest first scrollable cell that still leaves no room unused after the last cell.
+int lastFirstShown(const QVector<int>& sizes, int fixed, int lineWidth, int room)
+{
+    const int count = static_cast<int>(sizes.size());
+    int used = 0;
+    int first = count - 1;
+    while (first >= fixed) {
+        used += sizes[first] + lineWidth;
+        if (used > room)
+            break;
+        --first;
+    }
+    return std::clamp(first + 1, fixed, std::max(fixed, count - 1));
+}
+
+// How many cells from firstShown on fit whole between start and end.
+int wholeCellsShown(const QVector<int>& sizes, int firstShown, int lineWidth, int start, int end)
+{
+    int position = start;
+    int count = 0;
+    for (int i = firstShown; i < sizes.size(); ++i) {
+        position += sizes[i];
+        if (position > end)
+            break;
+        ++count;
+        position += lineWidth;
+    }
+    return count;
+}
+
+// The first scrollable cell to show so that index is in view: unchanged when it is already,
+// index itself when it lies before the view, else the lowest one that still shows index whole.
+int firstShowing(const QVector<int>& sizes, int index, int fixed, int firstShown, int lineWidth, int room)
+{
+    if (index < fixed)
+        return firstShown;
+    if (index < firstShown)
+        return index;
+    int first = index;
+    int used = sizes[index];
+    while (first > fixed && used + lineWidth + sizes[first - 1] <= room) {
+        used += lineWidth + sizes[first - 1];
+        --first;
+    }
+    return std::max(first, firstShown);
+}
+
 } // namespace
 
 DrawGrid::DrawGrid(QWidget* parent) : QAbstractScrollArea(parent)
@@ -243,102 +312,42 @@ void DrawGrid::applySelection(const QRect& cells)
 
 int DrawGrid::fixedWidth() const
 {
-    int width = 0;
-    for (int c = 0; c < m_fixedCols; ++c)
-        width += m_colWidths[c] + m_gridLineWidth;
-    return width;
+    return extent(m_colWidths, 0, m_fixedCols, m_gridLineWidth);
 }
 
 int DrawGrid::fixedHeight() const
 {
-    int height = 0;
-    for (int r = 0; r < m_fixedRows; ++r)
-        height += m_rowHeights[r] + m_gridLineWidth;
-    return height;
+    return extent(m_rowHeights, 0, m_fixedRows, m_gridLineWidth);
 }
 
 int DrawGrid::colLeft(int col) const
 {
-    if (col < 0 || col >= colCount() || (col >= m_fixedCols && col < m_leftCol))
-        return -1;
-    int x = 0;
-    const int first = col < m_fixedCols ? 0 : m_leftCol;
-    if (col >= m_fixedCols)
-        x = fixedWidth();
-    for (int c = first; c < col; ++c)
-        x += m_colWidths[c] + m_gridLineWidth;
-    return x;
+    return leadingEdge(m_colWidths, col, m_fixedCols, m_leftCol, m_gridLineWidth);
 }
 
 int DrawGrid::rowTop(int row) const
 {
-    if (row < 0 || row >= rowCount() || (row >= m_fixedRows && row < m_topRow))
-        return -1;
-    int y = 0;
-    const int first = row < m_fixedRows ? 0 : m_topRow;
-    if (row >= m_fixedRows)
-        y = fixedHeight();
-    for (int r = first; r < row; ++r)
-        y += m_rowHeights[r] + m_gridLineWidth;
-    return y;
+    return leadingEdge(m_rowHeights, row, m_fixedRows, m_topRow, m_gridLineWidth);
 }
 
 int DrawGrid::lastTopRow() const
 {
-    const int room = viewport()->height() - fixedHeight();
-    int used = 0;
-    int top = rowCount() - 1;
-    while (top >= m_fixedRows) {
-        used += m_rowHeights[top] + m_gridLineWidth;
-        if (used > room)
-            break;
-        --top;
-    }
-    return std::clamp(top + 1, m_fixedRows, std::max(m_fixedRows, rowCount() - 1));
+    return lastFirstShown(m_rowHeights, m_fixedRows, m_gridLineWidth, viewport()->height() - fixedHeight());
 }
 
 int DrawGrid::lastLeftCol() const
 {
-    const int room = viewport()->width() - fixedWidth();
-    int used = 0;
-    int left = colCount() - 1;
-    while (left >= m_fixedCols) {
-        used += m_colWidths[left] + m_gridLineWidth;
-        if (used > room)
-            break;
-        --left;
-    }
-    return std::clamp(left + 1, m_fixedCols, std::max(m_fixedCols, colCount() - 1));
+    return lastFirstShown(m_colWidths, m_fixedCols, m_gridLineWidth, viewport()->width() - fixedWidth());
 }
 
 int DrawGrid::visibleRowCount() const
 {
-    const int bottom = viewport()->height();
-    int y = fixedHeight();
-    int count = 0;
-    for (int r = m_topRow; r < rowCount(); ++r) {
-        y += m_rowHeights[r];
-        if (y > bottom)
-            break;
-        ++count;
-        y += m_gridLineWidth;
-    }
-    return count;
+    return wholeCellsShown(m_rowHeights, m_topRow, m_gridLineWidth, fixedHeight(), viewport()->height());
 }
 
 int DrawGrid::visibleColCount() const
 {
-    const int right = viewport()->width();
-    int x = fixedWidth();
-    int count = 0;
-    for (int c = m_leftCol; c < colCount(); ++c) {
-        x += m_colWidths[c];
-        if (x > right)
-            break;
-        ++count;
-        x += m_gridLineWidth;
-    }
-    return count;
+    return wholeCellsShown(m_colWidths, m_leftCol, m_gridLineWidth, fixedWidth(), viewport()->width());
 }
 
 void DrawGrid::clampView()
@@ -409,32 +418,14 @@ void DrawGrid::scrollContentsBy(int dx, int dy)
 
 void DrawGrid::scrollIntoView(int col, int row)
 {
-    if (row >= m_fixedRows && row < m_topRow) {
-        setTopRow(row);
-    } else if (row >= m_fixedRows) {
-        const int room = viewport()->height() - fixedHeight();
-        int top = row;
-        int used = m_rowHeights[row];
-        while (top > m_fixedRows && used + m_gridLineWidth + m_rowHeights[top - 1] <= room) {
-            used += m_gridLineWidth + m_rowHeights[top - 1];
-            --top;
-        }
-        if (top > m_topRow)
-            setTopRow(top);
-    }
-    if (col >= m_fixedCols && col < m_leftCol) {
-        setLeftCol(col);
-    } else if (col >= m_fixedCols) {
-        const int room = viewport()->width() - fixedWidth();
-        int left = col;
-        int used = m_colWidths[col];
-        while (left > m_fixedCols && used + m_gridLineWidth + m_colWidths[left - 1] <= room) {
-            used += m_gridLineWidth + m_colWidths[left - 1];
-            --left;
-        }
-        if (left > m_leftCol)
-            setLeftCol(left);
-    }
+    const int top = firstShowing(m_rowHeights, row, m_fixedRows, m_topRow, m_gridLineWidth,
+                                 viewport()->height() - fixedHeight());
+    if (top != m_topRow)
+        setTopRow(top);
+    const int left = firstShowing(m_colWidths, col, m_fixedCols, m_leftCol, m_gridLineWidth,
+                                  viewport()->width() - fixedWidth());
+    if (left != m_leftCol)
+        setLeftCol(left);
 }
 
 QRect DrawGrid::cellRect(int col, int row) const
