@@ -100,18 +100,29 @@ void TRiskStore::GetZagr0List(QSet<int>* list)
         return;
     TZagrSession session(0, -1, true);
     TTable* table = openedTable(session, "GetZagr0List: Brak dostępu do bazy Zagr0");
-    collectIds(table, "Id_zagr", list, ProgressCount);
     TField* parent = table->FindField("Id_parent");
-    if (!parent)
+    if (!parent) {
+        collectIds(table, "Id_zagr", list, ProgressCount);
         return;
+    }
+    // One walk of the catalogue: the rows with a parent are kept with their template and
+    // judged in table order once every id is known.
     TField* id = table->FieldByName("Id_zagr");
     TField* template_ = table->FieldByName("Id_gzagr");
+    QList<QPair<int, int>> linked;
     const int count = table->RecordCount();
+    list->reserve(list->size() + count);
     table->First();
     for (int i = 0; i < count; ++i) {
-        if (parent->AsInteger() > 0 && !list->contains(template_->AsInteger()))
-            list->remove(id->AsInteger());
+        list->insert(id->AsInteger());
+        if (parent->AsInteger() > 0)
+            linked.append({id->AsInteger(), template_->AsInteger()});
         table->Next();
+        ++ProgressCount;
+    }
+    for (const auto& [zagrId, templateId] : linked) {
+        if (!list->contains(templateId))
+            list->remove(zagrId);
     }
 }
 
