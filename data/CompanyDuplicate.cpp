@@ -105,22 +105,25 @@ int copyCompanyRow(int firmId, const QString& newName)
     return table->FieldByName("Id_firm")->AsInteger();
 }
 
-// The neutral rows that firmId placed in the catalogue: heads (Id_zagr = Id_parent) or members.
-std::vector<TZagr> readNeutralRows(TZagrSession& catalogue, bool heads)
+// The neutral rows that firmId placed in the catalogue, read in one walk: heads
+// (Id_zagr = Id_parent) and members.
+struct NeutralRows {
+    std::vector<TZagr> heads;
+    std::vector<TZagr> members;
+};
+
+NeutralRows readNeutralRows(TZagrSession& catalogue)
 {
-    std::vector<TZagr> rows;
+    NeutralRows rows;
     TTable* table = catalogue.Table;
     TField* id = table->FieldByName("Id_zagr");
     TField* parent = table->FieldByName("Id_parent");
     const int count = table->RecordCount();
     table->First();
     for (int i = 0; i < count && !table->Eof(); ++i) {
-        if ((id->AsInteger() == parent->AsInteger()) == heads) {
-            rows.emplace_back();
-            catalogue.QuickGetZagr(rows.back(), false);
-        } else {
-            table->Next();
-        }
+        std::vector<TZagr>& target = id->AsInteger() == parent->AsInteger() ? rows.heads : rows.members;
+        target.emplace_back();
+        catalogue.QuickGetZagr(target.back(), false);
     }
     return rows;
 }
@@ -133,13 +136,10 @@ void copyNeutralGroups(TZagrSession& catalogue, TZagrSession& hazards, int firmI
     table->SetFiltered(false);
     table->SetFilter("Id_gzagr = " + QString::number(firmId));
     table->SetFiltered(true);
-    std::vector<TZagr> heads = readNeutralRows(catalogue, true);
-    if (heads.empty()) {
-        table->SetFiltered(false);
-        return;
-    }
-    std::vector<TZagr> members = readNeutralRows(catalogue, false);
+    auto [heads, members] = readNeutralRows(catalogue);
     table->SetFiltered(false);
+    if (heads.empty())
+        return;
     QHash<int, int> newGroup;
     for (TZagr& head : heads) {
         const int oldGroup = head.Id_parent;
