@@ -102,6 +102,7 @@ private:
     void writePlaceLevel(QString& indent, int parentId);
     void writePlaceCycles();
     void loadActionTexts(int firmId);
+    bool readActionCatalogue();
     bool writeProfiles(int firmId);
     bool writeWorks(int profileId);
     bool writePlaces(int profileId, int workId);
@@ -119,6 +120,8 @@ private:
     QSet<int> m_reached;
     bool m_placesOpened = false;
     CompanyData m_data;
+    bool m_actionsRead = false;
+    QHash<int, QString> m_actionTexts;
     bool m_templatesRead = false;
     QHash<int, QString> m_templateNames;
 };
@@ -240,19 +243,8 @@ void StructureWriter::loadActionTexts(int firmId)
     if (findFileIgnoringCase(m_store.CurrentDir, links).isEmpty()
         || findFileIgnoringCase(m_store.CurrentDir, "Dor_0.db").isEmpty())
         return;
-    QHash<int, QString> actionTexts;
-    {
-        TDorSession catalogue(true);
-        if (!isOpen(catalogue))
-            return;
-        TTable* table = catalogue.Table;
-        const int count = table->RecordCount();
-        TField* id = table->FieldByName("Id_dor");
-        TField* description = table->FindField("Opis");
-        table->First();
-        for (int i = 0; i < count; ++i, table->Next())
-            actionTexts.insert(id->AsInteger(), guardedText(description));
-    }
+    if (!readActionCatalogue())
+        return;
     TDorZagrSession session(firmId, true);
     if (!isOpen(session))
         return;
@@ -262,12 +254,31 @@ void StructureWriter::loadActionTexts(int firmId)
     TField* hazard = table->FieldByName("Id_zagr");
     table->First();
     for (int i = 0; i < count; ++i, table->Next()) {
-        const auto found = actionTexts.constFind(action->AsInteger());
-        if (found == actionTexts.constEnd())
+        const auto found = m_actionTexts.constFind(action->AsInteger());
+        if (found == m_actionTexts.constEnd())
             continue;
         QString& text = texts[QString::number(hazard->AsInteger())];
         text += (text.isEmpty() ? "\t\t\t\t\t" : "\r\n\t\t\t\t\t") + *found;
     }
+}
+
+// The catalogue of actions is the same for every company: read once per report.
+bool StructureWriter::readActionCatalogue()
+{
+    if (m_actionsRead)
+        return true;
+    TDorSession catalogue(true);
+    if (!isOpen(catalogue))
+        return false;
+    TTable* table = catalogue.Table;
+    const int count = table->RecordCount();
+    TField* id = table->FieldByName("Id_dor");
+    TField* description = table->FindField("Opis");
+    table->First();
+    for (int i = 0; i < count; ++i, table->Next())
+        m_actionTexts.insert(id->AsInteger(), guardedText(description));
+    m_actionsRead = true;
+    return true;
 }
 
 QString StructureWriter::templateName(int templateId)
