@@ -1,12 +1,5 @@
 #include "data/KatZagr.h"
 
-void TKatZagrZagr::Assign(const TKatZagrZagr& other)
-{
-    Id_KatZagrZagr = other.Id_KatZagrZagr;
-    Id_Zagr = other.Id_Zagr;
-    Id_KatZagr = other.Id_KatZagr;
-}
-
 TKatZagr::~TKatZagr()
 {
     delete Zagrozenia;

@@ -7,14 +7,7 @@
 // A link of a template hazard to a hazard category (KatZagrZagr.db).
 class TKatZagrZagr {
 public:
-    TKatZagrZagr() = default;
-    TKatZagrZagr(const TKatZagrZagr& other) { Assign(other); }
-    TKatZagrZagr& operator=(const TKatZagrZagr& other)
-    {
-        Assign(other);
-        return *this;
-    }
-    void Assign(const TKatZagrZagr& other);
+    void Assign(const TKatZagrZagr& other) { *this = other; }
 
     int Id_KatZagrZagr = 0;
     int Id_Zagr = 0;

@@ -2,15 +2,6 @@
 
 #include "data/OwnedItems.h"
 
-void TOcenaLabel::Assign(const TOcenaLabel& other)
-{
-    Id_OcenaLabel = other.Id_OcenaLabel;
-    Id_oceny = other.Id_oceny;
-    Wydzial = other.Wydzial;
-    Hala = other.Hala;
-    Maszyna = other.Maszyna;
-}
-
 TOcenyPlan_4::TOcenyPlan_4()
 {
     for (int i = 0; i < ValueCount; ++i)

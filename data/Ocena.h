@@ -8,14 +8,7 @@
 // The captions under which an assessment's three place texts are printed.
 class TOcenaLabel {
 public:
-    TOcenaLabel() = default;
-    TOcenaLabel(const TOcenaLabel& other) { Assign(other); }
-    TOcenaLabel& operator=(const TOcenaLabel& other)
-    {
-        Assign(other);
-        return *this;
-    }
-    void Assign(const TOcenaLabel& other);
+    void Assign(const TOcenaLabel& other) { *this = other; }
 
     int Id_OcenaLabel = 0;
     int Id_oceny = 0;

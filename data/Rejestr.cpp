@@ -13,31 +13,6 @@ void replaceWithCopy(TTablica<T>*& own, const TTablica<T>* source)
 
 } // namespace
 
-void TZatrudRok::Assign(const TZatrudRok& other)
-{
-    Id_ZatrudRok = other.Id_ZatrudRok;
-    Id_Zatr = other.Id_Zatr;
-    Rok = other.Rok;
-    Zatr_Ogol = other.Zatr_Ogol;
-    Zatr_Kobiet = other.Zatr_Kobiet;
-    Zatr_Mlodych = other.Zatr_Mlodych;
-    Zatr_Nocna = other.Zatr_Nocna;
-    Liczba_Narazonych = other.Liczba_Narazonych;
-    Liczba_Uciazliwa = other.Liczba_Uciazliwa;
-}
-
-void TPomiar::Assign(const TPomiar& other)
-{
-    Id_Pomiar = other.Id_Pomiar;
-    Id_Karta = other.Id_Karta;
-    Data_Pom = other.Data_Pom;
-    Miejsce = other.Miejsce;
-    Kto_wykonal = other.Kto_wykonal;
-    Metoda_Pom_PN = other.Metoda_Pom_PN;
-    Wynik_Pom = other.Wynik_Pom;
-    Inter_wyniku = other.Inter_wyniku;
-}
-
 TZatrudnienie::TZatrudnienie()
     : Lata(new TSetOfZatrudRok(4))
 {

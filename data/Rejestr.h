@@ -7,14 +7,7 @@
 // Figures of one year of an employment record.
 class TZatrudRok {
 public:
-    TZatrudRok() = default;
-    TZatrudRok(const TZatrudRok& other) { Assign(other); }
-    TZatrudRok& operator=(const TZatrudRok& other)
-    {
-        Assign(other);
-        return *this;
-    }
-    void Assign(const TZatrudRok& other);
+    void Assign(const TZatrudRok& other) { *this = other; }
 
     int Id_ZatrudRok = 0;
     int Id_Zatr = 0;
@@ -30,14 +23,7 @@ public:
 // One measurement of a card.
 class TPomiar {
 public:
-    TPomiar() = default;
-    TPomiar(const TPomiar& other) { Assign(other); }
-    TPomiar& operator=(const TPomiar& other)
-    {
-        Assign(other);
-        return *this;
-    }
-    void Assign(const TPomiar& other);
+    void Assign(const TPomiar& other) { *this = other; }
 
     int Id_Pomiar = 0;
     int Id_Karta = 0;

@@ -4,14 +4,7 @@
 // Not set is -1 (integers) or -1.0 (reals). The result fields describe the variant computed last.
 class TRiskScore {
 public:
-    TRiskScore() = default;
-    TRiskScore(const TRiskScore& other) { Copy(other); }
-    TRiskScore& operator=(const TRiskScore& other)
-    {
-        Copy(other);
-        return *this;
-    }
-    void Copy(const TRiskScore& other);
+    void Copy(const TRiskScore& other) { *this = other; }
 
     int Skutki_ludz = -1;
     int Skutki_mat = -1;

@@ -8,14 +8,7 @@
 // 2 characteristics of a chemical substance or mixture.
 class TZagrOpis {
 public:
-    TZagrOpis() = default;
-    TZagrOpis(const TZagrOpis& other) { Assign(other); }
-    TZagrOpis& operator=(const TZagrOpis& other)
-    {
-        Assign(other);
-        return *this;
-    }
-    void Assign(const TZagrOpis& other);
+    void Assign(const TZagrOpis& other) { *this = other; }
 
     int Id_ZagrOpis = 0;
     int Kind = 0;
@@ -27,14 +20,7 @@ public:
 // it lets a window link a document that is not stored yet.
 class TZagrOpisZagr {
 public:
-    TZagrOpisZagr() = default;
-    TZagrOpisZagr(const TZagrOpisZagr& other) { Assign(other); }
-    TZagrOpisZagr& operator=(const TZagrOpisZagr& other)
-    {
-        Assign(other);
-        return *this;
-    }
-    void Assign(const TZagrOpisZagr& other);
+    void Assign(const TZagrOpisZagr& other) { *this = other; }
 
     int Id_ZagrOpisZagr = 0;
     int Id_ZagrOpis = 0;
