@@ -13,6 +13,8 @@ struct GridCanvas::Layout {
     QStringList lines;
     int lineHeight = 0;
     int top = 0;
+
+    int height() const { return top + lineHeight * static_cast<int>(lines.size()); }
 };
 
 namespace {
@@ -138,7 +140,7 @@ GridCanvas::Layout GridCanvas::layOut(const QRect& rect, const QString& text, qu
 int GridCanvas::drawText(const QRect& rect, const QString& text, quint32 format)
 {
     const Layout layout = layOut(rect, text, format);
-    const int height = layout.top + layout.lineHeight * static_cast<int>(layout.lines.size());
+    const int height = layout.height();
     if ((format & DT_CALCRECT) || layout.lines.isEmpty())
         return height;
     const QFontMetrics metrics(m_font, m_painter.device());
@@ -164,8 +166,7 @@ int GridCanvas::drawText(const QRect& rect, const QString& text, quint32 format)
 
 int GridCanvas::textHeight(const QRect& rect, const QString& text, quint32 format) const
 {
-    const Layout layout = layOut(rect, text, format);
-    return layout.top + layout.lineHeight * static_cast<int>(layout.lines.size());
+    return layOut(rect, text, format).height();
 }
 
 int GridCanvas::textWidth(const QString& text) const
