@@ -4,7 +4,6 @@
 
 #include <QTextDocument>
 
-
 double dotsPerUnit(TQRUnit unit)
 {
     switch (unit) {
@@ -32,14 +31,15 @@ void ReportCanvas::TextOut(QPointF anchor, const QString& text, const QFont& fon
     if (text.isEmpty())
         return;
     const double ascent = Metrics(font).ascent();
+    const int turn = ((angle % 360) + 360) % 360;
     QPointF origin = anchor;
-    switch (((angle % 360) + 360) % 360) {
+    switch (turn) {
     case 90: origin += QPointF(ascent, 0); break;
     case 180: origin += QPointF(0, -ascent); break;
     case 270: origin += QPointF(-ascent, 0); break;
     default: origin += QPointF(0, ascent); break;
     }
-    m_page.primitives.emplace_back(TextPrimitive{origin, text, PageFont::fromFont(font), color, ((angle % 360) + 360) % 360});
+    m_page.primitives.emplace_back(TextPrimitive{origin, text, PageFont::fromFont(font), color, turn});
 }
 
 void ReportCanvas::Line(QLineF line, const PagePen& pen)
