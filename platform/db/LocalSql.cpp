@@ -250,18 +250,11 @@ private:
                                  || ((sig(last + 1).kind == Token::Word || sig(last + 1).kind == Token::QuotedName)
                                      && !isAnyOf(sig(last + 1), kClauseWords)));
         if (allowAlias && !aliased)
-            replacement += QStringLiteral(" AS ") + quoteName(QFileInfo(name).completeBaseName());
+            replacement += QStringLiteral(" AS ") + quoteIdentifier(QFileInfo(name).completeBaseName());
         t.replaced = replacement;
         for (size_t j = m_significant[k] + 1; j <= m_significant[last]; ++j)
             m_tokens[j].dropped = true;
         return last;
-    }
-
-    static QString quoteName(const QString& name)
-    {
-        QString quoted = name;
-        quoted.replace('"', QLatin1String("\"\""));
-        return '"' + quoted + '"';
     }
 
     QString attach(const QString& name)
