@@ -3,7 +3,7 @@
 #include <QChar>
 
 // Single-byte Windows code pages of RTF files: \ansicpg and the font charsets name them.
-// Code pages 1250 (Central European, the Polish letters) and 1252 (Western) are built in;
+// Code pages 1250 (Central European, the Polish letters) and 1252 (Western) are known;
 // any other falls back to 1252, whose lower half and letters most files share.
 int codePageOfCharset(int charset);
 
