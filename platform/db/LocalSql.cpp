@@ -262,9 +262,7 @@ private:
         // A statement reaches only the tables of its own folder.
         if (name.contains('/') || name.contains('\\') || name.startsWith('.'))
             throw Exception(QStringLiteral("Błąd zapytania: niedozwolona nazwa tabeli ") + name);
-        QString found = resolveIgnoringCase(m_folder, name);
-        if (found.isEmpty() && QFileInfo(name).suffix().isEmpty())
-            found = resolveIgnoringCase(m_folder, name + QStringLiteral(".db"));
+        const QString found = resolveTableFile(m_folder, name);
         if (found.isEmpty())
             throw Exception(QStringLiteral("Błąd zapytania: nie ma tabeli ") + name + QStringLiteral(" w folderze ") + m_folder);
         const QString path = joinPath(m_folder, found);

@@ -81,9 +81,7 @@ struct TTable::Cursor : TDataSet::Impl {
 
     QString resolvedPath() const
     {
-        QString found = resolveIgnoringCase(directory, tableName);
-        if (found.isEmpty() && !tableName.contains('.'))
-            found = resolveIgnoringCase(directory, tableName + QStringLiteral(".db"));
+        const QString found = resolveTableFile(directory, tableName);
         return found.isEmpty() ? joinPath(directory, tableName) : joinPath(directory, found);
     }
 

@@ -418,9 +418,11 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path)
     return fields;
 }
 
-// ---- change counters ----
+// ---- table files ----
 
-QString resolveIgnoringCase(const QString& folder, const QString& name)
+// The entry of folder named name ignoring letter case (findFileIgnoringCase with the folder's
+// listing kept while the folder is unchanged); empty when there is none.
+static QString resolveIgnoringCase(const QString& folder, const QString& name)
 {
     // Listing a data folder of hundreds of files on every open is slow; the listing is kept
     // until the folder's entries change.
@@ -452,6 +454,16 @@ QString resolveIgnoringCase(const QString& folder, const QString& name)
     lock.unlock();
     return findFileIgnoringCase(folder, name);
 }
+
+QString resolveTableFile(const QString& folder, const QString& name)
+{
+    const QString found = resolveIgnoringCase(folder, name);
+    if (found.isEmpty() && !name.contains('.'))
+        return resolveIgnoringCase(folder, name + QStringLiteral(".db"));
+    return found;
+}
+
+// ---- change counters ----
 
 std::shared_ptr<std::atomic<quint64>> changeCounter(const QString& path)
 {

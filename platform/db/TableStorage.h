@@ -137,9 +137,9 @@ private:
 // Reads the columns of the records table; throws when the file is no table or is damaged.
 std::vector<FieldInfo> readFields(sqlite3* db, const QString& path);
 
-// The entry of folder named name ignoring letter case (findFileIgnoringCase with the folder's
-// listing kept while the folder is unchanged); empty when there is none.
-QString resolveIgnoringCase(const QString& folder, const QString& name);
+// The file of folder holding the table name ("Firma.DB", "dor_5"): name as written, or with
+// ".db" when it has no extension, found ignoring letter case; empty when there is none.
+QString resolveTableFile(const QString& folder, const QString& name);
 
 // Change counter of one file for every writer of this process; cursors compare it on each move.
 std::shared_ptr<std::atomic<quint64>> changeCounter(const QString& path);
