@@ -7,6 +7,7 @@
 #include "data/ProfSession.h"
 #include "data/PzpSession.h"
 #include "data/RiskStore.h"
+#include "data/SessionRows.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
 
@@ -259,7 +260,7 @@ void TDzkorSession::AddNeutralEntries(TDzInfoList& list, const TSetOfDzkor& acti
     std::vector<HazardName> neutral;
     {
         TZagrSession catalogue(0, -1, true);
-        if (!catalogue.Opened || !catalogue.Table->Active())
+        if (!SessionRows::ready(catalogue))
             return;
         catalogue.Table->SetFilter("Id_parent > 0 and Id_gzagr = " + QString::number(firmId));
         catalogue.Table->SetFiltered(true);
@@ -270,7 +271,7 @@ void TDzkorSession::AddNeutralEntries(TDzInfoList& list, const TSetOfDzkor& acti
         }
     }
     TMOPSession places(firmId, true);
-    if (!places.Opened || !places.Table->Active())
+    if (!SessionRows::ready(places))
         return;
     const int placeCount = places.Table->RecordCount();
     places.Table->First();

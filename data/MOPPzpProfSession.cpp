@@ -136,7 +136,7 @@ void TMOPPzpProfSession::AddMOPPzpProf(TMopPzpProf& link)
     }
     TZagrSession target(FirmId, -1, false);
     TZagrSession source(0, -1, true);
-    if (!target.Opened || !source.Opened || !target.Table->Active() || !source.Table->Active())
+    if (!SessionRows::ready(target) || !SessionRows::ready(source))
         return;
     source.Table->SetFilter(equals(QStringLiteral("Id_mop"), link.Id_mop)
                             + QStringLiteral(" and ") + equals(QStringLiteral("Id_gzagr"), FirmId));

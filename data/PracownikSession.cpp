@@ -177,7 +177,7 @@ TPracownik* TPracownikSession::GetPracownik(int idPrac)
     }
     TZadaniaSession tasks(FirmId);
     int n = 0;
-    if (tasks.Opened && tasks.Table->Active()) {
+    if (SessionRows::ready(tasks)) {
         tasks.Table->SetFilter(SessionRows::equals(KeyColumn, idPrac));
         tasks.Table->SetFiltered(true);
         tasks.Table->First();

@@ -29,7 +29,7 @@ struct ProfileTables {
         for (const TDBSession* session :
              std::initializer_list<const TDBSession*>{&profiles, &works, &workLinks, &placeLinks,
                                                       &places}) {
-            if (!session->Opened || !session->Table || !session->Table->Active())
+            if (!SessionRows::ready(*session))
                 return false;
         }
         return true;

@@ -2,6 +2,7 @@
 #include "data/RiskStore.h"
 
 #include "data/MOPSession.h"
+#include "data/SessionRows.h"
 #include "data/TreeData.h"
 #include "platform/system/Exception.h"
 
@@ -42,7 +43,7 @@ QStandardItem* TRiskStore::LoadMopTree(QStandardItemModel* model, TSetTreeData* 
     if (firmId < 1)
         throw Exception("Błąd LoadMopTree: Błędne parametry wejściowe");
     TMOPSession places(firmId, true);
-    if (!places.Opened || !places.Table->Active())
+    if (!SessionRows::ready(places))
         throw PlainError("LoadMopTree: Brak dostępu do bazy Mop");
     TTable& table = *places.Table;
     QHash<int, QStandardItem*> itemById;

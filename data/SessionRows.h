@@ -37,6 +37,12 @@ inline bool tableActive(const TDBSession& session)
     return session.Table && session.Table->Active();
 }
 
+// A session that opened and whose table is active, as a step of another operation needs it.
+inline bool ready(const TDBSession& session)
+{
+    return session.Opened && tableActive(session);
+}
+
 // Puts a write on its row: a new row for a key of 0 or less, else the located row in edit.
 // False when the key is missing.
 inline bool appendOrEdit(TTable* table, const QString& keyColumn, int key)

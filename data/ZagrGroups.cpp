@@ -4,6 +4,7 @@
 
 #include "data/DorZagrSession.h"
 #include "data/DzkorSession.h"
+#include "data/SessionRows.h"
 #include "data/Zagr.h"
 #include "data/ZagrOpisZagrSession.h"
 
@@ -18,9 +19,7 @@ QString number(int value)
 
 int TZagrSession::CopyZagr(TZagr& zagr)
 {
-    CheckOpened("CopyZagr");
-    if (!TableActive())
-        Fail("CopyZagr", ReasonTableClosed("kopiownia"));
+    SessionRows::requireTable(*this, "CopyZagr", "kopiownia");
     SetHazardFilter("Id_gzagr = " + number(zagr.Id_gzagr) + " and Id_pzp = " + number(zagr.Id_pzp)
                 + " and Id_mop = " + number(zagr.Id_mop));
     const int rows = Table->RecordCount();
@@ -69,7 +68,7 @@ void TZagrSession::UpdateZagrForMOP(const TZagr& zagr, int firmId)
     // The company's table is opened and checked before any row changes, so a failure
     // leaves the catalogue and the company as they were.
     TZagrSession company(firmId, -1, false);
-    if (!company.Opened || !company.Table->Active())
+    if (!SessionRows::ready(company))
         Fail("UpdateZagrForMOP", "Brak dostępu do bazy Zagr_" + number(firmId));
     TZagr copy(zagr);
     Table->First();
@@ -117,13 +116,13 @@ void TZagrSession::DeleteDependents(const QList<int>& ids)
     const QString filter = IdListFilter(ids);
     {
         TDorZagrSession links(FirmId, false);
-        if (links.Opened && links.Table->Active()) {
+        if (SessionRows::ready(links)) {
             links.FetchDorZagr(filter);
             links.DeleteByZagr(0, false);
         }
     }
     TDzkorSession actions(FirmId, false);
-    if (actions.Opened && actions.Table->Active())
+    if (SessionRows::ready(actions))
         actions.DeleteByZagr(filter);
 }
 
@@ -132,21 +131,19 @@ void TZagrSession::DeleteCurrentSingle(int idZagr)
 {
     {
         TDorZagrSession links(FirmId, false);
-        if (links.Opened && links.Table->Active())
+        if (SessionRows::ready(links))
             links.DeleteByZagr(idZagr, true);
     }
     {
         TDzkorSession actions(FirmId, false);
-        if (actions.Opened && actions.Table->Active())
+        if (SessionRows::ready(actions))
             actions.DeleteByZagr(idZagr);
     }
 }
 
 void TZagrSession::DeleteZagr(int idZagr, bool locate)
 {
-    CheckOpened("DeleteZagr");
-    if (!TableActive())
-        Fail("DeleteZagr", ReasonTableClosed("usuwania"));
+    SessionRows::requireTable(*this, "DeleteZagr", "usuwania");
     if (idZagr < 1) {
         const int rowId = Table->FieldByName("Id_zagr")->AsInteger();
         DeleteCurrentSingle(rowId);
@@ -180,7 +177,7 @@ void TZagrSession::DeleteZagr(int idZagr, bool locate)
     DeleteRowsOfView(ids);
     DeleteDependents(ids);
     TZagrSession other(otherFirm, -1, false);
-    if (!other.Opened || !other.Table->Active())
+    if (!SessionRows::ready(other))
         return;
     other.SetHazardFilter(groupFilter);
     const int rows = other.Table->RecordCount();
@@ -191,9 +188,7 @@ void TZagrSession::DeleteZagr(int idZagr, bool locate)
 
 void TZagrSession::DeleteByPZP(int idPzp)
 {
-    CheckOpened("DeleteByPZP");
-    if (!TableActive())
-        Fail("DeleteByPZP", ReasonTableClosed("usuwania"));
+    SessionRows::requireTable(*this, "DeleteByPZP", "usuwania");
     SetHazardFilter("Id_pzp = " + number(idPzp));
     if (Table->RecordCount() == 0)
         return;
@@ -204,9 +199,7 @@ void TZagrSession::DeleteByPZP(int idPzp)
 
 void TZagrSession::DeleteByMOP(int idMop, int firmId)
 {
-    CheckOpened("DeleteByMOP");
-    if (!TableActive())
-        Fail("DeleteByMOP", ReasonTableClosed("usuwania"));
+    SessionRows::requireTable(*this, "DeleteByMOP", "usuwania");
     QString filter = "Id_mop = " + number(idMop);
     if (FirmId == 0 && firmId != 0)
         filter += " and Id_gzagr = " + number(firmId);
@@ -235,9 +228,9 @@ void TZagrSession::DeleteAllZagrGroup(int groupId)
             continue;
         }
         const int id = Table->FieldByName("Id_zagr")->AsInteger();
-        if (actions.Opened && actions.Table->Active())
+        if (SessionRows::ready(actions))
             actions.DeleteByZagr(id);
-        if (links.Opened && links.Table->Active())
+        if (SessionRows::ready(links))
             links.DeleteByZagr(id, true);
         if (FirmId == 0 && OpisZagrSession && OpisZagrSession->Opened)
             OpisZagrSession->DeleteDataByParent(id);

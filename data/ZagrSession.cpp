@@ -79,7 +79,7 @@ void readCompanyFactors(TTable& t, TRiskScore& rs)
 // A table the write reaches must be open before anything is written.
 void requireAccess(const TDBSession& session, const QString& operation, const QString& base)
 {
-    if (!session.Opened || !session.Table->Active())
+    if (!SessionRows::ready(session))
         TDBSession::Fail(operation, "Brak dostępu do bazy " + base);
 }
 
@@ -239,7 +239,7 @@ void TZagrSession::ReadName(TZagr& zagr, bool& ok)
         return;
     }
     TZagrSession catalogue(0, -1, true);
-    if (!catalogue.Opened || !catalogue.Table->Active())
+    if (!SessionRows::ready(catalogue))
         return;
     if (catalogue.Table->Locate("Id_zagr", zagr.Id_gzagr)) {
         zagr.Nazwa = catalogue.Table->FieldByName("Nazwa")->AsString();
@@ -349,7 +349,7 @@ bool TZagrSession::GetZagr(TZagr& zagr, bool locate, bool full, bool links)
     if (links) {
         zagr.SetListaDor(nullptr, 0);
         TDorZagrSession linkSession(FirmId, true);
-        if (linkSession.Opened && linkSession.Table->Active()) {
+        if (SessionRows::ready(linkSession)) {
             linkSession.FetchDorZagr(zagr);
             QList<int> ids;
             for (linkSession.Table->First(); !linkSession.Table->Eof(); linkSession.Table->Next())
