@@ -7,7 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <algorithm>
 #include <initializer_list>
 #include <set>
 
