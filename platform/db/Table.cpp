@@ -21,6 +21,13 @@ constexpr int kLargestPage = 512;
 constexpr int kOpenBusyMs = 1000;
 constexpr int kBusyMs = 5000;
 
+// A table protected with another installation's master password stays closed to this one.
+void requireMasterPassword(sqlite3* db, const QString& path, const QString& password)
+{
+    if (!protectionMatches(db, password))
+        throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest chroniona innym hasłem głównym"));
+}
+
 } // namespace
 
 struct TTable::Cursor : TDataSet::Impl {
@@ -102,8 +109,7 @@ struct TTable::Cursor : TDataSet::Impl {
         auto opened = std::make_unique<Connection>(path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
         sqlite3_busy_timeout(opened->db(), kOpenBusyMs);
         std::vector<FieldInfo> columns = readFields(opened->db(), path);
-        if (!protectionMatches(opened->db(), tableMasterPassword()))
-            throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest chroniona innym hasłem głównym"));
+        requireMasterPassword(opened->db(), path, tableMasterPassword());
         if (exclusive)
             lockExclusively(opened->db());
         sqlite3_busy_timeout(opened->db(), kBusyMs);
@@ -1142,8 +1148,7 @@ void TTable::ProtectTable()
     sqlite3_busy_timeout(connection.db(), kOpenBusyMs);
     tablestore::readFields(connection.db(), path);
     const QString password = tableMasterPassword();
-    if (!tablestore::protectionMatches(connection.db(), password))
-        throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest chroniona innym hasłem głównym"));
+    requireMasterPassword(connection.db(), path, password);
     const QString what = QStringLiteral("Błąd zabezpieczenia tabeli ") + path;
     tablestore::execute(connection.db(), QStringLiteral("BEGIN EXCLUSIVE"), what);
     try {
@@ -1183,8 +1188,7 @@ void TTable::AddFields(const QList<TFieldDef>& fields)
     tablestore::Connection connection(path, tablestore::Connection::Mode::ReadWrite);
     sqlite3_busy_timeout(connection.db(), kBusyMs);
     const std::vector<tablestore::FieldInfo> existing = tablestore::readFields(connection.db(), path);
-    if (!tablestore::protectionMatches(connection.db(), tableMasterPassword()))
-        throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest chroniona innym hasłem głównym"));
+    requireMasterPassword(connection.db(), path, tableMasterPassword());
     QStringList present;
     for (const auto& column : existing)
         present << column.name;
