@@ -149,8 +149,13 @@ QByteArray RtfEmitter::paragraphFormat(const QTextBlockFormat& format, bool inTa
     return out + ' ';
 }
 
-QByteArray RtfEmitter::listReference(int listKey, QTextListFormat::Style style, int indent)
+QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent)
 {
+    QByteArray out;
+    if (format.leftMargin() == 0)
+        out += "\\li" + number(360 * std::max(1, indent));
+    if (format.textIndent() == 0)
+        out += "\\fi-360";
     qsizetype index = -1;
     for (qsizetype i = 0; i < m_lists.size(); ++i)
         if (m_lists.at(i).key == listKey)
@@ -160,7 +165,7 @@ QByteArray RtfEmitter::listReference(int listKey, QTextListFormat::Style style, 
         index = m_lists.size() - 1;
     }
     const int level = std::clamp(indent, 1, 9) - 1;
-    return "\\ls" + number(static_cast<int>(index + 1)) + "\\ilvl" + number(level) + ' ';
+    return out + "\\ls" + number(static_cast<int>(index + 1)) + "\\ilvl" + number(level) + ' ';
 }
 
 QByteArray RtfEmitter::cellDefinition(const Cell& cell)

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QTextBlockFormat>
 #include <QTextFormat>
 #include <QTextListFormat>
 
@@ -18,7 +19,9 @@ public:
     static QByteArray text(const QString& text);
     QByteArray charFormat(const QTextCharFormat& format);
     QByteArray paragraphFormat(const QTextBlockFormat& format, bool inTable);
-    QByteArray listReference(int listKey, QTextListFormat::Style style, int indent);
+    // A list paragraph's reference to its list; a paragraph without indents of its own gets the
+    // hanging indent that puts the bullet left of the text, where the editor shows it.
+    QByteArray listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent);
 
     struct Cell {
         double right = 0; // points from the row's left edge

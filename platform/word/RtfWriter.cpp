@@ -11,9 +11,6 @@
 
 namespace {
 
-// Width given to columns whose width the document leaves open: an A4 page with 2 cm margins.
-constexpr double openTextWidth = 481.9;
-
 class Writer {
 public:
     explicit Writer(const QTextDocument& doc)
@@ -48,15 +45,9 @@ private:
     void writeBlock(const QTextBlock& block, bool inTable, QByteArray& out)
     {
         out += m_emitter.paragraphFormat(block.blockFormat(), inTable);
-        if (QTextList* list = block.textList()) {
-            // The hanging indent puts the bullet left of the text, where the editor shows it.
-            if (block.blockFormat().leftMargin() == 0)
-                out += "\\li" + QByteArray::number(360 * std::max(1, list->format().indent()));
-            if (block.blockFormat().textIndent() == 0)
-                out += "\\fi-360";
-            out += m_emitter.listReference(static_cast<int>(list->objectIndex()), list->format().style(),
-                                           list->format().indent());
-        }
+        if (QTextList* list = block.textList())
+            out += m_emitter.listReference(block.blockFormat(), static_cast<int>(list->objectIndex()),
+                                           list->format().style(), list->format().indent());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid())
@@ -75,9 +66,9 @@ private:
             if (length.type() == QTextLength::FixedLength)
                 widths.append(length.rawValue());
             else if (length.type() == QTextLength::PercentageLength)
-                widths.append(openTextWidth * length.rawValue() / 100.0);
+                widths.append(rtf_format::openTextWidth * length.rawValue() / 100.0);
             else
-                widths.append(openTextWidth / columns);
+                widths.append(rtf_format::openTextWidth / columns);
         }
         return widths;
     }

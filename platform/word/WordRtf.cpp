@@ -36,13 +36,8 @@ public:
     QByteArray paragraph(const WordParagraph& p, bool inTable, const char* mark)
     {
         QByteArray out = m_emitter.paragraphFormat(p.format, inTable);
-        if (p.listKey >= 0) {
-            if (p.format.leftMargin() == 0)
-                out += "\\li" + QByteArray::number(360 * std::max(1, p.listIndent));
-            if (p.format.textIndent() == 0)
-                out += "\\fi-360";
-            out += m_emitter.listReference(p.listKey, p.listStyle, p.listIndent);
-        }
+        if (p.listKey >= 0)
+            out += m_emitter.listReference(p.format, p.listKey, p.listStyle, p.listIndent);
         static const char* sides[] = {"\\brdrt", "\\brdrl", "\\brdrb", "\\brdrr"};
         for (int side = 0; side < 4; ++side)
             if (p.borders[side])
@@ -178,7 +173,7 @@ private:
         const QList<QTextLength> constraints = source->format().columnWidthConstraints();
         auto widthOf = [&](int column) {
             const QTextLength length = column < constraints.size() ? constraints.at(column) : QTextLength();
-            return length.type() == QTextLength::FixedLength ? length.rawValue() : 481.9 / source->columns();
+            return length.type() == QTextLength::FixedLength ? length.rawValue() : rtf_format::openTextWidth / source->columns();
         };
         for (int r = 0; r < source->rows(); ++r) {
             WordRowData row;
