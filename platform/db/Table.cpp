@@ -206,10 +206,7 @@ struct TTable::Cursor : TDataSet::Impl {
                 if (column < 0)
                     throw Exception(tableName + QStringLiteral(": nie znaleziono pola '") + name.trimmed() + '\'');
                 orderColumns.push_back(column);
-                QString expression = comparedColumn(fields[size_t(column)]);
-                if (fields[size_t(column)].type == ftString || fields[size_t(column)].type == ftMemo)
-                    expression += QStringLiteral(" COLLATE PL");
-                orderExpressions << expression;
+                orderExpressions << sortedColumn(fields[size_t(column)]);
             }
         }
         if (rangeActive) {
@@ -221,6 +218,13 @@ struct TTable::Cursor : TDataSet::Impl {
         }
         viewSql = conditions.isEmpty() ? QString() : '(' + conditions.join(QStringLiteral(") AND (")) + ')';
         viewBuilt = true;
+    }
+
+    // A column as the order and range compare it: text in Polish collation.
+    static QString sortedColumn(const FieldInfo& field)
+    {
+        const QString expression = comparedColumn(field);
+        return field.type == ftString || field.type == ftMemo ? expression + QStringLiteral(" COLLATE PL") : expression;
     }
 
     QList<int> rangeColumns() const
@@ -240,10 +244,7 @@ struct TTable::Cursor : TDataSet::Impl {
         QStringList left, right;
         for (int i = 0; i < count; ++i) {
             const FieldInfo& field = fields[size_t(columns[i])];
-            QString expression = comparedColumn(field);
-            if (field.type == ftString || field.type == ftMemo)
-                expression += QStringLiteral(" COLLATE PL");
-            left << expression;
+            left << sortedColumn(field);
             right << QStringLiteral("?");
             viewBinds.push_back(valueForColumn(field, values[i]));
         }
@@ -668,8 +669,7 @@ struct TTable::Cursor : TDataSet::Impl {
             binds.push_back(valueForColumn(field, values.value(i)));
         }
         RowSet found;
-        const bool ended = fetchFiltered(found, From::Start, nullptr, 0, 1, conditions.join(QStringLiteral(" AND ")), binds);
-        (void)ended;
+        fetchFiltered(found, From::Start, nullptr, 0, 1, conditions.join(QStringLiteral(" AND ")), binds);
         if (found.rows() == 0)
             return false;
         page = std::move(found);
@@ -1068,13 +1068,12 @@ QString createSql(const QList<TFieldDef>& defs)
         seen << def.Name;
         if (def.DataType == ftString && def.Size <= 0)
             throw Exception(QStringLiteral("Pole tekstowe ") + def.Name + QStringLiteral(" nie ma długości"));
-        TFieldDef column = def;
         if (def.DataType == ftAutoInc) {
             if (haveKey)
                 throw Exception(QStringLiteral("Definicja tabeli ma więcej niż jeden klucz: ") + def.Name);
             haveKey = true;
         }
-        QString text = quoteIdentifier(def.Name) + ' ' + declaredType(column);
+        QString text = quoteIdentifier(def.Name) + ' ' + declaredType(def);
         if (def.Required && def.DataType != ftAutoInc)
             text += QStringLiteral(" NOT NULL");
         columns << text;
