@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -44,6 +45,28 @@ int leadingEdge(const QVector<int>& sizes, int index, int fixed, int firstShown,
     if (index < fixed)
         return extent(sizes, 0, index, lineWidth);
     return extent(sizes, 0, fixed, lineWidth) + extent(sizes, firstShown, index, lineWidth);
+}
+
+// The cell whose room (its size and the grid line after it) holds position, or -1.
+int cellAt(const QVector<int>& sizes, int position, int fixed, int firstShown, int lineWidth)
+{
+    for (int i = 0; i < sizes.size(); ++i) {
+        const int start = leadingEdge(sizes, i, fixed, firstShown, lineWidth);
+        if (start >= 0 && position >= start && position < start + sizes[i] + lineWidth)
+            return i;
+    }
+    return -1;
+}
+
+// The cell whose far border lies within the sizing margin of position, or -1.
+int borderAt(const QVector<int>& sizes, int position, int fixed, int firstShown, int lineWidth)
+{
+    for (int i = 0; i < sizes.size(); ++i) {
+        const int start = leadingEdge(sizes, i, fixed, firstShown, lineWidth);
+        if (start >= 0 && std::abs(position - (start + sizes[i])) <= sizingMargin)
+            return i;
+    }
+    return -1;
 }
 
 // The highest first scrollable cell that still leaves no room unused after the last cell.
@@ -439,22 +462,8 @@ QRect DrawGrid::cellRect(int col, int row) const
 
 void DrawGrid::mouseToCell(const QPoint& pos, int& col, int& row) const
 {
-    col = -1;
-    row = -1;
-    for (int c = 0; c < colCount(); ++c) {
-        const int x = colLeft(c);
-        if (x >= 0 && pos.x() >= x && pos.x() < x + m_colWidths[c] + m_gridLineWidth) {
-            col = c;
-            break;
-        }
-    }
-    for (int r = 0; r < rowCount(); ++r) {
-        const int y = rowTop(r);
-        if (y >= 0 && pos.y() >= y && pos.y() < y + m_rowHeights[r] + m_gridLineWidth) {
-            row = r;
-            break;
-        }
-    }
+    col = cellAt(m_colWidths, pos.x(), m_fixedCols, m_leftCol, m_gridLineWidth);
+    row = cellAt(m_rowHeights, pos.y(), m_fixedRows, m_topRow, m_gridLineWidth);
     if (col < 0 || row < 0) {
         col = -1;
         row = -1;
@@ -804,24 +813,14 @@ int DrawGrid::colBorderAt(const QPoint& pos) const
 {
     if (!(m_options & goColSizing) || pos.y() >= fixedHeight())
         return -1;
-    for (int c = 0; c < colCount(); ++c) {
-        const int x = colLeft(c);
-        if (x >= 0 && std::abs(pos.x() - (x + m_colWidths[c])) <= sizingMargin)
-            return c;
-    }
-    return -1;
+    return borderAt(m_colWidths, pos.x(), m_fixedCols, m_leftCol, m_gridLineWidth);
 }
 
 int DrawGrid::rowBorderAt(const QPoint& pos) const
 {
     if (!(m_options & goRowSizing) || pos.x() >= fixedWidth())
         return -1;
-    for (int r = 0; r < rowCount(); ++r) {
-        const int y = rowTop(r);
-        if (y >= 0 && std::abs(pos.y() - (y + m_rowHeights[r])) <= sizingMargin)
-            return r;
-    }
-    return -1;
+    return borderAt(m_rowHeights, pos.y(), m_fixedRows, m_topRow, m_gridLineWidth);
 }
 
 void DrawGrid::mousePressEvent(QMouseEvent* event)
