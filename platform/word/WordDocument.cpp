@@ -1,12 +1,12 @@
 #include "platform/word/WordDocument.h"
 
 #include "platform/system/Exception.h"
+#include "platform/system/TextFile.h"
 #include "platform/word/WordModel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -575,15 +575,9 @@ QByteArray WordDocument::ToRtf() const
 
 void WordDocument::SaveAs(const QString& path) const
 {
-    const QString failed = QString::fromUtf8("Nie można zapisać dokumentu %1: %2");
     if (path.isEmpty() || !QFileInfo(path).absoluteDir().exists())
-        throw Exception(failed.arg(path, QString::fromUtf8("folder nie istnieje")));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(failed.arg(path, file.errorString()));
-    const QByteArray rtf = ToRtf();
-    if (file.write(rtf) != rtf.size() || !file.commit())
-        throw Exception(failed.arg(path, file.errorString()));
+        throw Exception(QString::fromUtf8("Nie można zapisać dokumentu %1: folder nie istnieje").arg(path));
+    writeFileAtomically(path, ToRtf());
 }
 
 QString WordDocument::rtfFileName(const QString& path)
