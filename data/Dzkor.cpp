@@ -2,32 +2,22 @@
 
 #include <algorithm>
 
-namespace {
-
-void cut(QString& text, int width)
-{
-    if (text.size() > width)
-        text.truncate(width);
-}
-
-} // namespace
-
 void TDzkor::CutTexts()
 {
-    cut(Tekst, TekstWidth);
-    cut(Przyczyna, PrzyczynaWidth);
-    cut(OpisDzialania, OpisDzialaniaWidth);
-    cut(Osoba1, OsobaWidth);
-    cut(Osoba2, OsobaWidth);
-    cut(Osoba3, OsobaWidth);
+    Tekst.truncate(TekstWidth);
+    Przyczyna.truncate(PrzyczynaWidth);
+    OpisDzialania.truncate(OpisDzialaniaWidth);
+    Osoba1.truncate(OsobaWidth);
+    Osoba2.truncate(OsobaWidth);
+    Osoba3.truncate(OsobaWidth);
 }
 
 void TDzInfo::CutTexts()
 {
-    cut(NazwaZagrozenia, NazwaZagrozeniaWidth);
-    cut(NazwaMop, NazwaMopWidth);
-    cut(OpisPzp, OpisPzpWidth);
-    cut(NazwaProfilu, NazwaProfiluWidth);
+    NazwaZagrozenia.truncate(NazwaZagrozeniaWidth);
+    NazwaMop.truncate(NazwaMopWidth);
+    OpisPzp.truncate(OpisPzpWidth);
+    NazwaProfilu.truncate(NazwaProfiluWidth);
 }
 
 TSetOfDzkor::TSetOfDzkor(int count)

@@ -1,19 +1,10 @@
 #include "data/Pracownik.h"
 
-namespace {
-
-QString cut(const QString& text, int width)
-{
-    return text.size() > width ? text.left(width) : text;
-}
-
-} // namespace
-
 void TZadanie::CutTexts()
 {
-    Kod = cut(Kod, KodWidth);
-    Nazwa = cut(Nazwa, NazwaWidth);
-    Uwagi = cut(Uwagi, UwagiWidth);
+    Kod.truncate(KodWidth);
+    Nazwa.truncate(NazwaWidth);
+    Uwagi.truncate(UwagiWidth);
 }
 
 TPracownik::TPracownik()
@@ -58,12 +49,12 @@ TZadanie* TPracownik::Zadanie(int index)
 
 void TPracownik::CutTexts()
 {
-    Imie = cut(Imie, 32);
-    Nazwisko = cut(Nazwisko, 64);
-    MiejsceUr = cut(MiejsceUr, 64);
-    MiejsceZam = cut(MiejsceZam, 64);
-    KodPoczt = cut(KodPoczt, 8);
-    Ulica = cut(Ulica, 32);
-    Dom = cut(Dom, 8);
-    Lokal = cut(Lokal, 8);
+    Imie.truncate(32);
+    Nazwisko.truncate(64);
+    MiejsceUr.truncate(64);
+    MiejsceZam.truncate(64);
+    KodPoczt.truncate(8);
+    Ulica.truncate(32);
+    Dom.truncate(8);
+    Lokal.truncate(8);
 }
