@@ -1,19 +1,12 @@
 #include "platform/word/RtfReader.h"
 #include "platform/word/RtfWriter.h"
+#include "tests/platform/word/Fixture.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(RISK_TEST_DATA "/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 const char* const fixtures[] = {"polish_hex.rtf", "polish_unicode.rtf", "formats.rtf", "lists.rtf",
                                 "table_merged.rtf", "unknown.rtf"};

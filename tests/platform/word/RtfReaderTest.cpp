@@ -1,8 +1,8 @@
 #include "platform/word/RtfReader.h"
 
+#include "tests/platform/word/Fixture.h"
 #include "tests/platform/word/TextDocumentDump.h"
 
-#include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -11,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(RISK_TEST_DATA "/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 TEST(RtfReader, DecodesPolishLettersFromEveryEscape)
 {

@@ -1,22 +1,15 @@
 #include "platform/word/RtfWriter.h"
 
 #include "platform/word/RtfReader.h"
+#include "tests/platform/word/Fixture.h"
 #include "tests/platform/word/TextDocumentDump.h"
 
-#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(RISK_TEST_DATA "/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 TEST(RtfWriter, RoundTripKeepsTextFormatsListsAndTables)
 {
