@@ -1,4 +1,4 @@
-#include "tests/data/DataFixture.h"
+#include "tests/data/ReportFixture.h"
 #include "tests/data/MaintenanceRows.h"
 
 #include "data/FirmSession.h"
@@ -12,14 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList filesOf(const QString& folder)
 {

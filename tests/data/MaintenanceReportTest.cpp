@@ -9,13 +9,6 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 class MaintenanceReportTest : public ::testing::Test {
 protected:
     void SetUp() override
