@@ -458,16 +458,6 @@ void WordRange::SetOrientation(WordTextOrientation orientation)
 
 WordSelection::WordSelection(WordModel* model, WordStory* story) : WordRange(model, story, 0, 0) {}
 
-void WordSelection::SetStart(int position)
-{
-    WordRange::SetStart(position);
-}
-
-void WordSelection::SetEnd(int position)
-{
-    WordRange::SetEnd(position);
-}
-
 void WordSelection::InsertAfter(const QString& text)
 {
     clampToStory();

@@ -197,8 +197,6 @@ protected:
 // ActiveWindow.ActivePane.Selection: a range in the story that SeekView shows, kept per story.
 class WordSelection : public WordRange {
 public:
-    void SetStart(int position);
-    void SetEnd(int position);
     void InsertAfter(const QString& text); // with what Font and Shading set on the collapsed selection
     WordFont Font();
     WordShading Shading();
