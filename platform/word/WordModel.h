@@ -45,7 +45,6 @@ struct WordCellData {
     QColor shading;
     int direction = 0;
     QList<ParagraphPtr> paragraphs;
-    bool removed = false;
 };
 using CellPtr = std::shared_ptr<WordCellData>;
 
@@ -55,7 +54,6 @@ struct WordRowData {
 
 struct WordTableData {
     QList<WordRowData> rows;
-    bool removed = false;
 };
 using TablePtr = std::shared_ptr<WordTableData>;
 

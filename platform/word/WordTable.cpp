@@ -106,7 +106,6 @@ void mergeInRow(WordRowData& row, int first, int last)
         target->width += cell->width;
         moveContent(*target, *cell);
         target->borders[3] = cell->borders[3];
-        cell->removed = true;
         row.cells.removeAt(first + 1);
     }
 }
@@ -202,7 +201,7 @@ WordCell::WordCell(WordModel* model, std::shared_ptr<WordTableData> table, std::
 
 void WordCell::check() const
 {
-    if (!m_cell || m_cell->removed || placeOf(*m_table, m_cell).row < 0)
+    if (!m_cell || placeOf(*m_table, m_cell).row < 0)
         throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: komórka nie istnieje"));
 }
 
