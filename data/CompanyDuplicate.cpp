@@ -6,7 +6,6 @@
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
 
-#include "platform/system/Exception.h"
 #include "platform/system/Paths.h"
 
 #include <QFile>

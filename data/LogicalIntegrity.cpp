@@ -16,7 +16,6 @@
 #include "platform/system/NumberFormat.h"
 
 #include <cmath>
-#include <memory>
 
 namespace {
 

@@ -23,8 +23,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <memory>
-
 // The data structure report reads each table of a company once and writes from memory: the
 // text is the same as walking the tables per profile, work and place, in a fraction of the time.
 namespace {
