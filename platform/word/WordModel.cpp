@@ -273,12 +273,18 @@ WordStory& WordModel::storyOfView()
     }
 }
 
-double WordModel::textWidth() const
+QSizeF WordModel::paperSize() const
 {
     const double shorter = std::min(pageSetup.PageWidth, pageSetup.PageHeight);
     const double longer = std::max(pageSetup.PageWidth, pageSetup.PageHeight);
-    const double width = pageSetup.Orientation == WordOrientation::Landscape ? longer : shorter;
-    return std::max(36.0, width - pageSetup.LeftMargin - pageSetup.RightMargin);
+    if (pageSetup.Orientation == WordOrientation::Landscape)
+        return {longer, shorter};
+    return {shorter, longer};
+}
+
+double WordModel::textWidth() const
+{
+    return std::max(36.0, paperSize().width() - pageSetup.LeftMargin - pageSetup.RightMargin);
 }
 
 QList<ParagraphPtr> paragraphsOf(const WordBlock& block)

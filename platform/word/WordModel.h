@@ -6,6 +6,7 @@
 #include "platform/word/WordDocument.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextListFormat>
@@ -136,6 +137,7 @@ struct WordModel {
     const WordLayout& layout(const WordStory& story) const;
     void invalidateLayouts();
     WordStory& storyOfView();
+    QSizeF paperSize() const; // width and height of the page as the orientation turns it
     double textWidth() const;
 
     // Editing; every change keeps the bookmarks on their text.

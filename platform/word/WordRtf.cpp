@@ -90,10 +90,8 @@ QByteArray sectionFormat(RtfEmitter& emitter, const WordModel& model)
 {
     const WordPageSetup& page = model.pageSetup;
     const bool landscape = page.Orientation == WordOrientation::Landscape;
-    const double shorter = std::min(page.PageWidth, page.PageHeight);
-    const double longer = std::max(page.PageWidth, page.PageHeight);
-    const double width = landscape ? longer : shorter;
-    const double height = landscape ? shorter : longer;
+    const double width = model.paperSize().width();
+    const double height = model.paperSize().height();
     QByteArray out = "\\paperw" + number(width) + "\\paperh" + number(height) + "\\margl" + number(page.LeftMargin)
         + "\\margr" + number(page.RightMargin) + "\\margt" + number(page.TopMargin) + "\\margb" + number(page.BottomMargin);
     if (landscape)
