@@ -36,11 +36,6 @@ const char* buttonsText(MsgButtons buttons)
     return "";
 }
 
-MsgAnswer firstButton(MsgButtons buttons)
-{
-    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
-}
-
 // Without a sink there is nobody to ask: the box goes to stderr so it is not lost.
 MsgAnswer showOnStderr(const MessageRequest& request)
 {
@@ -52,6 +47,11 @@ MsgAnswer showOnStderr(const MessageRequest& request)
 }
 
 } // namespace
+
+MsgAnswer firstButton(MsgButtons buttons)
+{
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
+}
 
 void installMessageSink(MessageSink* sink)
 {

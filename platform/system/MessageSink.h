@@ -26,6 +26,9 @@ public:
 void installMessageSink(MessageSink* sink);
 MessageSink* installedMessageSink();
 
+// The answer of a box's first button (Yes or OK), given where nobody answers.
+MsgAnswer firstButton(MsgButtons buttons);
+
 // Shows a box through the installed sink; a call from another thread is carried out on the
 // thread that installed the sink, and waits for the answer.
 MsgAnswer showMessage(const QString& text, const QString& caption,

@@ -23,8 +23,7 @@ MsgAnswer RecordingMessageSink::show(const MessageRequest& request)
     m_boxes.append(request);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes
-                                                                                              : MsgAnswer::Ok;
+    return firstButton(request.buttons);
 }
 
 QStringList RecordingMessageSink::texts() const
