@@ -58,6 +58,20 @@ QString memberName(zip_t* archive, zip_uint64_t index)
     return name ? QString::fromUtf8(name) : QString();
 }
 
+zip_stat_t statMember(zip_t* archive, const QString& archivePath, zip_uint64_t index)
+{
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
+        throw ZipError(ZipError::Kind::Read, archivePath, memberName(archive, index),
+                       QString::fromLocal8Bit(zip_strerror(archive)));
+    return stat;
+}
+
+bool isEncrypted(const zip_stat_t& stat)
+{
+    return (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+}
+
 bool isStoredSuffix(const QString& file, const QStringList& suffixes)
 {
     const QString suffix = QFileInfo(file).suffix();
@@ -126,17 +140,14 @@ QList<ZipEntry> listZip(const QString& archive)
     QList<ZipEntry> entries;
     const zip_int64_t count = zip_get_num_entries(handle.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(handle.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &stat) != 0)
-            throw ZipError(ZipError::Kind::Read, archive, memberName(handle.get(), zip_uint64_t(i)),
-                           QString::fromLocal8Bit(zip_strerror(handle.get())));
+        const zip_stat_t stat = statMember(handle.get(), archive, zip_uint64_t(i));
         ZipEntry entry;
         entry.name = QString::fromUtf8(stat.name);
         entry.size = qint64(stat.size);
         entry.compressedSize = qint64(stat.comp_size);
         entry.modified = QDateTime::fromSecsSinceEpoch(stat.mtime);
         entry.isDirectory = entry.name.endsWith('/');
-        entry.isEncrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+        entry.isEncrypted = isEncrypted(stat);
         entries.append(entry);
     }
     return entries;
@@ -151,6 +162,7 @@ struct PlannedMember {
     QString relativePath;
     bool isDirectory;
     bool isLink;
+    bool isEncrypted;
     QString linkTarget;
     qint64 size;
     time_t modified;
@@ -197,7 +209,7 @@ MemberHandle openMember(zip_t* archive, const QString& archivePath, const Planne
 
 // Reads the member in pieces; a CRC failure of an encrypted member means the password was wrong.
 template <typename Sink>
-void readMember(zip_t* archive, const QString& archivePath, const PlannedMember& member, bool encrypted, Sink&& sink)
+void readMember(zip_t* archive, const QString& archivePath, const PlannedMember& member, Sink&& sink)
 {
     MemberHandle file = openMember(archive, archivePath, member);
     char buffer[64 * 1024];
@@ -207,19 +219,12 @@ void readMember(zip_t* archive, const QString& archivePath, const PlannedMember&
             return;
         if (got < 0) {
             const int code = zip_error_code_zip(zip_file_get_error(file.get()));
-            if (encrypted && (code == ZIP_ER_CRC || isPasswordError(code)))
+            if (member.isEncrypted && (code == ZIP_ER_CRC || isPasswordError(code)))
                 throw ZipError(ZipError::Kind::WrongPassword, archivePath, member.name, "błędne hasło");
             throw ZipError(ZipError::Kind::Read, archivePath, member.name, QString::fromLocal8Bit(zip_file_strerror(file.get())));
         }
         sink(buffer, got);
     }
-}
-
-bool memberIsEncrypted(zip_t* archive, zip_uint64_t index)
-{
-    zip_stat_t stat;
-    return zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-           stat.encryption_method != ZIP_EM_NONE;
 }
 
 // A link may point only downward from where it lies, so no chain of links leads out.
@@ -234,11 +239,9 @@ QList<PlannedMember> planExtraction(zip_t* archive, const QString& archivePath)
     QList<PlannedMember> plan;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &stat) != 0)
-            throw ZipError(ZipError::Kind::Read, archivePath, memberName(archive, zip_uint64_t(i)),
-                           QString::fromLocal8Bit(zip_strerror(archive)));
-        PlannedMember member{zip_uint64_t(i), QString::fromUtf8(stat.name), {}, false, false, {}, qint64(stat.size), stat.mtime};
+        const zip_stat_t stat = statMember(archive, archivePath, zip_uint64_t(i));
+        PlannedMember member{zip_uint64_t(i), QString::fromUtf8(stat.name), {}, false, false, isEncrypted(stat), {},
+                             qint64(stat.size), stat.mtime};
         member.relativePath = relativePathOf(member.name);
         if (member.relativePath.isEmpty())
             throw ZipError(ZipError::Kind::UnsafePath, archivePath, member.name, "ścieżka prowadzi poza folder docelowy");
@@ -246,8 +249,7 @@ QList<PlannedMember> planExtraction(zip_t* archive, const QString& archivePath)
         member.isLink = isSymbolicLink(archive, member.index);
         if (member.isLink) {
             QByteArray target;
-            readMember(archive, archivePath, member, memberIsEncrypted(archive, member.index),
-                       [&](const char* data, zip_int64_t size) { target.append(data, size); });
+            readMember(archive, archivePath, member, [&](const char* data, zip_int64_t size) { target.append(data, size); });
             member.linkTarget = QFile::decodeName(target);
             if (!linkStaysInside(member.linkTarget))
                 throw ZipError(ZipError::Kind::UnsafePath, archivePath, member.name, "łącze prowadzi poza folder docelowy");
@@ -304,14 +306,13 @@ void extractZip(const QString& archive, const QString& targetFolder, const QStri
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
-        readMember(handle.get(), archive, member, memberIsEncrypted(handle.get(), member.index),
-                   [&](const char* data, zip_int64_t size) {
-                       if (file.write(data, size) != size)
-                           throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
-                       done += size;
-                       if (progress && total > 0)
-                           progress(double(done) / double(total));
-                   });
+        readMember(handle.get(), archive, member, [&](const char* data, zip_int64_t size) {
+            if (file.write(data, size) != size)
+                throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
+            done += size;
+            if (progress && total > 0)
+                progress(double(done) / double(total));
+        });
         if (!file.commit())
             throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
         QFile written(path);
