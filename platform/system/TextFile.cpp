@@ -19,6 +19,15 @@ QByteArray readAll(const QString& path)
     return file.readAll();
 }
 
+// The text with every CR LF and lone CR made LF.
+QString withLfLineEnds(const QString& text)
+{
+    QString normal = text;
+    normal.replace("\r\n", "\n");
+    normal.replace('\r', '\n');
+    return normal;
+}
+
 } // namespace
 
 QByteArray toWindows1250(const QString& text)
@@ -52,9 +61,7 @@ QString readWindowsText(const QString& path)
 
 QStringList readWindowsTextLines(const QString& path)
 {
-    QString text = readWindowsText(path);
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
+    QString text = withLfLineEnds(readWindowsText(path));
     if (text.isEmpty())
         return {};
     if (text.endsWith('\n'))
@@ -79,9 +86,5 @@ void writeWindowsTextLines(const QString& path, const QStringList& lines)
 
 void writeWindowsText(const QString& path, const QString& text)
 {
-    QString normal = text;
-    normal.replace("\r\n", "\n");
-    normal.replace('\r', '\n');
-    normal.replace("\n", "\r\n");
-    writeFileAtomically(path, toWindows1250(normal));
+    writeFileAtomically(path, toWindows1250(withLfLineEnds(text).replace('\n', "\r\n")));
 }
