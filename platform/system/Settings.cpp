@@ -16,6 +16,8 @@ namespace {
 const QString integerPrefix = QStringLiteral("dword:");
 const QString textPrefix = QStringLiteral("sz:");
 const QString binaryPrefix = QStringLiteral("hex:");
+// An INI group exists only with a value in it; this value keeps an empty key and is no value of it.
+const QString keyMarker = QStringLiteral(".");
 
 QStringList keyPathParts(const QString& keyPath)
 {
@@ -91,8 +93,7 @@ std::unique_ptr<SettingsKey> SettingsKey::open(const QString& keyPath, Mode mode
         return nullptr;
     std::unique_ptr<SettingsKey> key(new SettingsKey(std::move(settings), group, mode));
     if (!exists) {
-        // An INI group exists only with a value in it; a marker keeps the new key.
-        key->m_settings->setValue(group + "/.", QString());
+        key->m_settings->setValue(group + "/" + keyMarker, QString());
         syncOrThrow(*key->m_settings, "klucza " + keyPath);
     }
     return key;
@@ -107,6 +108,8 @@ SettingsKey::~SettingsKey() = default;
 
 QString SettingsKey::storedName(const QString& name) const
 {
+    if (name == keyMarker)
+        return {};
     m_settings->beginGroup(m_group);
     const QString stored = matchIgnoringCase(m_settings->childKeys(), name);
     m_settings->endGroup();
@@ -115,7 +118,7 @@ QString SettingsKey::storedName(const QString& name) const
 
 bool SettingsKey::valueExists(const QString& name) const
 {
-    return name != "." && !storedName(name).isEmpty();
+    return !storedName(name).isEmpty();
 }
 
 QStringList SettingsKey::valueNames() const
@@ -123,13 +126,13 @@ QStringList SettingsKey::valueNames() const
     m_settings->beginGroup(m_group);
     QStringList names = m_settings->childKeys();
     m_settings->endGroup();
-    names.removeAll(".");
+    names.removeAll(keyMarker);
     return names;
 }
 
 QString SettingsKey::readRaw(const QString& name, const QString& prefix) const
 {
-    const QString stored = valueExists(name) ? storedName(name) : QString();
+    const QString stored = storedName(name);
     if (stored.isEmpty())
         throw Exception("Brak wartości '" + name + "' w kluczu " + m_group);
     const QString text = m_settings->value(m_group + "/" + stored).toString();
