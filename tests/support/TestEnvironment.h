@@ -4,8 +4,8 @@
 
 namespace testing_support {
 
-// Points RISK_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR at fresh folders of this test process,
-// so no test touches the user's files and tests can run in parallel.
+// Points RISK_HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR, XDG_DATA_HOME and HOME at fresh folders of
+// this test process, so no test touches the user's files and tests can run in parallel.
 void isolateEnvironment();
 
 // Isolates the environment again before every test, also when one process runs many tests.
