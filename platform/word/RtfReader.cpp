@@ -135,6 +135,7 @@ private:
     void addByte(unsigned char byte);
     void addText(const QString& text);
     int codePageOfCurrentFont() const;
+    int fontOf(const CharState& c) const;
     QTextCharFormat currentCharFormat() const;
 
     // structure
@@ -616,9 +617,15 @@ bool Reader::handleSpecialCharacter(const QByteArray& word, bool, int)
     return true;
 }
 
+// Text before any \f is in the document's default font.
+int Reader::fontOf(const CharState& c) const
+{
+    return c.font >= 0 ? c.font : m_defaultFont;
+}
+
 int Reader::codePageOfCurrentFont() const
 {
-    const auto it = m_fonts.constFind(top().chars.font);
+    const auto it = m_fonts.constFind(fontOf(top().chars));
     if (it != m_fonts.constEnd() && it->codePage != 0)
         return it->codePage;
     return m_codePage;
@@ -665,7 +672,7 @@ QTextCharFormat Reader::currentCharFormat() const
         format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (c.vertical == 2)
         format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    const auto font = m_fonts.constFind(c.font);
+    const auto font = m_fonts.constFind(fontOf(c));
     if (font != m_fonts.constEnd() && !font->name.isEmpty())
         format.setFontFamilies({font->name});
     if (c.color > 0 && c.color < m_colors.size() && m_colors.at(c.color).isValid())
