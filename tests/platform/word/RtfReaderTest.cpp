@@ -26,7 +26,7 @@ TEST(RtfReader, DecodesPolishLettersFromEveryEscape)
 TEST(RtfReader, ReadsTextBeforeAnyFontInTheDefaultFont)
 {
     QTextDocument doc;
-    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset238 Arial;}} Za\\'bf\\'f3\\'b3\\'e6}", &doc));
+    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset238 Arial;}}Za\\'bf\\'f3\\'b3\\'e6}", &doc));
     EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Zażółć"));
     EXPECT_EQ(doc.begin().begin().fragment().charFormat().fontFamilies().toStringList(), QStringList{"Arial"});
 }
