@@ -13,7 +13,6 @@
 #include <QRandomGenerator>
 
 #include <cmath>
-#include <sys/stat.h>
 #include <cstring>
 #include <map>
 
@@ -420,46 +419,11 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path)
 
 // ---- table files ----
 
-// The entry of folder named name ignoring letter case (findFileIgnoringCase with the folder's
-// listing kept while the folder is unchanged); empty when there is none.
-static QString resolveIgnoringCase(const QString& folder, const QString& name)
-{
-    // Listing a data folder of hundreds of files on every open is slow; the listing is kept
-    // until the folder's entries change.
-    struct Listing {
-        qint64 seconds = -1, nanoseconds = -1;
-        QHash<QString, QString> byFoldedName;
-    };
-    static QMutex mutex;
-    static QHash<QString, Listing> listings;
-    const QString exact = joinPath(folder, name);
-    struct stat info {};
-    if (::stat(QFile::encodeName(exact).constData(), &info) == 0)
-        return name;
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
-        return QString();
-    QMutexLocker lock(&mutex);
-    Listing& listing = listings[folder];
-    if (listing.seconds != qint64(info.st_mtim.tv_sec) || listing.nanoseconds != qint64(info.st_mtim.tv_nsec)) {
-        listing.byFoldedName.clear();
-        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& entry : entries)
-            listing.byFoldedName.insert(entry.toCaseFolded(), entry);
-        listing.seconds = qint64(info.st_mtim.tv_sec);
-        listing.nanoseconds = qint64(info.st_mtim.tv_nsec);
-    }
-    const QString found = listing.byFoldedName.value(name.toCaseFolded());
-    if (!found.isEmpty() && ::stat(QFile::encodeName(joinPath(folder, found)).constData(), &info) == 0)
-        return found;
-    lock.unlock();
-    return findFileIgnoringCase(folder, name);
-}
-
 QString resolveTableFile(const QString& folder, const QString& name)
 {
-    const QString found = resolveIgnoringCase(folder, name);
+    const QString found = findFileIgnoringCase(folder, name);
     if (found.isEmpty() && !name.contains('.'))
-        return resolveIgnoringCase(folder, name + QStringLiteral(".db"));
+        return findFileIgnoringCase(folder, name + QStringLiteral(".db"));
     return found;
 }
 

@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 QString programFolder()
 {
@@ -20,17 +25,62 @@ QString programFolder()
     return QDir::cleanPath(folder);
 }
 
-QString findFileIgnoringCase(const QString& folder, const QString& name)
+namespace {
+
+QStringList folderEntries(const QString& folder)
 {
-    const QDir dir(folder);
-    if (dir.exists(name))
-        return name;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QString scanIgnoringCase(const QString& folder, const QString& name)
+{
+    for (const QString& entry : folderEntries(folder)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
     }
     return {};
+}
+
+bool statPath(const QString& path, struct stat& info)
+{
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+} // namespace
+
+QString findFileIgnoringCase(const QString& folder, const QString& name)
+{
+    // Listing a data folder of hundreds of files on every lookup is slow; the listing is kept
+    // until the folder's entries change.
+    struct Listing {
+        qint64 seconds = -1, nanoseconds = -1;
+        QHash<QString, QString> byFoldedName;
+    };
+    static QMutex mutex;
+    static QHash<QString, Listing> listings;
+    struct stat info {};
+    if (statPath(joinPath(folder, name), info))
+        return name;
+    if (!statPath(folder, info))
+        return {};
+    QMutexLocker lock(&mutex);
+    Listing& listing = listings[folder];
+    if (listing.seconds != qint64(info.st_mtim.tv_sec) || listing.nanoseconds != qint64(info.st_mtim.tv_nsec)) {
+        listing.byFoldedName.clear();
+        for (const QString& entry : folderEntries(folder)) {
+            const QString folded = entry.toCaseFolded();
+            if (!listing.byFoldedName.contains(folded))
+                listing.byFoldedName.insert(folded, entry);
+        }
+        listing.seconds = qint64(info.st_mtim.tv_sec);
+        listing.nanoseconds = qint64(info.st_mtim.tv_nsec);
+    }
+    const QString found = listing.byFoldedName.value(name.toCaseFolded());
+    if (!found.isEmpty() && statPath(joinPath(folder, found), info))
+        return found;
+    lock.unlock();
+    // A change within the folder's time-stamp resolution may not show in the kept listing yet.
+    return scanIgnoringCase(folder, name);
 }
 
 QString toNativeSeparators(const QString& path)
