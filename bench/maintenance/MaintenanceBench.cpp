@@ -1,8 +1,10 @@
 // Times the maintenance operations on a program folder whose data_61 holds a company made by
 // bench/make_company, each beside copying that company's table files with cp in the same run.
-// Usage: bench_maintenance <program folder> [company id, default 1]
+// Usage: bench_maintenance [program folder [company id, default 1]]; without a folder it runs on
+// the generated company (BENCH_DATA's, made there when missing, or a temporary one).
 // Prints "ratio <name> <ours/cp>"; the goal for duplicate and clipboard is at most 3.
 
+#include "bench/make_company/CompanyGenerator.h"
 #include "data/RiskStore.h"
 #include "platform/system/MessageSink.h"
 
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -69,13 +72,16 @@ double timeOperation(const QString& source, const std::function<void(TRiskStore&
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2 || !QDir(QString::fromLocal8Bit(argv[1]) + "/data_61").exists()) {
-        std::fprintf(stderr, "usage: bench_maintenance <program folder with data_61> [company id]\n");
+    if (argc > 1 && !QDir(QString::fromLocal8Bit(argv[1]) + "/data_61").exists()) {
+        std::fprintf(stderr, "usage: bench_maintenance [program folder with data_61 [company id]]\n");
         return 2;
     }
     PrintingSink sink;
     installMessageSink(&sink);
-    const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    std::unique_ptr<BenchCompany> generated;
+    if (argc < 2)
+        generated = std::make_unique<BenchCompany>();
+    const QString source = generated ? generated->folder() : QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const int firmId = argc > 2 ? std::atoi(argv[2]) : 1;
 
     // Best of several runs on both sides, so a stray pause does not decide the ratio.
