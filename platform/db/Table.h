@@ -62,6 +62,8 @@ public:
 
     bool Active() const;
     TDataSetState State() const;
+    virtual void Open() = 0;
+    virtual void Close() = 0;
 
     void First();
     void Next();   // on the last row: stays there with Eof set
@@ -111,8 +113,8 @@ public:
     QList<TFieldDef> StoredFieldDefs();   // the definitions of the open table as stored
     void AddFields(const QList<TFieldDef>& fields);   // adds missing columns
 
-    void Open();   // a locked, damaged or foreign-password file fails here
-    void Close();
+    void Open() override;   // a locked, damaged or foreign-password file fails here
+    void Close() override;
 
     void Append();
     void Insert();
@@ -157,9 +159,9 @@ public:
     QString Directory() const;
     QStringList SQL;
 
-    void Open();      // a statement with a result
-    void ExecSQL();   // ALTER TABLE ... ADD, UPDATE ... SET and others without a result
-    void Close();
+    void Open() override;   // a statement with a result
+    void ExecSQL();         // ALTER TABLE ... ADD, UPDATE ... SET and others without a result
+    void Close() override;
     int RowsAffected() const;
 
 private:
