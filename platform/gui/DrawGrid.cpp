@@ -1,5 +1,6 @@
 #include "platform/gui/DrawGrid.h"
 
+#include "platform/gui/Application.h"
 #include "platform/system/Exception.h"
 
 #include <QApplication>
@@ -45,6 +46,17 @@ int leadingEdge(const QVector<int>& sizes, int index, int fixed, int firstShown,
     if (index < fixed)
         return extent(sizes, 0, index, lineWidth);
     return extent(sizes, 0, fixed, lineWidth) + extent(sizes, firstShown, index, lineWidth);
+}
+
+// Where the cell starts with the view as it stands, also when it is scrolled out: a cell before the
+// view starts before the fixed cells' end.
+int virtualLeadingEdge(const QVector<int>& sizes, int index, int fixed, int firstShown, int lineWidth)
+{
+    if (index < fixed)
+        return extent(sizes, 0, index, lineWidth);
+    if (index >= firstShown)
+        return extent(sizes, 0, fixed, lineWidth) + extent(sizes, firstShown, index, lineWidth);
+    return extent(sizes, 0, fixed, lineWidth) - extent(sizes, index, firstShown, lineWidth);
 }
 
 // The cell whose room (its size and the grid line after it) holds position, or -1.
@@ -460,6 +472,15 @@ QRect DrawGrid::cellRect(int col, int row) const
     return QRect(x, y, m_colWidths[col], m_rowHeights[row]);
 }
 
+QRect DrawGrid::virtualCellRect(int col, int row) const
+{
+    if (col < 0 || col >= colCount() || row < 0 || row >= rowCount())
+        return {};
+    return QRect(virtualLeadingEdge(m_colWidths, col, m_fixedCols, m_leftCol, m_gridLineWidth),
+                 virtualLeadingEdge(m_rowHeights, row, m_fixedRows, m_topRow, m_gridLineWidth), m_colWidths[col],
+                 m_rowHeights[row]);
+}
+
 void DrawGrid::mouseToCell(const QPoint& pos, int& col, int& row) const
 {
     col = cellAt(m_colWidths, pos.x(), m_fixedCols, m_leftCol, m_gridLineWidth);
@@ -563,13 +584,49 @@ void DrawGrid::paintArea(GridCanvas& canvas, const QRect& dirty, Span cols, Span
                     if (horzLines && m_gridLineWidth > 0)
                         painter.fillRect(QRect(cell.left(), cell.bottom() + 1, withLines.width(), m_gridLineWidth), lineColor);
                 } else if (!(editorMode() && c == m_col && r == m_row)) {
-                    canvas.setFont(font());
-                    drawCell(canvas, c, r, cell, stateOf(c, r));
+                    paintCell(canvas, c, r, cell);
                 }
             }
         }
     }
     painter.restore();
+}
+
+// Every cell starts from the grid's font and colours, whatever the cell before it left behind. A
+// fault in one cell's painting must not escape the paint event (a box opened inside it would
+// repaint recursively): the cell stays as far as it got and the fault is reported afterwards.
+void DrawGrid::paintCell(GridCanvas& canvas, int col, int row, const QRect& rect)
+{
+    canvas.setFont(font());
+    canvas.setFontColor(gridColors::windowText);
+    canvas.setBrushColor(m_color);
+    canvas.setPenColor(gridColors::windowText);
+    QPainter& painter = canvas.painter();
+    painter.save();
+    try {
+        drawCell(canvas, col, row, rect, stateOf(col, row));
+    } catch (...) {
+        reportPaintFault(std::current_exception());
+    }
+    painter.restore();
+}
+
+// Once per grid: a fault in painting comes back at every repaint.
+void DrawGrid::reportPaintFault(std::exception_ptr fault)
+{
+    if (m_paintFaultReported)
+        return;
+    m_paintFaultReported = true;
+    QMetaObject::invokeMethod(
+        this,
+        [fault] {
+            try {
+                std::rethrow_exception(fault);
+            } catch (...) {
+                reportCurrentException();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void DrawGrid::drawCell(GridCanvas& canvas, int, int, const QRect& rect, GridDrawState state)
@@ -596,6 +653,11 @@ QString DrawGrid::getEditText(int, int)
 
 void DrawGrid::setEditText(int, int, const QString&)
 {
+}
+
+QString DrawGrid::filterEditText(int, int, const QString&, const QString& inserted)
+{
+    return inserted;
 }
 
 void DrawGrid::keyPress(QChar&)
@@ -633,28 +695,27 @@ void DrawGrid::setEditorMode(bool on)
 
 void DrawGrid::openEditor(const QString* firstKey)
 {
-    if (!(m_options & goEditing) || !isDataCell(m_col, m_row))
+    if (!(m_options & goEditing) || (m_options & goRowSelect) || !isDataCell(m_col, m_row))
         return;
     scrollIntoView(m_col, m_row);
     if (!m_editor) {
         m_editor = new QLineEdit(viewport());
         m_editor->setFrame(false);
         m_editor->installEventFilter(this);
-        connect(m_editor, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (!m_updatingEditor)
-                setEditText(m_col, m_row, text);
-        });
+        connect(m_editor, &QLineEdit::textEdited, this, &DrawGrid::editorEdited);
     }
     m_editor->setFont(font());
     m_updatingEditor = true;
     m_editorOriginal = getEditText(m_col, m_row);
     m_editor->setText(m_editorOriginal);
+    m_editorText = m_editorOriginal;
     m_updatingEditor = false;
     m_editor->setGeometry(cellRect(m_col, m_row));
     m_editor->show();
     m_editor->setFocus();
     if (firstKey) {
         m_editor->setText(*firstKey);
+        m_editorText = *firstKey;
         setEditText(m_col, m_row, *firstKey);
     } else {
         m_editor->selectAll();
@@ -669,6 +730,7 @@ void DrawGrid::closeEditor(bool restore)
     if (restore && m_editor->text() != m_editorOriginal) {
         m_updatingEditor = true;
         m_editor->setText(m_editorOriginal);
+        m_editorText = m_editorOriginal;
         m_updatingEditor = false;
         setEditText(m_col, m_row, m_editorOriginal);
     }
@@ -677,6 +739,34 @@ void DrawGrid::closeEditor(bool restore)
     if (hadFocus)
         setFocus();
     invalidateCell(m_col, m_row);
+}
+
+// What the user put into the editor (typed, pasted or dropped) passes filterEditText first.
+void DrawGrid::editorEdited(const QString& text)
+{
+    if (m_updatingEditor)
+        return;
+    const QString& before = m_editorText;
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < text.size() && before[prefix] == text[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < text.size() - prefix
+           && before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+        ++suffix;
+    const QString inserted = text.mid(prefix, text.size() - prefix - suffix);
+    QString result = text;
+    if (!inserted.isEmpty()) {
+        const QString accepted = filterEditText(m_col, m_row, text.left(prefix) + text.right(suffix), inserted);
+        if (accepted != inserted) {
+            result = text.left(prefix) + accepted + text.right(suffix);
+            const QScopedValueRollback updating(m_updatingEditor, true);
+            m_editor->setText(result);
+            m_editor->setCursorPosition(static_cast<int>(prefix + accepted.size()));
+        }
+    }
+    m_editorText = result;
+    setEditText(m_col, m_row, result);
 }
 
 void DrawGrid::placeEditor()
@@ -732,7 +822,8 @@ bool DrawGrid::editorKey(QKeyEvent* event)
     }
     if (key != typed) {
         m_editor->insert(QString(key));
-        setEditText(m_col, m_row, m_editor->text());
+        if (m_editor->text() != m_editorText)
+            editorEdited(m_editor->text());
         return true;
     }
     return false;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <exception>
+
 #include <QLineEdit>
 
 // Behaviour switches of a grid, named as the windows name them.
@@ -104,6 +106,9 @@ public:
     // Hit testing and geometry, in the coordinates of the viewport. A cell out of view has an empty
     // rectangle; a point outside the cells gives column and row -1.
     QRect cellRect(int col, int row) const;
+    // Where the cell lies, in view or not: a cell scrolled out before the view lies left of (above)
+    // the fixed cells, one beyond the view right of (below) it. Empty only outside the grid.
+    QRect virtualCellRect(int col, int row) const;
     void mouseToCell(const QPoint& pos, int& col, int& row) const;
 
     void invalidateCell(int col, int row);
@@ -111,8 +116,8 @@ public:
     void invalidateCol(int col);
     void invalidateGrid();
 
-    // The in-place editor over the current cell (only with goEditing); every change typed into it
-    // goes to setEditText.
+    // The in-place editor over the current cell (only with goEditing and without goRowSelect);
+    // every change typed or pasted into it goes to setEditText.
     bool editorMode() const;
     void setEditorMode(bool on);
     QLineEdit* inplaceEditor() const { return m_editor; }
@@ -131,6 +136,9 @@ protected:
     // The text the editor opens with, and each change typed into it.
     virtual QString getEditText(int col, int row);
     virtual void setEditText(int col, int row, const QString& value);
+    // Text pasted or dropped into the editor (and each typed character after keyPress), with the text
+    // it joins; answers what is inserted. The base inserts it unchanged.
+    virtual QString filterEditText(int col, int row, const QString& kept, const QString& inserted);
     // Every character typed into the grid or its editor, Enter (13), Escape (27) and Backspace (8)
     // included; setting it to QChar() swallows it.
     virtual void keyPress(QChar& key);
@@ -172,6 +180,9 @@ private:
     void paintArea(GridCanvas& canvas, const QRect& dirty, Span cols, Span rows, const QRect& clip, bool fixed);
     GridDrawState stateOf(int col, int row) const;
     bool isDataCell(int col, int row) const;
+    void paintCell(GridCanvas& canvas, int col, int row, const QRect& rect);
+    void reportPaintFault(std::exception_ptr fault);
+    void editorEdited(const QString& text);
     void openEditor(const QString* firstKey);
     void closeEditor(bool restore);
     void placeEditor();
@@ -200,6 +211,8 @@ private:
     int m_leftCol = 1;
     QPointer<QLineEdit> m_editor;
     QString m_editorOriginal;
+    QString m_editorText;
+    bool m_paintFaultReported = false;
     bool m_updatingEditor = false;
     QString m_hint;
     bool m_showHint = false;

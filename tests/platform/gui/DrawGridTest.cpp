@@ -4,7 +4,9 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 
+#include <QClipboard>
 #include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -298,4 +300,108 @@ TEST_F(DrawGridTest, ScrollsByWholeColumnsAndKeepsTheFixedColumn)
     EXPECT_EQ(grid.leftCol(), 1);
     grid.setLeftCol(100);
     EXPECT_EQ(grid.leftCol() + grid.visibleColCount(), 12);
+}
+
+TEST_F(DrawGridTest, VirtualRectanglesPlaceCellsScrolledOutOfView)
+{
+    grid.setColCount(12);
+    grid.setLeftCol(4);
+    EXPECT_TRUE(grid.cellRect(2, 1).isEmpty());
+    EXPECT_EQ(grid.virtualCellRect(2, 1), QRect(61 - 2 * 61, 19, 60, 18));
+    EXPECT_EQ(grid.virtualCellRect(4, 1), grid.cellRect(4, 1));
+    EXPECT_EQ(grid.virtualCellRect(0, 0), grid.cellRect(0, 0));
+    EXPECT_TRUE(grid.virtualCellRect(12, 1).isEmpty());
+    EXPECT_TRUE(grid.virtualCellRect(1, -1).isEmpty());
+}
+
+TEST_F(DrawGridTest, RowSelectGridOpensNoEditor)
+{
+    grid.setOptions(grid.options() | goEditing | goRowSelect);
+    grid.setText(1, 2, "Hałas");
+    grid.setCurrentCell(1, 2);
+    gui_testing::typeText(&grid, "x");
+    gui_testing::pressKey(&grid, Qt::Key_F2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.cellRect(1, 2).center());
+    EXPECT_FALSE(grid.editorMode());
+    EXPECT_EQ(grid.text(1, 2), "Hałas");
+}
+
+TEST_F(DrawGridTest, PastedTextPassesTheEditorFilter)
+{
+    struct DigitGrid : TextGrid {
+        QString filterEditText(int, int, const QString&, const QString& inserted) override
+        {
+            QString digits;
+            for (const QChar ch : inserted)
+                if (ch.isDigit())
+                    digits += ch;
+            return digits;
+        }
+    } digitGrid;
+    digitGrid.resize(300, 200);
+    digitGrid.setOptions(digitGrid.options() | goEditing);
+    gui_testing::showWindow(&digitGrid);
+    digitGrid.setCurrentCell(1, 2);
+    gui_testing::pressKey(&digitGrid, Qt::Key_F2);
+    ASSERT_TRUE(digitGrid.editorMode());
+    QApplication::clipboard()->setText("a1 b2,ż3");
+    gui_testing::pressKey(digitGrid.inplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(digitGrid.inplaceEditor()->text(), "123");
+    EXPECT_EQ(digitGrid.text(1, 2), "123");
+}
+
+namespace {
+
+// Selected cells paint in their own colours; every other cell relies on what the canvas starts with.
+class ColourGrid : public DrawGrid {
+public:
+    int throwingRow = -1;
+
+protected:
+    void drawCell(GridCanvas& canvas, int, int row, const QRect& rect, GridDrawState state) override
+    {
+        if (row == throwingRow)
+            throw Exception("Nie można narysować komórki");
+        if (state & gdSelected) {
+            canvas.setBrushColor(gridColors::skyBlue);
+            canvas.setFontColor(QColor(89, 53, 15));
+        }
+        canvas.fillRect(rect);
+        canvas.painter().fillRect(rect.adjusted(2, 2, -rect.width() / 2, -2), canvas.fontColor());
+    }
+};
+
+} // namespace
+
+TEST_F(DrawGridTest, EveryCellStartsFromTheGridColours)
+{
+    ColourGrid colours;
+    colours.resize(300, 200);
+    gui_testing::showWindow(&colours);
+    colours.setCurrentCell(1, 2);
+    const QImage image = colours.grab().toImage();
+    const QPoint offset = colours.viewport()->pos();
+    const QRect next = colours.cellRect(2, 2).translated(offset);
+    EXPECT_EQ(QColor(image.pixel(next.right() - 2, next.center().y())), gridColors::window);
+    EXPECT_EQ(QColor(image.pixel(next.left() + 3, next.center().y())), gridColors::windowText);
+    const QRect selected = colours.cellRect(1, 2).translated(offset);
+    EXPECT_EQ(QColor(image.pixel(selected.right() - 2, selected.center().y())), gridColors::skyBlue);
+}
+
+TEST_F(DrawGridTest, AFaultInACellIsReportedOnceAfterThePaint)
+{
+    gui_testing::BoxResponder boxes;
+    boxes.expect("Nie można narysować komórki");
+    ColourGrid faulty;
+    faulty.resize(300, 200);
+    faulty.throwingRow = 2;
+    // The box comes after the paint, never inside it.
+    EXPECT_NO_THROW(faulty.grab());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    gui_testing::processEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{"Nie można narysować komórki"});
+    gui_testing::showWindow(&faulty);
+    faulty.grab();
+    gui_testing::processEvents();
+    EXPECT_EQ(boxes.boxes().size(), 1);
 }
