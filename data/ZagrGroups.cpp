@@ -70,13 +70,21 @@ void TZagrSession::UpdateZagrForMOP(const TZagr& zagr, int firmId)
     TZagrSession company(firmId, -1, false);
     if (!SessionRows::ready(company))
         Fail("UpdateZagrForMOP", "Brak dostępu do bazy Zagr_" + number(firmId));
+    // Description links and corrective actions keep their keys, so writing them for another
+    // row would move them there: only the edited row takes them, every other row keeps its own.
+    TZagr own(zagr);
     TZagr copy(zagr);
+    delete copy.Opisy;
+    copy.Opisy = nullptr;
+    copy.DzialaniaKor.Clear();
     Table->First();
     for (int i = 0; i < rows && !Table->Eof(); ++i) {
-        copy.Id_zagr = Table->FieldByName("Id_zagr")->AsInteger();
-        copy.Id_mop = Table->FieldByName("Id_mop")->AsInteger();
-        copy.Id_pzp = Table->FieldByName("Id_pzp")->AsInteger();
-        UpdateZagr(copy, false, false);
+        const int rowId = Table->FieldByName("Id_zagr")->AsInteger();
+        TZagr& target = rowId == zagr.Id_zagr ? own : copy;
+        target.Id_zagr = rowId;
+        target.Id_mop = Table->FieldByName("Id_mop")->AsInteger();
+        target.Id_pzp = Table->FieldByName("Id_pzp")->AsInteger();
+        UpdateZagr(target, false, false);
         Table->Next();
     }
     company.SetHazardFilter("Id_gzagr = " + number(zagr.Id_pzp) + groupCondition);

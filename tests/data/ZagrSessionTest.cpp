@@ -740,3 +740,150 @@ TEST_F(ZagrSessionTest, UnreadableAndUnwritableDescriptionAreReportedAndPassedOv
     EXPECT_EQ(sink.boxes()[1].text, TDBSession::FieldReadErrorText());
     EXPECT_EQ(sink.boxes()[1].caption, "Informacja");
 }
+
+// Each row of the group keeps its own description links and corrective actions; only the
+// edited row's are written.
+TEST_F(ZagrSessionTest, NeutralGroupRowsKeepTheirOwnLinksAndActions)
+{
+    const int tpl = addTemplate("A");
+    QList<int> rows;
+    for (int place : {3, 4, 5})
+        rows << addNeutral(1, tpl, place, 30);
+    addCompanyHazard(1, tpl, 2, 3, 30);
+    QList<int> documents;
+    {
+        TZagrOpisZagrSession docs(false);
+        for (int row : rows) {
+            TZagrOpisZagr link;
+            link.Id_Zagr = row;
+            link.Id_ZagrOpis = 7;
+            docs.WriteData(&link);
+            documents << link.Id_ZagrOpisZagr;
+        }
+    }
+    const int edited = rows[1];
+    addAction(0, edited);
+    TZagrSession catalogue(0, -1, false);
+    TZagr zagr;
+    zagr.Id_zagr = edited;
+    catalogue.GetZagr(zagr, true, true, false);
+    ASSERT_NE(zagr.Opisy, nullptr);
+    ASSERT_EQ(zagr.Opisy->Count, 1);
+    ASSERT_EQ(zagr.DzialaniaKor.Count, 1);
+    zagr.DzialaniaKor.Items[0].Stan = 3;
+    zagr.DzialaniaKor.Items[0].OpisDzialania = "zmienione";
+    TDzkor added;
+    added.Stan = 2;
+    zagr.DzialaniaKor.Add(&added);
+    catalogue.UpdateZagrForMOP(zagr, 1);
+
+    TZagrOpisZagrSession docs(true);
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        TZagrOpisZagr link;
+        link.Id_ZagrOpisZagr = documents[i];
+        docs.GetData(&link);
+        EXPECT_EQ(link.Id_Zagr, rows[i]);
+    }
+    const QString own = "Id_zagr = " + QString::number(edited);
+    EXPECT_EQ(actions(0), 2);
+    EXPECT_EQ(actions(0, own), 2);
+    EXPECT_EQ(actions(0, own + " and Opis1 = 'zmienione'"), 1);
+    EXPECT_EQ(actions(1), 0);
+}
+
+TEST_F(ZagrSessionTest, NeutralHazardWithoutGroupRowsChangesNothing)
+{
+    const int tpl = addTemplate("A");
+    const int n1 = addNeutral(1, tpl, 3, 30);
+    addCompanyHazard(1, tpl, 2, 3, 31);
+    TZagrSession catalogue(0, -1, false);
+    TZagr zagr;
+    zagr.Id_zagr = n1;
+    catalogue.QuickGetZagr(zagr, true);
+    zagr.Id_parent = 31;
+    zagr.DaneRS->Skutki_ludz = 15;
+    catalogue.UpdateZagrForMOP(zagr, 1);
+    EXPECT_EQ(hazards(0, "Skutki_ludz = 15"), 0);
+    EXPECT_EQ(hazards(1, "Skutki_ludz = 15"), 0);
+}
+
+// The calculator inputs of a neutral hazard come from the company's inherited copy of its
+// template and group, not from another group's copy or the pair's own hazard.
+TEST_F(ZagrSessionTest, NeutralHazardTakesTheCalculatorInputsOfItsInheritedCopy)
+{
+    const int tpl = addTemplate("A");
+    const auto addWithN = [&](int parent, int n) {
+        TZagrSession company(1, -1, false);
+        TZagr zagr;
+        zagr.Id_gzagr = tpl;
+        zagr.Id_pzp = 2;
+        zagr.Id_mop = 3;
+        zagr.Id_parent = parent;
+        zagr.DaneRS = new TRiskScore();
+        zagr.DaneRS->N = n;
+        zagr.DaneRS->USD = n / 2.0;
+        company.AddZagr(zagr);
+    };
+    addWithN(0, 1);
+    addWithN(31, 2);
+    addWithN(30, 3);
+    TZagr neutral;
+    neutral.Id_pzp = tpl;
+    neutral.Id_parent = 30;
+    neutral.Opis = "bez zmian";
+    TZagrSession company(1, -1, true);
+    company.GetZagrForMOP(neutral);
+    ASSERT_NE(neutral.DaneRS, nullptr);
+    EXPECT_EQ(neutral.DaneRS->N, 3);
+    EXPECT_EQ(neutral.DaneRS->USD, 1.5);
+    EXPECT_EQ(neutral.Opis, "bez zmian");
+    TZagr other;
+    other.Id_pzp = tpl;
+    other.Id_parent = 77;
+    company.GetZagrForMOP(other);
+    EXPECT_EQ(other.DaneRS, nullptr);
+    TZagrSession catalogue(0, -1, true);
+    catalogue.GetZagrForMOP(neutral);   // the catalogue holds no inputs: nothing changes
+    EXPECT_EQ(neutral.DaneRS->N, 3);
+}
+
+// Deleting a neutral hazard in the catalogue takes its whole group there, with description
+// links, and every copy of the group in the company named by the group's first row.
+TEST_F(ZagrSessionTest, DeletingANeutralHazardTakesItsGroupAndTheCompanysCopies)
+{
+    const int tpl = addTemplate("A");
+    const int head = addNeutral(1, tpl, 3, 30);
+    const int member = addNeutral(1, tpl, 4, 30);
+    const int otherGroup = addNeutral(1, tpl, 5, 31);
+    const int copy = addCompanyHazard(1, tpl, 2, 3, 30);
+    addCompanyHazard(1, tpl, 2, 4, 30);
+    const int kept = addCompanyHazard(1, tpl, 2, 5, 31);
+    addCompanyHazard(2, tpl, 2, 3, 30);   // another company's table is not the group's
+    {
+        TZagrOpisZagrSession docs(false);
+        for (int row : {head, member, otherGroup}) {
+            TZagrOpisZagr link;
+            link.Id_Zagr = row;
+            link.Id_ZagrOpis = 7;
+            docs.WriteData(&link);
+        }
+    }
+    addActionLink(0, member, 3);
+    addAction(0, member);
+    addActionLink(1, copy, 3);
+    addAction(1, copy);
+    TZagrSession catalogue(0, -1, false);
+    catalogue.DeleteZagr(member, true);
+    EXPECT_EQ(hazards(0, "Id_parent = 30"), 0);
+    EXPECT_EQ(hazards(0), 2);
+    EXPECT_EQ(hazards(1), 1);
+    EXPECT_EQ(hazards(1, "Id_zagr = " + QString::number(kept)), 1);
+    EXPECT_EQ(hazards(2), 1);
+    EXPECT_EQ(rowCount(store->DataDir, "ZagrOpisZagr.db"), 1);
+    EXPECT_EQ(rowCount(store->DataDir, "ZagrOpisZagr.db", "Id_Zagr = " + QString::number(otherGroup)), 1);
+    EXPECT_EQ(links(0), 0);
+    EXPECT_EQ(actions(0), 0);
+    EXPECT_EQ(links(1), 0);
+    EXPECT_EQ(actions(1), 0);
+}
