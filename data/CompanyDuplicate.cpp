@@ -8,7 +8,9 @@
 
 #include "platform/system/Paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <vector>
@@ -37,6 +39,35 @@ QList<QPair<QString, QString>> companyFileNames()
             names.append({base, extension});
     }
     return names;
+}
+
+// The copy's name is the found file's with "_<old>." made "_<new>.", so the copy keeps the
+// spelling the sessions find it by.
+QString copyName(const QString& source, int firmId, int newId)
+{
+    const QString oldPart = "_" + QString::number(firmId) + ".";
+    const qsizetype at = source.lastIndexOf(oldPart);
+    return source.left(at) + "_" + QString::number(newId) + "." + source.mid(at + oldPart.size());
+}
+
+// A stale file of another spelling of target would be found before the copy, or stay beside it.
+void removeOtherSpellings(const QString& target)
+{
+    const QFileInfo info(target);
+    for (const QString& name : QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name != info.fileName() && name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            QFile::remove(info.dir().filePath(name));
+    }
+}
+
+// Links read with a neutral row keep their keys; written with those keys they would move from
+// the old row to the copy.
+void makeLinksNew(TZagr& zagr)
+{
+    for (int i = 0; zagr.Opisy && i < zagr.Opisy->Count; ++i) {
+        if (TZagrOpisZagr* link = zagr.Opisy->Get(i))
+            link->Id_ZagrOpisZagr = 0;
+    }
 }
 
 // What a duplication has made so far, undone when it cannot finish.
@@ -143,6 +174,7 @@ void copyNeutralGroups(TZagrSession& catalogue, TZagrSession& hazards, int firmI
     for (TZagr& head : heads) {
         const int oldGroup = head.Id_parent;
         head.Id_gzagr = newId;
+        makeLinksNew(head);
         catalogue.AddZagr(head);
         undo.catalogueRows.append(head.Id_zagr);
         table->Edit();
@@ -168,6 +200,7 @@ void copyNeutralGroups(TZagrSession& catalogue, TZagrSession& hazards, int firmI
     for (TZagr& member : members) {
         member.Id_parent = newGroup.value(member.Id_parent, member.Id_parent);
         member.Id_gzagr = newId;
+        makeLinksNew(member);
         catalogue.AddZagr(member);
         undo.catalogueRows.append(member.Id_zagr);
     }
@@ -189,7 +222,8 @@ int TRiskStore::DuplicateFirm(const int& firmId, const QString& newName)
             const QString source = findFileIgnoringCase(CurrentDir, base + QString::number(firmId) + extension);
             if (source.isEmpty())
                 continue;
-            const QString target = joinPath(CurrentDir, base + QString::number(newId) + source.right(extension.size()));
+            const QString target = joinPath(CurrentDir, copyName(source, firmId, newId));
+            removeOtherSpellings(target);
             undo.files.append(target);
             if (!copyTableFile(joinPath(CurrentDir, source), target)) {
                 undo.run();

@@ -1,12 +1,15 @@
 #include "tests/data/DataFixture.h"
 #include "tests/data/MaintenanceRows.h"
 
+#include "data/DzkorSession.h"
 #include "data/FirmSession.h"
 #include "data/SessionRows.h"
 #include "data/ProfOpisSession.h"
 #include "data/PzpSession.h"
+#include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -112,6 +115,62 @@ TEST_F(CompanyDuplicateTest, ProfileDescriptionsDoNotCarryOver)
     }
     ASSERT_EQ(store->DuplicateFirm(1, "Kopia"), 2);
     EXPECT_FALSE(QFile::exists(dataFile("ProfOpis_2.db")));
+}
+
+// The copied neutral rows get description links of their own; the old rows keep theirs.
+TEST_F(CompanyDuplicateTest, DescriptionLinksAreCopiedNotMoved)
+{
+    makeCompany();
+    {
+        TZagrOpisZagrSession docs(false);
+        for (int row : {2, 3}) {
+            TZagrOpisZagr link;
+            link.Id_Zagr = row;
+            link.Id_ZagrOpis = 10 + row;
+            docs.WriteData(&link);
+        }
+    }
+    ASSERT_EQ(store->DuplicateFirm(1, "Kopia"), 2);
+    TZagrOpisZagrSession docs(true);
+    EXPECT_EQ(columnValues(docs, "Id_Zagr"), (QList<int>{2, 3, 4, 5}));
+    EXPECT_EQ(columnValues(docs, "Id_ZagrOpis"), (QList<int>{12, 13, 12, 13}));
+}
+
+// A table left under the new id by an earlier company, in any spelling, gives way to the copy.
+TEST_F(CompanyDuplicateTest, StaleTablesOfTheNewIdAreReplaced)
+{
+    makeCompany();
+    const auto addActions = [](int firm, int count) {
+        TDzkorSession actions(firm, false);
+        for (int i = 0; i < count; ++i)
+            addRow(actions, {{"Id_zagr", 1}});
+    };
+    addActions(1, 1);
+    addActions(2, 3);
+    ASSERT_TRUE(QFile::copy(dataFile("Dzkor_2.db"), dataFile("DzKor_2.db")));
+    ASSERT_EQ(store->DuplicateFirm(1, "Kopia"), 2);
+    QStringList spellings;
+    for (const QString& name : QDir(store->CurrentDir).entryList(QDir::Files)) {
+        if (name.compare("Dzkor_2.db", Qt::CaseInsensitive) == 0)
+            spellings << name;
+    }
+    EXPECT_EQ(spellings.join(", "), "Dzkor_2.db");
+    TDzkorSession copied(2, true);
+    EXPECT_EQ(copied.Table->RecordCount(), 1);
+}
+
+// A member whose head is gone keeps its old group in the copy.
+TEST_F(CompanyDuplicateTest, MemberWithoutItsHeadKeepsItsGroup)
+{
+    makeCompany();
+    {
+        TZagrSession catalogue(0, -1, false);
+        addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 4}, {"Id_parent", 9}});
+    }
+    ASSERT_EQ(store->DuplicateFirm(1, "Kopia"), 2);
+    TZagrSession catalogue(0, -1, true);
+    EXPECT_EQ(columnValues(catalogue, "Id_parent"), (QList<int>{0, 2, 2, 9, 5, 5, 9}));
+    EXPECT_EQ(columnValues(catalogue, "Id_gzagr"), (QList<int>{-1, 1, 1, 1, 2, 2, 2}));
 }
 
 } // namespace
