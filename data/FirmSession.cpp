@@ -14,14 +14,15 @@ namespace {
 
 bool isCompanyFile(const QString& name, int firmId)
 {
+    // A table's backups from the table utility ("<name>.bak", "<name>.bak2" ...) hold its data too.
     static const QRegularExpression pattern(
-        QStringLiteral("^(%1)_(\\d+)\\.[^.]+$").arg(TFirmSession::CompanyTableBases().join('|')),
+        QStringLiteral("^(%1)_(?<id>\\d+)\\.[^.]+(\\.bak\\d*)?$").arg(TFirmSession::CompanyTableBases().join('|')),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression assistant(QStringLiteral("^Asystent_(\\d+)\\.dat$"),
+    static const QRegularExpression assistant(QStringLiteral("^Asystent_(?<id>\\d+)\\.dat$"),
                                               QRegularExpression::CaseInsensitiveOption);
     for (const auto* expression : {&pattern, &assistant}) {
         const auto match = expression->match(name);
-        if (match.hasMatch() && match.captured(match.lastCapturedIndex()).toInt() == firmId)
+        if (match.hasMatch() && match.captured(QStringLiteral("id")).toInt() == firmId)
             return true;
     }
     return false;

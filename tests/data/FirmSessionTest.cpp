@@ -37,9 +37,11 @@ TEST_F(Firms, DeleteFirmRemovesExactlyTheCompanysFiles)
     const int id = addFirm("Pierwsza");
     ASSERT_EQ(id, 1);
     const QStringList own = {"Zagr_1.db", "Zagr_1.PX", "Pracownik_1.MB", "Asystent_1.dat",
-                             "mopPZPprof_1.db", "Dzkor_1.db-journal"};
+                             "mopPZPprof_1.db", "Dzkor_1.db-journal", "Zagr_1.db.bak",
+                             "Zagr_1.db.bak2", "Pzp_1.db.BAK17"};
     const QStringList others = {"Zagr_11.db", "Zagr_21.db", "Notatki_1.txt", "Zagr_1",
-                                "x_Zagr_1.db", ".Zagr_1.db", "Zagr_1.db.kopia", "Asystent_1.txt"};
+                                "x_Zagr_1.db", ".Zagr_1.db", "Zagr_1.db.kopia", "Asystent_1.txt",
+                                "Zagr_11.db.bak", "Zagr_1.db.bakx"};
     for (const QString& name : own + others)
         touch(name);
     TFirmSession firms(false);
@@ -121,14 +123,20 @@ TEST_F(Firms, SetBranzaStoresTheMethodAndIgnoresUnknownCompanies)
     TOptions options;
     options.SetMethod(1);
     TFirmSession firms(false);
-    firms.SetBranza(id + 5, options);
     firms.SetBranza(id, options);
+    options.SetMethod(0);
+    firms.SetBranza(id + 5, options);
     firms.Table->First();
     EXPECT_EQ(firms.Table->FieldByName("Branza")->AsInteger(), 1);
+    firms.SetBranza(id, options);
+    firms.Table->First();
+    EXPECT_EQ(firms.Table->FieldByName("Branza")->AsInteger(), 0);
     TFirmSession empty(false);
     empty.Table->First();
     empty.Table->Delete();
-    empty.SetBranza(id, options);
+    EXPECT_NO_THROW(empty.SetBranza(id, options));
+    EXPECT_EQ(empty.Table->RecordCount(), 0);
+    EXPECT_NE(empty.Table->State(), dsInsert);
 }
 
 TEST_F(Firms, PasswordIsStoredAsAVerifierInEveryCompany)
