@@ -17,24 +17,31 @@ struct Parsed {
     QByteArray hash;
 };
 
-bool parse(const QString& stored, Parsed& out)
+// Plain: a password of an earlier edition; Refused: a verifier whose count would keep a login
+// check busy for hours (an imported company can carry any value), which no password opens.
+enum class Form { Plain, Refused, Verifier };
+
+Form parse(const QString& stored, Parsed& out)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
     if (parts.size() != 4 || parts[0] != Scheme)
-        return false;
+        return Form::Plain;
     bool ok = false;
-    out.iterations = parts[1].toInt(&ok);
-    if (!ok || out.iterations < 1)
-        return false;
+    const qulonglong iterations = parts[1].toULongLong(&ok);
+    if (!ok || iterations < 1)
+        return Form::Plain;
+    if (iterations > qulonglong(MaxIterations))
+        return Form::Refused;
+    out.iterations = int(iterations);
     const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(),
                                                      QByteArray::AbortOnBase64DecodingErrors);
     const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(),
                                                      QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != HashBytes)
-        return false;
+        return Form::Plain;
     out.salt = salt.decoded;
     out.hash = hash.decoded;
-    return true;
+    return Form::Verifier;
 }
 
 // Compares without stopping at the first difference, so the time says nothing of the match.
@@ -93,7 +100,7 @@ QString make(const QString& password)
 bool isVerifier(const QString& stored)
 {
     Parsed parsed;
-    return parse(stored, parsed);
+    return parse(stored, parsed) == Form::Verifier;
 }
 
 bool matches(const QString& typed, const QString& stored)
@@ -101,8 +108,9 @@ bool matches(const QString& typed, const QString& stored)
     if (stored.isEmpty())
         return true;
     Parsed parsed;
-    if (!parse(stored, parsed))
-        return typed == stored;
+    const Form form = parse(stored, parsed);
+    if (form != Form::Verifier)
+        return form == Form::Plain && typed == stored;
     const QByteArray hash = pbkdf2Sha256(typed.toUtf8(), parsed.salt, parsed.iterations,
                                          int(parsed.hash.size()));
     return sameBytes(hash, parsed.hash);

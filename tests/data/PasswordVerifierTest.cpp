@@ -45,3 +45,19 @@ TEST(PasswordVerifier, EarlierPlainValuesAndEmptyOnesAreTold)
     }
     EXPECT_TRUE(PasswordVerifier::make("").isEmpty());
 }
+
+// A verifier from an imported company whose count would make each login check run for hours
+// is no verifier: every password is refused at once.
+TEST(PasswordVerifier, CountBeyondTenTimesTheDefaultIsRefused)
+{
+    const QString made = PasswordVerifier::make("mulvak12");
+    const QString tail = made.mid(made.indexOf('$', QString("pbkdf2-sha256$").size()));
+    for (const char* count : {"2000000000", "1000001"}) {
+        SCOPED_TRACE(count);
+        const QString stored = QString("pbkdf2-sha256$") + count + tail;
+        EXPECT_FALSE(PasswordVerifier::isVerifier(stored));
+        EXPECT_FALSE(PasswordVerifier::matches("mulvak12", stored));
+        EXPECT_FALSE(PasswordVerifier::matches(stored, stored));
+    }
+    EXPECT_TRUE(PasswordVerifier::isVerifier("pbkdf2-sha256$1000000" + tail));
+}
