@@ -91,6 +91,18 @@ void repairCatalogueParents()
 }
 
 
+// Every Id_firm of Firma.db; none when it cannot be opened (no company is examined then).
+QSet<int> companyIds()
+{
+    QSet<int> ids;
+    TFirmSession firms(true);
+    if (!firms.Opened || !firms.Table || !firms.Table->Active())
+        return ids;
+    std::atomic<int> unused{0};
+    collectIds(firms.Table, "Id_firm", &ids, unused);
+    return ids;
+}
+
 } // namespace
 
 void TRiskStore::GetZagr0List(QSet<int>* list)
@@ -104,24 +116,30 @@ void TRiskStore::GetZagr0List(QSet<int>* list)
         collectIds(table, "Id_zagr", list, ProgressCount);
         return;
     }
-    // One walk of the catalogue: the rows with a parent are kept with their template and
-    // judged in table order once every id is known.
+    // One walk of the catalogue: a neutral row (one with a parent) names its company in
+    // Id_gzagr and its template in Id_pzp; it is judged once every id is known.
     TField* id = table->FieldByName("Id_zagr");
-    TField* template_ = table->FieldByName("Id_gzagr");
-    QList<QPair<int, int>> linked;
+    TField* company = table->FieldByName("Id_gzagr");
+    TField* template_ = table->FieldByName("Id_pzp");
+    struct Neutral {
+        int id, company, templateId;
+    };
+    QList<Neutral> neutral;
     const int count = table->RecordCount();
     list->reserve(list->size() + count);
     table->First();
     for (int i = 0; i < count; ++i) {
         list->insert(id->AsInteger());
         if (parent->AsInteger() > 0)
-            linked.append({id->AsInteger(), template_->AsInteger()});
+            neutral.append({id->AsInteger(), company->AsInteger(), template_->AsInteger()});
         table->Next();
         ++ProgressCount;
     }
-    for (const auto& [zagrId, templateId] : linked) {
-        if (!list->contains(templateId))
-            list->remove(zagrId);
+    const QSet<int> companies = companyIds();
+    const QSet<int> catalogue = *list;
+    for (const Neutral& row : neutral) {
+        if (!companies.contains(row.company) || !catalogue.contains(row.templateId))
+            list->remove(row.id);
     }
 }
 

@@ -197,4 +197,34 @@ TEST_F(LogicalIntegrityTest, ActionLinkCheckWithoutItsListsRaisesItsText)
     }
 }
 
+// A neutral row names its company and its template; once no catalogue row has the company's
+// id (a template deleted), the company's valid copies still stand.
+TEST_F(LogicalIntegrityTest, InheritedCopiesStayWhenNoCatalogueRowHasTheCompanysId)
+{
+    makeCompany();
+    {
+        TZagrSession catalogue(0, -1, false);
+        addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 2}, {"Id_mop", 1}, {"Id_parent", 4}});
+        addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 2}, {"Id_mop", 2}, {"Id_parent", 4}});
+        catalogue.Table->First();
+        catalogue.Table->Delete();   // template 1, whose id is the company's
+        TZagrSession hazards(1, -1, false);
+        addRow(hazards, {{"Id_gzagr", 2}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 4}});
+        addRow(hazards, {{"Id_gzagr", 2}, {"Id_pzp", 1}, {"Id_mop", 2}, {"Id_parent", 4}});
+        TDorZagrSession links(1, false);
+        addRow(links, {{"Id_dor", 1}, {"Id_zagr", 1}});
+    }
+    QSet<int> list;
+    store->GetZagr0List(&list);
+    EXPECT_EQ(list, (QSet<int>{2, 4, 5}));   // row 3 is of template 1, which is gone
+    store->CheckLogicalIntegrity();
+    TZagrSession hazards(1, -1, true);
+    EXPECT_EQ(columnValues(hazards, "Id_zagr"), (QList<int>{1, 2}));
+    TDorZagrSession links(1, true);
+    EXPECT_EQ(links.Table->RecordCount(), 1);
+    TZagrSession catalogue(0, -1, true);
+    EXPECT_EQ(columnValues(catalogue, "Id_zagr"), (QList<int>{2, 3, 4, 5}));
+    EXPECT_FALSE(report().contains("Zagubiony rekord Id_zagr"));
+}
+
 } // namespace
