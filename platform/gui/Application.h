@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QObject>
 #include <QString>
 
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 class QTranslator;
 class GuiMessageSink;
@@ -43,6 +47,38 @@ bool notifyGuarded(QObject* receiver, QEvent* event);
 // Runs a command; an exception that escapes it is reported by reportCurrentException.
 // Answers false when the command did not finish.
 bool runGuarded(const std::function<void()>& command);
+
+// A callable that runs its slot under runGuarded, so an exception shows the error box instead of
+// crossing Qt's signal dispatch or the grid's event call. It takes the leading arguments the slot
+// declares, so it connects to any signal and fills any grid event (std::function).
+template <class Slot>
+class GuardedSlot {
+public:
+    explicit GuardedSlot(Slot slot) : m_slot(std::move(slot)) {}
+
+    template <class... Args>
+        requires std::invocable<Slot&, Args&&...>
+    void operator()(Args&&... args)
+    {
+        runGuarded([&] { std::invoke(m_slot, std::forward<Args>(args)...); });
+    }
+
+private:
+    Slot m_slot;
+};
+
+template <class Slot>
+GuardedSlot<std::decay_t<Slot>> guarded(Slot&& slot)
+{
+    return GuardedSlot<std::decay_t<Slot>>(std::forward<Slot>(slot));
+}
+
+// Connects the signal to the slot run under runGuarded; the connection ends with context.
+template <class Sender, class Signal, class Slot>
+QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, const QObject* context, Slot&& slot)
+{
+    return QObject::connect(sender, signal, context, guarded(std::forward<Slot>(slot)));
+}
 
 // The hourglass cursor for as long as the guard lives (or until restore()).
 class HourglassCursor {

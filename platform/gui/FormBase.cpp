@@ -1,6 +1,5 @@
 #include "platform/gui/FormBase.h"
 
-#include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
 
 #include <QAbstractButton>
@@ -9,6 +8,78 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+namespace {
+
+// How many windows hold an owner's lock. It lives as the owner's child, so it goes with the owner;
+// while the count is above 0 the owner (its MDI frame with it) is disabled and refuses to close,
+// since a handler of the owner may be waiting for the window in a nested loop.
+class OwnerLock : public QObject {
+public:
+    explicit OwnerLock(QWidget* owner) : QObject(owner), m_owner(owner) { owner->installEventFilter(this); }
+
+    static OwnerLock* of(const QWidget* owner)
+    {
+        for (QObject* child : owner->children()) {
+            if (auto* lock = dynamic_cast<OwnerLock*>(child))
+                return lock;
+        }
+        return nullptr;
+    }
+
+    int count() const { return m_count; }
+
+    void take()
+    {
+        if (m_count++ > 0)
+            return;
+        QWidget* target = frame();
+        m_disabledHere = target->isEnabled();
+        if (m_disabledHere)
+            target->setEnabled(false);
+    }
+
+    void release()
+    {
+        if (m_count == 0 || --m_count > 0)
+            return;
+        if (m_disabledHere)
+            frame()->setEnabled(true);
+        m_disabledHere = false;
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || m_count == 0)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    // Disabling the form alone would leave the close box of its MDI frame working.
+    QWidget* frame() const
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(m_owner->parentWidget());
+        return sub ? static_cast<QWidget*>(sub) : m_owner;
+    }
+
+    QWidget* m_owner;
+    int m_count = 0;
+    bool m_disabledHere = false;
+};
+
+bool plainKey(const QKeyEvent& event)
+{
+    return !event.modifiers() || (event.modifiers() == Qt::KeypadModifier && event.key() == Qt::Key_Enter);
+}
+
+bool canPress(const QAbstractButton* button)
+{
+    return button && button->isVisible() && button->isEnabled();
+}
+
+} // namespace
 
 FormBase::FormBase(QWidget* owner, FormKind kind)
     // Work windows belong to the main window, so they are freed with it at exit. They are not Qt
@@ -21,11 +92,19 @@ FormBase::FormBase(QWidget* owner, FormKind kind)
             m_subWindow = area->addSubWindow(this);
             QMdiSubWindow* frame = m_subWindow;
             connect(this, &QObject::destroyed, frame, &QObject::deleteLater);
+            connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+                if (active && active == m_subWindow)
+                    activated();
+            });
         }
     }
-    // Without a main window the owner frees what it opened.
-    if (owner && !parent())
-        connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
+    if (owner) {
+        // The owner says so before its children go, while the lock can still be dropped quietly.
+        connect(owner, &QObject::destroyed, this, [this] { ownerDestroyed(); });
+        // Without a main window the owner frees what it opened.
+        if (!parent())
+            connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
+    }
 }
 
 FormBase::~FormBase()
@@ -62,6 +141,8 @@ void FormBase::setModalResult(int result)
 
 bool FormBase::askCanClose()
 {
+    if (lockCount() > 0)
+        return false;
     bool allowed = false;
     runCommand([this, &allowed] { allowed = canClose(); });
     return allowed;
@@ -85,12 +166,17 @@ void FormBase::done(int result)
     releaseOwner();
 }
 
+QSize FormBase::frameMargins() const
+{
+    return frameGeometry().size() - geometry().size();
+}
+
 QSize FormBase::outerSize() const
 {
     if (m_subWindow)
         return m_subWindow->size();
     const QSize inner = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
-    return inner + (frameGeometry().size() - geometry().size());
+    return inner + frameMargins();
 }
 
 void FormBase::fitSubWindow()
@@ -106,10 +192,31 @@ void FormBase::fitSubWindow()
 
 void FormBase::placeOnMainWindow(int up)
 {
+    m_placement = Placement::Centred;
     m_placementUp = up;
-    QWidget* main = findMainWindow();
-    if (!main)
+    place();
+}
+
+void FormBase::fillWorkArea(bool everyActivation)
+{
+    m_placement = Placement::WorkArea;
+    m_fillOnActivation = everyActivation;
+    place();
+}
+
+void FormBase::place()
+{
+    if (!findMainWindow())
         return;
+    if (m_placement == Placement::Centred)
+        centre(m_placementUp);
+    else if (m_placement == Placement::WorkArea)
+        fill();
+}
+
+void FormBase::centre(int up)
+{
+    QWidget* main = findMainWindow();
     if (m_subWindow)
         fitSubWindow();
     const QSize own = outerSize();
@@ -126,34 +233,81 @@ void FormBase::placeOnMainWindow(int up)
         move(main->frameGeometry().topLeft() + QPoint(left, top));
 }
 
+void FormBase::fill()
+{
+    const QRect area = mainWorkArea();
+    const QSize outer = area.size() - QSize(5, 5);
+    if (m_subWindow) {
+        m_subWindow->setGeometry(QRect(QPoint(0, 0), outer));
+        return;
+    }
+    resize(outer - frameMargins());
+    move(area.topLeft());
+}
+
+void FormBase::activated()
+{
+    if (m_fillOnActivation && m_placement == Placement::WorkArea)
+        fill();
+}
+
 void FormBase::lockOwner()
 {
-    if (m_lock != LockState::NotTaken)
+    if (m_holdsLock)
         return;
-    m_lock = LockState::Held;
+    m_holdsLock = true;
     if (!m_owner)
         return;
     if (ownerIsMainWindow()) {
         EnableMainCommands(false);
-    } else if (m_owner->isEnabled()) {
-        m_owner->setEnabled(false);
-        m_ownerDisabled = true;
+        return;
     }
+    OwnerLock* lock = OwnerLock::of(m_owner);
+    if (!lock)
+        lock = new OwnerLock(m_owner);
+    lock->take();
 }
 
 void FormBase::releaseOwner()
 {
-    if (m_lock != LockState::Held)
+    if (!m_holdsLock)
         return;
-    m_lock = LockState::Released;
+    m_holdsLock = false;
     if (!m_owner)
         return;
     if (ownerIsMainWindow()) {
         EnableMainCommands(true);
-    } else if (m_ownerDisabled) {
-        m_owner->setEnabled(true);
-        m_ownerDisabled = false;
+    } else if (OwnerLock* lock = OwnerLock::of(m_owner)) {
+        lock->release();
     }
+}
+
+void FormBase::ownerDestroyed()
+{
+    // The owner is half destroyed: a main window's handler would run on a gone window.
+    if (m_holdsLock && ownerIsMainWindow())
+        dropMainCommandLock();
+    m_holdsLock = false;
+}
+
+int FormBase::lockCount() const
+{
+    const OwnerLock* lock = OwnerLock::of(this);
+    return lock ? lock->count() : 0;
+}
+
+void FormBase::setDefaultButton(QAbstractButton* button)
+{
+    if (auto* push = qobject_cast<QPushButton*>(m_defaultButton.data()))
+        push->setDefault(false);
+    m_defaultButton = button;
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        push->setDefault(true);
+}
+
+void FormBase::setCancelButton(QAbstractButton* button)
+{
+    m_cancelButton = button;
 }
 
 QString FormBase::modePrefix(int mode)
@@ -201,10 +355,17 @@ void FormBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Frames get their final size when first shown, so a placement asked for before is made again.
-    if (!m_shownOnce && m_placementUp)
-        placeOnMainWindow(*m_placementUp);
+    if (!m_shownOnce)
+        place();
     m_shownOnce = true;
     lockOwner();
+}
+
+void FormBase::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !m_subWindow && isActiveWindow())
+        activated();
 }
 
 void FormBase::closeEvent(QCloseEvent* event)
@@ -220,16 +381,32 @@ void FormBase::closeEvent(QCloseEvent* event)
         releaseOwner();
 }
 
+QAbstractButton* FormBase::buttonForKey(const QKeyEvent& event) const
+{
+    if (!plainKey(event))
+        return nullptr;
+    if (event.key() == Qt::Key_Escape)
+        return m_cancelButton;
+    // A focused push button answers Enter itself, as the default one does otherwise.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
+        return focused;
+    return m_defaultButton;
+}
+
 void FormBase::keyPressEvent(QKeyEvent* event)
 {
-    // Enter and Escape do nothing by themselves, as on the forms of the original: a window that
-    // wants a default or a cancel button wires it.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape: QWidget::keyPressEvent(event); return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_Escape: break;
+    default: QDialog::keyPressEvent(event); return;
     }
+    // Unlike a plain dialog, Escape never closes the window by itself: only a cancel button does.
+    QAbstractButton* button = buttonForKey(*event);
+    if (canPress(button))
+        button->click();
+    else
+        event->ignore();
 }
 
 void FormBase::reject()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/Application.h"
 #include "platform/gui/WindowMessages.h"
 
 #include <QDialog>
@@ -8,10 +9,9 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
+#include <type_traits>
 
 class QAbstractButton;
-
 class QPushButton;
 
 // How a work window is shown: a window of its own (shown modeless or with ShowModal) or a child
@@ -27,6 +27,19 @@ enum EditMode { emAdd = 0, emView = 1, emChange = 2 };
 // The base of every work window: created with its owner, it keeps the conventions all windows
 // share: placement over the main window, the owner lock while open, freeing itself when closed,
 // mode captions, the suggestion button, private messages and commands run under the error box.
+//
+// What a window calls in its constructor:
+//   placeOnMainWindow(up)   centred over the main window, moved up (100 unless the window says);
+//   fillWorkArea(every)     the work area's top left corner, the size of the main window's panel
+//                           "Miara" less 5 each way; with every = true again on each activation;
+//   setDefaultButton(b)     Enter presses b (a focused push button is pressed instead);
+//   setCancelButton(b)      Escape presses b; without these two both keys do nothing;
+//   connectCommand(sender, &Signal::signal, slot)
+//                           any signal to a lambda or a member of the window, run under the error
+//                           box; guarded(slot) wraps a grid event (std::function) the same way.
+// The owner lock is counted per owner: the first window shown over an owner disables it (its MDI
+// frame too; a main-window owner gets EnableMainCommands(false) instead), the last one to close
+// enables it; an owner refuses to close while any window holds its lock.
 class FormBase : public QDialog, public MessageReceiver {
     Q_OBJECT
 public:
@@ -53,13 +66,20 @@ public:
     // top = main height / 2 - own height / 2 - up, each 0 when below 1). Inside the MDI area the
     // position is in the area's coordinates, otherwise relative to the main window.
     void placeOnMainWindow(int up = 100);
+    // Fills the main window's work area (see mainWorkArea), less 5 pixels in width and height; with
+    // everyActivation the window takes that place again whenever it is activated.
+    void fillWorkArea(bool everyActivation = false);
 
-    // The owner lock: a main-window owner gets EnableMainCommands(false), any other owner is disabled.
-    // Taken when the window is first shown unless taken before; released once when the window
-    // closes or is destroyed. Windows whose steps need another moment call these themselves.
+    // The owner lock, taken each time the window is shown and released when it closes or is
+    // destroyed. Windows whose steps need another moment call these themselves.
     void lockOwner();
     void releaseOwner();
-    bool ownerLocked() const { return m_lock == LockState::Held; }
+    bool ownerLocked() const { return m_holdsLock; }
+
+    // Enter presses the default button, Escape the cancel button, each only while it is visible
+    // and enabled; null takes the button away.
+    void setDefaultButton(QAbstractButton* button);
+    void setCancelButton(QAbstractButton* button);
 
     // "Dodaj ", "Tylko podgląd ", "Zmień " for the modes 0, 1 and 2, "" for any other.
     static QString modePrefix(int mode);
@@ -74,6 +94,10 @@ public:
     // Connects a button's click to a member command run under runCommand.
     template <class Form>
     void connectCommand(QAbstractButton* button, void (Form::*command)());
+    // Connects any signal to a callable or a member of this window, run under runCommand; the slot
+    // takes as many of the signal's arguments as it declares.
+    template <class Sender, class Signal, class Slot>
+    QMetaObject::Connection connectCommand(const Sender* sender, Signal signal, Slot slot);
 
 public slots:
     // Asks the main window to open the suggestion editor about this window.
@@ -86,26 +110,39 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
     void done(int result) override;
 
 private:
-    enum class LockState { NotTaken, Held, Released };
+    enum class Placement { Own, Centred, WorkArea };
 
     void connectButtonClick(QAbstractButton* button, std::function<void()> command);
+    void place();
     QSize outerSize() const;
+    QSize frameMargins() const;
     void fitSubWindow();
+    void centre(int up);
+    void fill();
+    void activated();
     bool askCanClose();
+    void ownerDestroyed();
+    // How many windows hold this window's own lock as their owner.
+    int lockCount() const;
+    QAbstractButton* buttonForKey(const QKeyEvent& event) const;
 
     QPointer<QWidget> m_owner;
     FormKind m_kind;
     QPointer<QMdiSubWindow> m_subWindow;
-    LockState m_lock = LockState::NotTaken;
-    bool m_ownerDisabled = false;
+    bool m_holdsLock = false;
     bool m_inModalLoop = false;
     bool m_inCloseEvent = false;
     bool m_shownOnce = false;
-    std::optional<int> m_placementUp;
+    Placement m_placement = Placement::Own;
+    int m_placementUp = 100;
+    bool m_fillOnActivation = false;
+    QPointer<QAbstractButton> m_defaultButton;
+    QPointer<QAbstractButton> m_cancelButton;
 };
 
 template <class Form>
@@ -113,4 +150,24 @@ void FormBase::connectCommand(QAbstractButton* button, void (Form::*command)())
 {
     auto* form = static_cast<Form*>(this);
     connectButtonClick(button, [form, command] { (form->*command)(); });
+}
+
+namespace form_detail {
+template <class Member>
+struct MemberClass;
+template <class Class, class Result, class... Args>
+struct MemberClass<Result (Class::*)(Args...)> {
+    using type = Class;
+};
+} // namespace form_detail
+
+template <class Sender, class Signal, class Slot>
+QMetaObject::Connection FormBase::connectCommand(const Sender* sender, Signal signal, Slot slot)
+{
+    if constexpr (std::is_member_function_pointer_v<Slot>) {
+        auto* form = static_cast<typename form_detail::MemberClass<Slot>::type*>(this);
+        return connectGuarded(sender, signal, this, std::bind_front(slot, form));
+    } else {
+        return connectGuarded(sender, signal, this, std::move(slot));
+    }
 }

@@ -41,6 +41,19 @@ QMdiArea* mainMdiArea()
     return main ? main->findChild<QMdiArea*>() : nullptr;
 }
 
+QRect mainWorkArea()
+{
+    QWidget* main = findMainWindow();
+    if (!main)
+        return {};
+    QWidget* area = main->findChild<QWidget*>(mainWorkPanelName);
+    if (!area) {
+        QMdiArea* mdi = mainMdiArea();
+        area = mdi ? mdi->viewport() : main;
+    }
+    return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+}
+
 void setMainCommandsHandler(std::function<void(bool)> handler)
 {
     state().commandsHandler = std::move(handler);
@@ -49,14 +62,19 @@ void setMainCommandsHandler(std::function<void(bool)> handler)
 void EnableMainCommands(bool enable)
 {
     LinkState& link = state();
-    if (enable) {
-        if (link.lockCount > 0)
-            --link.lockCount;
-    } else {
+    if (enable)
+        dropMainCommandLock();
+    else
         ++link.lockCount;
-    }
     if (link.commandsHandler)
         link.commandsHandler(enable);
+}
+
+void dropMainCommandLock()
+{
+    LinkState& link = state();
+    if (link.lockCount > 0)
+        --link.lockCount;
 }
 
 int mainCommandLockCount()

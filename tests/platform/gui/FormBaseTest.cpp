@@ -69,12 +69,33 @@ public:
     QList<QPair<int, int>> received;
 };
 
+// The main window as the shell builds it: its command handler works on its own members.
+class TViewMainProba : public QMainWindow {
+public:
+    explicit TViewMainProba(bool* gone) : m_gone(gone)
+    {
+        setObjectName(mainWindowName);
+        setMainCommandsHandler([this](bool enable) { commandsEnabled(enable); });
+    }
+    ~TViewMainProba() override { *m_gone = true; }
+
+    void commandsEnabled(bool enable)
+    {
+        EXPECT_FALSE(*m_gone) << "the lock handler ran on a destroyed main window";
+        told.append(enable);
+    }
+
+    QList<bool> told;
+
+private:
+    bool* m_gone;
+};
+
 class FormBaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main = std::make_unique<QMainWindow>();
-        main->setObjectName(mainWindowName);
+        main = std::make_unique<TViewMainProba>(&mainGone);
         area = new QMdiArea;
         main->setCentralWidget(area);
         main->resize(1000, 700);
@@ -84,14 +105,15 @@ protected:
     }
     void TearDown() override
     {
-        setSuggestionHandler(nullptr);
-        setMainCommandsHandler(nullptr);
         main.reset();
         gui_testing::processEvents();
+        setSuggestionHandler(nullptr);
+        setMainCommandsHandler(nullptr);
         EXPECT_EQ(mainCommandLockCount(), 0);
     }
 
-    std::unique_ptr<QMainWindow> main;
+    bool mainGone = false;
+    std::unique_ptr<TViewMainProba> main;
     QMdiArea* area = nullptr;
     QList<QWidget*> suggestionsFor;
 };
@@ -142,8 +164,6 @@ TEST_F(FormBaseTest, DialogIsPlacedRelativeToTheMainWindow)
 
 TEST_F(FormBaseTest, MainWindowLockIsCountedUpWhileOpenAndDownWhenClosed)
 {
-    QList<bool> told;
-    setMainCommandsHandler([&](bool enable) { told.append(enable); });
     auto* first = new TViewProba(main.get(), emAdd, FormKind::MdiChild);
     auto* second = new TViewProba(main.get(), emAdd, FormKind::MdiChild);
     EXPECT_EQ(mainCommandLockCount(), 0);
@@ -155,7 +175,7 @@ TEST_F(FormBaseTest, MainWindowLockIsCountedUpWhileOpenAndDownWhenClosed)
     EXPECT_EQ(mainCommandLockCount(), 1);
     second->close();
     EXPECT_EQ(mainCommandLockCount(), 0);
-    EXPECT_EQ(told, (QList<bool>{false, false, true, true}));
+    EXPECT_EQ(main->told, (QList<bool>{false, false, true, true}));
 }
 
 TEST_F(FormBaseTest, ClosingFreesTheWindowAndItsMdiFrame)
@@ -201,6 +221,66 @@ TEST_F(FormBaseTest, OtherOwnerIsDisabledWhileOpenAndEnabledAfter)
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(list->isEnabled());
     list->close();
+}
+
+TEST_F(FormBaseTest, LockedOwnerRefusesToCloseThroughItsFrameAndFromCode)
+{
+    QPointer<TViewProba> list = new TViewProba(main.get(), emView, FormKind::MdiChild);
+    gui_testing::showWindow(list);
+    auto* editor = new TViewProba(list, emChange, FormKind::MdiChild);
+    gui_testing::showWindow(editor);
+    EXPECT_FALSE(list->subWindow()->isEnabled());
+    list->subWindow()->close();
+    EXPECT_FALSE(list->close());
+    gui_testing::processEvents();
+    ASSERT_FALSE(list.isNull());
+    EXPECT_TRUE(list->isVisible());
+    editor->close();
+    EXPECT_TRUE(list->subWindow()->isEnabled());
+    EXPECT_TRUE(list->close());
+}
+
+TEST_F(FormBaseTest, OwnerStaysLockedUntilItsLastWindowCloses)
+{
+    auto* list = new TViewProba(main.get(), emView, FormKind::MdiChild);
+    gui_testing::showWindow(list);
+    auto* progress = new TViewProba(list, emView, FormKind::MdiChild);
+    auto* viewer = new TViewProba(list, emView);
+    gui_testing::showWindow(progress);
+    gui_testing::showWindow(viewer);
+    progress->close();
+    EXPECT_FALSE(list->isEnabled());
+    viewer->close();
+    EXPECT_TRUE(list->isEnabled());
+    list->close();
+}
+
+TEST_F(FormBaseTest, DialogShownModallyAgainLocksItsOwnerAgain)
+{
+    auto* list = new TViewProba(main.get(), emView, FormKind::MdiChild);
+    gui_testing::showWindow(list);
+    TViewProba editor(list, emChange);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        gui_testing::whenModalShown([&](QWidget*) {
+            EXPECT_FALSE(list->isEnabled());
+            editor.setModalResult(mrOk);
+        });
+        EXPECT_EQ(editor.ShowModal(), mrOk);
+        EXPECT_TRUE(list->isEnabled());
+    }
+    list->close();
+}
+
+TEST_F(FormBaseTest, ExitWithWorkWindowsOpenLowersTheLockWithoutTheGoneMainWindow)
+{
+    auto* child = new TViewProba(main.get(), emAdd, FormKind::MdiChild);
+    auto* dialog = new TViewProba(main.get(), emAdd);
+    gui_testing::showWindow(child);
+    gui_testing::showWindow(dialog);
+    ASSERT_EQ(mainCommandLockCount(), 2);
+    main.reset();
+    EXPECT_EQ(mainCommandLockCount(), 0);
 }
 
 TEST_F(FormBaseTest, RefusedCloseKeepsTheWindowAndTheLock)
@@ -287,6 +367,126 @@ TEST_F(FormBaseTest, EnterAndEscapeDoNotCloseTheWindow)
     gui_testing::pressKey(form->ENazwa, Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible());
     form->close();
+}
+
+TEST_F(FormBaseTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton)
+{
+    struct Case {
+        const char* name;
+        int key;
+        bool defaultEnabled;
+        int result;
+    };
+    const QList<Case> cases{
+        {"Enter", Qt::Key_Return, true, mrOk},
+        {"keypad Enter", Qt::Key_Enter, true, mrOk},
+        {"Escape", Qt::Key_Escape, true, mrCancel},
+        {"Enter on a disabled default, then Escape", Qt::Key_Return, false, mrCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TViewProba form(main.get(), emAdd);
+        form.setDefaultButton(form.BZapisz);
+        form.setCancelButton(form.BZamknij);
+        form.BZapisz->setEnabled(c.defaultEnabled);
+        gui_testing::whenModalShown([&](QWidget*) {
+            gui_testing::typeText(form.ENazwa, "Hałas");
+            const auto modifiers = c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            gui_testing::pressKey(form.ENazwa, c.key, modifiers);
+            if (form.isVisible())
+                gui_testing::pressKey(form.ENazwa, Qt::Key_Escape);
+        });
+        EXPECT_EQ(form.ShowModal(), c.result);
+    }
+}
+
+TEST_F(FormBaseTest, EnterPressesTheFocusedButtonBeforeTheDefault)
+{
+    TViewProba form(main.get(), emAdd);
+    form.setDefaultButton(form.BZapisz);
+    gui_testing::whenModalShown([&](QWidget*) {
+        form.BZamknij->setFocus();
+        gui_testing::pressKey(form.BZamknij, Qt::Key_Return);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+namespace {
+
+// A window whose change, key and grid handlers fail, as the handlers of a hazard editor may.
+class TViewZmiany : public FormBase {
+public:
+    explicit TViewZmiany(QWidget* owner) : FormBase(owner)
+    {
+        ENazwa = new QLineEdit(this);
+        connectCommand(ENazwa, &QLineEdit::textChanged, &TViewZmiany::ENazwaChange);
+        connectCommand(ENazwa, &QLineEdit::returnPressed, [] { throw Exception("Błąd zapisu nazwy"); });
+        OnSelectCell = guarded([this](int col, int row, bool& canSelect) {
+            canSelect = false;
+            selected = {col, row};
+            throw Exception("Błąd GetZagr: Brak rekordu");
+        });
+    }
+
+    void ENazwaChange(const QString& text)
+    {
+        if (text.size() > 3)
+            throw Exception("Nazwa jest za długa: " + text);
+    }
+
+    QLineEdit* ENazwa;
+    std::function<void(int, int, bool&)> OnSelectCell;
+    QPoint selected;
+};
+
+} // namespace
+
+TEST_F(FormBaseTest, ExceptionsOfSignalsAndGridEventsBecomeBoxes)
+{
+    BoxResponder boxes;
+    TViewZmiany form(main.get());
+    gui_testing::showWindow(&form);
+    boxes.expect("Nazwa jest za długa: Hała");
+    boxes.expect("Błąd zapisu nazwy");
+    gui_testing::typeText(form.ENazwa, "Hała");
+    gui_testing::pressKey(form.ENazwa, Qt::Key_Return);
+    EXPECT_EQ(form.ENazwa->text(), "Hała");
+
+    boxes.expect("Błąd GetZagr: Brak rekordu");
+    bool canSelect = true;
+    form.OnSelectCell(2, 5, canSelect);
+    EXPECT_FALSE(canSelect);
+    EXPECT_EQ(form.selected, QPoint(2, 5));
+    EXPECT_TRUE(boxes.satisfied());
+}
+
+TEST_F(FormBaseTest, WorkAreaWindowTakesThePanelLessFive)
+{
+    auto* panel = new QWidget(area->viewport());
+    panel->setObjectName(mainWorkPanelName);
+    panel->setGeometry(0, 0, 900, 600);
+    auto* editor = new TViewProba(main.get(), emAdd, FormKind::MdiChild);
+    auto* preview = new TViewProba(main.get(), emView, FormKind::MdiChild);
+    editor->fillWorkArea();
+    preview->fillWorkArea(true);
+    gui_testing::showWindow(editor);
+    gui_testing::showWindow(preview);
+    EXPECT_EQ(editor->subWindow()->geometry(), QRect(0, 0, 895, 595));
+    EXPECT_EQ(preview->subWindow()->geometry(), QRect(0, 0, 895, 595));
+
+    // The preview follows the work area whenever it comes to the front again.
+    panel->resize(700, 500);
+    area->setActiveSubWindow(editor->subWindow());
+    area->setActiveSubWindow(preview->subWindow());
+    EXPECT_EQ(preview->subWindow()->geometry(), QRect(0, 0, 695, 495));
+    EXPECT_EQ(editor->subWindow()->geometry(), QRect(0, 0, 895, 595));
+
+    TViewProba dialog(main.get(), emAdd);
+    dialog.fillWorkArea();
+    gui_testing::showWindow(&dialog);
+    EXPECT_EQ(dialog.frameGeometry(), QRect(panel->mapToGlobal(QPoint(0, 0)), QSize(695, 495)));
+    editor->close();
+    preview->close();
 }
 
 TEST_F(FormBaseTest, TypedPolishTextArrivesWhole)
