@@ -1,13 +1,21 @@
 #include "tests/support/TestEnvironment.h"
 
-#include <QApplication>
+#include "platform/gui/Application.h"
+#include "platform/gui/testing/GuiTesting.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     testing_support::isolateEnvironment();
-    QApplication app(argc, argv);
+    // The program's own application object, so an escaping exception takes the error box's path.
+    RiskApplication app(argc, argv);
+    // A box no test scripted fails that test instead of waiting for an answer.
+    gui_testing::UnscriptedBoxesFail unscripted;
+    installMessageResponder(&unscripted);
     ::testing::InitGoogleTest(&argc, argv);
     testing_support::isolateEveryTest();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    installMessageResponder(nullptr);
+    return result;
 }

@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +21,12 @@ namespace {
 std::string describe(const MessageRequest& request)
 {
     return ("[" + request.caption + "] " + request.text).toStdString();
+}
+
+MsgAnswer failUnexpected(const MessageRequest& request, const std::string& expected = {})
+{
+    ADD_FAILURE() << "Unexpected message box " << describe(request) << expected;
+    return escapeAnswer(request.buttons);
 }
 
 int keyFor(QChar ch)
@@ -105,10 +113,39 @@ void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
 
 namespace {
 
+// Closes the modal as its close box would, and forces it shut when its close query refuses.
+void closeModal(QWidget* modal)
+{
+    QPointer<QWidget> open = modal;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+        if (open && open->isVisible())
+            dialog->QDialog::done(QDialog::Rejected);
+    } else {
+        modal->close();
+    }
+    if (open && open->isVisible())
+        open->hide();
+}
+
+void runOnModal(const std::function<void(QWidget*)>& action, QWidget* modal)
+{
+    QPointer<QWidget> open = modal;
+    action(modal);
+    // Queued steps of the action may close it; deletions wait for their own loop level.
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    if (!open || !open->isVisible())
+        return;
+    ADD_FAILURE() << "Modal window " << open->objectName().toStdString() << " [" << open->windowTitle().toStdString()
+                  << "] was still open after the test's action; closed";
+    closeModal(open);
+}
+
 void tryModal(std::function<void(QWidget*)> action, int attemptsLeft)
 {
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        action(modal);
+        runOnModal(action, modal);
         return;
     }
     if (attemptsLeft == 0) {
@@ -131,6 +168,11 @@ QString saveScreenshot(QWidget* widget, const QString& path)
     if (!widget->grab().save(path, "PNG"))
         ADD_FAILURE() << "Could not write " << path.toStdString();
     return path;
+}
+
+MsgAnswer UnscriptedBoxesFail::answer(const MessageRequest& request)
+{
+    return failUnexpected(request);
 }
 
 BoxResponder::BoxResponder()
@@ -158,16 +200,11 @@ void BoxResponder::expect(const QString& text, MsgAnswer answer, const QString& 
 MsgAnswer BoxResponder::answer(const MessageRequest& request)
 {
     m_boxes.append(request);
-    if (m_script.isEmpty()) {
-        ADD_FAILURE() << "Unexpected message box " << describe(request);
-        return escapeAnswer(request.buttons);
-    }
+    if (m_script.isEmpty())
+        return failUnexpected(request);
     const Expected next = m_script.takeFirst();
-    if (next.text != request.text || (!next.caption.isNull() && next.caption != request.caption)) {
-        ADD_FAILURE() << "Unexpected message box " << describe(request) << "; expected [" << next.caption.toStdString()
-                      << "] " << next.text.toStdString();
-        return escapeAnswer(request.buttons);
-    }
+    if (next.text != request.text || (!next.caption.isNull() && next.caption != request.caption))
+        return failUnexpected(request, "; expected [" + next.caption.toStdString() + "] " + next.text.toStdString());
     return next.answer;
 }
 

@@ -40,11 +40,19 @@ void typeText(QWidget* target, const QString& text);
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Runs the action on the next modal window once it is shown (a dialog started with ShowModal or
-// exec); the test fails when none comes up.
+// exec); the test fails when none comes up, and when the modal is still open after the action,
+// which then closes it, so a failed step never leaves the test waiting.
 void whenModalShown(std::function<void(QWidget* modal)> action);
 
 // Saves a picture of the widget as a PNG file; answers the path written.
 QString saveScreenshot(QWidget* widget, const QString& path);
+
+// Fails the test on every box with its caption and text and answers as the box's close button
+// would. The test program installs one, so no box opens unanswered and no test waits on one.
+class UnscriptedBoxesFail : public MessageResponder {
+public:
+    MsgAnswer answer(const MessageRequest& request) override;
+};
 
 // Answers message boxes from a script and records every box, from windows and from code without
 // windows alike. A box the script does not expect next fails the test with its caption and text;

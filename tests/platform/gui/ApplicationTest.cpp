@@ -99,3 +99,14 @@ TEST(Application, ExceptionEscapingAnEventHandlerIsShownAndTheProgramGoesOn)
     notifyGuarded(&receiver, &ordinary);
     EXPECT_EQ(boxes.boxes().size(), 1);
 }
+
+TEST(Application, TestProgramRunsEventsThroughTheProgramsHandler)
+{
+    setApplicationTitle("Rovir iravid ozuzudaver");
+    BoxResponder boxes;
+    boxes.expect("Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 7", MsgAnswer::Ok, "Rovir iravid ozuzudaver");
+    FailingReceiver receiver;
+    QEvent failing(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &failing));
+    EXPECT_TRUE(boxes.satisfied());
+}

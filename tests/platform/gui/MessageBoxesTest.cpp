@@ -37,10 +37,21 @@ void clickOnNextBox(const QString& label, QStringList* seenLabels, QString* seen
     });
 }
 
+// Shows real boxes in place of the test program's responder while it lives.
+class RealBoxes {
+public:
+    RealBoxes() : m_previous(installedMessageResponder()) { installMessageResponder(nullptr); }
+    ~RealBoxes() { installMessageResponder(m_previous); }
+
+private:
+    MessageResponder* m_previous;
+};
+
 } // namespace
 
 TEST(MessageBoxes, RealBoxesCarryPolishButtonsAndGiveTheClickedAnswer)
 {
+    RealBoxes real;
     const QList<ButtonCase> cases{
         {MsgButtons::Ok, {"OK"}, "OK", MsgAnswer::Ok},
         {MsgButtons::YesNo, {"Tak", "Nie"}, "Nie", MsgAnswer::No},
@@ -66,6 +77,7 @@ TEST(MessageBoxes, RealBoxesCarryPolishButtonsAndGiveTheClickedAnswer)
 
 TEST(MessageBoxes, TextIsShownAsPlainText)
 {
+    RealBoxes real;
     QStringList labels;
     QString caption, text;
     clickOnNextBox("OK", &labels, &caption, &text);
