@@ -91,22 +91,19 @@ TEST(Application, ExceptionEscapingAnEventHandlerIsShownAndTheProgramGoesOn)
 {
     setApplicationTitle("Rovir iravid ozuzudaver");
     BoxResponder boxes;
-    boxes.expect("Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 7", MsgAnswer::Ok, "Rovir iravid ozuzudaver");
     FailingReceiver receiver;
-    QEvent failing(QEvent::User);
-    EXPECT_FALSE(notifyGuarded(&receiver, &failing));
-    QEvent ordinary(QEvent::None);
-    notifyGuarded(&receiver, &ordinary);
-    EXPECT_EQ(boxes.boxes().size(), 1);
-}
-
-TEST(Application, TestProgramRunsEventsThroughTheProgramsHandler)
-{
-    setApplicationTitle("Rovir iravid ozuzudaver");
-    BoxResponder boxes;
-    boxes.expect("Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 7", MsgAnswer::Ok, "Rovir iravid ozuzudaver");
-    FailingReceiver receiver;
-    QEvent failing(QEvent::User);
-    EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &failing));
+    // Directly, and through the test program's application object as the program's events go.
+    const QList<std::function<bool(QEvent*)>> deliveries{
+        [&](QEvent* event) { return notifyGuarded(&receiver, event); },
+        [&](QEvent* event) { return QCoreApplication::sendEvent(&receiver, event); },
+    };
+    for (const auto& deliver : deliveries) {
+        boxes.expect("Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 7", MsgAnswer::Ok, "Rovir iravid ozuzudaver");
+        QEvent failing(QEvent::User);
+        EXPECT_FALSE(deliver(&failing));
+        QEvent ordinary(QEvent::None);
+        deliver(&ordinary);
+    }
+    EXPECT_EQ(boxes.boxes().size(), 2);
     EXPECT_TRUE(boxes.satisfied());
 }
