@@ -36,7 +36,9 @@ enum EditMode { emAdd = 0, emView = 1, emChange = 2 };
 //   setCancelButton(b)      Escape presses b; without these two both keys do nothing;
 //   connectCommand(sender, &Signal::signal, slot)
 //                           any signal to a lambda or a member of the window, run under the error
-//                           box; guarded(slot) wraps a grid event (std::function) the same way.
+//                           box; guarded(slot) wraps a grid event (std::function) the same way,
+//                           connectGuarded(sender, signal, context, slot) serves windows outside
+//                           the form base (the main window's menu actions), both in Application.h.
 // The owner lock is counted per owner: the first window shown over an owner disables it (its MDI
 // frame too; a main-window owner gets EnableMainCommands(false) instead), the last one to close
 // enables it; an owner refuses to close while any window holds its lock.
