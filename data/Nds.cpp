@@ -11,75 +11,34 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
-QString escapeText(const std::optional<QString>& text)
+// The file has no escapes: a ";" or a line break inside a text would shift the fields or split
+// the entry, so each is written as a blank.
+QString fieldText(const std::optional<QString>& text)
 {
     if (!text)
         return {};
-    QString out;
-    out.reserve(text->size());
-    for (const QChar c : *text) {
-        switch (c.unicode()) {
-        case '\\': out += "\\\\"; break;
-        case ';': out += "\\;"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
+    QString out = *text;
+    for (QChar& c : out) {
+        if (c == ';' || c == '\r' || c == '\n')
+            c = ' ';
     }
     return out;
 }
 
-// Cuts a line into its five fields: the first four end at an unescaped ";", the fifth takes
-// the rest, further ";" included. Escapes are kept; unescapeField resolves them.
+// Cuts a line into its five fields: the first four end at a ";", the fifth takes the rest,
+// further ";" included.
 QStringList splitLine(const QString& line)
 {
-    QStringList fields;
-    QString current;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == '\\' && i + 1 < line.size() && fields.size() < 4) {
-            current += c;
-            current += line[++i];
-        } else if (c == ';' && fields.size() < 4) {
-            fields << current;
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    fields << current;
+    QStringList fields = line.split(';');
+    while (fields.size() > 5)
+        fields[4] += ';' + fields.takeAt(5);
     while (fields.size() < 5)
         fields << QString();
     return fields;
-}
-
-QString unescapeField(const QString& field)
-{
-    QString out;
-    out.reserve(field.size());
-    for (int i = 0; i < field.size(); ++i) {
-        const QChar c = field[i];
-        if (c != '\\' || i + 1 >= field.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = field[i + 1];
-        if (next == '\\' || next == ';')
-            out += next;
-        else if (next == 'n')
-            out += '\n';
-        else if (next == 'r')
-            out += '\r';
-        else {
-            out += c;
-            continue;
-        }
-        ++i;
-    }
-    return out;
 }
 
 // Leading blanks, an optional sign, then the leading digits; 0 when there are none.
@@ -106,7 +65,7 @@ std::optional<QString> optionalText(const QString& field)
 {
     if (field.isEmpty())
         return std::nullopt;
-    return unescapeField(field);
+    return field;
 }
 
 } // namespace
@@ -170,7 +129,7 @@ void TSetNds::MakeSlots(int capacity)
 
 TNds* TSetNds::FindActive(int id) const
 {
-    if (id <= 0)
+    if (id <= 0 || id > TNds::MaxHeaderId)
         return nullptr;
     for (int i = 0; i < Count; ++i) {
         if (Items[i] && Items[i]->Flaga != 0 && Items[i]->Id == id)
@@ -221,8 +180,8 @@ void TSetNds::SaveToFile() const
         const TNds* entry = Items[i];
         if (!entry)
             continue;
-        content += QString::number(entry->Id) + ';' + escapeText(entry->Nazwa) + ';' + escapeText(entry->Opis)
-            + ';' + escapeText(entry->Jednostka) + ';' + QString::number(entry->Flaga) + "\r\n";
+        content += QString::number(entry->Id) + ';' + fieldText(entry->Nazwa) + ';' + fieldText(entry->Opis)
+            + ';' + fieldText(entry->Jednostka) + ';' + QString::number(entry->Flaga) + "\r\n";
     }
     writeFileAtomically(FileName, toWindows1250(content));
 }
@@ -231,6 +190,7 @@ void TSetNds::Add(TNds* entry)
 {
     if (!entry)
         return;
+    const int id = NextId();
     if (Count >= Capacity) {
         TNds** grown = new TNds*[Capacity + 100]();
         std::copy(Items, Items + Count, grown);
@@ -238,6 +198,25 @@ void TSetNds::Add(TNds* entry)
         Items = grown;
         Capacity += 100;
     }
-    entry->Id = ++MaxId;
+    entry->Id = id;
+    MaxId = std::max(MaxId, id);
     Items[Count++] = entry;
+}
+
+// One above the highest id while that fits an estimate's header, else the lowest free one.
+int TSetNds::NextId() const
+{
+    if (MaxId < TNds::MaxHeaderId)
+        return std::max(MaxId, 0) + 1;
+    std::vector<bool> used(TNds::MaxHeaderId + 1, false);
+    for (int i = 0; i < Count; ++i) {
+        if (Items[i] && Items[i]->Id > 0 && Items[i]->Id <= TNds::MaxHeaderId)
+            used[size_t(Items[i]->Id)] = true;
+    }
+    for (int id = 1; id <= TNds::MaxHeaderId; ++id) {
+        if (!used[size_t(id)])
+            return id;
+    }
+    throw Exception(QStringLiteral("Nie można dodać wartości NDS/NDN: wszystkie numery od 1 do %1 są zajęte")
+                        .arg(TNds::MaxHeaderId));
 }

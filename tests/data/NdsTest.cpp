@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <memory>
+
 class NdsTest : public DataFixture {
 protected:
     QString path() const { return dataFile("NDS.txt"); }
@@ -135,30 +137,42 @@ TEST_F(NdsTest, SavedInWindows1250WithFiveFieldsAndCrLf)
     EXPECT_EQ(bytes.count(char(0xB3)), 2);   // "ł" in code page 1250
 }
 
-TEST_F(NdsTest, SeparatorsAndLineBreaksInTextsSurviveAReload)
+// The file has no escapes: a ";" or a line break inside a text is saved as a blank, so the
+// entry stays one line of five fields; a backslash is a character like any other.
+TEST_F(NdsTest, SeparatorsAndLineBreaksInTextsAreSavedAsBlanks)
 {
     {
         TSetNds list;
-        auto* nds = entry("Pył; frakcja\nwdychalna", "mg/m^3;\\");
+        auto* nds = entry("Pył; frakcja\nwdychalna", "mg\\m3;");
         nds->Opis = "opis\r\nz ; i \\n";
         list.Add(nds);
         list.Add(entry("Drugi"));
     }
+    EXPECT_EQ(fileBytes(), QByteArray("1;Py\xb3  frakcja wdychalna;opis  z   i \\n;mg\\m3 ;1\r\n"
+                                      "2;Drugi;;;1\r\n"));
     TSetNds reloaded;
     ASSERT_EQ(reloaded.Count, 2);
-    EXPECT_EQ(reloaded.Get(0)->Nazwa, "Pył; frakcja\nwdychalna");
-    EXPECT_EQ(reloaded.Get(0)->Opis, "opis\r\nz ; i \\n");
-    EXPECT_EQ(reloaded.Get(0)->Jednostka, "mg/m^3;\\");
+    EXPECT_EQ(reloaded.Get(0)->Jednostka, "mg\\m3 ");
     EXPECT_EQ(reloaded.Get(0)->Flaga, 1);
-    EXPECT_EQ(reloaded.Get(1)->Nazwa, "Drugi");
 }
 
-TEST_F(NdsTest, LoneBackslashesOfOlderFilesReadAsThemselves)
+// Texts read exactly as they stand, backslashes included, and save back unchanged; a ";"
+// splits the fields wherever it stands.
+TEST_F(NdsTest, BackslashesReadAndSaveAsThemselves)
 {
-    writeFile("1;C:\\dane\\x;a\\b;;1\r\n");
-    TSetNds list;
-    EXPECT_EQ(list.Get(0)->Nazwa, "C:\\dane\\x");
-    EXPECT_EQ(list.Get(0)->Opis, "a\\b");
+    const QByteArray text = "1;C:\\nds\\rok;a\\\\b;mg\\m3;1\r\n2;x\\;y;;0\r\n";
+    writeFile(QString::fromLatin1(text));
+    {
+        TSetNds list;
+        ASSERT_EQ(list.Count, 2);
+        EXPECT_EQ(list.Get(0)->Nazwa, "C:\\nds\\rok");
+        EXPECT_EQ(list.Get(0)->Opis, "a\\\\b");
+        EXPECT_EQ(list.Get(0)->Jednostka, "mg\\m3");
+        EXPECT_EQ(list.Get(1)->Nazwa, "x\\");
+        EXPECT_EQ(list.Get(1)->Opis, "y");
+        EXPECT_EQ(list.Get(1)->Flaga, 0);
+    }
+    EXPECT_EQ(fileBytes(), text);
 }
 
 TEST_F(NdsTest, ReloadingKeepsTheCount)
@@ -213,4 +227,62 @@ TEST_F(NdsTest, CopyStartsWithEditStateZero)
     target.Opis = "stary";
     target.Assign(source);
     EXPECT_FALSE(target.Opis.has_value());
+}
+
+// A PN-N-18002 estimate refers to a limit value by a 16-bit id: new ids stay within it.
+TEST_F(NdsTest, NewIdsFitTheEstimateHeader)
+{
+    writeFile("32766;a\r\n2;b\r\n40000;c\r\n");
+    TSetNds list;
+    ASSERT_EQ(list.Count, 3);
+    EXPECT_EQ(list.MaxId, 40000);
+    auto* fits = entry("d");
+    list.Add(fits);
+    EXPECT_EQ(fits->Id, 1);   // one above the highest does not fit: the lowest free one
+    auto* next = entry("e");
+    list.Add(next);
+    EXPECT_EQ(next->Id, 3);
+    EXPECT_EQ(list.MaxId, 40000);
+    // The line whose id does not fit stays, but no estimate can refer to it.
+    EXPECT_EQ(list.Get(2)->Id, 40000);
+    EXPECT_EQ(list.Get(2)->HeaderId(), 0);
+    EXPECT_EQ(list.Get(0)->HeaderId(), 32766);
+    EXPECT_EQ(list.FindActive(40000), nullptr);
+    EXPECT_EQ(list.FindActive(40000 - 65536), nullptr);
+}
+
+TEST_F(NdsTest, IdsAfterTheLargestIntegerDoNotTurnNegative)
+{
+    writeFile("2147483647;a\r\n1;b\r\n");
+    TSetNds list;
+    auto* added = entry("c");
+    list.Add(added);
+    EXPECT_EQ(added->Id, 2);
+    writeFile("32765;a\r\n");
+    list.LoadFromFile();
+    auto* last = entry("d");
+    list.Add(last);
+    EXPECT_EQ(last->Id, 1);   // the highest id seen stays 2147483647
+}
+
+TEST_F(NdsTest, FullListRefusesANewEntry)
+{
+    QByteArray text;
+    for (int id = 1; id <= 32767; ++id)
+        text += QByteArray::number(id) + ";n\r\n";
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    TSetNds list;
+    ASSERT_EQ(list.Count, 32767);
+    auto refused = std::make_unique<TNds>();
+    try {
+        list.Add(refused.get());
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Nie można dodać wartości NDS/NDN: wszystkie numery od 1 do 32767 są zajęte");
+    }
+    EXPECT_EQ(list.Count, 32767);
+    EXPECT_EQ(refused->Id, 0);
 }
