@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "MaintenanceRows.h"
 #include "ThrownText.h"
 
 #include "data/Dzkor.h"
@@ -134,7 +135,12 @@ TEST_F(ProfSessions, OlderTableWithoutRequirementsAndFlagStillReadsAndSaves)
     std::unique_ptr<TNazwaOpis> read(profiles.GetNazwaOpis(id));
     EXPECT_EQ(read->Nazwa, "Stary");
     EXPECT_EQ(read->Opis, "opis");
-    profiles.SetFieldZmieniony(id, true, "nic");
+    EXPECT_NO_THROW(profiles.SetFieldZmieniony(id, true, "nic"));
+    read->Nazwa = "Nowy";
+    profiles.SetNazwaOpis(*read);
+    std::unique_ptr<TNazwaOpis> again(profiles.GetNazwaOpis(id));
+    EXPECT_EQ(again->Nazwa, "Nowy");
+    EXPECT_EQ(again->Opis, "opis");
     EXPECT_EQ(rows(profiles), 1);
 }
 
@@ -250,6 +256,17 @@ TEST_F(ProfileDeletion, RemovesEverythingOfTheProfileAndNothingElse)
     EXPECT_EQ(counts(), (QList<int>{1, 1, 1, 1, 1, 1, 1, 1}));
     std::unique_ptr<TNazwaOpis> kept(profiles.GetNazwaOpis(other));
     EXPECT_EQ(kept->Nazwa, "Zostaje");
+    // What is left belongs to the other profile.
+    TPzpProfSession works(Firm, true);
+    TMOPPzpProfSession places(Firm, true);
+    TPracownikSession employees(Firm);
+    TOcenaSession assessments(Firm);
+    TProfOpisSession descriptions(Firm, true);
+    for (TDBSession* session : std::initializer_list<TDBSession*>{&works, &places, &employees, &assessments, &descriptions})
+        EXPECT_EQ(columnValues(*session, "Id_profil"), QList<int>{other}) << session->Table->TableName().toStdString();
+    TZadaniaSession tasks(Firm);
+    EXPECT_EQ(columnValues(tasks, "Id_prac"), columnValues(employees, "Id_prac"));
+    EXPECT_EQ(columnValues(*assessments.Labels, "Id_oceny"), columnValues(assessments, "Id_oceny"));
 }
 
 TEST_F(ProfileDeletion, AnUnreadableTableStopsItBeforeAnythingGoes)

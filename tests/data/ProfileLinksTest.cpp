@@ -157,11 +157,20 @@ TEST_F(ProfileLinks, DeletingByWorkOrByOneProfile)
     addPlace(addWork(b, 0.5, Work + 1));
     TPzpProfSession links(Firm);
     links.Delete(b, Work);
-    EXPECT_EQ(links.Table->RecordCount(), 2);
-    EXPECT_EQ(placeShares().size(), 2);
+    const auto pairs = [](TDBSession&& session) {
+        QList<QPair<int, int>> result;
+        for (session.Table->First(); !session.Table->Eof(); session.Table->Next())
+            result.append({session.Table->FieldByName("Id_profil")->AsInteger(),
+                           session.Table->FieldByName("Id_pzp")->AsInteger()});
+        return result;
+    };
+    const QList<QPair<int, int>> afterDelete = {{a, Work}, {b, Work + 1}};
+    EXPECT_EQ(pairs(TPzpProfSession(Firm, true)), afterDelete);
+    EXPECT_EQ(pairs(TMOPPzpProfSession(Firm, true)), afterDelete);
     links.DeleteByPzp(Work);
-    EXPECT_EQ(links.Table->RecordCount(), 1);
-    EXPECT_EQ(placeShares().size(), 1);
+    const QList<QPair<int, int>> afterWork = {{b, Work + 1}};
+    EXPECT_EQ(pairs(TPzpProfSession(Firm, true)), afterWork);
+    EXPECT_EQ(pairs(TMOPPzpProfSession(Firm, true)), afterWork);
     EXPECT_EQ(thrownText([&] { links.DeleteByPzp(0); }),
               "Błąd DeleteByPzp: Błędne paramerty wejściowe");
 }

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "MaintenanceRows.h"
 
 #include "data/KartaSession.h"
 #include "data/PomiarSession.h"
@@ -154,6 +155,22 @@ TEST_F(Register, DeletingAnEntryLeavesNothingOfItsTree)
     TRejestrSession session(Firm, true);
     session.DeleteData(first->Get(0)->Id_Rejestr);
     EXPECT_EQ(tableRows(), (QList<int>{1, 1, 4, 1, 4}));
+    // What is left is the second tree.
+    const TRejestr* kept = second->Get(0);
+    const int entry = kept->Id_Rejestr;
+    const int employment = kept->Zatrudnienia->Get(0)->Id_Zatr;
+    const int card = kept->Karty->Get(0)->Id_Karta;
+    ASSERT_GT(employment, 0);
+    ASSERT_GT(card, 0);
+    TZatrudnienieSession employments(Firm, false);
+    TZatrudRokSession years(Firm);
+    TKartaSession cards(Firm, false);
+    TPomiarSession measurements(Firm);
+    EXPECT_EQ(columnValues(session, "Id_Rejestr"), QList<int>{entry});
+    EXPECT_EQ(columnValues(employments, "Id_Rejestr"), QList<int>{entry});
+    EXPECT_EQ(columnValues(years, "Id_Zatr"), QList<int>(4, employment));
+    EXPECT_EQ(columnValues(cards, "Id_Rejestr"), QList<int>{entry});
+    EXPECT_EQ(columnValues(measurements, "Id_Karta"), QList<int>(4, card));
 }
 
 TEST_F(Register, DeleteStopsWhenALowerTableCannotBeOpened)

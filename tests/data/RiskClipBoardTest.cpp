@@ -170,9 +170,12 @@ TEST_F(ClipBoard, StoreClipboardIsRenewedByADataModeChange)
     ASSERT_NE(store->ClipBoard, nullptr);
     store->ClipBoard->AddDor(1, "A");
     store->SetDataMode(1);
-    EXPECT_NE(store->ClipBoard, nullptr);
+    ASSERT_NE(store->ClipBoard, nullptr);
     EXPECT_EQ(store->ClipBoard->Dor, nullptr);
+    store->ClipBoard->AddDor(2, "B");
+    ASSERT_NE(store->ClipBoard->Dor, nullptr);
     store->SetDataMode(2);
+    ASSERT_NE(store->ClipBoard, nullptr);
     EXPECT_EQ(store->ClipBoard->Dor, nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/KatZagr.h"
 #include "data/RiskClipBoard.h"
+#include "data/Zagr.h"
 #include "data/ZagrOpis.h"
 #include "data/ZagrOpisSession.h"
 #include "platform/system/Desktop.h"
@@ -126,9 +127,14 @@ TEST_F(RiskStoreTest, SwitchingDataModeRenewsTheClipboard)
 {
     ASSERT_NE(store->ClipBoard, nullptr);
     store->ClipBoard->AddDor(3, "osłony");
+    TZagr hazard;
+    store->ClipBoard->AddZagr(&hazard);
+    ASSERT_NE(store->ClipBoard->Dor, nullptr);
+    ASSERT_NE(store->ClipBoard->Zagr, nullptr);
     store->SetDataMode(1);
     ASSERT_NE(store->ClipBoard, nullptr);
-    EXPECT_EQ(store->ClipBoard->Profil, nullptr);
+    EXPECT_EQ(store->ClipBoard->Dor, nullptr);
+    EXPECT_EQ(store->ClipBoard->Zagr, nullptr);
 }
 
 TEST_F(RiskStoreTest, MissingHelpPageIsReported)
