@@ -104,10 +104,15 @@ TEST_F(Register, WriteAllSkipsNullElementsAndRefusesANullArray)
     TPomiarSession measurements(Firm);
     EXPECT_FALSE(measurements.WriteAllData(nullptr));
     TSetOfPomiar all(3);
+    all.Items[0]->Miejsce = "Hala";
     delete all.Items[1];
     all.Items[1] = nullptr;
+    all.Items[2]->Miejsce = "Magazyn";
     EXPECT_TRUE(measurements.WriteAllData(&all));
-    EXPECT_EQ(measurements.Table->RecordCount(), 2);
+    QStringList places;
+    for (measurements.Table->First(); !measurements.Table->Eof(); measurements.Table->Next())
+        places << measurements.Table->FieldByName("Miejsce")->AsString();
+    EXPECT_EQ(places, (QStringList{"Hala", "Magazyn"}));
 }
 
 TEST_F(Register, WriteAllReportsASingleFailedWrite)
