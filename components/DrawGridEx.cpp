@@ -1,0 +1,1450 @@
+#include "components/DrawGridEx.h"
+
+#include "components/TextMarkup.h"
+#include "platform/db/Table.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/ImageList.h"
+#include "platform/system/Fonts.h"
+#include "platform/system/SortKey.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr quint32 alignmentBits = DT_CENTER | DT_RIGHT;
+constexpr int hintLimit = 300;
+constexpr int largestSpan = 5;
+
+bool sortingKind(int kind)
+{
+    return kind >= cstTextUp && kind < cstNone;
+}
+
+TSortTyp reversed(TSortTyp kind)
+{
+    if (!sortingKind(kind))
+        return kind;
+    return static_cast<TSortTyp>(kind % 2 == 0 ? kind + 1 : kind - 1);
+}
+
+QColor complement(const QColor& colour)
+{
+    return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+}
+
+QString localeDecimalPoint()
+{
+    return QLocale().decimalPoint();
+}
+
+// The number of a sort key: every digit, a minus sign before anything else was taken and the first
+// decimal separator; all else is dropped, and nothing readable is 0 ("5-3" reads 53, "1 200" 1200).
+double sortNumber(const QString& text)
+{
+    const QString point = localeDecimalPoint();
+    QString taken;
+    bool pointTaken = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+            taken += ch;
+        } else if (ch == QLatin1Char('-') && taken.isEmpty()) {
+            taken += ch;
+        } else if (!pointTaken && QStringView(text).mid(i).startsWith(point)) {
+            taken += QLatin1Char('.');
+            pointTaken = true;
+            i += point.size() - 1;
+        }
+    }
+    bool ok = false;
+    const double value = taken.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+// What the numbers-only filter lets into a cell holding kept: digits, and one decimal separator.
+QString numbersOnly(const QString& kept, const QString& inserted)
+{
+    const QString point = localeDecimalPoint();
+    bool hasPoint = kept.contains(point);
+    QString accepted;
+    for (const QChar ch : inserted) {
+        if (ch.isDigit() && ch.unicode() < 128) {
+            accepted += ch;
+        } else if (!hasPoint && QString(ch) == point) {
+            accepted += ch;
+            hasPoint = true;
+        }
+    }
+    return accepted;
+}
+
+struct SortRecord {
+    int position;
+    int tag;
+    SortKey key;
+    double number;
+};
+
+bool sortsBefore(const SortRecord& a, const SortRecord& b, int kind)
+{
+    switch (kind) {
+    case cstTextUp: return a.key < b.key;
+    case cstTextDown: return b.key < a.key;
+    case cstTagUp: return a.tag < b.tag;
+    case cstTagDown: return b.tag < a.tag;
+    case cstTextTagUp: return std::tie(a.key, a.tag) < std::tie(b.key, b.tag);
+    case cstTextTagDown: return std::tie(b.key, b.tag) < std::tie(a.key, a.tag);
+    case cstTagTextUp: return std::tie(a.tag, a.key) < std::tie(b.tag, b.key);
+    case cstTagTextDown: return std::tie(b.tag, b.key) < std::tie(a.tag, a.key);
+    case cstDoubleUp: return std::tie(a.number, a.tag) < std::tie(b.number, b.tag);
+    case cstDoubleDown: return std::tie(b.number, b.tag) < std::tie(a.number, a.tag);
+    default: return false;
+    }
+}
+
+// Raises the flag for as long as the guard lives, also when an exception leaves the scope.
+class BusyGuard {
+public:
+    explicit BusyGuard(bool& flag) : m_flag(flag), m_previous(flag) { m_flag = true; }
+    ~BusyGuard() { m_flag = m_previous; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
+} // namespace
+
+// ---- TCell ----
+
+void TCell::InitFromGrid(TDrawGridEx* grid)
+{
+    Grid = grid;
+    Text.clear();
+    Font = grid ? grid->font() : QFont();
+    FontColor = gridColors::windowText;
+    Format = DT_EXTERNALLEADING | DT_NOPREFIX | DT_END_ELLIPSIS;
+    Color = grid ? grid->color() : gridColors::window;
+    NumbersOnly = false;
+    ImageIndex = -1;
+    TextDecode = grid && grid->TextDecode;
+    ColSpan = 1;
+    RowSpan = 1;
+    Data = nullptr;
+    Tag = -1;
+    const bool wrap = grid ? grid->WordWrap() : true;
+    Format = wrap ? (Format | DT_WORDBREAK) & ~quint32(DT_SINGLELINE) : (Format | DT_SINGLELINE) & ~quint32(DT_WORDBREAK);
+    const TAlignment alignment = grid ? grid->CellAlignment : taLeftJustify;
+    Format &= ~alignmentBits;
+    if (alignment == taRightJustify)
+        Format |= DT_RIGHT;
+    else if (alignment == taCenter)
+        Format |= DT_CENTER;
+}
+
+void TCell::FSetText(const QString& text)
+{
+    Text = text;
+    Invalidate();
+}
+
+void TCell::FSetWordWrap(bool wrap)
+{
+    if (wrap)
+        Format = (Format | DT_WORDBREAK) & ~quint32(DT_SINGLELINE);
+    else
+        Format = (Format | DT_SINGLELINE) & ~quint32(DT_WORDBREAK);
+    Invalidate();
+}
+
+void TCell::FSetAlignment(TAlignment alignment)
+{
+    Format &= ~alignmentBits;
+    if (alignment == taRightJustify)
+        Format |= DT_RIGHT;
+    else if (alignment == taCenter)
+        Format |= DT_CENTER;
+    Invalidate();
+}
+
+bool TCell::FGetWordWrap() const
+{
+    return Format & DT_WORDBREAK;
+}
+
+TAlignment TCell::FGetAlignment() const
+{
+    if (Format & DT_RIGHT)
+        return taRightJustify;
+    if (Format & DT_CENTER)
+        return taCenter;
+    return taLeftJustify;
+}
+
+void TCell::Invalidate()
+{
+    if (Grid)
+        Grid->InvalidateCellObject(this);
+}
+
+void TCell::AssignStyle(const TCell* Template)
+{
+    if (!Template)
+        return;
+    Font = Template->Font;
+    FontColor = Template->FontColor;
+    Format = Template->Format;
+    Color = Template->Color;
+    ImageIndex = Template->ImageIndex;
+    NumbersOnly = Template->NumbersOnly;
+}
+
+TGridColumn::TGridColumn(TDrawGridEx* grid)
+    : SortTyp(grid ? grid->ColSortTyp() : cstTextUp), Binding(std::make_unique<TPropertyDB>()),
+      Template(std::make_unique<TCell>(grid))
+{
+}
+
+// ---- life of the grid ----
+
+TDrawGridEx::TDrawGridEx(QWidget* parent) : DrawGrid(parent)
+{
+    setFont(mappedFont(QStringLiteral("Arial"), 8));
+    m_fixedFont.Font = font();
+    m_fixedFont.Font.setBold(true);
+    DrawGrid::setRowCount(m_rowCount);
+    DrawGrid::setColCount(m_colCount);
+    DrawGrid::setFixedRows(m_fixedRows);
+    DrawGrid::setFixedCols(m_fixedCols);
+    DrawGrid::setFixedColor(m_fixedColor);
+    setDefaultRowHeight(18);
+    setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goDrawFocusSelected
+               | goColSizing | goRowMoving | goEditing);
+    FSetHintValue(true);
+    FInitializeCellArray();
+}
+
+TDrawGridEx::~TDrawGridEx()
+{
+    m_loaded = false;
+    FDestroyCellArray();
+    FDestroyColumnArray();
+}
+
+void TDrawGridEx::Loaded()
+{
+    FDestroyCellArray();
+    FInitializeCellArray();
+    m_loaded = true;
+    repaintGrid();
+}
+
+bool TDrawGridEx::canRepaint() const
+{
+    return m_cellsReady && !m_busy && DefaultDrawing && !m_held;
+}
+
+void TDrawGridEx::repaintGrid()
+{
+    if (canRepaint())
+        invalidateGrid();
+}
+
+bool TDrawGridEx::FGetCanUse() const
+{
+    return m_cellsReady && !m_busy && !m_held;
+}
+
+bool TDrawGridEx::isTitle(int col, int row) const
+{
+    return col < m_fixedCols || row < m_fixedRows;
+}
+
+TCell* TDrawGridEx::cellAt(int col, int row) const
+{
+    if (row < 0 || col < 0 || row >= static_cast<int>(m_cells.size()) || col >= static_cast<int>(m_cells[row].size()))
+        return nullptr;
+    return m_cells[row][col].get();
+}
+
+TCell* TDrawGridEx::FGetCell(int ACol, int ARow)
+{
+    TCell* cell = cellAt(ACol, ARow);
+    if (cell) {
+        m_lastRow = ARow;
+        m_lastCol = ACol;
+    }
+    return cell;
+}
+
+std::unique_ptr<TCell> TDrawGridEx::FSetCell(int ACol, int ARow, std::unique_ptr<TCell> Cell)
+{
+    if (!cellAt(ACol, ARow) || !Cell)
+        return Cell;
+    m_lastRow = ARow;
+    m_lastCol = ACol;
+    Cell->Grid = this;
+    std::swap(m_cells[ARow][ACol], Cell);
+    return Cell;
+}
+
+TGridColumn* TDrawGridEx::FGetColumn(int Index) const
+{
+    if (Index < 0 || Index >= static_cast<int>(m_columns.size()))
+        return nullptr;
+    return m_columns[Index].get();
+}
+
+std::unique_ptr<TGridColumn> TDrawGridEx::FSetColumn(int Index, std::unique_ptr<TGridColumn> Column)
+{
+    if (!FGetColumn(Index) || !Column)
+        return Column;
+    std::swap(m_columns[Index], Column);
+    return Column;
+}
+
+void TDrawGridEx::InvalidateCellObject(const TCell* cell)
+{
+    if (!canRepaint())
+        return;
+    if (cellAt(m_lastCol, m_lastRow) == cell)
+        invalidateCell(m_lastCol, m_lastRow);
+    else
+        invalidateGrid();
+}
+
+void TDrawGridEx::InvalidateSelEx()
+{
+    if (canRepaint())
+        invalidateCell(col(), row());
+}
+
+void TDrawGridEx::InvalidateFixedEx()
+{
+    if (!canRepaint())
+        return;
+    for (int c = 0; c < std::min(m_fixedCols, m_colCount); ++c)
+        invalidateCol(c);
+    for (int r = 0; r < std::min(m_fixedRows, m_rowCount); ++r)
+        invalidateRow(r);
+}
+
+// ---- the cell array ----
+
+void TDrawGridEx::makeTitleCell(TCell& cell) const
+{
+    cell.Format |= DT_SINGLELINE;
+    cell.Color = m_fixedColor;
+    cell.Font = m_fixedFont.Font;
+    cell.FontColor = m_fixedFont.FontColor;
+}
+
+TDrawGridEx::Row TDrawGridEx::newRow() const
+{
+    Row cells;
+    cells.reserve(static_cast<size_t>(m_colCount));
+    for (int c = 0; c < m_colCount; ++c)
+        cells.push_back(std::make_unique<TCell>(const_cast<TDrawGridEx*>(this)));
+    return cells;
+}
+
+void TDrawGridEx::FInitializeCellArray()
+{
+    if (m_cellsReady)
+        return;
+    m_cells.clear();
+    m_cells.reserve(static_cast<size_t>(m_rowCount));
+    for (int r = 0; r < m_rowCount; ++r) {
+        m_cells.push_back(newRow());
+        for (int c = 0; c < m_colCount; ++c) {
+            if (isTitle(c, r)) {
+                m_cells[r][c]->Format |= DT_SINGLELINE;
+                m_cells[r][c]->Color = m_fixedColor;
+            }
+        }
+    }
+    setDefaultRowHeight(defaultRowHeight());
+    FSetAutoNumber(m_autoNumberRow);
+    FSetFixedFont(m_fixedFont);
+    FSetColSort(m_colSort);
+    m_cellsReady = true;
+}
+
+void TDrawGridEx::moveToFirstDataCell()
+{
+    if (!isVisible() || !isEnabled())
+        return;
+    setCurrentCell(m_fixedCols, std::min(m_fixedRows, m_rowCount - 1));
+    setTopRow(0);
+    setLeftCol(0);
+}
+
+void TDrawGridEx::FDestroyCellArray()
+{
+    if (!m_cellsReady)
+        return;
+    if (m_loaded)
+        moveToFirstDataCell();
+    m_cellsReady = false;
+    m_cells.clear();
+}
+
+void TDrawGridEx::FInitializeColumnArray()
+{
+    if (!m_columns.empty())
+        return;
+    for (int c = 0; c < m_colCount; ++c)
+        m_columns.push_back(std::make_unique<TGridColumn>(this));
+}
+
+void TDrawGridEx::FDestroyColumnArray()
+{
+    m_columns.clear();
+}
+
+// An empty list keeps its title rows: the base lowers its fixed rows to fit and gets them back
+// with the next larger count.
+void TDrawGridEx::setBaseRows(int count)
+{
+    DrawGrid::setRowCount(count);
+    const int fixed = std::min(m_fixedRows, std::max(0, count - 1));
+    if (fixedRows() != fixed)
+        DrawGrid::setFixedRows(fixed);
+}
+
+void TDrawGridEx::rebuildCells()
+{
+    FDestroyCellArray();
+    FInitializeCellArray();
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetColCount(int count)
+{
+    count = std::max(1, count);
+    FDestroyColumnArray();
+    FDestroyCellArray();
+    m_colCount = count;
+    DrawGrid::setColCount(count);
+    m_fixedCols = std::min(m_fixedCols, count - 1);
+    FInitializeCellArray();
+    FInitializeColumnArray();
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetRowCount(int count)
+{
+    count = std::max(1, count);
+    FDestroyCellArray();
+    m_rowCount = count;
+    setBaseRows(count);
+    FInitializeCellArray();
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetFixedCols(int count)
+{
+    DrawGrid::setFixedCols(count);
+    FDestroyCellArray();
+    m_fixedCols = count;
+    FInitializeCellArray();
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetFixedRows(int count)
+{
+    DrawGrid::setFixedRows(count);
+    FDestroyCellArray();
+    m_fixedRows = count;
+    FInitializeCellArray();
+    repaintGrid();
+}
+
+void TDrawGridEx::SetCount(const int& columns, const int& rows)
+{
+    FDestroyColumnArray();
+    FDestroyCellArray();
+    m_colCount = std::max(1, columns);
+    m_rowCount = std::max(1, rows);
+    DrawGrid::setColCount(m_colCount);
+    m_fixedCols = std::min(m_fixedCols, m_colCount - 1);
+    setBaseRows(m_rowCount);
+    FInitializeCellArray();
+    FInitializeColumnArray();
+    repaintGrid();
+}
+
+void TDrawGridEx::numberRows(int fromRow)
+{
+    if (m_fixedCols < 1 || m_cells.empty())
+        return;
+    for (int r = std::max(fromRow, m_fixedRows); r < m_rowCount; ++r)
+        m_cells[r][0]->Text = m_autoNumberRow ? QString::number(r - m_fixedRows + 1) : QString();
+}
+
+void TDrawGridEx::FSetAutoNumber(bool Value)
+{
+    m_autoNumberRow = Value;
+    if (m_fixedCols < 1 || m_cells.empty())
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        numberRows(m_fixedRows);
+    }
+    if (canRepaint())
+        invalidateCol(0);
+}
+
+void TDrawGridEx::AddRow()
+{
+    {
+        const BusyGuard busy(m_busy);
+        Row cells = newRow();
+        for (int c = 0; c < std::min(m_fixedCols, m_colCount); ++c)
+            makeTitleCell(*cells[c]);
+        m_cells.push_back(std::move(cells));
+        ++m_rowCount;
+        setBaseRows(m_rowCount);
+        if (m_autoNumberRow)
+            numberRows(m_rowCount - 1);
+    }
+    if (canRepaint())
+        invalidateRow(m_rowCount - 1);
+}
+
+bool TDrawGridEx::DelRow(const int& row)
+{
+    if (m_rowCount - m_fixedRows < 2 || row < 0 || row >= m_rowCount)
+        return false;
+    {
+        const BusyGuard busy(m_busy);
+        m_cells.erase(m_cells.begin() + row);
+        --m_rowCount;
+        setBaseRows(m_rowCount);
+        if (m_autoNumberRow)
+            numberRows(row);
+    }
+    repaintGrid();
+    return true;
+}
+
+void TDrawGridEx::AddCol(const QString& title)
+{
+    {
+        const BusyGuard busy(m_busy);
+        FInitializeColumnArray();
+        m_columns.push_back(std::make_unique<TGridColumn>(this));
+        for (int r = 0; r < m_rowCount; ++r) {
+            auto cell = std::make_unique<TCell>(this);
+            if (r < m_fixedRows)
+                makeTitleCell(*cell);
+            m_cells[r].push_back(std::move(cell));
+        }
+        if (m_fixedRows > 0)
+            m_cells[0].back()->Text = title;
+        ++m_colCount;
+        DrawGrid::setColCount(m_colCount);
+        numberRows(m_fixedRows);
+    }
+    if (canRepaint())
+        invalidateCol(m_colCount - 1);
+}
+
+bool TDrawGridEx::DelCol(const int& column)
+{
+    if (m_colCount - m_fixedCols < 2 || column < 0 || column >= m_colCount)
+        return false;
+    {
+        const BusyGuard busy(m_busy);
+        if (column < static_cast<int>(m_columns.size()))
+            m_columns.erase(m_columns.begin() + column);
+        for (Row& cells : m_cells)
+            cells.erase(cells.begin() + column);
+        --m_colCount;
+        DrawGrid::setColCount(m_colCount);
+        if (m_sortedCol == column)
+            m_sortedCol = -1;
+        else if (m_sortedCol > column)
+            --m_sortedCol;
+        numberRows(m_fixedRows);
+    }
+    repaintGrid();
+    return true;
+}
+
+// ---- rows and columns of texts and styles ----
+
+QStringList TDrawGridEx::FGetCols(int column) const
+{
+    QStringList texts;
+    for (int r = 0; column >= 0 && column < m_colCount && r < m_rowCount; ++r)
+        texts.append(m_cells[r][column]->Text);
+    return texts;
+}
+
+void TDrawGridEx::FSetCols(int column, const QStringList& texts)
+{
+    if (column < 0 || column >= m_colCount)
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        for (int r = 0; r < std::min<int>(m_rowCount, texts.size()); ++r)
+            m_cells[r][column]->Text = texts[r];
+        FResetRows(true);
+    }
+    if (canRepaint())
+        invalidateCol(column);
+}
+
+QStringList TDrawGridEx::FGetRows(int row) const
+{
+    QStringList texts;
+    for (int c = 0; row >= 0 && row < m_rowCount && c < m_colCount; ++c)
+        texts.append(m_cells[row][c]->Text);
+    return texts;
+}
+
+void TDrawGridEx::FSetRows(int row, const QStringList& texts)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        for (int c = 0; c < std::min<int>(m_colCount, texts.size()); ++c)
+            m_cells[row][c]->Text = texts[c];
+        setRowHeight(row, defaultRowHeight());
+    }
+    if (canRepaint())
+        invalidateRow(row);
+}
+
+void TDrawGridEx::SetColAlignment(const int& column, const TAlignment& alignment)
+{
+    if (column < 0 || column >= m_colCount)
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        for (int r = m_fixedRows; r < m_rowCount; ++r)
+            m_cells[r][column]->FSetAlignment(alignment);
+    }
+    if (canRepaint())
+        invalidateCol(column);
+}
+
+void TDrawGridEx::SetColFont(const int& column, const TFont& font)
+{
+    if (column < 0 || column >= m_colCount)
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        for (int r = m_fixedRows; r < m_rowCount; ++r) {
+            m_cells[r][column]->Font = font.Font;
+            m_cells[r][column]->FontColor = font.FontColor;
+        }
+    }
+    if (canRepaint())
+        invalidateCol(column);
+}
+
+void TDrawGridEx::SetRowFont(const int& row, const TFont& font)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        for (int c = m_fixedCols; c < m_colCount; ++c) {
+            m_cells[row][c]->Font = font.Font;
+            m_cells[row][c]->FontColor = font.FontColor;
+        }
+    }
+    if (canRepaint())
+        invalidateRow(row);
+}
+
+void TDrawGridEx::SetColColor(const int& column, const QColor& colour)
+{
+    if (column < 0 || column >= m_colCount)
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        for (int r = m_fixedRows; r < m_rowCount; ++r)
+            m_cells[r][column]->Color = colour;
+    }
+    repaintGrid();
+}
+
+void TDrawGridEx::SetRowColor(const int& row, const QColor& colour)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        for (int c = m_fixedCols; c < m_colCount; ++c)
+            m_cells[row][c]->Color = colour;
+    }
+    repaintGrid();
+}
+
+void TDrawGridEx::FResetRows(const bool& allRows)
+{
+    const BusyGuard busy(m_busy);
+    if (allRows) {
+        for (int r = 0; r < rowCount(); ++r)
+            setRowHeight(r, defaultRowHeight());
+        return;
+    }
+    for (int r = topRow(); r <= std::min(rowCount() - 1, topRow() + visibleRowCount()); ++r)
+        setRowHeight(r, defaultRowHeight());
+}
+
+// ---- title merges ----
+
+void TDrawGridEx::ScalRow(const int& column, const int& firstRow, const int& lastRow)
+{
+    TCell* master = cellAt(column, lastRow);
+    if (!m_customTitle || !master || !cellAt(column, firstRow))
+        return;
+    master->Format = (master->Format & ~quint32(DT_SINGLELINE)) | DT_WORDBREAK;
+    const int span = lastRow - firstRow;
+    if (span >= 1 && span < largestSpan) {
+        master->RowSpan = static_cast<unsigned char>(span + 1);
+        for (int r = firstRow; r < lastRow; ++r) {
+            m_cells[r][column]->Text.clear();
+            m_cells[r][column]->RowSpan = 0;
+        }
+    }
+    if (canRepaint())
+        invalidateGrid();
+}
+
+void TDrawGridEx::ScalCol(const int& row, const int& firstColumn, const int& lastColumn)
+{
+    TCell* master = cellAt(lastColumn, row);
+    if (!m_customTitle || !master || !cellAt(firstColumn, row))
+        return;
+    master->Format = (master->Format & ~quint32(DT_SINGLELINE)) | DT_WORDBREAK;
+    const int span = lastColumn - firstColumn;
+    if (span >= 1 && span < largestSpan) {
+        master->ColSpan = static_cast<unsigned char>(span + 1);
+        for (int c = firstColumn; c < lastColumn; ++c) {
+            m_cells[row][c]->Text.clear();
+            m_cells[row][c]->ColSpan = 0;
+        }
+    }
+    if (canRepaint())
+        invalidateGrid();
+}
+
+// ---- hold and set ----
+
+void TDrawGridEx::Hold()
+{
+    moveToFirstDataCell();
+    if (m_held)
+        return;
+    m_held = true;
+    m_savedDrawing = DefaultDrawing;
+    DefaultDrawing = false;
+    setEnabled(false);
+    viewport()->setUpdatesEnabled(false);
+}
+
+// Repaints the grid once, whatever the fill changed meanwhile.
+void TDrawGridEx::Set()
+{
+    setEnabled(true);
+    if (m_held) {
+        m_held = false;
+        DefaultDrawing = m_savedDrawing;
+    }
+    viewport()->setUpdatesEnabled(true);
+    repaintGrid();
+}
+
+// ---- search ----
+
+bool TDrawGridEx::matches(const QString& cellText, const QString& wanted, bool normalise, bool byPosition,
+                          TPosFind position) const
+{
+    const QString text = normalise ? cellText.trimmed().toUpper() : cellText;
+    if (!byPosition)
+        return text == wanted;
+    if (wanted.isEmpty())
+        return false;
+    if (position == pfBegin)
+        return text.startsWith(wanted);
+    if (position == pfAnywhere)
+        return text.contains(wanted);
+    return false;
+}
+
+QStringList TDrawGridEx::FFindKey(const int& column, const QString& text, const bool& normalise,
+                                  const bool& byPosition, const TPosFind& position, const int& fromRow)
+{
+    QStringList rows;
+    if (column < 0 || column >= m_colCount || fromRow < m_fixedRows)
+        return rows;
+    const QString wanted = normalise ? text.trimmed().toUpper() : text;
+    for (int r = fromRow; r < m_rowCount; ++r)
+        if (matches(m_cells[r][column]->Text, wanted, normalise, byPosition, position))
+            rows.append(QString::number(r));
+    return rows;
+}
+
+bool TDrawGridEx::FindValue(const int& column, const QString& text, const bool& normalise, const bool& byPosition,
+                            const TPosFind& position, const int& fromRow, const bool& select)
+{
+    if (column < 0 || column >= m_colCount || fromRow < m_fixedRows)
+        return false;
+    int found = -1;
+    {
+        const BusyGuard busy(m_busy);
+        const QString wanted = normalise ? text.trimmed().toUpper() : text;
+        for (int r = fromRow; r < m_rowCount && found < 0; ++r)
+            if (matches(m_cells[r][column]->Text, wanted, normalise, byPosition, position))
+                found = r;
+        if (found >= 0 && select)
+            setRow(found);
+    }
+    if (found >= 0 && select) {
+        FSetRowPos();
+        repaintGrid();
+    }
+    return found >= 0;
+}
+
+bool TDrawGridEx::Find2Value(const int& column1, const int& column2, const QString& text1, const QString& text2,
+                             const bool& normalise1, const bool& byPosition1, const bool& normalise2,
+                             const bool& byPosition2, const TPosFind& position1, const TPosFind& position2,
+                             const int& fromRow, const bool& select)
+{
+    int found = -1;
+    {
+        const BusyGuard busy(m_busy);
+        const QStringList first = FFindKey(column1, text1, normalise1, byPosition1, position1, fromRow);
+        const QStringList second = FFindKey(column2, text2, normalise2, byPosition2, position2, fromRow);
+        for (const QString& row : first) {
+            if (second.contains(row)) {
+                found = row.toInt();
+                break;
+            }
+        }
+        if (found >= 0 && select)
+            setRow(found);
+    }
+    if (found >= 0 && select) {
+        FSetRowPos();
+        repaintGrid();
+    }
+    return found >= 0;
+}
+
+int TDrawGridEx::FindTag(const int& column, const int& tag)
+{
+    if (column < 0 || column >= m_colCount)
+        return -1;
+    for (int r = m_fixedRows; r < m_rowCount; ++r)
+        if (m_cells[r][column]->Tag == tag)
+            return r;
+    return -1;
+}
+
+void TDrawGridEx::FSetRowPos()
+{
+    const BusyGuard busy(m_busy);
+    setTopRow(row());
+}
+
+// ---- sorting ----
+
+void TDrawGridEx::restoreSortedTitleImage(int titleRow)
+{
+    if (TCell* title = cellAt(m_sortedCol, titleRow))
+        title->ImageIndex = m_savedTitleImage;
+}
+
+void TDrawGridEx::setTitleSortIcon(int column, int titleRow)
+{
+    const TGridColumn* object = FGetColumn(column);
+    TCell* title = cellAt(column, titleRow);
+    if (object && title && sortingKind(object->SortTyp))
+        title->ImageIndex = object->SortTyp % 2 == 0 ? m_colIconUp : m_colIconDown;
+}
+
+void TDrawGridEx::SortCol(const int& column, int kind, int titleRow)
+{
+    if (kind == cstNone || column < 0 || column >= m_colCount)
+        return;
+    {
+        const BusyGuard busy(m_busy);
+        if (titleRow < 0)
+            titleRow = m_fixedRows - 1;
+        if (kind == -2 && FGetColumn(column))
+            kind = FGetColumn(column)->SortTyp;
+        if (m_colSortIcon) {
+            if (m_sortedCol >= 0)
+                restoreSortedTitleImage(titleRow);
+            if (titleRow >= 0 && cellAt(column, titleRow)) {
+                m_sortedCol = column;
+                m_savedTitleImage = m_cells[titleRow][column]->ImageIndex;
+            }
+            setTitleSortIcon(column, titleRow);
+        }
+        if (kind >= 0)
+            FSortCol(column, kind);
+        if (m_autoNumberRow)
+            numberRows(m_fixedRows);
+    }
+    repaintGrid();
+}
+
+void TDrawGridEx::FSortCol(const int& column, const int& kind)
+{
+    if (kind == cstNone)
+        return;
+    m_lastColSort = column;
+    if (OnSortColumnClickEx)
+        OnSortColumnClickEx(this, m_lastColSort, static_cast<TSortTyp>(kind));
+    if (!sortingKind(kind) || column < 0 || column >= m_colCount)
+        return;
+    const bool numeric = kind == cstDoubleUp || kind == cstDoubleDown;
+    std::vector<SortRecord> records;
+    records.reserve(static_cast<size_t>(std::max(0, m_rowCount - m_fixedRows)));
+    for (int r = m_fixedRows; r < m_rowCount; ++r) {
+        const TCell& cell = *m_cells[r][column];
+        records.push_back({r, cell.Tag, numeric ? SortKey() : polishSortKey(cell.Text),
+                           numeric ? sortNumber(cell.Text) : 0.0});
+    }
+    std::sort(records.begin(), records.end(),
+              [kind](const SortRecord& a, const SortRecord& b) { return sortsBefore(a, b, kind); });
+    std::vector<Row> sorted;
+    sorted.reserve(m_cells.size());
+    for (int r = 0; r < m_fixedRows && r < m_rowCount; ++r)
+        sorted.push_back(std::move(m_cells[r]));
+    for (const SortRecord& record : records)
+        sorted.push_back(std::move(m_cells[record.position]));
+    m_cells = std::move(sorted);
+    FResetRows(false);
+}
+
+void TDrawGridEx::FSetColSort(bool on)
+{
+    m_colSort = on && m_fixedRows > 0;
+    const int titleRow = m_fixedRows - 1;
+    if (m_colSort) {
+        m_sortedCol = 0;
+        if (TCell* title = cellAt(0, titleRow)) {
+            m_savedTitleImage = title->ImageIndex;
+            if (sortingKind(m_colSortTyp))
+                title->ImageIndex = m_colSortTyp % 2 == 0 ? m_colIconUp : m_colIconDown;
+        }
+        SortCol(0, m_colSortTyp, -2);
+    } else {
+        if (m_sortedCol >= 0)
+            restoreSortedTitleImage(titleRow);
+        m_sortedCol = -1;
+        m_savedTitleImage = -1;
+    }
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetColSortTyp(TSortTyp kind)
+{
+    m_colSortTyp = kind;
+    if (m_sortedCol >= 0)
+        SortCol(m_sortedCol, m_colSortTyp, -2);
+}
+
+// ---- properties ----
+
+void TDrawGridEx::FSetFixedFont(const TFont& Value)
+{
+    {
+        const BusyGuard busy(m_busy);
+        for (int r = 0; r < static_cast<int>(m_cells.size()); ++r) {
+            bool titleRow = false;
+            for (int c = 0; c < static_cast<int>(m_cells[r].size()); ++c) {
+                if (!isTitle(c, r))
+                    continue;
+                m_cells[r][c]->Font = Value.Font;
+                m_cells[r][c]->FontColor = Value.FontColor;
+                titleRow = true;
+            }
+            if (titleRow)
+                setRowHeight(r, defaultRowHeight());
+        }
+        m_fixedFont = Value;
+    }
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetFixedColor(const QColor& Value)
+{
+    {
+        const BusyGuard busy(m_busy);
+        m_fixedColor = Value;
+        DrawGrid::setFixedColor(Value);
+        for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
+            for (int c = 0; c < static_cast<int>(m_cells[r].size()); ++c)
+                if (isTitle(c, r))
+                    m_cells[r][c]->Color = Value;
+    }
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetSelectedColor(const QColor& Value)
+{
+    m_selectedColor = Value;
+    InvalidateSelEx();
+}
+
+void TDrawGridEx::FSetWordWrap(bool Value)
+{
+    m_wordWrap = Value;
+    FResetRows(true);
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetWrapLine(int Value)
+{
+    m_wrapLine = Value;
+    FResetRows(true);
+    repaintGrid();
+}
+
+void TDrawGridEx::FSetHintValue(bool Value)
+{
+    m_hintValue = Value;
+    setShowHint(Value);
+}
+
+void TDrawGridEx::FSetCustomTitle(bool Value)
+{
+    m_customTitle = Value;
+    InvalidateFixedEx();
+}
+
+void TDrawGridEx::FSetImageList(ImageList* Value)
+{
+    if (Value) {
+        m_imageList = Value;
+        return;
+    }
+    m_colIconUp = -1;
+    m_colIconDown = -1;
+    m_colSortIcon = false;
+    if (m_sortedCol >= 0 && m_fixedRows > 0)
+        restoreSortedTitleImage(m_fixedRows - 1);
+    m_sortedCol = -1;
+    m_savedTitleImage = -1;
+    m_imageList = nullptr;
+}
+
+void TDrawGridEx::FSetColIconUp(int Value)
+{
+    const bool valid = !m_loaded || (m_imageList && Value >= 0 && Value < m_imageList->count());
+    m_colIconUp = valid ? Value : -1;
+}
+
+void TDrawGridEx::FSetColIconDown(int Value)
+{
+    const bool valid = !m_loaded || (m_imageList && Value >= 0 && Value < m_imageList->count());
+    m_colIconDown = valid ? Value : -1;
+}
+
+void TDrawGridEx::FSetColSortIcon(bool Value)
+{
+    m_colSortIcon = Value;
+    if (Value)
+        return;
+    m_colIconUp = -1;
+    m_colIconDown = -1;
+    if (m_sortedCol >= 0 && m_fixedRows > 0)
+        restoreSortedTitleImage(m_fixedRows - 1);
+    m_savedTitleImage = -1;
+}
+
+// ---- painting ----
+
+void TDrawGridEx::drawCell(GridCanvas& canvas, int col, int row, const QRect& rect, GridDrawState state)
+{
+    DrawCellEx(canvas, col, row, rect, state);
+}
+
+void TDrawGridEx::DrawCellEx(GridCanvas& canvas, int ACol, int ARow, const QRect& Rect, GridDrawState State)
+{
+    if (!FGetCanUse() || !cellAt(ACol, ARow))
+        return;
+    const bool title = isTitle(ACol, ARow);
+    if (!(title && m_customTitle && paintMergedMaster(canvas, ACol, ARow, 0)))
+        paintCell(canvas, ACol, ARow, Rect, !title && (State & gdSelected));
+    if (OnDrawCell)
+        OnDrawCell(this, ACol, ARow, Rect, State);
+}
+
+// A title covered by a merge paints its master's whole area, so that the merged title shows also
+// when only part of it is repainted or the master lies out of view.
+bool TDrawGridEx::paintMergedMaster(GridCanvas& canvas, int col, int row, int depth)
+{
+    const TCell& cell = *m_cells[row][col];
+    if (depth > 1 || (cell.ColSpan != 0 && cell.RowSpan != 0))
+        return false;
+    for (int step = 1; step < largestSpan; ++step) {
+        const int masterCol = cell.ColSpan == 0 ? col + step : col;
+        const int masterRow = cell.ColSpan == 0 ? row : row + step;
+        const TCell* master = cellAt(masterCol, masterRow);
+        if (!master)
+            return false;
+        const int span = cell.ColSpan == 0 ? master->ColSpan : master->RowSpan;
+        if (span == 0)
+            continue;
+        if (span < step + 1)
+            return false;
+        canvas.fillRect(virtualCellRect(col, row), cell.Color);
+        if (!paintMergedMaster(canvas, masterCol, masterRow, depth + 1))
+            paintCell(canvas, masterCol, masterRow, virtualCellRect(masterCol, masterRow), false);
+        return true;
+    }
+    return false;
+}
+
+QRect TDrawGridEx::mergedRect(const TCell& cell, int col, int row, QRect rect, bool& framed) const
+{
+    const int line = gridLineWidth();
+    if (cell.ColSpan == 0)
+        framed = false;
+    else if (cell.ColSpan >= 2 && cell.ColSpan <= largestSpan) {
+        framed = true;
+        int width = (cell.ColSpan - 2) * line;
+        for (int c = col - 1; c >= col - (cell.ColSpan - 1); --c)
+            width += colWidth(c);
+        rect.setLeft(rect.left() - width);
+    }
+    if (cell.RowSpan == 0)
+        framed = false;
+    else if (cell.RowSpan >= 2 && cell.RowSpan <= largestSpan) {
+        framed = true;
+        int height = (cell.RowSpan - 2) * line;
+        for (int r = row - 1; r >= row - (cell.RowSpan - 1); --r)
+            height += rowHeight(r);
+        rect.setTop(rect.top() - height);
+    }
+    return rect;
+}
+
+void TDrawGridEx::paintCell(GridCanvas& canvas, int col, int row, QRect rect, bool selected)
+{
+    const TCell& cell = *m_cells[row][col];
+    QPainter& painter = canvas.painter();
+    const bool title = isTitle(col, row);
+    if (title) {
+        bool framed = true;
+        if (m_customTitle)
+            rect = mergedRect(cell, col, row, rect, framed);
+        painter.setClipRect(rect, Qt::IntersectClip);
+        if (framed) {
+            const bool pressed = m_colSort && col == m_sortedCol && row == m_fixedRows - 1;
+            canvas.frame3D(rect, pressed ? gridColors::buttonShadow : gridColors::buttonHighlight,
+                           pressed ? gridColors::buttonHighlight : gridColors::buttonShadow, 1);
+        }
+    } else {
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    const QColor background = selected ? m_selectedColor : cell.Color;
+    canvas.setBrushColor(background);
+    canvas.setPenColor(background);
+    canvas.setFont(cell.Font);
+    canvas.setFontColor(selected ? complement(m_selectedColor) : cell.FontColor);
+    canvas.fillRect(rect);
+    QRect textRect(QPoint(rect.left() + 1, rect.top() + 1), QPoint(rect.right() - 1, rect.bottom() - 1));
+    if (m_imageList && cell.ImageIndex >= 0 && cell.ImageIndex < m_imageList->count()) {
+        canvas.drawImage(rect.left(), rect.top(), *m_imageList, cell.ImageIndex);
+        textRect.setLeft(textRect.left() + m_imageList->width());
+    }
+    const int height = cell.TextDecode && hasTextMarkup(cell.Text)
+                           ? drawMarkedUpText(canvas, textRect, cell.Text)
+                           : canvas.drawText(textRect, cell.Text, cell.Format);
+    growRow(col, row, canvas.textHeight(cell.Text), height);
+}
+
+// Character by character from the top left, breaking between any two characters; a raised or a
+// lowered character is drawn 2 points smaller and advances the pen as at the normal size.
+int TDrawGridEx::drawMarkedUpText(GridCanvas& canvas, const QRect& rect, const QString& text)
+{
+    const QFont normal = canvas.font();
+    QFont reduced = normal;
+    if (normal.pointSizeF() > 0)
+        reduced.setPointSizeF(std::max(1.0, normal.pointSizeF() - 2));
+    else
+        reduced.setPixelSize(std::max(1, normal.pixelSize() * 3 / 4));
+    const int lineHeight = canvas.textHeight(text);
+    const int right = rect.right() + 1;
+    int x = rect.left();
+    int top = rect.top();
+    int lines = 1;
+    for (const MarkupCharacter& mc : classifyMarkup(text)) {
+        const QString ch(mc.character);
+        const int width = canvas.textWidth(ch);
+        if (right - x - width <= 0) {
+            x = rect.left();
+            top += lineHeight;
+            ++lines;
+        }
+        if (mc.role == MarkupRole::Hidden)
+            continue;
+        if (mc.role == MarkupRole::Normal) {
+            canvas.textOut(x, top, ch);
+        } else {
+            const int h = canvas.textHeight(ch) / 3;
+            canvas.setFont(reduced);
+            const int s = canvas.textHeight(ch) / 3;
+            canvas.textOut(x, mc.role == MarkupRole::Raised ? top - h + s : top + h, ch);
+            canvas.setFont(normal);
+        }
+        x += width;
+    }
+    return lineHeight * lines;
+}
+
+// Rows grow to their text within WrapLine lines, for cells of columns wholly in view.
+void TDrawGridEx::growRow(int col, int row, int lineHeight, int textHeight)
+{
+    if (rowHeight(row) >= textHeight + 2 || lineHeight * m_wrapLine < textHeight)
+        return;
+    if (col >= leftCol() + visibleColCount())
+        return;
+    setRowHeight(row, textHeight + 2);
+}
+
+// ---- input ----
+
+bool TDrawGridEx::selectCell(int col, int row)
+{
+    if (OnSelectCell) {
+        bool canSelect = true;
+        OnSelectCell(this, col, row, canSelect);
+        return canSelect;
+    }
+    return SelectCellEx(col, row);
+}
+
+bool TDrawGridEx::SelectCellEx(int, int)
+{
+    return true;
+}
+
+QString TDrawGridEx::getEditText(int col, int row)
+{
+    return GetEditTextEx(col, row);
+}
+
+void TDrawGridEx::setEditText(int col, int row, const QString& value)
+{
+    SetEditTextEx(col, row, value);
+}
+
+QString TDrawGridEx::GetEditTextEx(int ACol, int ARow)
+{
+    TCell* cell = cellAt(ACol, ARow);
+    if (!FGetCanUse() || !cell || isTitle(ACol, ARow))
+        return {};
+    QString value = cell->Text;
+    setRowHeight(ARow, defaultRowHeight() + 2);
+    if (OnGetEditText)
+        OnGetEditText(this, ACol, ARow, value);
+    return value;
+}
+
+void TDrawGridEx::SetEditTextEx(int ACol, int ARow, const QString& Value)
+{
+    TCell* cell = cellAt(ACol, ARow);
+    if (!FGetCanUse() || !cell || isTitle(ACol, ARow))
+        return;
+    cell->Text = Value;
+    if (OnSetEditText)
+        OnSetEditText(this, ACol, ARow, Value);
+}
+
+QString TDrawGridEx::filterEditText(int col, int row, const QString& kept, const QString& inserted)
+{
+    const TCell* cell = cellAt(col, row);
+    return cell && cell->NumbersOnly ? numbersOnly(kept, inserted) : inserted;
+}
+
+void TDrawGridEx::keyPress(QChar& key)
+{
+    KeyPressEx(key);
+}
+
+void TDrawGridEx::KeyPressEx(QChar& Key)
+{
+    const TCell* cell = cellAt(col(), row());
+    if (cell && cell->NumbersOnly) {
+        const bool control = Key == QChar(8) || Key == QChar(13);
+        if (!control && numbersOnly(cell->Text, QString(Key)).isEmpty())
+            Key = QChar();
+    }
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+}
+
+void TDrawGridEx::mouseMoveEvent(QMouseEvent* event)
+{
+    DrawGrid::mouseMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    MouseMoveEx(event->modifiers(), pos.x(), pos.y());
+}
+
+void TDrawGridEx::MouseMoveEx(Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (!FGetCanUse())
+        return;
+    if (m_hintValue && m_fixedRows > 0) {
+        int c = -1;
+        int r = -1;
+        mouseToCell(QPoint(X, Y), c, r);
+        QString text;
+        if (c >= m_fixedCols && r >= m_fixedRows && cellAt(c, r)) {
+            const TCell& title = *m_cells[m_fixedRows - 1][c];
+            text = title.Text + QStringLiteral(" :\n") + m_cells[r][c]->Text;
+            if (title.TextDecode)
+                text = plainMarkupText(text);
+        }
+        setHint(!text.isEmpty() && text.size() < hintLimit ? text : QString());
+    }
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
+}
+
+void TDrawGridEx::mousePressEvent(QMouseEvent* event)
+{
+    DrawGrid::mousePressEvent(event);
+    const QPoint pos = event->position().toPoint();
+    MouseDownEx(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+// The title row under the press, or -1 below the titles.
+int TDrawGridEx::titleClickRow(int y) const
+{
+    int top = 0;
+    for (int r = 0; r < m_fixedRows && r < m_rowCount; ++r) {
+        const int bottom = top + rowHeight(r) + gridLineWidth();
+        if (y >= top && y < bottom)
+            return r;
+        top = bottom;
+    }
+    return -1;
+}
+
+void TDrawGridEx::MouseDownEx(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (!FGetCanUse())
+        return;
+    HourglassCursor hourglass;
+    int c = -1;
+    int r = -1;
+    mouseToCell(QPoint(X, Y), c, r);
+    const int titleRow = c >= 0 ? titleClickRow(Y) : -1;
+    m_titleClick = titleRow >= 0;
+    TGridColumn* column = FGetColumn(c);
+    if (m_titleClick && column) {
+        if (m_colSortIcon && titleRow == m_fixedRows - 1)
+            column->SortTyp = reversed(column->SortTyp);
+        if (m_colSort)
+            SortCol(c, column->SortTyp, titleRow);
+    }
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
+}
+
+// The second press of a double click is a press too, as on the first.
+void TDrawGridEx::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+    DblClickEx();
+}
+
+void TDrawGridEx::DblClickEx()
+{
+    if (!m_titleClick && OnDblClick)
+        OnDblClick(this);
+}
+
+// ---- data-set fill ----
+
+void TDrawGridEx::FSetDataSet(TDataSet* Value)
+{
+    if (!Value)
+        return;
+    m_dataSet = Value;
+    DataType = dtDataBaseEx;
+}
+
+void TDrawGridEx::fillRowFromRecord(int row)
+{
+    for (int c = 0; c < m_colCount; ++c) {
+        const TGridColumn* column = FGetColumn(c);
+        if (!column)
+            continue;
+        TCell* cell = m_cells[row][c].get();
+        const TPropertyDB& binding = *column->Binding;
+        cell->AssignStyle(column->Template.get());
+        if (!binding.TagField.isEmpty())
+            if (TField* tag = m_dataSet->FindField(binding.TagField))
+                cell->Tag = tag->AsInteger();
+        TField* field = binding.DataField.isEmpty() ? nullptr : m_dataSet->FindField(binding.DataField);
+        if (!field)
+            continue;
+        cell->Text = binding.Prefix
+                     + fieldValueText(*field, binding.Kind, binding.DateFormat, binding.Digits, binding.Precision,
+                                      binding.FloatFormat)
+                     + binding.Suffix;
+        if (OnFillDataCell)
+            OnFillDataCell(this, c, row, cell, field);
+    }
+    if (OnFillDataRow)
+        OnFillDataRow(this, row);
+}
+
+// One row per record from the first on. A failure leaves an empty list (one blank data row), the
+// data set closed and the grid usable, and reaches the window.
+void TDrawGridEx::PrepareData()
+{
+    if (!m_dataSet || DataType != dtDataBaseEx)
+        return;
+    auto resize = [this](int rows) {
+        FDestroyCellArray();
+        m_rowCount = rows;
+        setBaseRows(rows);
+        FInitializeCellArray();
+    };
+    try {
+        const BusyGuard busy(m_busy);
+        if (!m_dataSet->Active())
+            m_dataSet->Open();
+        m_dataSet->First();
+        const int records = m_dataSet->RecordCount();
+        resize(records > 0 ? records + m_fixedRows : m_fixedRows + 1);
+        for (int r = m_fixedRows; records > 0 && r < m_rowCount && !m_dataSet->Eof(); ++r) {
+            fillRowFromRecord(r);
+            m_dataSet->Next();
+        }
+        m_dataSet->Close();
+    } catch (...) {
+        {
+            const BusyGuard busy(m_busy);
+            resize(m_fixedRows + 1);
+        }
+        if (m_dataSet->Active())
+            m_dataSet->Close();
+        repaintGrid();
+        throw;
+    }
+    repaintGrid();
+}
