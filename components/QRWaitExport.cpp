@@ -1,0 +1,105 @@
+#include "components/QRWaitExport.h"
+
+#include "platform/gui/MainWindowLink.h"
+#include "platform/system/Fonts.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+QString remainingTimeText(qint64 elapsedMs, int position, int maximum)
+{
+    const qint64 seconds = position > 0 ? elapsedMs * (maximum - position) / position / 1000 : 0;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+QLabel* centredLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& color)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    if (!color.isEmpty())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    return label;
+}
+
+} // namespace
+
+TQRWaitExport::TQRWaitExport(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("QRWaitExport"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildUi();
+    placeCentred();
+}
+
+void TQRWaitExport::buildUi()
+{
+    setWindowTitle(QString::fromUtf8("Proszę czekać ...."));
+    setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(414, 128);
+
+    Label1 = centredLabel(this, QStringLiteral("Label1"), QRect(0, 6, 414, 16), QString());
+    Label1->setText(QStringLiteral("Trwa tworzenie dokumentu ..."));
+    L_RaportTitle = centredLabel(this, QStringLiteral("L_RaportTitle"), QRect(13, 26, 387, 16), QStringLiteral("navy"));
+    L_TableNumer = centredLabel(this, QStringLiteral("L_TableNumer"), QRect(13, 44, 387, 16), QStringLiteral("gray"));
+
+    Postep = new QProgressBar(this);
+    Postep->setObjectName(QStringLiteral("Postep"));
+    Postep->setGeometry(13, 64, 387, 18);
+    Postep->setRange(0, 100);
+    Postep->setValue(0);
+    Postep->setTextVisible(false);
+
+    Label2 = new QLabel(QStringLiteral("Szacowany czas (hh:mm:ss) :"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(13, 96, 170, 16);
+    LCzas = centredLabel(this, QStringLiteral("LCzas"), QRect(186, 96, 120, 16), QString());
+    LCzas->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TQRWaitExport::placeCentred()
+{
+    QRect area;
+    if (QWidget* main = findMainWindow())
+        area = main->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TQRWaitExport::RestartProgress(int maximum)
+{
+    Postep->setRange(0, std::max(0, maximum));
+    Postep->setValue(0);
+    m_start.invalidate();
+}
+
+void TQRWaitExport::StepProgress()
+{
+    if (Postep->value() >= Postep->maximum())
+        return;
+    if (!m_start.isValid())
+        m_start.start();
+    Postep->setValue(Postep->value() + 1);
+    LCzas->setText(remainingTimeText(m_start.elapsed(), Postep->value(), Postep->maximum()));
+    Refresh();
+}
+
+void TQRWaitExport::Refresh()
+{
+    if (isVisible())
+        repaint();
+}
