@@ -276,10 +276,17 @@ void WordCell::SetWidth(double points, WordRulerStyle ruler)
     check();
     if (points < 1)
         throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: niedozwolona szerokość komórki %1").arg(points));
+    // A cell merged vertically is one cell: every row it spans takes the width.
     const Place place = placeOf(*m_table, m_cell);
-    const double delta = points - m_cell->width;
-    m_cell->width = points;
-    adjustRightOf(m_table->rows[place.row], place.column, delta, ruler);
+    QList<Place> places = {place};
+    if (m_cell->verticalMerge == 1)
+        places += continuationBelow(*m_table, place);
+    for (const Place& p : places) {
+        WordRowData& row = m_table->rows[p.row];
+        const double delta = points - row.cells.at(p.column)->width;
+        row.cells.at(p.column)->width = points;
+        adjustRightOf(row, p.column, delta, ruler);
+    }
 }
 
 void WordCell::Split(int rows, int columns)

@@ -1,0 +1,321 @@
+#include "components/QRMakeWord.h"
+
+#include "components/QRGridEx.h"
+#include "platform/report/QRText.h"
+#include "platform/system/Exception.h"
+#include "platform/word/RtfFormat.h"
+#include "platform/word/RtfReader.h"
+#include "tests/components/ReportGridFixture.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QTextDocument> readBack(const TQRMakeWord& word)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    EXPECT_TRUE(readRtf(word.Document()->ToRtf(), doc.get()));
+    return doc;
+}
+
+QTextTable* firstTable(const QTextDocument& doc)
+{
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame()))
+            return table;
+    return nullptr;
+}
+
+// The cells of a table as "text@row,column/rows x columns", the way the reader laid them out.
+QStringList cellShapes(const QTextTable& table)
+{
+    QStringList shapes;
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                shapes << QString("%1@%2,%3/%4x%5")
+                              .arg(cell.firstCursorPosition().block().text())
+                              .arg(r)
+                              .arg(c)
+                              .arg(cell.rowSpan())
+                              .arg(cell.columnSpan());
+        }
+    return shapes;
+}
+
+QList<double> columnWidths(const QTextTable& table)
+{
+    QList<double> widths;
+    for (const QTextLength& length : table.format().columnWidthConstraints())
+        widths << length.rawValue();
+    return widths;
+}
+
+struct ExportedReport : GridReport {
+    ExportedReport() { report.ReportTitle = "Lista zagrożeń"; }
+    std::unique_ptr<QTextDocument> exportGrid()
+    {
+        grid->PrepareData();
+        word = std::make_unique<TQRMakeWord>(grid);
+        word->OpenDocument();
+        word->ExportGrid(grid);
+        return readBack(*word);
+    }
+    std::unique_ptr<TQRMakeWord> word;
+};
+
+} // namespace
+
+TEST(QRMakeWord, WritesStackedSingleAndSplitCellsAsTheTableRowShowsThem)
+{
+    const struct {
+        const char* name;
+        QList<int> cells;
+        std::function<void(TQRGridEx&)> shape;
+        QStringList expected;
+    } cases[] = {
+        {"three stacked between single cells", {1, 3, 1}, nullptr,
+         {"w0k0c0@0,0/3x1", "w0k1c0@0,1/1x1", "w0k2c0@0,2/3x1", "w0k1c1@1,1/1x1", "w0k1c2@2,1/1x1"}},
+        {"two stacked beside three", {2, 3}, nullptr,
+         {"w0k0c0@0,0/1x1", "w0k1c0@0,1/1x1", "w0k0c1@1,0/2x1", "w0k1c1@1,1/1x1", "w0k1c2@2,1/1x1"}},
+        {"split last cell beside three", {2, 3},
+         [](TQRGridEx& g) {
+             g.GetQRCell(0, 0, 1)->SetInCellCount(2);
+             g.GetQRInCell(0, 0, 1, 0)->Text = "a";
+             g.GetQRInCell(0, 0, 1, 0)->Width = 100;
+             g.GetQRInCell(0, 0, 1, 1)->Text = "b";
+         },
+         {"w0k0c0@0,0/1x2", "w0k1c0@0,2/1x1", "a@1,0/2x1", "b@1,1/2x1", "w0k1c1@1,2/1x1", "w0k1c2@2,2/1x1"}},
+        {"split last cell beside four", {2, 4},
+         [](TQRGridEx& g) {
+             g.GetQRCell(0, 0, 1)->SetInCellCount(2);
+             g.GetQRInCell(0, 0, 1, 0)->Text = "a";
+             g.GetQRInCell(0, 0, 1, 0)->Width = 100;
+             g.GetQRInCell(0, 0, 1, 1)->Text = "b";
+         },
+         {"w0k0c0@0,0/1x2", "w0k1c0@0,2/1x1", "a@1,0/3x1", "b@1,1/3x1", "w0k1c1@1,2/1x1", "w0k1c2@2,2/1x1",
+          "w0k1c3@3,2/1x1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportedReport report;
+        report.grid->FSetRowCount(1);
+        report.setRow(0, c.cells);
+        if (c.shape)
+            c.shape(*report.grid);
+        const auto doc = report.exportGrid();
+        const QTextTable* table = firstTable(*doc);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(cellShapes(*table), c.expected);
+    }
+}
+
+TEST(QRMakeWord, GivesColumnsAndPiecesTheirShareOfTheTableWidth)
+{
+    ExportedReport report;
+    report.grid->FSetRowCount(2);
+    report.setRow(0, {1, 1});
+    report.grid->GetQRItem(0, 0)->Width = 100;
+    report.setRow(1, {1});
+    report.grid->GetQRCell(1, 0, 0)->SetInCellCount(2);
+    report.grid->GetQRInCell(1, 0, 0, 0)->Width = 100;
+    report.grid->GetQRInCell(1, 0, 0, 0)->Text = "w1k0c0";
+    const auto doc = report.exportGrid();
+    const QTextTable* table = firstTable(*doc);
+    ASSERT_NE(table, nullptr);
+    const QList<double> widths = columnWidths(*table);
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_NEAR(widths[1] / widths[0], 4.0, 0.01);
+    EXPECT_EQ(cellShapes(*table), (QStringList{"w0k0c0@0,0/1x1", "w0k1c0@0,1/1x1", "w1k0c0@1,0/1x1", "@1,1/1x1"}));
+}
+
+TEST(QRMakeWord, WritesMarkupFramesDirectionAndShadingOfEachPiece)
+{
+    ExportedReport report;
+    report.grid->FSetRowCount(1);
+    report.setRow(0, {1, 1, 1});
+    TQRInCell& unit = *report.grid->GetQRInCell(0, 0, 0, 0);
+    unit.Text = "mg/m^3";
+    unit.Color = Qt::yellow;
+    unit.DrawTop = false;
+    unit.DrawRight = false;
+    TQRInCell& plain = *report.grid->GetQRInCell(0, 1, 0, 0);
+    plain.Text = "mg/m^3";
+    plain.TextDecode = false;
+    plain.TextOrient = PION;
+    plain.Font.setBold(true);
+    TQRInCell& down = *report.grid->GetQRInCell(0, 2, 0, 0);
+    down.TextOrient = FLIP_PION;
+    down.Alignment = taCenter;
+    const auto doc = report.exportGrid();
+    const QTextTable* table = firstTable(*doc);
+    ASSERT_NE(table, nullptr);
+
+    const QTextTableCell first = table->cellAt(0, 0);
+    const QTextBlock block = first.firstCursorPosition().block();
+    EXPECT_EQ(block.text(), "mg/m3");
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const bool raised = fragment.charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript;
+        EXPECT_EQ(raised, fragment.text() == "3") << fragment.text().toStdString();
+    }
+    const QTextTableCellFormat format = first.format().toTableCellFormat();
+    EXPECT_EQ(format.topBorderStyle(), QTextFrameFormat::BorderStyle_None);
+    EXPECT_EQ(format.rightBorderStyle(), QTextFrameFormat::BorderStyle_None);
+    EXPECT_EQ(format.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    EXPECT_EQ(format.leftBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    EXPECT_EQ(format.background().color(), QColor(Qt::yellow));
+    EXPECT_FALSE(format.hasProperty(rtf_format::CellTextDirection));
+
+    const QTextTableCell second = table->cellAt(0, 1);
+    EXPECT_EQ(second.firstCursorPosition().block().text(), "mg/m^3");
+    EXPECT_EQ(second.format().property(rtf_format::CellTextDirection).toInt(), rtf_format::Upward);
+    EXPECT_EQ(second.format().toTableCellFormat().background().color(), QColor(Qt::white));
+    EXPECT_TRUE(second.firstCursorPosition().block().begin().fragment().charFormat().font().bold());
+
+    const QTextTableCell third = table->cellAt(0, 2);
+    EXPECT_EQ(third.format().property(rtf_format::CellTextDirection).toInt(), rtf_format::Downward);
+    EXPECT_EQ(third.firstCursorPosition().block().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST(QRMakeWord, MapsColoursToWordIndexes)
+{
+    const struct {
+        QColor color;
+        int defaultIndex;
+        int expected;
+    } cases[] = {
+        {Qt::black, 8, 1},          {QColor(0x800000), 8, 13}, {QColor(0x008000), 8, 11}, {QColor(0x808000), 8, 14},
+        {QColor(0x000080), 8, 9},   {QColor(0x800080), 8, 12}, {QColor(0x008080), 8, 10}, {QColor(0x808080), 8, 15},
+        {QColor(0xC0C0C0), 8, 16},  {Qt::red, 8, 6},           {Qt::green, 8, 4},         {Qt::yellow, 8, 7},
+        {Qt::blue, 8, 2},           {Qt::magenta, 8, 5},       {Qt::cyan, 8, 3},          {Qt::white, 1, 8},
+        {QColor(0xC0DCC0), 8, 11},  {QColor(0xA6CAF0), 8, 2},  {QColor(0xA0A0A4), 8, 16}, {QColor(), 1, 0},
+        {QColor(0xFFFBF0), 8, 8},   {QColor(0x123456), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color.name().toStdString());
+        EXPECT_EQ(TQRMakeWord::ColorToWord(c.color, c.defaultIndex), c.expected);
+    }
+}
+
+TEST(QRMakeWord, WritesHeaderFooterAndBodyTextsOnlyInTheirModes)
+{
+    ExportedReport report;
+    report.report.Page.Orientation = QPageLayout::Landscape;
+    TQRMakeWord word(report.grid);
+    word.OpenDocument();
+    ASSERT_TRUE(word.DocumentReady());
+    auto* title = new TQRLabel(new TQRBand(&report.report, rbTitle), "Tytuł");
+    title->Font.setBold(true);
+    title->FontColor = Qt::red;
+    word.AddHeaderFooterText("nagłówek w treści", 0, std::nullopt, Qt::white);
+    word.SetSeekView(2);
+    word.AddText("treść w nagłówku", 0, std::nullopt, Qt::white);
+    word.AddHeaderFooterText("Data wydruku", 1, TQRTextFont::of(*title), Qt::white);
+    word.SetSeekView(1);
+    word.AddPageNumbers(0, true);
+    word.AddHeaderFooterText("Wersja", 1, std::nullopt, Qt::white);
+    word.SetSeekView(0);
+    word.AddText("Lista zagrożeń  ", 0, TQRTextFont::of(*title), Qt::white);
+    EXPECT_EQ(word.Document()->HeaderRange().Text(), "Data wydruku\r");
+    EXPECT_EQ(word.Document()->FooterRange().Text(), "Wersja\r");
+    EXPECT_EQ(word.Document()->Content().Text(), QString::fromUtf8("Lista zagrożeń  \r"));
+    const QByteArray rtf = word.Document()->ToRtf();
+    EXPECT_TRUE(rtf.contains("\\landscape"));
+    EXPECT_TRUE(rtf.contains("\\margl840\\margr840"));
+    const auto doc = readBack(word);
+    const QTextCharFormat format = doc->begin().begin().fragment().charFormat();
+    EXPECT_TRUE(format.font().bold());
+    EXPECT_EQ(format.foreground().color(), QColor(Qt::red));
+}
+
+TEST(QRMakeWord, SavesOnlyAWrittenFileAndSaysWhenNoneWas)
+{
+    testing_support::TempProgramFolder folder;
+    ExportedReport report;
+    report.grid->FSetRowCount(1);
+    report.setRow(0, {1});
+    report.exportGrid();
+    TQRMakeWord& word = *report.word;
+    for (const QString& name : {QString(), folder.file("brak/lista.doc")}) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            word.SaveAs(name);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& error) {
+            EXPECT_TRUE(error.Message().contains(WordDocument::rtfFileName(name))) << error.Message().toStdString();
+        }
+        EXPECT_EQ(word.TableCount(), 1);
+        EXPECT_TRUE(word.DocumentReady());
+    }
+    EXPECT_EQ(word.SaveAs(folder.file("lista.doc")), 0);
+    EXPECT_EQ(word.TableCount(), 0);
+    EXPECT_FALSE(QFile::exists(folder.file("lista.doc")));
+    QTextDocument saved;
+    QFile file(folder.file("lista.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(readRtf(file.readAll(), &saved));
+    EXPECT_NE(firstTable(saved), nullptr);
+}
+
+// A writer call refused halfway closes the document and the wait window and reaches the caller.
+TEST(QRMakeWord, ClosesEverythingWhenTheWriterRefusesACall)
+{
+    ExportedReport report;
+    report.grid->FSetRowCount(1);
+    QList<int> tooMany(64, 1);
+    report.setRow(0, tooMany);
+    report.grid->PrepareData();
+    TQRMakeWord word(report.grid);
+    word.OpenDocument();
+    ASSERT_NE(word.WaitWindow(), nullptr);
+    EXPECT_THROW(word.ExportGrid(report.grid), Exception);
+    EXPECT_FALSE(word.DocumentReady());
+    EXPECT_EQ(word.Document(), nullptr);
+    EXPECT_EQ(word.WaitWindow(), nullptr);
+    EXPECT_THROW(word.SaveAs("lista.doc"), Exception);
+}
+
+TEST(QRMakeWord, CountsTablesAndShowsTheirProgress)
+{
+    for (const QString& title : {QString("QuickRep1"), QString("Sugestie do programu")}) {
+        SCOPED_TRACE(title.toStdString());
+        ExportedReport report;
+        report.report.ReportTitle = title;
+        report.grid->FSetRowCount(2);
+        report.setRow(0, {1, 3});
+        report.exportGrid();
+        TQRWaitExport* wait = report.word->WaitWindow();
+        ASSERT_NE(wait, nullptr);
+        EXPECT_TRUE(wait->isVisible());
+        EXPECT_EQ(wait->Postep->maximum(), 4);
+        EXPECT_EQ(wait->Postep->value(), 4);
+        EXPECT_EQ(wait->L_TableNumer->text(), "Eksport tabeli nr 1");
+        EXPECT_EQ(wait->L_RaportTitle->text(), title.contains("QuickRep") ? QString() : title);
+        // A model without rows holding items adds no table, yet counts it.
+        TQRGridEx empty(&report.report);
+        empty.Loaded();
+        report.word->ExportGrid(&empty);
+        EXPECT_EQ(report.word->TableCount(), 2);
+        EXPECT_EQ(report.word->Document()->TablesCount(), 1);
+        EXPECT_EQ(wait->L_TableNumer->text(), "Eksport tabeli nr 2");
+        report.word->AddText("koniec", 0, std::nullopt, Qt::white);
+        EXPECT_EQ(wait->L_TableNumer->text(), "Eksport tekstu...");
+        QPointer<TQRWaitExport> watched = wait;
+        report.word->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watched.isNull());
+    }
+}
