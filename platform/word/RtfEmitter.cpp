@@ -34,11 +34,17 @@ int numberFormatOfStyle(QTextListFormat::Style style)
 
 } // namespace
 
-RtfEmitter::RtfEmitter(const QString& defaultFamily, double defaultPointSize)
+RtfEmitter::RtfEmitter(const QString& defaultFamily, double defaultPointSize, double twipsPerLength)
     : m_defaultFamily(defaultFamily.isEmpty() ? QStringLiteral("Arial") : defaultFamily)
     , m_defaultSize(defaultPointSize > 0 ? defaultPointSize : 10.0)
+    , m_twipsPerLength(twipsPerLength)
 {
     m_fonts.append(m_defaultFamily);
+}
+
+int RtfEmitter::twipsOf(double length) const
+{
+    return static_cast<int>(std::lround(length * m_twipsPerLength));
 }
 
 QByteArray RtfEmitter::text(const QString& text)
@@ -133,9 +139,9 @@ QByteArray RtfEmitter::paragraphFormat(const QTextBlockFormat& format, bool inTa
         out += "\\qj";
     else
         out += "\\ql";
-    auto add = [&](const char* word, double points) {
-        if (std::abs(points) >= 0.05)
-            out += QByteArray(word) + number(twips(points));
+    auto add = [&](const char* word, double length) {
+        if (std::abs(twipsOf(length)) >= 1)
+            out += QByteArray(word) + number(twipsOf(length));
     };
     add("\\li", format.leftMargin());
     add("\\ri", format.rightMargin());
@@ -176,9 +182,14 @@ QByteArray RtfEmitter::cellDefinition(const Cell& cell)
     else if (cell.verticalMerge == 2)
         out += "\\clvmrg";
     static const char* sides[] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
+    const QByteArray kind = cell.doubleBorder ? "\\brdrdb" : "\\brdrs";
+    const int width = std::max(1, twipsOf(cell.doubleBorder ? cell.borderWidth / 3 : cell.borderWidth));
+    QByteArray line = kind + "\\brdrw" + number(width);
+    if (cell.borderColor.isValid() && cell.borderColor != Qt::black)
+        line += "\\brdrcf" + number(colorIndex(cell.borderColor));
     for (int side = 0; side < 4; ++side) {
         if (cell.borders[side])
-            out += QByteArray(sides[side]) + "\\brdrs\\brdrw" + number(std::max(1, twips(cell.borderWidth)));
+            out += QByteArray(sides[side]) + line;
     }
     if (cell.shading.isValid())
         out += "\\clcbpat" + number(colorIndex(cell.shading));
@@ -186,12 +197,12 @@ QByteArray RtfEmitter::cellDefinition(const Cell& cell)
         out += "\\cltxbtlr";
     else if (cell.direction == rtf_format::Downward)
         out += "\\cltxtbrl";
-    return out + "\\cellx" + number(twips(cell.right)) + '\n';
+    return out + "\\cellx" + number(twipsOf(cell.right)) + '\n';
 }
 
-QByteArray RtfEmitter::rowStart(double leftPoints)
+QByteArray RtfEmitter::rowStart(double left) const
 {
-    return "\\trowd\\trgaph70\\trleft" + number(twips(leftPoints)) + '\n';
+    return "\\trowd\\trgaph70\\trleft" + number(twipsOf(left)) + '\n';
 }
 
 QByteArray RtfEmitter::document(const QByteArray& body, const QByteArray& sectionFormat) const

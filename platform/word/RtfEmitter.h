@@ -12,9 +12,11 @@
 // list tables that the body refers to, and the control words of character, paragraph and cell
 // formats. Text goes out as \uN with a code page 1250 fallback, so readers of either kind
 // get the Polish letters.
+// Lengths handed to it count twipsPerLength twips each: points for the document writer's model,
+// QTextDocument's own units for a rich text.
 class RtfEmitter {
 public:
-    RtfEmitter(const QString& defaultFamily, double defaultPointSize);
+    RtfEmitter(const QString& defaultFamily, double defaultPointSize, double twipsPerLength);
 
     static QByteArray text(const QString& text);
     QByteArray charFormat(const QTextCharFormat& format);
@@ -24,15 +26,17 @@ public:
     QByteArray listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent);
 
     struct Cell {
-        double right = 0; // points from the row's left edge
+        double right = 0; // from the row's left edge
         bool borders[4] = {true, true, true, true}; // top, left, bottom, right
         double borderWidth = 0.5;
+        QColor borderColor; // invalid: automatic
+        bool doubleBorder = false; // borderWidth then holds both lines and the gap
         QColor shading;
         int verticalMerge = 0; // 1 first, 2 continued
         int direction = 0;
     };
     QByteArray cellDefinition(const Cell& cell);
-    static QByteArray rowStart(double leftPoints);
+    QByteArray rowStart(double left) const;
 
     // The whole file around body; sectionFormat goes before the first paragraph.
     QByteArray document(const QByteArray& body, const QByteArray& sectionFormat = {}) const;
@@ -41,9 +45,11 @@ public:
 
 private:
     int fontIndex(const QString& family);
+    int twipsOf(double length) const;
 
     QString m_defaultFamily;
     double m_defaultSize;
+    double m_twipsPerLength;
     QList<QString> m_fonts;
     QList<QColor> m_colors;
     struct List {

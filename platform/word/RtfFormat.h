@@ -9,8 +9,11 @@ namespace rtf_format {
 constexpr int CellTextDirection = QTextFormat::UserProperty + 1;
 enum TextDirection { Horizontal = 0, Upward = 2, Downward = 3 };
 
-// Table column widths and indents are kept in points; RTF counts twips.
+// QTextDocument lays its lengths (column widths, indents, spacing, borders) out as pixels of
+// 96 dpi on any device; RTF counts twips and the document writer's model points.
+constexpr double twipsPerUnit = 1440.0 / 96.0;
 constexpr double twipsPerPoint = 20.0;
+constexpr double pointsPerUnit = 72.0 / 96.0;
 
 // Width in points given to columns whose width the document leaves open: an A4 page with 2 cm margins.
 constexpr double openTextWidth = 481.9;

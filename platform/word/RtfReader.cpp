@@ -66,10 +66,16 @@ struct Font {
     int codePage = 0; // 0: the document's code page
 };
 
+struct Border {
+    bool visible = false;
+    int width = 10; // twips of one line
+    int color = 0;  // colour table index, 0 automatic (black)
+    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_Solid;
+};
+
 struct CellDef {
     int right = 0;
-    bool borders[4] = {false, false, false, false}; // top, left, bottom, right
-    double borderWidth = 0.5;
+    Border borders[4]; // top, left, bottom, right
     int shading = 0;
     int verticalMerge = 0; // 1 first, 2 continued
     bool mergedWithPrevious = false;
@@ -130,6 +136,8 @@ private:
     bool handleTableWord(const QByteArray& word, bool hasParam, int param);
     bool handleSpecialCharacter(const QByteArray& word, bool hasParam, int param);
     void handleTableDefinitionText(const QByteArray& word, int param);
+    void handleBorderWord(Border& border, const QByteArray& word, int param);
+    void applyBorders(QTextTableCellFormat& format, const CellDef& cell, const CellDef& bottom) const;
 
     // text
     void addByte(unsigned char byte);
@@ -595,12 +603,38 @@ void Reader::handleTableDefinitionText(const QByteArray& word, int param)
         m_pendingCell.direction = rtf_format::Downward;
     else if (word == "cltxlrtb")
         m_pendingCell.direction = rtf_format::Horizontal;
-    else if (m_borderTarget >= 0 && (word == "brdrnil" || word == "brdrnone"))
-        m_pendingCell.borders[m_borderTarget] = false;
-    else if (m_borderTarget >= 0 && word == "brdrw")
-        m_pendingCell.borderWidth = std::clamp(param, 1, 150) / rtf_format::twipsPerPoint;
-    else if (m_borderTarget >= 0 && word.startsWith("brdr") && word != "brdrcf")
-        m_pendingCell.borders[m_borderTarget] = true;
+    else if (m_borderTarget >= 0)
+        handleBorderWord(m_pendingCell.borders[m_borderTarget], word, param);
+}
+
+// The border kinds QTextDocument can draw; the rest are drawn as the nearest of them.
+QTextFrameFormat::BorderStyle borderStyleOf(const QByteArray& word)
+{
+    static const QHash<QByteArray, QTextFrameFormat::BorderStyle> styles = {
+        {"brdrdb", QTextFrameFormat::BorderStyle_Double},       {"brdrtriple", QTextFrameFormat::BorderStyle_Double},
+        {"brdrdot", QTextFrameFormat::BorderStyle_Dotted},      {"brdrdash", QTextFrameFormat::BorderStyle_Dashed},
+        {"brdrdashsm", QTextFrameFormat::BorderStyle_Dashed},   {"brdrdashd", QTextFrameFormat::BorderStyle_DotDash},
+        {"brdrdashdd", QTextFrameFormat::BorderStyle_DotDotDash}, {"brdrinset", QTextFrameFormat::BorderStyle_Inset},
+        {"brdroutset", QTextFrameFormat::BorderStyle_Outset},   {"brdremboss", QTextFrameFormat::BorderStyle_Ridge},
+        {"brdrengrave", QTextFrameFormat::BorderStyle_Groove}};
+    if (word.startsWith("brdrth") && word.size() > 6)
+        return QTextFrameFormat::BorderStyle_Double; // thick-thin pairs
+    return styles.value(word, QTextFrameFormat::BorderStyle_Solid);
+}
+
+void Reader::handleBorderWord(Border& border, const QByteArray& word, int param)
+{
+    if (word == "brdrnil" || word == "brdrnone") {
+        border.visible = false;
+    } else if (word == "brdrcf") {
+        border.color = param;
+    } else if (word == "brdrw") {
+        border.width = std::clamp(param, 1, 150);
+        border.visible = true;
+    } else if (word.startsWith("brdr") && word != "brdrsp") {
+        border.style = borderStyleOf(word);
+        border.visible = true;
+    }
 }
 
 bool Reader::handleSpecialCharacter(const QByteArray& word, bool, int)
@@ -703,11 +737,11 @@ Paragraph Reader::takeParagraph()
     QTextBlockFormat& block = paragraph.block;
     static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     block.setAlignment(alignments[std::clamp(p.align, 0, 3)]);
-    block.setLeftMargin(p.leftIndent / rtf_format::twipsPerPoint);
-    block.setRightMargin(p.rightIndent / rtf_format::twipsPerPoint);
-    block.setTextIndent(p.firstIndent / rtf_format::twipsPerPoint);
-    block.setTopMargin(p.spaceBefore / rtf_format::twipsPerPoint);
-    block.setBottomMargin(p.spaceAfter / rtf_format::twipsPerPoint);
+    block.setLeftMargin(p.leftIndent / rtf_format::twipsPerUnit);
+    block.setRightMargin(p.rightIndent / rtf_format::twipsPerUnit);
+    block.setTextIndent(p.firstIndent / rtf_format::twipsPerUnit);
+    block.setTopMargin(p.spaceBefore / rtf_format::twipsPerUnit);
+    block.setBottomMargin(p.spaceAfter / rtf_format::twipsPerUnit);
     if (p.lineSpacing > 0 && p.lineMultiple)
         block.setLineHeight(std::clamp(p.lineSpacing * 100.0 / 240.0, 50.0, 500.0), QTextBlockFormat::ProportionalHeight);
     if (p.pageBreakBefore || m_pageBreakPending)
@@ -813,6 +847,35 @@ void Reader::applyList(QTextCursor& cursor, const Paragraph& paragraph)
     m_lists[paragraph.listKey] = cursor.createList(format);
 }
 
+void Reader::applyBorders(QTextTableCellFormat& format, const CellDef& cell, const CellDef& bottom) const
+{
+    const Border sides[4] = {cell.borders[0], cell.borders[1], bottom.borders[2], cell.borders[3]};
+    double widths[4];
+    QTextFrameFormat::BorderStyle styles[4];
+    QBrush brushes[4];
+    for (int side = 0; side < 4; ++side) {
+        const Border& border = sides[side];
+        // The width counts one line; a double border is two lines and the gap between them.
+        const int lines = border.style == QTextFrameFormat::BorderStyle_Double ? 3 : 1;
+        widths[side] = border.visible ? lines * border.width / rtf_format::twipsPerUnit : 0.0;
+        styles[side] = border.visible ? border.style : QTextFrameFormat::BorderStyle_None;
+        const bool known = border.color > 0 && border.color < m_colors.size() && m_colors.at(border.color).isValid();
+        brushes[side] = known ? QBrush(m_colors.at(border.color)) : QBrush(Qt::black);
+    }
+    format.setTopBorder(widths[0]);
+    format.setTopBorderStyle(styles[0]);
+    format.setTopBorderBrush(brushes[0]);
+    format.setLeftBorder(widths[1]);
+    format.setLeftBorderStyle(styles[1]);
+    format.setLeftBorderBrush(brushes[1]);
+    format.setBottomBorder(widths[2]);
+    format.setBottomBorderStyle(styles[2]);
+    format.setBottomBorderBrush(brushes[2]);
+    format.setRightBorder(widths[3]);
+    format.setRightBorderStyle(styles[3]);
+    format.setRightBorderBrush(brushes[3]);
+}
+
 struct PlacedCell {
     int row = 0;
     int firstColumn = 0;
@@ -890,14 +953,14 @@ void Reader::flushTable()
     QList<QTextLength> widths;
     for (int c = 0; c < columns; ++c)
         widths.append(QTextLength(QTextLength::FixedLength,
-                                  edges.size() > 1 ? (edges.at(c + 1) - edges.at(c)) / rtf_format::twipsPerPoint : 100.0));
+                                  edges.size() > 1 ? (edges.at(c + 1) - edges.at(c)) / rtf_format::twipsPerUnit : 100.0));
     tableFormat.setColumnWidthConstraints(widths);
     tableFormat.setBorder(0);
     tableFormat.setBorderCollapse(true);
     tableFormat.setCellPadding(2);
     tableFormat.setCellSpacing(0);
     if (m_rows.first().left > 0)
-        tableFormat.setLeftMargin(m_rows.first().left / rtf_format::twipsPerPoint);
+        tableFormat.setLeftMargin(m_rows.first().left / rtf_format::twipsPerUnit);
     QTextTable* table = m_cursor.insertTable(rows, columns, tableFormat);
     for (const PlacedCell& cell : placed) {
         const int colSpan = std::max(1, cell.lastColumn - cell.firstColumn);
@@ -905,18 +968,7 @@ void Reader::flushTable()
             table->mergeCells(cell.row, cell.firstColumn, cell.rowSpan, colSpan);
         QTextTableCell target = table->cellAt(cell.row, cell.firstColumn);
         QTextTableCellFormat format = target.format().toTableCellFormat();
-        const double width = cell.def->borderWidth;
-        auto border = [&](bool visible) { return visible ? width : 0.0; };
-        auto style = [](bool visible) { return visible ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None; };
-        format.setTopBorder(border(cell.def->borders[0]));
-        format.setTopBorderStyle(style(cell.def->borders[0]));
-        format.setLeftBorder(border(cell.def->borders[1]));
-        format.setLeftBorderStyle(style(cell.def->borders[1]));
-        format.setBottomBorder(border(cell.bottomDef->borders[2]));
-        format.setBottomBorderStyle(style(cell.bottomDef->borders[2]));
-        format.setRightBorder(border(cell.def->borders[3]));
-        format.setRightBorderStyle(style(cell.def->borders[3]));
-        format.setBorderBrush(Qt::black);
+        applyBorders(format, *cell.def, *cell.bottomDef);
         if (cell.def->shading > 0 && cell.def->shading < m_colors.size() && m_colors.at(cell.def->shading).isValid())
             format.setBackground(m_colors.at(cell.def->shading));
         if (cell.def->direction != rtf_format::Horizontal)

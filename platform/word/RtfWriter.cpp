@@ -14,7 +14,7 @@ namespace {
 class Writer {
 public:
     explicit Writer(const QTextDocument& doc)
-        : m_emitter(doc.defaultFont().family(), doc.defaultFont().pointSizeF())
+        : m_emitter(doc.defaultFont().family(), doc.defaultFont().pointSizeF(), rtf_format::twipsPerUnit)
     {
     }
 
@@ -61,14 +61,15 @@ private:
         const QList<QTextLength> constraints = table->format().columnWidthConstraints();
         const int columns = table->columns();
         QList<double> widths;
+        const double open = rtf_format::openTextWidth / rtf_format::pointsPerUnit;
         for (int c = 0; c < columns; ++c) {
             const QTextLength length = c < constraints.size() ? constraints.at(c) : QTextLength();
             if (length.type() == QTextLength::FixedLength)
                 widths.append(length.rawValue());
             else if (length.type() == QTextLength::PercentageLength)
-                widths.append(rtf_format::openTextWidth * length.rawValue() / 100.0);
+                widths.append(open * length.rawValue() / 100.0);
             else
-                widths.append(rtf_format::openTextWidth / columns);
+                widths.append(open / columns);
         }
         return widths;
     }
@@ -84,10 +85,18 @@ private:
             format.hasProperty(QTextFormat::TableCellLeftBorder) ? format.leftBorder() : tableBorder,
             format.hasProperty(QTextFormat::TableCellBottomBorder) ? format.bottomBorder() : tableBorder,
             format.hasProperty(QTextFormat::TableCellRightBorder) ? format.rightBorder() : tableBorder};
+        const QBrush brushes[4] = {format.topBorderBrush(), format.leftBorderBrush(), format.bottomBorderBrush(),
+                                   format.rightBorderBrush()};
+        const QTextFrameFormat::BorderStyle styles[4] = {format.topBorderStyle(), format.leftBorderStyle(),
+                                                         format.bottomBorderStyle(), format.rightBorderStyle()};
         for (int side = 0; side < 4; ++side) {
             def.borders[side] = sides[side] > 0;
-            if (sides[side] > 0)
+            if (sides[side] > 0) {
                 def.borderWidth = sides[side];
+                def.doubleBorder = styles[side] == QTextFrameFormat::BorderStyle_Double;
+                if (brushes[side].style() != Qt::NoBrush)
+                    def.borderColor = brushes[side].color();
+            }
         }
         if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
             def.shading = format.background().color();
@@ -101,7 +110,7 @@ private:
     {
         const QList<double> widths = columnWidths(table);
         for (int r = 0; r < table->rows(); ++r) {
-            out += RtfEmitter::rowStart(table->format().leftMargin());
+            out += m_emitter.rowStart(table->format().leftMargin());
             QByteArray cells;
             double right = 0;
             for (int c = 0; c < table->columns();) {

@@ -51,7 +51,7 @@ public:
     {
         QByteArray out;
         for (const WordRowData& row : table.rows) {
-            out += RtfEmitter::rowStart(0);
+            out += m_emitter.rowStart(0);
             double right = 0;
             for (const CellPtr& cell : row.cells) {
                 right += cell->width;
@@ -119,6 +119,17 @@ QByteArray sectionFormat(RtfEmitter& emitter, const WordModel& model)
 
 // ---- reading a file into blocks
 
+// The model keeps a paragraph's indents and spacing in points, the rich text in its own units.
+QTextBlockFormat inPoints(QTextBlockFormat format)
+{
+    for (int property : {QTextFormat::BlockLeftMargin, QTextFormat::BlockRightMargin, QTextFormat::TextIndent,
+                         QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin}) {
+        if (format.hasProperty(property))
+            format.setProperty(property, format.doubleProperty(property) * rtf_format::pointsPerUnit);
+    }
+    return format;
+}
+
 class BlockReader {
 public:
     explicit BlockReader(int& nextListKey) : m_nextListKey(nextListKey) {}
@@ -143,7 +154,7 @@ private:
     ParagraphPtr paragraph(const QTextBlock& block, bool firstInCell)
     {
         auto p = std::make_shared<WordParagraph>();
-        p->format = block.blockFormat();
+        p->format = inPoints(block.blockFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it)
             p->runs.append(WordRun{it.fragment().text(), it.fragment().charFormat()});
         // A cell's first block format is the cell's own; its mark takes the text's font.
@@ -171,7 +182,8 @@ private:
         const QList<QTextLength> constraints = source->format().columnWidthConstraints();
         auto widthOf = [&](int column) {
             const QTextLength length = column < constraints.size() ? constraints.at(column) : QTextLength();
-            return length.type() == QTextLength::FixedLength ? length.rawValue() : rtf_format::openTextWidth / source->columns();
+            return length.type() == QTextLength::FixedLength ? length.rawValue() * rtf_format::pointsPerUnit
+                                                             : rtf_format::openTextWidth / source->columns();
         };
         for (int r = 0; r < source->rows(); ++r) {
             WordRowData row;
@@ -217,7 +229,7 @@ private:
 
 QByteArray writeWordRtf(const WordModel& model)
 {
-    RtfEmitter emitter(QStringLiteral("Times New Roman"), 12);
+    RtfEmitter emitter(QStringLiteral("Times New Roman"), 12, rtf_format::twipsPerPoint);
     const QByteArray section = sectionFormat(emitter, model);
     StoryWriter writer(emitter);
     return emitter.document(writer.story(model.main), section);

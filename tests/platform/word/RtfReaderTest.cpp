@@ -3,6 +3,7 @@
 #include "tests/platform/word/Fixture.h"
 #include "tests/platform/word/TextDocumentDump.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -86,6 +87,70 @@ TEST(RtfReader, BuildsTablesWithWidthsMergedCellsAndBorders)
                   "  P[L]{drugi akapit|Arial 10}\n"
                   "P[L]{Po tabeli|Arial 10}")
                   .toStdString());
+}
+
+QTextTable* firstTable(const QTextDocument& doc)
+{
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame()))
+            return table;
+    }
+    return nullptr;
+}
+
+// The measures LibreOffice gives the file it wrote, as the text beside the fixture lists them.
+TEST(RtfReader, LaysALibreOfficeTableOutAtTheWidthsLibreOfficeGivesIt)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(fixture("libreoffice_table.rtf"), &doc));
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(2000);
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    constexpr double pixelsPerInch = 96;
+    const QTextBlock first = doc.begin();
+    EXPECT_NEAR(first.layout()->position().x() + first.layout()->lineAt(0).x(), 0.3937 * pixelsPerInch, 1);
+    EXPECT_NEAR(layout->blockBoundingRect(first).top() + first.blockFormat().topMargin(), 0.0783 * pixelsPerInch, 1);
+
+    QTextTable* table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columns(), 3);
+    const double widths[] = {1.1806, 1.7722, 2.9528};
+    auto text = [&](int column) { return layout->blockBoundingRect(table->cellAt(0, column).firstCursorPosition().block()); };
+    // Every cell has the same padding and borders around its text; the last column ends where its text does plus those.
+    const double aroundText = text(1).left() - text(0).left() - text(0).width();
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        const double width = column < 2 ? text(column + 1).left() - text(column).left() : text(column).width() + aroundText;
+        EXPECT_NEAR(width, widths[column] * pixelsPerInch, 1);
+    }
+    // "Prawdopodobieństwo:" fits its column on one line.
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().layout()->lineCount(), 1);
+}
+
+TEST(RtfReader, KeepsTheColourAndKindOfCellBorders)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(fixture("libreoffice_table.rtf"), &doc));
+    QTextTable* table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    const QTextTableCellFormat grey = table->cellAt(1, 2).format().toTableCellFormat();
+    EXPECT_EQ(grey.topBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+    EXPECT_EQ(grey.leftBorderBrush().color(), QColor("#808080"));
+    EXPECT_NEAR(grey.rightBorder(), 1.5 * 96 / 72, 0.5); // LibreOffice: 1.5 pt in all
+
+    ASSERT_TRUE(readRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clbrdrt\\brdrdot\\brdrw15\\brdrcf1"
+                        "\\clbrdrb\\brdrs\\brdrw30\\cellx1440\\pard\\intbl a\\cell\\row}",
+                        &doc));
+    table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(cell.topBorderStyle(), QTextFrameFormat::BorderStyle_Dotted);
+    EXPECT_EQ(cell.topBorderBrush().color(), QColor(Qt::red));
+    EXPECT_DOUBLE_EQ(cell.topBorder(), 1.0);
+    EXPECT_EQ(cell.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    EXPECT_EQ(cell.bottomBorderBrush().color(), QColor(Qt::black));
+    EXPECT_DOUBLE_EQ(cell.bottomBorder(), 2.0);
+    EXPECT_EQ(cell.leftBorderStyle(), QTextFrameFormat::BorderStyle_None);
 }
 
 TEST(RtfReader, SkipsUnknownWordsAndDestinations)

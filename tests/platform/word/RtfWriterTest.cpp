@@ -13,7 +13,8 @@ namespace {
 
 TEST(RtfWriter, RoundTripKeepsTextFormatsListsAndTables)
 {
-    for (const char* name : {"polish_hex.rtf", "polish_unicode.rtf", "formats.rtf", "lists.rtf", "table_merged.rtf"}) {
+    for (const char* name : {"polish_hex.rtf", "polish_unicode.rtf", "formats.rtf", "lists.rtf", "table_merged.rtf",
+                             "libreoffice_table.rtf"}) {
         SCOPED_TRACE(name);
         QTextDocument first;
         ASSERT_TRUE(readRtf(fixture(name), &first));

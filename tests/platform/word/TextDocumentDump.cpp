@@ -47,7 +47,7 @@ QString describeBlock(const QTextBlock& block)
     for (auto [name, value] : {std::pair{"li", f.leftMargin()}, {"ri", f.rightMargin()}, {"fi", f.textIndent()},
                                {"sb", f.topMargin()}, {"sa", f.bottomMargin()}})
         if (value != 0)
-            parts << QString("%1=%2").arg(name).arg(value);
+            parts << QString("%1=%2").arg(name).arg(value * rtf_format::pointsPerUnit);
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         parts << "page";
     if (QTextList* list = block.textList())
@@ -64,7 +64,7 @@ void dumpTable(QTextTable* table, QStringList& lines, const QString& indent)
 {
     QStringList widths;
     for (const QTextLength& w : table->format().columnWidthConstraints())
-        widths << QString::number(w.rawValue());
+        widths << QString::number(w.rawValue() * rtf_format::pointsPerUnit);
     lines << indent + QString("T %1x%2 [%3]").arg(table->rows()).arg(table->columns()).arg(widths.join(' '));
     for (int r = 0; r < table->rows(); ++r)
         for (int c = 0; c < table->columns(); ++c) {
@@ -78,6 +78,19 @@ void dumpTable(QTextTable* table, QStringList& lines, const QString& indent)
             borders += f.bottomBorder() > 0 ? 'B' : '-';
             borders += f.rightBorder() > 0 ? 'R' : '-';
             QString line = indent + QString(" cell %1,%2 span %3x%4 %5").arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan()).arg(borders);
+            // The first visible side's kind and colour, where they are not a plain black line.
+            const std::pair<double, std::pair<QTextFrameFormat::BorderStyle, QBrush>> sides[] = {
+                {f.topBorder(), {f.topBorderStyle(), f.topBorderBrush()}},
+                {f.leftBorder(), {f.leftBorderStyle(), f.leftBorderBrush()}},
+                {f.bottomBorder(), {f.bottomBorderStyle(), f.bottomBorderBrush()}},
+                {f.rightBorder(), {f.rightBorderStyle(), f.rightBorderBrush()}}};
+            for (const auto& [width, look] : sides) {
+                if (width <= 0)
+                    continue;
+                if (look.first != QTextFrameFormat::BorderStyle_Solid || look.second.color() != Qt::black)
+                    line += QString(" border%1%2").arg(int(look.first)).arg(look.second.color().name());
+                break;
+            }
             if (f.hasProperty(QTextFormat::BackgroundBrush))
                 line += " bg" + f.background().color().name();
             if (f.intProperty(rtf_format::CellTextDirection))
