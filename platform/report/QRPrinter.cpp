@@ -83,8 +83,6 @@ void TQRPrinter::Print(QPrinter& printer) const
 
 bool TQRPrinter::PrintWithDialog(QWidget* parent, QPrinter& settings) const
 {
-    if (!PrinterAvailable())
-        throw Exception(QStringLiteral("Brak drukarki w systemie!"));
     QPrintDialog dialog(&settings, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);

@@ -26,7 +26,8 @@ public:
     // Prints the pages that printer's range selects, each scaled to fit the paper.
     void Print(QPrinter& printer) const;
     // Asks for printer, copies, range and orientation in the system's print dialog, starting
-    // from settings, and prints; false when the user cancels. Throws Exception without printers.
+    // from settings, and prints; false when the user cancels. The dialog opens without any
+    // printer too: it can print to a PDF file.
     bool PrintWithDialog(QWidget* parent, QPrinter& settings) const;
     // Writes every page to a PDF file, replacing it only when the whole file was written.
     void WritePdf(const QString& path) const;

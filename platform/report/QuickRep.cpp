@@ -9,13 +9,14 @@
 
 #include <initializer_list>
 #include <set>
+#include <utility>
 
 namespace {
 
 // A need-data callback that never answers "no more" would otherwise lay out pages forever,
-// or, behind bands of no height, loop without a page at all.
+// or, behind bands of no height or bands their before-print skips, loop without a page at all.
 constexpr int kMaxPages = 100000;
-constexpr long kMaxBandPrints = 5000000;
+constexpr long kMaxSteps = 5000000;
 
 } // namespace
 
@@ -37,6 +38,7 @@ private:
     std::vector<TQRSubDetail*> subDetailsOf(const TQRSubDetail* master) const;
     std::vector<TQRBand*> chain(TQRBand* first) const;
 
+    void countStep();
     void printRecord();
     void printSubDetail(TQRSubDetail* subDetail);
     void printChain(TQRBand* first);
@@ -63,7 +65,7 @@ private:
     bool m_atTop = true;
     bool m_titleDone = false;
     int m_columnHeaderPage = 0;
-    long m_bandPrints = 0;
+    long m_steps = 0; // bands placed and rows answered
 };
 
 std::vector<TQRBand*> ReportLayout::bandsOfType(TQRBandType type) const
@@ -121,6 +123,7 @@ void ReportLayout::run()
         }
         if (!moreData)
             break;
+        countStep();
         if (!m_titleDone)
             title();
         anyRecord = true;
@@ -151,6 +154,7 @@ void ReportLayout::printSubDetail(TQRSubDetail* subDetail)
         subDetail->NeedData(moreData);
         if (!moreData)
             break;
+        countStep();
         if (rows == 0 && subDetail->HeaderBand)
             printChain(subDetail->HeaderBand);
         ++rows;
@@ -211,12 +215,17 @@ bool ReportLayout::askBand(TQRBand* band)
     return printBand;
 }
 
-void ReportLayout::place(TQRBand* band, int height)
+void ReportLayout::countStep()
 {
-    if (++m_bandPrints > kMaxBandPrints)
+    if (++m_steps > kMaxSteps)
         throw Exception(QStringLiteral("Raport \"%1\" przekroczył %2 wydrukowanych sekcji; przerwano przygotowanie wydruku")
                             .arg(m_report.ReportTitle)
-                            .arg(kMaxBandPrints));
+                            .arg(kMaxSteps));
+}
+
+void ReportLayout::place(TQRBand* band, int height)
+{
+    countStep();
     band->Print(*m_canvas, m_report.Page.LeftMargin, m_y / m_perUnit);
     m_y += ReportCanvas::FromPixels(height);
 }
@@ -376,12 +385,20 @@ int TQuickRep::BandWidth() const
     return int(ReportCanvas::ToPixels(PageSizeDots().width() - margins));
 }
 
-// Pages go straight into the printer, so events see the count of pages laid out so far.
+// Pages go straight into the printer, so events see the count of pages laid out so far; a
+// prepare that fails part-way leaves the pages of the last one, never a truncated report.
 void TQuickRep::Prepare()
 {
-    m_printer.m_pages = ReportPages{PageSizeDots(), ReportTitle, {}};
-    m_pageNumber = 0;
-    ReportLayout(*this, m_printer.m_pages).run();
+    ReportPages previous = std::exchange(m_printer.m_pages, ReportPages{PageSizeDots(), ReportTitle, {}});
+    const int previousPageNumber = std::exchange(m_pageNumber, 0);
+    try {
+        ReportLayout(*this, m_printer.m_pages).run();
+    } catch (...) {
+        m_printer.m_pages = std::move(previous);
+        m_pageNumber = previousPageNumber;
+        emit m_printer.PagesReady(m_printer.PageCount());
+        throw;
+    }
     emit m_printer.PagesReady(m_printer.PageCount());
 }
 
@@ -401,8 +418,6 @@ QPrinter& TQuickRep::PrinterSettings()
 
 bool TQuickRep::PrinterSetup(QWidget* parent)
 {
-    if (!PrinterAvailable())
-        throw Exception(QStringLiteral("Brak drukarki w systemie!"));
     QPrintDialog dialog(&PrinterSettings(), parent);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies);
     if (dialog.exec() != QDialog::Accepted)

@@ -56,7 +56,8 @@ public:
     const std::vector<TQRBand*>& Bands() const { return m_bands; }
 
     // Lays the report out anew; throws Exception when the layout runs away (a need-data
-    // callback that never ends) and whatever the report's own events throw.
+    // callback that never ends) and whatever the report's own events throw, keeping then the
+    // pages of the last prepare that succeeded (and saying so through PagesReady).
     void Prepare();
     // While preparing: the page being laid out; afterwards the number of pages.
     int PageNumber() const { return m_pageNumber; }

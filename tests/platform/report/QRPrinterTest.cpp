@@ -3,10 +3,13 @@
 #include "platform/system/Fonts.h"
 #include "tests/platform/report/SampleReport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,17 +89,31 @@ TEST_F(QRPrinterTest, PageSetupFollowsTheReportsPaperAndOrientation)
     EXPECT_EQ(printer.docName(), "Zażółć gęślą jaźń");
 }
 
-TEST_F(QRPrinterTest, PrintingWithoutAnyPrinterIsReportedToTheCaller)
+// Closes the next modal dialog with Cancel and tells which class it was.
+void cancelNextDialog(QString& seen)
 {
-    if (PrinterAvailable())
-        GTEST_SKIP() << "this system has a printer";
-    try {
-        report->QRPrinter()->PrintWithDialog(nullptr, report->PrinterSettings());
-        ADD_FAILURE() << "printed";
-    } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), "Brak drukarki w systemie!");
-    }
-    EXPECT_THROW(report->PrinterSetup(nullptr), Exception);
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen = dialog->metaObject()->className();
+            dialog->reject();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}
+
+// Qt's dialog prints to a PDF file as well, so it opens on a desktop without printers too.
+TEST_F(QRPrinterTest, PrintingAndPrinterSetupAlwaysOpenThePrintDialog)
+{
+    QString seen;
+    cancelNextDialog(seen);
+    EXPECT_FALSE(report->QRPrinter()->PrintWithDialog(nullptr, report->PrinterSettings()));
+    EXPECT_EQ(seen, "QPrintDialog");
+    seen.clear();
+    cancelNextDialog(seen);
+    EXPECT_FALSE(report->PrinterSetup(nullptr));
+    EXPECT_EQ(seen, "QPrintDialog");
 }
 
 TEST_F(QRPrinterTest, PagesAreCountedFromOne)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 using namespace page_reading;
 
@@ -378,6 +379,58 @@ TEST_F(QuickRepTest, NeedDataThatNeverEndsIsStoppedWithAnError)
         subDetail->Height = height;
         EXPECT_THROW(report.Prepare(), Exception);
     }
+}
+
+// Rows whose band before-print skips place nothing, yet the answers are counted.
+TEST_F(QuickRepTest, NeedDataThatNeverEndsBehindSkippedBandsIsStopped)
+{
+    auto* subDetail = new TQRSubDetail(&report);
+    auto* detail = band(rbDetail, 20, QString());
+    for (bool fromReport : {false, true}) {
+        SCOPED_TRACE(fromReport);
+        long answers = 0;
+        auto endless = [&answers](bool& more) {
+            // Far beyond the engine's own limit: the guard has failed, not the test.
+            if (++answers > 50'000'000)
+                throw std::logic_error("need-data never stopped");
+            more = true;
+        };
+        subDetail->Enabled = !fromReport;
+        subDetail->OnNeedData = [&](TQRSubDetail*, bool& more) { endless(more); };
+        subDetail->BeforePrint = [](TQRBand*, bool& print) { print = false; };
+        detail->BeforePrint = [](TQRBand*, bool& print) { print = false; };
+        report.OnNeedData = [&, fromReport](TQuickRep*, bool& more) {
+            if (fromReport)
+                endless(more);
+            else
+                more = answers == 0;
+        };
+        EXPECT_THROW(report.Prepare(), Exception);
+    }
+}
+
+TEST_F(QuickRepTest, PrepareThatFailsPartWayKeepsThePagesOfTheLastOne)
+{
+    auto* works = rows(300, 20);
+    band(rbPageFooter, 20, "Stopka");
+    report.Prepare();
+    const ReportPages before = report.QRPrinter()->Pages();
+    ASSERT_GE(before.pages.size(), 3u);
+    const int pages = int(before.pages.size());
+    int announced = -1;
+    QObject::connect(report.QRPrinter(), &TQRPrinter::PagesReady, [&announced](int count) { announced = count; });
+    const auto rowsOf = works->OnNeedData;
+    int calls = 0;
+    works->OnNeedData = [&](TQRSubDetail* sender, bool& more) {
+        if (++calls == 200)
+            throw Exception("Błąd odczytu tabeli");
+        rowsOf(sender, more);
+    };
+    EXPECT_THROW(report.Prepare(), Exception);
+    EXPECT_TRUE(report.QRPrinter()->Pages() == before);
+    EXPECT_EQ(report.PageCount(), pages);
+    EXPECT_EQ(report.PageNumber(), pages);
+    EXPECT_EQ(announced, pages);
 }
 
 TEST_F(QuickRepTest, DeletedBandLeavesNoLinkBehind)
