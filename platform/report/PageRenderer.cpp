@@ -4,9 +4,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -48,19 +51,71 @@ void draw(QPainter&, const ClipPrimitive&)
 {
 }
 
-void draw(QPainter& painter, const RichTextPrimitive& rich)
+// Qt's layout draws, beside the lines inside its clip, the last line above the clip of a block
+// that the clip's top cuts. Down to the first height no block crosses, the lines are therefore
+// drawn here one by one, and the layout draws only from there on.
+double firstUncrossedHeight(const QTextDocument& document, double from)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    double height = from;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QRectF box = layout->blockBoundingRect(block);
+            if (box.top() < height && height < box.bottom()) {
+                height = box.bottom();
+                moved = true;
+            }
+        }
+    }
+    return height;
+}
+
+void drawLinesBetween(QPainter& painter, const QTextDocument& document, double top, double bottom)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    painter.setPen(Qt::black);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        if (box.bottom() <= top || box.top() >= bottom)
+            continue;
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double middle = box.top() + line.y() + line.height() / 2;
+            if (top <= middle && middle < bottom)
+                line.draw(&painter, box.topLeft());
+        }
+    }
+}
+
+// A rich text sliced over pages gives out on each page only the lines that page shows, so the
+// page's text (a PDF's text layer too) holds no line of another page, not even clipped away.
+void draw(QPainter& painter, const RichTextPrimitive& rich, const QRectF& pageClip)
 {
     QTextDocument document;
     layOutRichText(document, rich.html, rich.rect.width());
+    QRectF area(QPointF(0, 0), rich.rect.size());
+    if (!pageClip.isEmpty())
+        area &= pageClip.translated(-rich.rect.topLeft());
+    if (area.isEmpty())
+        return;
+    painter.save();
+    painter.translate(rich.rect.topLeft());
     // drawContents would replace the clip of a page slice; this keeps it and adds our own.
-    const QRectF area(QPointF(0, 0), rich.rect.size());
+    painter.setClipRect(area, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = area;
     context.palette.setColor(QPalette::Text, Qt::black);
-    painter.save();
-    painter.translate(rich.rect.topLeft());
-    painter.setClipRect(area, Qt::IntersectClip);
-    document.documentLayout()->draw(&painter, context);
+    if (!pageClip.isEmpty()) {
+        const double uncrossed = std::min(firstUncrossedHeight(document, area.top()), area.bottom());
+        drawLinesBetween(painter, document, area.top(), uncrossed);
+        // A line that only touches the cut belongs to the other side.
+        constexpr double touch = 1.5;
+        context.clip = QRectF(area.left(), uncrossed + touch, area.width(), area.bottom() - uncrossed - 2 * touch);
+    }
+    if (context.clip.height() > 0)
+        document.documentLayout()->draw(&painter, context);
     painter.restore();
 }
 
@@ -73,18 +128,27 @@ void renderPage(QPainter& painter, const ReportPage& page, double scale)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(scale, scale);
     bool clipped = false;
+    QRectF clipRect;
     for (const PagePrimitive& primitive : page.primitives) {
         if (const auto* clip = std::get_if<ClipPrimitive>(&primitive)) {
             if (clipped)
                 painter.restore();
             clipped = !clip->rect.isEmpty();
+            clipRect = clip->rect;
             if (clipped) {
                 painter.save();
                 painter.setClipRect(clip->rect, Qt::IntersectClip);
             }
             continue;
         }
-        std::visit([&painter](const auto& item) { draw(painter, item); }, primitive);
+        std::visit(
+            [&painter, &clipRect](const auto& item) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(item)>, RichTextPrimitive>)
+                    draw(painter, item, clipRect);
+                else
+                    draw(painter, item);
+            },
+            primitive);
     }
     if (clipped)
         painter.restore();
