@@ -54,6 +54,7 @@ TQRPreview::TQRPreview(QWidget* parent)
 {
     setWidget(new PreviewPage(this));
     setWidgetResizable(false);
+    setBackgroundRole(QPalette::Mid);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     updatePageWidget();
 }
@@ -140,8 +141,9 @@ QSize TQRPreview::PageSizeOnScreen() const
 void TQRPreview::updatePageWidget()
 {
     const QSize size = PageSizeOnScreen();
+    // The backdrop fills the view also where a fitted page leaves room.
     widget()->resize(std::max(size.width() + 2 * kPageMargin, viewport()->width()),
-                     size.height() + 2 * kPageMargin);
+                     std::max(size.height() + 2 * kPageMargin, viewport()->height()));
     widget()->update();
 }
 

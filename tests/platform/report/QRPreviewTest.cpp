@@ -89,6 +89,34 @@ TEST_F(QRPreviewTest, ShownPageIsDrawn)
 
 namespace {
 
+// Fitted pages leave room below them; the dark backdrop fills it to the view's bottom edge.
+TEST_F(QRPreviewTest, BackdropCoversTheWholeViewInEveryFitMode)
+{
+    for (bool landscape : {false, true}) {
+        report->Page.Orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        report->Prepare();
+        preview.SetQRPrinter(report->QRPrinter());
+        for (bool fitWidth : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "landscape " << landscape << " width " << fitWidth);
+            if (fitWidth)
+                preview.ZoomToWidth();
+            else
+                preview.ZoomToFit();
+            QApplication::processEvents();
+            const QImage view = preview.viewport()->grab().toImage();
+            const QColor backdrop = preview.palette().color(QPalette::Mid);
+            const int pageBottom = preview.PageSizeOnScreen().height() + 10;
+            for (int y : {pageBottom + 20, view.height() - 2}) {
+                if (y >= view.height() || y <= pageBottom)
+                    continue;
+                SCOPED_TRACE(y);
+                EXPECT_EQ(view.pixelColor(4, y).name(), backdrop.name());
+                EXPECT_EQ(view.pixelColor(view.width() / 2, y).name(), backdrop.name());
+            }
+        }
+    }
+}
+
 TEST_F(QRPreviewTest, PagesPreparedOrLoadedAnewAreFollowed)
 {
     preview.SetQRPrinter(report->QRPrinter());
