@@ -1,17 +1,20 @@
-// Prepares a 1,000-row list report (a sub-detail with three memos per row) and compares the time
-// with writing the same rows straight to a QPdfWriter without the engine.
-// Prints "ratio prepare X" (prepare time / direct PDF time); the goal is at most 1.5.
+// Prepares a 1,000-row list report (a sub-detail with three memos per row) and writes it to a PDF
+// file, and compares the time with writing the same rows straight to a PDF file through a
+// QPdfWriter without the engine.
+// Prints "ratio prepare X" (prepare and PDF time / direct PDF time); the goal is at most 1.5.
 
+#include "platform/report/QRPrinter.h"
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,13 +67,13 @@ std::unique_ptr<TQuickRep> listReport()
 }
 
 // The same rows written by hand: measure, break pages, draw wrapped text.
-qint64 writeDirectly()
+qint64 writeDirectly(const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&file);
     writer.setResolution(600);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -102,11 +105,12 @@ qint64 writeDirectly()
     return timer.nsecsElapsed();
 }
 
-qint64 prepare(TQuickRep& report)
+qint64 prepareAndWrite(TQuickRep& report, const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
     report.Prepare();
+    report.QRPrinter()->WritePdf(path);
     return timer.nsecsElapsed();
 }
 
@@ -122,18 +126,21 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     installFontSubstitutions();
+    QTemporaryDir folder;
+    const QString ours = folder.filePath("raport.pdf");
+    const QString reference = folder.filePath("bezposrednio.pdf");
     auto report = listReport();
-    prepare(*report);
-    writeDirectly();
+    prepareAndWrite(*report, ours);
+    writeDirectly(reference);
     std::vector<qint64> prepared, direct;
     for (int run = 0; run < kRuns; ++run) {
-        prepared.push_back(prepare(*report));
-        direct.push_back(writeDirectly());
+        prepared.push_back(prepareAndWrite(*report, ours));
+        direct.push_back(writeDirectly(reference));
     }
     const double prepareMs = best(prepared) / 1e6;
     const double directMs = best(direct) / 1e6;
     std::printf("rows %d pages %d\n", kRows, report->PageCount());
-    std::printf("prepare %.1f ms, direct pdf %.1f ms\n", prepareMs, directMs);
+    std::printf("prepare and pdf %.1f ms, direct pdf %.1f ms\n", prepareMs, directMs);
     std::printf("ratio prepare %.2f\n", prepareMs / directMs);
     return 0;
 }
