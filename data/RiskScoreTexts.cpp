@@ -1,8 +1,8 @@
 // The Risk Score arithmetic and texts the store offers every window and report.
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
-
-#include <QFontMetrics>
+#include "platform/report/QRText.h"
+#include "platform/report/ReportCanvas.h"
 
 namespace {
 
@@ -189,9 +189,10 @@ int TRiskStore::GetDoruzaText(const double* risk, QString& level, QString& recom
     return 5;
 }
 
+// Measured as the report engine breaks and prints a memo of width layout pixels, so that a card
+// row sized with it holds its memo on the page.
 int TRiskStore::GetMemoHeight(const QFont& font, int width, const QStringList& lines) const
 {
-    const QString text = lines.join('\n');
-    const QFontMetrics metrics(font);
-    return metrics.boundingRect(QRect(0, 0, width, 200), Qt::TextWordWrap, text).height();
+    const QStringList printed = breakTextLines(lines.join('\n'), font, ReportCanvas::FromPixels(width), true);
+    return linesHeight(printed.size(), font);
 }

@@ -51,6 +51,12 @@ QStringList breakTextLines(const QString& text, const QFont& font, double width,
     return lines;
 }
 
+int linesHeight(qsizetype count, const QFont& font)
+{
+    const double lineHeight = ReportCanvas::Metrics(font).height();
+    return int(std::ceil(ReportCanvas::ToPixels(lineHeight * double(count))));
+}
+
 TQRCustomLabel::TQRCustomLabel(TQRBand* parent)
     : TQRPrintable(parent)
 {
@@ -75,8 +81,7 @@ int TQRCustomLabel::NeededHeight() const
 {
     if (turned())
         return Height;
-    const double lineHeight = ReportCanvas::Metrics(Font).height();
-    return int(std::ceil(ReportCanvas::ToPixels(lineHeight * PrintedLines().size())));
+    return linesHeight(PrintedLines().size(), Font);
 }
 
 double TQRCustomLabel::autoSizedWidth(const QStringList& lines) const

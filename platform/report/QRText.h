@@ -8,6 +8,9 @@
 // at blanks; a word wider than the width keeps a line of its own and is never split.
 QStringList breakTextLines(const QString& text, const QFont& font, double width, bool wordWrap);
 
+// Layout pixels that count lines of font take, stacked as labels and memos print them.
+int linesHeight(qsizetype count, const QFont& font);
+
 // Common text layout of labels, memos and system data.
 class TQRCustomLabel : public TQRPrintable {
 public:

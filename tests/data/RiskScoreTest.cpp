@@ -1,9 +1,11 @@
 #include "DataFixture.h"
 
 #include "data/Zagr.h"
+#include "platform/report/QRText.h"
+#include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
 
-#include <QFontMetrics>
+#include <cmath>
 
 namespace {
 
@@ -213,16 +215,32 @@ TEST_F(RiskScoreTest, RiskLevelTexts)
     }
 }
 
-TEST_F(RiskScoreTest, MemoHeightWrapsAtTheWidth)
+// A card row sized with the measured height holds exactly the lines the report prints of its memo.
+TEST_F(RiskScoreTest, MemoHeightHoldsTheLinesTheReportPrints)
 {
     const QFont font = mappedFont("Arial", 10);
-    const QFontMetrics metrics(font);
-    const int oneLine = store->GetMemoHeight(font, 400, {"Hałas"});
-    EXPECT_EQ(oneLine, metrics.boundingRect(QRect(0, 0, 400, 200), Qt::TextWordWrap, "Hałas").height());
-    const int twoLines = store->GetMemoHeight(font, 400, {"Hałas", "Pył"});
-    EXPECT_GT(twoLines, oneLine);
-    const QString longText = QString("słowo ").repeated(40).trimmed();
-    EXPECT_GT(store->GetMemoHeight(font, 100, {longText}), store->GetMemoHeight(font, 2000, {longText}));
-    EXPECT_EQ(store->GetMemoHeight(font, 400, {}),
-              metrics.boundingRect(QRect(0, 0, 400, 200), Qt::TextWordWrap, QString()).height());
+    const double lineHeight = ReportCanvas::ToPixels(ReportCanvas::Metrics(font).height());
+    const QStringList texts = {
+        "Hałas",
+        "Prawdopodobieństwo: mało prawdopodobne ale możliwe, skutki: ciężkie uszkodzenie ciała",
+        "Praca na wysokości powyżej 3 m z rusztowań i drabin przenośnych przy montażu konstrukcji stalowych, "
+        "spawanie elektryczne w pomieszczeniach o ograniczonej wentylacji, źródła hałasu powyżej 85 dB",
+    };
+    for (int width : {60, 97, 143, 180, 251, 333, 400}) {
+        for (const QStringList& lines : {QStringList{}, QStringList{texts[0], texts[1]}, QStringList{texts[2]},
+                                         QStringList{texts[1], texts[2], texts[0]}}) {
+            SCOPED_TRACE(testing::Message() << width << " px, " << lines.join('|').left(30).toStdString());
+            TQuickRep report;
+            auto* memo = new TQRMemo(new TQRBand(&report, rbDetail));
+            memo->Font = font;
+            memo->Width = width;
+            memo->Lines = lines;
+            memo->AutoStretch = true;
+            report.Prepare();
+            qsizetype printed = 0;
+            for (const PagePrimitive& primitive : report.QRPrinter()->Page(1)->primitives)
+                printed += std::holds_alternative<TextPrimitive>(primitive) ? 1 : 0;
+            EXPECT_EQ(store->GetMemoHeight(font, width, lines), int(std::ceil(printed * lineHeight)));
+        }
+    }
 }
