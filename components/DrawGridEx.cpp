@@ -123,11 +123,17 @@ private:
 
 // ---- TCell ----
 
+TCell::TCell(TDrawGridEx* grid) : Font(grid ? grid->font() : QFont())
+{
+    InitFromGrid(grid);
+}
+
 void TCell::InitFromGrid(TDrawGridEx* grid)
 {
     Grid = grid;
     Text.clear();
-    Font = grid ? grid->font() : QFont();
+    if (grid)
+        Font = grid->font();
     FontColor = gridColors::windowText;
     Format = DT_EXTERNALLEADING | DT_NOPREFIX | DT_END_ELLIPSIS;
     Color = grid ? grid->color() : gridColors::window;
@@ -345,12 +351,14 @@ void TDrawGridEx::makeTitleCell(TCell& cell) const
     cell.FontColor = m_fixedFont.FontColor;
 }
 
+// Every new cell is a copy of one cell initialised from the grid as it stands.
 TDrawGridEx::Row TDrawGridEx::newRow() const
 {
+    const TCell prototype(const_cast<TDrawGridEx*>(this));
     Row cells;
     cells.reserve(static_cast<size_t>(m_colCount));
     for (int c = 0; c < m_colCount; ++c)
-        cells.push_back(std::make_unique<TCell>(const_cast<TDrawGridEx*>(this)));
+        cells.push_back(std::make_unique<TCell>(prototype));
     return cells;
 }
 

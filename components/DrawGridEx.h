@@ -49,7 +49,7 @@ struct TFont {
 class TCell {
 public:
     TCell() = default;
-    explicit TCell(TDrawGridEx* grid) { InitFromGrid(grid); }
+    explicit TCell(TDrawGridEx* grid);
 
     QString Text;
     QFont Font;

@@ -59,26 +59,40 @@ int virtualLeadingEdge(const QVector<int>& sizes, int index, int fixed, int firs
     return extent(sizes, 0, fixed, lineWidth) - extent(sizes, index, firstShown, lineWidth);
 }
 
+// Calls visit with each cell in view order (fixed cells, then from firstShown on) and where it
+// starts, until visit answers true or the cells start beyond limit; answers the cell visit stopped
+// at, or -1. Linear in the cells passed, so hit tests stay cheap on long grids.
+template <class Visit>
+int walkShown(const QVector<int>& sizes, int fixed, int firstShown, int lineWidth, int limit, Visit visit)
+{
+    int start = 0;
+    const int count = static_cast<int>(sizes.size());
+    for (int i = 0; i < count && start <= limit; ++i) {
+        if (i >= fixed && i < firstShown)
+            i = firstShown;
+        if (i >= count)
+            break;
+        if (visit(i, start))
+            return i;
+        start += sizes[i] + lineWidth;
+    }
+    return -1;
+}
+
 // The cell whose room (its size and the grid line after it) holds position, or -1.
 int cellAt(const QVector<int>& sizes, int position, int fixed, int firstShown, int lineWidth)
 {
-    for (int i = 0; i < sizes.size(); ++i) {
-        const int start = leadingEdge(sizes, i, fixed, firstShown, lineWidth);
-        if (start >= 0 && position >= start && position < start + sizes[i] + lineWidth)
-            return i;
-    }
-    return -1;
+    return walkShown(sizes, fixed, firstShown, lineWidth, position, [&](int i, int start) {
+        return position >= start && position < start + sizes[i] + lineWidth;
+    });
 }
 
 // The cell whose far border lies within the sizing margin of position, or -1.
 int borderAt(const QVector<int>& sizes, int position, int fixed, int firstShown, int lineWidth)
 {
-    for (int i = 0; i < sizes.size(); ++i) {
-        const int start = leadingEdge(sizes, i, fixed, firstShown, lineWidth);
-        if (start >= 0 && std::abs(position - (start + sizes[i])) <= sizingMargin)
-            return i;
-    }
-    return -1;
+    return walkShown(sizes, fixed, firstShown, lineWidth, position + sizingMargin, [&](int i, int start) {
+        return std::abs(position - (start + sizes[i])) <= sizingMargin;
+    });
 }
 
 // The highest first scrollable cell that still leaves no room unused after the last cell.
@@ -491,8 +505,17 @@ void DrawGrid::mouseToCell(const QPoint& pos, int& col, int& row) const
     }
 }
 
+// Whether the row or column can lie in the view at all; saves walking a long grid for one far away.
+bool DrawGrid::mayBeShown(int col, int row) const
+{
+    return (row < m_fixedRows || row <= m_topRow + visibleRowCount())
+           && (col < m_fixedCols || col <= m_leftCol + visibleColCount());
+}
+
 void DrawGrid::invalidateCell(int col, int row)
 {
+    if (!mayBeShown(col, row))
+        return;
     const QRect rect = cellRect(col, row);
     if (!rect.isEmpty())
         viewport()->update(rect.adjusted(0, 0, m_gridLineWidth, m_gridLineWidth));
@@ -500,6 +523,8 @@ void DrawGrid::invalidateCell(int col, int row)
 
 void DrawGrid::invalidateRow(int row)
 {
+    if (!mayBeShown(m_fixedCols, row))
+        return;
     const int y = rowTop(row);
     if (y >= 0)
         viewport()->update(QRect(0, y, viewport()->width(), m_rowHeights[row] + m_gridLineWidth));
@@ -507,6 +532,8 @@ void DrawGrid::invalidateRow(int row)
 
 void DrawGrid::invalidateCol(int col)
 {
+    if (!mayBeShown(col, m_fixedRows))
+        return;
     const int x = colLeft(col);
     if (x >= 0)
         viewport()->update(QRect(x, 0, m_colWidths[col] + m_gridLineWidth, viewport()->height()));

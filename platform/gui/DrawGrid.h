@@ -180,6 +180,7 @@ private:
     void paintArea(GridCanvas& canvas, const QRect& dirty, Span cols, Span rows, const QRect& clip, bool fixed);
     GridDrawState stateOf(int col, int row) const;
     bool isDataCell(int col, int row) const;
+    bool mayBeShown(int col, int row) const;
     void paintCell(GridCanvas& canvas, int col, int row, const QRect& rect);
     void reportPaintFault(std::exception_ptr fault);
     void editorEdited(const QString& text);

@@ -1,0 +1,225 @@
+// The data grid against a plain QTableWidget doing the same work on 5,000 rows of 8 columns:
+// filling every text and tag, rendering every page twice, appending rows one by one, sorting by a
+// text column and searching a column. Prints "ratio grid_fill X", "ratio grid_paint X",
+// "ratio grid_append X", "ratio grid_sort X" and "ratio grid_find X" (our time / the reference's);
+// the goal is at most 1.5 each.
+
+#include "components/DrawGridEx.h"
+#include "platform/system/Fonts.h"
+#include "platform/system/SortKey.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 5000;
+constexpr int kCols = 8;
+constexpr int kRuns = 5;
+constexpr int kSearches = 20;
+const QSize kSize(800, 600);
+
+QString cellText(int row, int col)
+{
+    static const QStringList words{"praca", "spawanie", "hałas", "źródło", "żuraw", "łożysko", "ciężar",
+                                   "pył", "ocena", "ryzyko", "środek", "ochrony", "gęś", "stanowisko"};
+    QString text = words[(row * 7 + col * 3) % words.size()];
+    for (int i = 0; i < (row + col) % 4; ++i)
+        text += QLatin1Char(' ') + words[(row * 13 + i * 5 + col) % words.size()];
+    return text;
+}
+
+qint64 best(const std::function<void()>& prepare, const std::function<void()>& work)
+{
+    qint64 fastest = -1;
+    for (int run = 0; run < kRuns; ++run) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const qint64 elapsed = timer.nsecsElapsed();
+        fastest = fastest < 0 ? elapsed : std::min(fastest, elapsed);
+    }
+    return fastest;
+}
+
+void printRatio(const char* name, qint64 ours, qint64 reference)
+{
+    std::printf("ratio %s %.2f\n", name, double(ours) / double(std::max<qint64>(1, reference)));
+}
+
+void setUpGrid(TDrawGridEx& grid)
+{
+    grid.resize(kSize);
+    grid.FSetColCount(kCols);
+    grid.FSetFixedCols(1);
+    grid.FSetFixedRows(1);
+    grid.Loaded();
+}
+
+void fillGrid(TDrawGridEx& grid)
+{
+    grid.Hold();
+    grid.FSetRowCount(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            TCell* cell = grid.FGetCell(c, r);
+            cell->Text = cellText(r, c);
+            cell->Tag = r;
+        }
+    }
+    grid.Set();
+}
+
+void fillTable(QTableWidget& table)
+{
+    table.setUpdatesEnabled(false);
+    table.setRowCount(kRows + 1);
+    table.setColumnCount(kCols);
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            auto* item = new QTableWidgetItem(cellText(r, c));
+            item->setData(Qt::UserRole, r);
+            table.setItem(r, c, item);
+        }
+    }
+    table.setUpdatesEnabled(true);
+}
+
+void renderPages(QWidget& widget, const std::function<void(int)>& scrollTo, int pageRows)
+{
+    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    for (int top = 1; top <= kRows; top += pageRows) {
+        scrollTo(top);
+        for (int pass = 0; pass < 2; ++pass)
+            widget.render(&image);
+    }
+}
+
+void benchFill()
+{
+    TDrawGridEx grid;
+    setUpGrid(grid);
+    QTableWidget table;
+    const qint64 ours = best([&] { grid.FSetRowCount(2); }, [&] { fillGrid(grid); });
+    const qint64 reference = best([&] { table.setRowCount(0); }, [&] { fillTable(table); });
+    printRatio("grid_fill", ours, reference);
+}
+
+void benchPaint()
+{
+    TDrawGridEx grid;
+    setUpGrid(grid);
+    fillGrid(grid);
+    QTableWidget table;
+    table.resize(kSize);
+    table.verticalHeader()->setDefaultSectionSize(18);
+    table.horizontalHeader()->setDefaultSectionSize(64);
+    table.setWordWrap(true);
+    fillTable(table);
+    grid.show();
+    table.show();
+    const int pageRows = std::max(1, grid.visibleRowCount());
+    const qint64 ours = best([] {}, [&] { renderPages(grid, [&](int top) { grid.setTopRow(top); }, pageRows); });
+    const qint64 reference = best([] {}, [&] {
+        renderPages(table, [&](int top) { table.verticalScrollBar()->setValue(top); }, pageRows);
+    });
+    printRatio("grid_paint", ours, reference);
+}
+
+void benchAppend()
+{
+    TDrawGridEx grid;
+    setUpGrid(grid);
+    QTableWidget table;
+    table.setColumnCount(kCols);
+    const qint64 ours = best([&] { grid.FSetRowCount(2); }, [&] {
+        for (int i = 0; i < kRows; ++i)
+            grid.AddRow();
+    });
+    const qint64 reference = best([&] { table.setRowCount(2); }, [&] {
+        for (int i = 0; i < kRows; ++i)
+            table.insertRow(table.rowCount());
+    });
+    printRatio("grid_append", ours, reference);
+}
+
+void benchSort()
+{
+    TDrawGridEx grid;
+    setUpGrid(grid);
+    QStringList texts;
+    for (int r = 1; r <= kRows; ++r)
+        texts.append(cellText(r, 1));
+    const qint64 ours = best([&] { fillGrid(grid); }, [&] { grid.SortCol(1, cstTextUp, -2); });
+    std::vector<int> order;
+    const qint64 reference = best([&] { order.clear(); }, [&] {
+        std::vector<SortKey> keys;
+        keys.reserve(texts.size());
+        for (const QString& text : texts)
+            keys.push_back(polishSortKey(text));
+        order.resize(keys.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    });
+    printRatio("grid_sort", ours, reference);
+}
+
+void benchFind()
+{
+    TDrawGridEx grid;
+    setUpGrid(grid);
+    fillGrid(grid);
+    QStringList texts;
+    for (int r = 1; r <= kRows; ++r)
+        texts.append(cellText(r, 2));
+    const QString missing = QStringLiteral("nieobecny");
+    int found = 0;
+    const qint64 ours = best([] {}, [&] {
+        for (int i = 0; i < kSearches; ++i)
+            found += grid.FindValue(2, missing, true, true, pfAnywhere, 1, false);
+    });
+    const qint64 reference = best([] {}, [&] {
+        for (int i = 0; i < kSearches; ++i) {
+            const QString wanted = missing.trimmed().toUpper();
+            for (const QString& text : texts)
+                if (text.trimmed().toUpper().contains(wanted)) {
+                    ++found;
+                    break;
+                }
+        }
+    });
+    printRatio("grid_find", ours, reference);
+    if (found)
+        std::printf("unexpected match\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    // Optional arguments name the figures to run ("grid_sort"); none runs them all.
+    const QStringList wanted = app.arguments().mid(1);
+    const std::vector<std::pair<QString, void (*)()>> figures{
+        {"grid_fill", benchFill}, {"grid_paint", benchPaint}, {"grid_append", benchAppend},
+        {"grid_sort", benchSort}, {"grid_find", benchFind}};
+    for (const auto& [name, run] : figures)
+        if (wanted.isEmpty() || wanted.contains(name))
+            run();
+    return 0;
+}
