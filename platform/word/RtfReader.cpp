@@ -849,31 +849,24 @@ void Reader::applyList(QTextCursor& cursor, const Paragraph& paragraph)
 
 void Reader::applyBorders(QTextTableCellFormat& format, const CellDef& cell, const CellDef& bottom) const
 {
+    struct SideProperties {
+        int width, style, brush;
+    };
+    static constexpr SideProperties properties[4] = {
+        {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+        {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
+        {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
+        {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush}};
     const Border sides[4] = {cell.borders[0], cell.borders[1], bottom.borders[2], cell.borders[3]};
-    double widths[4];
-    QTextFrameFormat::BorderStyle styles[4];
-    QBrush brushes[4];
     for (int side = 0; side < 4; ++side) {
         const Border& border = sides[side];
         // The width counts one line; a double border is two lines and the gap between them.
         const int lines = border.style == QTextFrameFormat::BorderStyle_Double ? 3 : 1;
-        widths[side] = border.visible ? lines * border.width / rtf_format::twipsPerUnit : 0.0;
-        styles[side] = border.visible ? border.style : QTextFrameFormat::BorderStyle_None;
         const bool known = border.color > 0 && border.color < m_colors.size() && m_colors.at(border.color).isValid();
-        brushes[side] = known ? QBrush(m_colors.at(border.color)) : QBrush(Qt::black);
+        format.setProperty(properties[side].width, border.visible ? lines * border.width / rtf_format::twipsPerUnit : 0.0);
+        format.setProperty(properties[side].style, border.visible ? border.style : QTextFrameFormat::BorderStyle_None);
+        format.setProperty(properties[side].brush, known ? QBrush(m_colors.at(border.color)) : QBrush(Qt::black));
     }
-    format.setTopBorder(widths[0]);
-    format.setTopBorderStyle(styles[0]);
-    format.setTopBorderBrush(brushes[0]);
-    format.setLeftBorder(widths[1]);
-    format.setLeftBorderStyle(styles[1]);
-    format.setLeftBorderBrush(brushes[1]);
-    format.setBottomBorder(widths[2]);
-    format.setBottomBorderStyle(styles[2]);
-    format.setBottomBorderBrush(brushes[2]);
-    format.setRightBorder(widths[3]);
-    format.setRightBorderStyle(styles[3]);
-    format.setRightBorderBrush(brushes[3]);
 }
 
 struct PlacedCell {
