@@ -45,7 +45,12 @@ void TQRBorders::Print(ReportCanvas& canvas, double ofsX, double ofsY)
     const double pen = ReportCanvas::FromPixels(Frame.Width);
     box.setRight(box.right() - pen);
     box.setBottom(box.bottom() - pen);
-    canvas.FillRect(box, Color);
     const PagePen framePen = Frame.Pen();
+    // A box framed on every side is one rectangle on the page, as most table cells are.
+    if (Frame.DrawTop && Frame.DrawRight && Frame.DrawBottom && Frame.DrawLeft) {
+        canvas.Rectangle(box, Color, framePen);
+        return;
+    }
+    canvas.FillRect(box, Color);
     outline(Frame, box.topLeft(), box.bottomRight(), [&](const QLineF& line) { canvas.Line(line, framePen); });
 }

@@ -1,6 +1,7 @@
 #include "components/QRMemoEx.h"
 
 #include "components/TextMarkup.h"
+#include "platform/report/PageDevice.h"
 #include "platform/report/PageRenderer.h"
 
 #include <QPainter>
@@ -46,11 +47,17 @@ QStringList linesOf(const QString& work)
     return lines;
 }
 
-// Markup characters are drawn 3 points smaller, never below 1 point.
-QFont reducedFont(const QFont& font)
+// Markup characters are drawn 3 points smaller, never below 1 point. The last font made is kept:
+// a font made anew is looked up in the font database again when first measured.
+const QFont& reducedFont(const QFont& font)
 {
-    QFont reduced = font;
-    reduced.setPointSizeF(std::max(1.0, font.pointSizeF() - 3));
+    thread_local QFont normal;
+    thread_local QFont reduced;
+    if (normal != font || reduced.pointSizeF() != std::max(1.0, font.pointSizeF() - 3)) {
+        normal = font;
+        reduced = font;
+        reduced.setPointSizeF(std::max(1.0, font.pointSizeF() - 3));
+    }
     return reduced;
 }
 
@@ -70,14 +77,13 @@ TQRMemoEx::TQRMemoEx(TQRBand* parent)
     Lines = QStringList{QString::fromUtf8("proszę wpisać text")};
 }
 
-double TQRMemoEx::textWidth(const QString& text) const
+// Font resolved for the page device once: measuring a font that is not makes Qt look it up
+// in the font database again on every measure.
+const QFont& TQRMemoEx::pageFont() const
 {
-    return pixelsOf(ReportCanvas::Metrics(Font).horizontalAdvance(text));
-}
-
-double TQRMemoEx::textHeight() const
-{
-    return pixelsOf(ReportCanvas::Metrics(Font).height());
+    if (!m_pageFont || m_pageFont->first != Font)
+        m_pageFont.emplace(Font, QFont(Font, &pageDotDevice()));
+    return m_pageFont->second;
 }
 
 int TQRMemoEx::CreateNewFont(const TTextOrient& orient)
@@ -90,17 +96,30 @@ int TQRMemoEx::CreateNewFont(const TTextOrient& orient)
     }
 }
 
+bool TQRMemoEx::sameBreak(int length, TTextOrient orient)
+{
+    BreakInputs inputs{Lines, Font, length, WordWrap, Tabulator, orient};
+    if (m_lastBreak && *m_lastBreak == inputs)
+        return true;
+    m_lastBreak = std::move(inputs);
+    return false;
+}
+
 void TQRMemoEx::CalculateWordWrap(int width, TTextOrient orient)
 {
+    if (sameBreak(width, orient))
+        return;
     QString work;
-    const double blankWidth = textWidth(blank);
+    const QFontMetricsF metrics = ReportCanvas::Metrics(pageFont());
+    const double blankWidth = pixelsOf(metrics.horizontalAdvance(blank));
     auto place = [&](const QString& word, double& running) {
-        running += textWidth(word) + blankWidth;
+        const double wordWidth = pixelsOf(metrics.horizontalAdvance(word));
+        running += wordWidth + blankWidth;
         if (running < width) {
             appendWord(work, word);
         } else {
             putOnNewLine(work, word);
-            running = textWidth(word) + Tabulator;
+            running = wordWidth + Tabulator;
         }
     };
     if (WordWrap) {
@@ -127,22 +146,25 @@ void TQRMemoEx::CalculateWordWrap(int width, TTextOrient orient)
     }
     m_brokenLines = linesOf(work);
     if (orient == POZIOM || orient == FLIP_POZIOM) {
-        const double lineHeight = textHeight();
+        const double lineHeight = pixelsOf(metrics.height());
         m_blockExtent = int(std::ceil(lineHeight * std::max<qsizetype>(1, m_brokenLines.size()) - 1e-9));
     }
 }
 
-void TQRMemoEx::CalculateWordWrapPion(const int& length, TTextOrient)
+void TQRMemoEx::CalculateWordWrapPion(const int& length, TTextOrient orient)
 {
+    if (sameBreak(length, orient))
+        return;
     if (!WordWrap) {
         m_brokenLines = Lines;
         return;
     }
     QString work;
-    const double blankWidth = textWidth(blank);
+    const QFontMetricsF metrics = ReportCanvas::Metrics(pageFont());
+    const double blankWidth = pixelsOf(metrics.horizontalAdvance(blank));
     double running = 0;
     for (const QString& word : wordsOf(Lines.join(lineFeed))) {
-        const double wordWidth = textWidth(word);
+        const double wordWidth = pixelsOf(metrics.horizontalAdvance(word));
         m_blockExtent = std::max(m_blockExtent, int(std::ceil(wordWidth + blankWidth)));
         running += wordWidth + blankWidth;
         if (running < length) {
@@ -211,23 +233,23 @@ void TQRMemoEx::PaintCanvas(ReportCanvas& canvas, const TTextOrient& orient, QRe
 
 void TQRMemoEx::drawLevelLines(ReportCanvas& canvas, const QRectF& rect, double indent) const
 {
-    const QFontMetricsF metrics = ReportCanvas::Metrics(Font);
+    const QFontMetricsF metrics = ReportCanvas::Metrics(pageFont());
     for (qsizetype i = 0; i < m_brokenLines.size(); ++i) {
         const QString& line = m_brokenLines.at(i);
-        const double room = rect.width() - metrics.horizontalAdvance(line);
         const double later = i > 0 ? indent : 0;
+        auto room = [&] { return rect.width() - metrics.horizontalAdvance(line); };
         double left = rect.left();
         switch (Alignment) {
         case taLeftJustify: left += later; break;
-        case taRightJustify: left += room - later; break;
-        case taCenter: left += std::trunc(room / 2); break;
+        case taRightJustify: left += room() - later; break;
+        case taCenter: left += std::trunc(room() / 2); break;
         default: return;
         }
         const QPointF pen(left, rect.top() + metrics.height() * double(i));
         if (TextDecode && hasTextMarkup(line))
             drawMarkedLine(canvas, pen, line);
         else
-            canvas.TextOut(pen, line, Font, FontColor);
+            canvas.TextOut(pen, line, pageFont(), FontColor);
     }
 }
 
@@ -235,7 +257,7 @@ void TQRMemoEx::drawLevelLines(ReportCanvas& canvas, const QRectF& rect, double 
 // own direction; markers are not read in turned text.
 void TQRMemoEx::drawTurnedLines(ReportCanvas& canvas, const TTextOrient& orient, const QRectF& rect, double indent) const
 {
-    const QFontMetricsF metrics = ReportCanvas::Metrics(Font);
+    const QFontMetricsF metrics = ReportCanvas::Metrics(pageFont());
     const double lineHeight = metrics.height();
     const double count = double(m_brokenLines.size());
     const double W = rect.width();
@@ -270,7 +292,7 @@ void TQRMemoEx::drawTurnedLines(ReportCanvas& canvas, const TTextOrient& orient,
             default: return;
             }
         }
-        canvas.TextOut(anchor, line, Font, FontColor, CreateNewFont(orient));
+        canvas.TextOut(anchor, line, pageFont(), FontColor, CreateNewFont(orient));
     }
 }
 
@@ -279,8 +301,8 @@ void TQRMemoEx::drawTurnedLines(ReportCanvas& canvas, const TTextOrient& orient,
 // normal width.
 void TQRMemoEx::drawMarkedLine(ReportCanvas& canvas, QPointF pen, const QString& line) const
 {
-    const QFontMetricsF metrics = ReportCanvas::Metrics(Font);
-    const QFont reduced = reducedFont(Font);
+    const QFontMetricsF metrics = ReportCanvas::Metrics(pageFont());
+    const QFont& reduced = reducedFont(pageFont());
     const double normalHeight = pixelsOf(metrics.height());
     const double reducedHeight = pixelsOf(ReportCanvas::Metrics(reduced).height());
     const double raise = ReportCanvas::FromPixels(std::trunc(normalHeight / 2) - std::trunc(reducedHeight / 2));
@@ -289,7 +311,7 @@ void TQRMemoEx::drawMarkedLine(ReportCanvas& canvas, QPointF pen, const QString&
         const QString character(marked.character);
         switch (marked.role) {
         case MarkupRole::Hidden: continue;
-        case MarkupRole::Normal: canvas.TextOut(pen, character, Font, FontColor); break;
+        case MarkupRole::Normal: canvas.TextOut(pen, character, pageFont(), FontColor); break;
         case MarkupRole::Raised: canvas.TextOut(pen - QPointF(0, raise), character, reduced, FontColor); break;
         case MarkupRole::Lowered: canvas.TextOut(pen + QPointF(0, lower), character, reduced, FontColor); break;
         }

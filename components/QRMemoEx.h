@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -54,13 +56,26 @@ public:
     int BlockExtent() const { return m_blockExtent; }
 
 private:
-    double textWidth(const QString& text) const;
-    double textHeight() const;
+    // True when the last break had these inputs, so its lines and extent stand as they are.
+    bool sameBreak(int length, TTextOrient orient);
+    const QFont& pageFont() const;
     void breakLines(const TTextOrient& orient);
     void drawLevelLines(ReportCanvas& canvas, const QRectF& rect, double indent) const;
     void drawTurnedLines(ReportCanvas& canvas, const TTextOrient& orient, const QRectF& rect, double indent) const;
     void drawMarkedLine(ReportCanvas& canvas, QPointF pen, const QString& line) const;
 
+    struct BreakInputs {
+        QStringList lines;
+        QFont font;
+        int length;
+        bool wordWrap;
+        int tabulator;
+        TTextOrient orient;
+        bool operator==(const BreakInputs&) const = default;
+    };
+
     QStringList m_brokenLines;
     int m_blockExtent = 20;
+    std::optional<BreakInputs> m_lastBreak;
+    mutable std::optional<std::pair<QFont, QFont>> m_pageFont;
 };

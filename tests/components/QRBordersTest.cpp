@@ -53,8 +53,11 @@ TEST(QRBorders, FillsTheBoxAndDrawsEverySideSwitchedOn)
         ASSERT_EQ(fills.size(), 1u);
         EXPECT_EQ(fills[0].fill, QColor(Qt::yellow));
         EXPECT_DOUBLE_EQ(pixels(fills[0].rect.width()), 99);
+        // Framed on every side, the box is one outlined rectangle.
+        const bool outlined = fills[0].pen.style != Qt::NoPen;
+        EXPECT_EQ(outlined, c.lines == 4);
         const auto lines = primitivesOf<LinePrimitive>(page);
-        ASSERT_EQ(int(lines.size()), c.lines);
+        ASSERT_EQ(int(lines.size()) + (outlined ? 4 : 0), c.lines);
         if (c.lines == 1) {
             EXPECT_DOUBLE_EQ(pixels(lines[0].line.y1()), 19);
             EXPECT_DOUBLE_EQ(pixels(lines[0].line.y2()), 19);
@@ -76,10 +79,10 @@ TEST(QRBorders, PenWidthComesOffInLayoutPixelsInEveryUnit)
 
         BoxOnPage right(units);
         right.box->Left = 109;
-        const auto leftSide = primitivesOf<LinePrimitive>(right.print()).back();
+        const auto rightBox = primitivesOf<RectPrimitive>(right.print()).at(0);
         BoxOnPage left(units);
-        const auto rightSide = primitivesOf<LinePrimitive>(left.print()).at(1);
-        EXPECT_NEAR(leftSide.line.x1(), rightSide.line.x1(), 1e-9);
+        const auto leftBox = primitivesOf<RectPrimitive>(left.print()).at(0);
+        EXPECT_NEAR(rightBox.rect.left(), leftBox.rect.right(), 1e-9);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/QRGridEx.h"
 #include "platform/report/QRText.h"
+#include "platform/system/Fonts.h"
 #include "platform/system/Exception.h"
 #include "platform/word/RtfFormat.h"
 #include "platform/word/RtfReader.h"
@@ -318,4 +319,145 @@ TEST(QRMakeWord, CountsTablesAndShowsTheirProgress)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(watched.isNull());
     }
+}
+
+namespace {
+
+struct Column {
+    const char* title;
+    int width;
+};
+
+// A measurement register as the list reports print it: a title in the page header, page numbers
+// in the footer and a table whose header stacks and splits its cells.
+struct SampleListReport {
+    SampleListReport()
+    {
+        report.ReportTitle = QString::fromUtf8("Rejestr pomiarów czynników szkodliwych");
+        report.Page.Orientation = QPageLayout::Landscape;
+        auto* header = new TQRBand(&report, rbPageHeader);
+        header->Height = 40;
+        title = new TQRLabel(header, report.ReportTitle);
+        title->Font = mappedFont("Arial", 16);
+        title->Font.setBold(true);
+        auto* footer = new TQRBand(&report, rbPageFooter);
+        footer->Height = 30;
+        pageLabel = new TQRLabel(footer, "Strona :");
+        pageLabel->Font = mappedFont("Arial", 8);
+        auto* number = new TQRSysData(footer, qrsPageNumber);
+        number->Left = 50;
+        number->Font = pageLabel->Font;
+        grid = new TQRGridEx(&report);
+        grid->Font = mappedFont("Arial", 8);
+        fill();
+        grid->PrepareData();
+    }
+
+    TQRInCell& piece(int row, int item, int cell, int pieceIndex) { return *grid->GetQRInCell(row, item, cell, pieceIndex); }
+
+    void fill()
+    {
+        const QList<QStringList> rows = {
+            {"1", QString::fromUtf8("Hałas"), "dB", "85", "87,2", "1,03"},
+            {"2", QString::fromUtf8("Pył drewna twardego"), "mg/m^3", "2", "1,4", "0,70"},
+            {"3", "Toluen", "mg/m^3", "100", "12,5", "0,13"},
+            {"4", QString::fromUtf8("Włókna azbestu"), QString::fromUtf8("włókien/cm^3"), "0,1", "0,15", "1,50"},
+        };
+        const int width = grid->Width();
+        const int widths[6] = {40, width - 40 - 120 - 200 - 70, 120, 100, 100, 70};
+        grid->FSetRowCount(int(rows.size()) + 1);
+        TQRRowItem* head = grid->RowAt(0);
+        head->SetItemCount(4);
+        head->Items[0]->Width = widths[0];
+        head->Items[1]->Width = widths[1] + widths[2];
+        head->Items[2]->Width = widths[3] + widths[4];
+        for (int i = 1; i <= 2; ++i) {
+            head->Items[std::size_t(i)]->SetCellCount(2);
+            head->Items[std::size_t(i)]->Group = 0;
+            grid->GetQRCell(0, i, 1)->SetInCellCount(2);
+        }
+        const QColor headColor(0xC0C0C0);
+        auto headPiece = [&](int item, int cell, int p, const QString& text, int w) {
+            TQRInCell& target = piece(0, item, cell, p);
+            target.Text = text;
+            target.Width = w;
+            target.Color = headColor;
+            target.Alignment = taCenter;
+            target.Font.setBold(true);
+        };
+        headPiece(0, 0, 0, "Lp.", widths[0]);
+        headPiece(1, 0, 0, QString::fromUtf8("Czynnik szkodliwy\nw środowisku\npracy"), widths[1] + widths[2]);
+        piece(0, 1, 0, 0).WordWrap = false;
+        headPiece(1, 1, 0, "Nazwa", widths[1]);
+        headPiece(1, 1, 1, "Jednostka", widths[2]);
+        headPiece(2, 0, 0, QString::fromUtf8("Wyniki pomiarów"), widths[3] + widths[4]);
+        headPiece(2, 1, 0, "NDS", widths[3]);
+        headPiece(2, 1, 1, "Zmierzona", widths[4]);
+        headPiece(3, 0, 0, QString::fromUtf8("Krotność"), widths[5]);
+        piece(0, 3, 0, 0).TextOrient = PION;
+        piece(0, 2, 0, 0).Color = QColor(0xA6CAF0);
+        for (int r = 0; r < rows.size(); ++r) {
+            TQRRowItem* row = grid->RowAt(r + 1);
+            row->SetItemCount(6);
+            for (int i = 0; i < 6; ++i) {
+                row->Items[std::size_t(i)]->Width = widths[i];
+                TQRInCell& cell = piece(r + 1, i, 0, 0);
+                cell.Text = rows[r][i];
+                cell.Alignment = i >= 3 ? taRightJustify : taLeftJustify;
+            }
+            if (rows[r][5].startsWith("1,")) {
+                piece(r + 1, 4, 0, 0).Color = Qt::yellow;
+                piece(r + 1, 5, 0, 0).Color = Qt::red;
+                piece(r + 1, 5, 0, 0).FontColor = Qt::white;
+            }
+        }
+    }
+
+    // The document as the list reports' document hook writes it.
+    void exportTo(TQRMakeWord& word, const QString& path)
+    {
+        word.OpenDocument();
+        word.SetSeekView(2);
+        word.AddHeaderFooterText("Data wydruku : 2026-12-26 ", 1, TQRTextFont::of(*pageLabel), Qt::white);
+        word.SetSeekView(0);
+        word.SetSeekView(1);
+        word.AddPageNumbers(0, true);
+        word.AddHeaderFooterText("\nWydruk z programu (wersja 6.1.0.0)", 1, TQRTextFont::of(*pageLabel), Qt::white);
+        word.SetSeekView(0);
+        word.AddText(title->Caption + "  ", 0, TQRTextFont::of(*title), Qt::white);
+        word.AddText("\n\n", 0, std::nullopt, Qt::white);
+        word.ExportGrid(grid);
+        word.AddText("\n\n", 0, std::nullopt, Qt::white);
+        word.SaveAs(path);
+        word.CloseDocument();
+    }
+
+    TQuickRep report;
+    TQRLabel* title;
+    TQRLabel* pageLabel;
+    TQRGridEx* grid;
+};
+
+} // namespace
+
+// Written beside the test program for a look: the report as PDF and its document as RTF.
+TEST(QRMakeWord, SampleListReportPrintsAndExportsTheSameTable)
+{
+    SampleListReport sample;
+    sample.report.Prepare();
+    ASSERT_EQ(sample.report.PageCount(), 1);
+    sample.report.QRPrinter()->WritePdf(QString(RISK_TEST_OUTPUT) + "/SampleListReport.pdf");
+    TQRMakeWord word(sample.grid);
+    sample.exportTo(word, QString(RISK_TEST_OUTPUT) + "/SampleListReport.doc");
+    QFile file(QString(RISK_TEST_OUTPUT) + "/SampleListReport.rtf");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(file.readAll(), &doc));
+    const QTextTable* table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 6);
+    EXPECT_EQ(table->rows(), 2 + 4);
+    EXPECT_EQ(table->cellAt(0, 0).rowSpan(), 2);
+    EXPECT_EQ(table->cellAt(0, 1).columnSpan(), 2);
+    EXPECT_EQ(table->cellAt(3, 2).firstCursorPosition().block().text(), "mg/m3");
 }
