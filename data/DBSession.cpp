@@ -5,6 +5,8 @@
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
 
+#include <mutex>
+
 namespace {
 
 const char* const kDefaultAlias = "RiskScore6100";
@@ -16,7 +18,45 @@ QString fieldErrorText(const QString& problem)
                      "'Trasvel', który jest dostępny w katalogu głównym aplikacji.";
 }
 
+std::mutex& readOnlyFoldersMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QStringList& readOnlyFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+QString folderKey(const QString& folder)
+{
+    QString key = toNativeSeparators(folder);
+    return key.endsWith('/') ? key : key + '/';
+}
+
 } // namespace
+
+ReadOnlyFolderGuard::ReadOnlyFolderGuard(const QString& folder)
+    : m_folder(folderKey(folder))
+{
+    std::lock_guard lock(readOnlyFoldersMutex());
+    readOnlyFolders().append(m_folder);
+}
+
+ReadOnlyFolderGuard::~ReadOnlyFolderGuard()
+{
+    std::lock_guard lock(readOnlyFoldersMutex());
+    readOnlyFolders().removeOne(m_folder);
+}
+
+bool ReadOnlyFolderGuard::Covers(const QString& folder)
+{
+    const QString key = folderKey(folder);
+    std::lock_guard lock(readOnlyFoldersMutex());
+    return readOnlyFolders().contains(key);
+}
 
 TDBSession::TDBSession(const QString& folder, const QString& aliasPrefix)
 {
@@ -50,13 +90,19 @@ bool TDBSession::OpenSessionTable(const QString& tableName, int code, int firmId
 {
     if (!Opened)
         return false;
+    const bool onlyRead = ReadOnlyFolderGuard::Covers(SessionDir);
     try {
         Table->SetTableName(tableName);
-        if (!TableFileExists())
+        if (!TableFileExists()) {
+            if (onlyRead) {
+                MarkFailed();
+                return false;
+            }
             CreateDB(code, firmId);
-        if (upgrade)
+        }
+        if (upgrade && !onlyRead)
             upgrade();
-        Table->SetReadOnly(readOnly);
+        Table->SetReadOnly(readOnly || onlyRead);
         Table->Open();
     } catch (...) {
         MarkFailed();

@@ -6,6 +6,22 @@
 
 #include <functional>
 
+// While one lives, sessions on its folder only read: a missing table leaves the session
+// unopened, nothing is created or upgraded there and every table opens read-only. The
+// conversion program reads the copy of the old data this way.
+class ReadOnlyFolderGuard {
+public:
+    explicit ReadOnlyFolderGuard(const QString& folder);
+    ~ReadOnlyFolderGuard();
+    ReadOnlyFolderGuard(const ReadOnlyFolderGuard&) = delete;
+    ReadOnlyFolderGuard& operator=(const ReadOnlyFolderGuard&) = delete;
+
+    static bool Covers(const QString& folder);
+
+private:
+    QString m_folder;
+};
+
 // Base of every table session: one table file in one folder, created with its definition when
 // missing, opened, and owned for one operation. Constructors never throw; a failure leaves
 // Opened false and the table closed.

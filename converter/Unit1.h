@@ -1,0 +1,135 @@
+#pragma once
+
+#include "converter/CatalogueList.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <QHash>
+#include <QList>
+
+#include <functional>
+#include <optional>
+#include <memory>
+#include <vector>
+
+class NewTable;
+class OldTable;
+class TDBSession;
+class TZagrSession;
+class TDor;
+class TFirmSession;
+class TKatDor;
+class TNds;
+class TZagr;
+
+// What the conversion shows while it runs; the window implements it, tests may leave it out.
+class ConversionView {
+public:
+    virtual ~ConversionView() = default;
+    virtual void ShowStatusStrip() {}
+    virtual void SetStatus(const QString& text) { (void)text; }
+    virtual void SetProgress(int position, int maximum) { (void)position, (void)maximum; }
+    // Paints the status at once; the flow handles no other window events meanwhile.
+    virtual void Repaint() {}
+    virtual void Close() {}
+};
+
+// The conversion of an earlier edition's data folder: the lists, maps and converters of the
+// conversion window and the flow that runs them. Holds no widget; the window shows what the
+// flow reports through its ConversionView.
+class TKonwersja {
+public:
+    explicit TKonwersja(ConversionView* view = nullptr);
+    ~TKonwersja();
+    TKonwersja(const TKonwersja&) = delete;
+    TKonwersja& operator=(const TKonwersja&) = delete;
+
+    std::unique_ptr<QStringList> ErrorList;
+    int ArgCount = 0;
+    int CheckTotal = 0;
+    unsigned char CloseAction = 0;
+    // ";<name>;<unit>;" (case folded) to a limit record of the store's set.
+    QMap<QString, TNds*> NdsLookup;
+    std::unique_ptr<CatalogueList<TKatDor>> DorCategoryList;
+    std::unique_ptr<CatalogueList<TDor>> DorList;
+    std::unique_ptr<CatalogueList<TZagr>> HazardCatalogue;
+    std::unique_ptr<TIdMap> CatalogueHazardMap;
+    std::unique_ptr<TIdMap> HazardMap;
+    std::unique_ptr<TIdMap> ProfileMap;
+    std::unique_ptr<TIdMap> ProfileWorkMap;
+    std::unique_ptr<TIdMap> PlaceMap;
+    std::unique_ptr<TIdMap> WorkMap;
+    std::unique_ptr<TIdMap> EmployeeMap;
+    QString SourceDir;
+    QString TargetDir;
+    // Where the converters write: a fresh folder beside TargetDir, swapped in after success.
+    QString StagingDir;
+
+    // Called after every converted table is written; a test uses it to stop a run midway.
+    std::function<void(const QString& table)> OnTableWritten;
+
+    // A line goes into the error list; a message is shown under "Błąd" and ends the run.
+    void ReportError(const QString& message, const QString& line);
+    bool Ended() const { return m_ended; }
+    // Writes ZivuzivedIzedev.txt beside the program, or removes an earlier one when the run
+    // left no line.
+    void WriteErrorList();
+    static QString ErrorListFile();
+
+    void BuildNdsLookup();
+    static QString NdsKey(const TNds& record);
+
+    // Catalogue converters.
+    void ReadDorCatalogue(TFirmSession* firms);
+    void KatDorKonwert();
+    void DorKonwert();
+    void ReadHazardCatalogue(TFirmSession* firms);
+    void ReadHazardDors(int firmId, TZagr* zagr);
+    void Zagr0Konwert();
+    void MergeBuiltInNds();
+    static void SplitNds(const QString& text, TNds& first, TNds& second);
+    void ZagrOpisKonwert();
+
+    // Company converters: the old company id names the tables read, the new one those written;
+    // PzpKonwert with 0 and 0 merges the catalogue of works.
+    void PzpKonwert(int& oldId, int& newId);
+    void MopKonwert(int& oldId, int& newId);
+
+    // Every old id of the old company table in its order, with its Wersja (0 without the column).
+    struct OldCompany {
+        int id = 0;
+        int version = 0;
+    };
+    std::vector<OldCompany> OldCompanies(TFirmSession* firms) const;
+
+    void TableWritten(const QString& table);
+
+private:
+    void AddLoggedLine(const QString& line);
+    void LoadOldLinks(int firmId);
+    void ReadCatalogueRows();
+    void ReadCompanyHazardsIntoCatalogue(int firmId);
+    int LinkLimit(TNds& limit);
+    void AppendHazard(TZagrSession& session, TZagr& zagr);
+    TIdMap MapOldDocuments();
+    void WriteHazardLinks(NewTable& descriptions, NewTable& actions, const TZagr& zagr);
+
+    ConversionView* m_view = nullptr;
+    bool m_ended = false;
+    // The old action links of one company (0 the catalogue), read once per table.
+    int m_linksFirm = -1;
+    QHash<int, QList<int>> m_oldLinks;
+    bool m_oldActionsRead = false;
+    QHash<int, std::optional<QString>> m_oldActionTexts;
+    // Every old catalogue row's name by its Id_zagr, as a company hazard is named.
+    QHash<int, QString> m_oldZagr0Names;
+    // The old catalogue ids with the names under which they joined the catalogue.
+    std::vector<std::pair<int, QString>> m_oldCatalogueIds;
+    // Neutral-activity rows of the old catalogue, converted with their company.
+    std::vector<std::unique_ptr<TZagr>> m_neutralRows;
+};
+
+// The id of old text in map, or 0 and the line missingText + old text.
+int MapLink(TKonwersja& conversion, const TIdMap* map, const QString& oldText, const QString& missingText);

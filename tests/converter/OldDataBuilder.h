@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+// Writes tables of an earlier edition with the table layer: the current layout of a table
+// with some columns left out, rows given by column name.
+class OldDataBuilder {
+public:
+    explicit OldDataBuilder(const QString& folder);
+
+    // Creates name with the layout of table kind code (as the sessions number them) for
+    // company firmId, without the columns dropped.
+    void create(const QString& name, int code, int firmId, const QStringList& dropped = {});
+    // Appends a row and returns its key.
+    int row(const QString& name, std::initializer_list<std::pair<const char*, QVariant>> values);
+
+    QString folder() const { return m_folder; }
+
+private:
+    QString m_folder;
+};
+
+// Every file of a folder (recursively) with its bytes, to find a folder exactly as it was.
+QMap<QString, QByteArray> folderSnapshot(const QString& folder);
