@@ -769,6 +769,9 @@ void TQRGridEx::layOutSingle(int itemIndex, TQRItemEx& item)
         used->memo->Top += item.TopMargin;
         m_runningHeight += item.TopMargin + 4;
         Height = std::max(Height, m_runningHeight);
+    } else {
+        // A missing piece prints as an empty cell, not as what the pair showed on an earlier row.
+        dressPair(*used, TQRInCell(this));
     }
     ++m_poolIndex;
 }

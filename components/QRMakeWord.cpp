@@ -201,7 +201,15 @@ int TQRMakeWord::SaveAs(const QString& fileName)
     const QString path = WordDocument::rtfFileName(fileName);
     if (!m_documentReady)
         throw Exception(QString::fromUtf8("Nie można zapisać dokumentu %1: dokument nie jest otwarty").arg(path));
-    m_document->SaveAs(path);
+    try {
+        m_document->SaveAs(path);
+    } catch (...) {
+        // Nothing was written: the export ends, but the count of tables it held stays.
+        const int tables = m_tableCount;
+        CloseDocument();
+        m_tableCount = tables;
+        throw;
+    }
     m_tableCount = 0;
     return 0;
 }

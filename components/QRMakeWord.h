@@ -61,7 +61,8 @@ public:
     void AddPageNumbers(int alignment, bool firstPage);
     void AddText(const QString& text, int alignment, const std::optional<TQRTextFont>& font, const QColor& color);
     void ExportGrid(TQRGridEx* grid);
-    // A ".doc" name is saved as ".rtf". Throws Exception naming the file when none was written.
+    // A ".doc" name is saved as ".rtf". When no file could be written the document and the wait
+    // window close, the table count stays and Exception names the file.
     int SaveAs(const QString& fileName);
     void CloseDocument();
 

@@ -7,9 +7,11 @@
 #include "platform/word/RtfFormat.h"
 #include "platform/word/RtfReader.h"
 #include "tests/components/ReportGridFixture.h"
+#include "tests/platform/report/PageReading.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace page_reading;
 
 namespace {
 
@@ -54,6 +58,17 @@ QStringList cellShapes(const QTextTable& table)
                               .arg(cell.columnSpan());
         }
     return shapes;
+}
+
+// The first paragraph of every cell, row by row.
+QStringList paragraphTextsOf(const QTextTable& table)
+{
+    QStringList texts;
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c)
+            if (table.cellAt(r, c).row() == r && table.cellAt(r, c).column() == c)
+                texts << table.cellAt(r, c).firstCursorPosition().block().text();
+    return texts;
 }
 
 QList<double> columnWidths(const QTextTable& table)
@@ -245,30 +260,56 @@ TEST(QRMakeWord, WritesHeaderFooterAndBodyTextsOnlyInTheirModes)
 TEST(QRMakeWord, SavesOnlyAWrittenFileAndSaysWhenNoneWas)
 {
     testing_support::TempProgramFolder folder;
-    ExportedReport report;
-    report.grid->FSetRowCount(1);
-    report.setRow(0, {1});
-    report.exportGrid();
-    TQRMakeWord& word = *report.word;
-    for (const QString& name : {QString(), folder.file("brak/lista.doc")}) {
+    for (const QString& name : {QString(), folder.file("brak/lista.doc"), folder.file("lista.doc")}) {
         SCOPED_TRACE(name.toStdString());
-        try {
-            word.SaveAs(name);
-            ADD_FAILURE() << "saved";
-        } catch (const Exception& error) {
-            EXPECT_TRUE(error.Message().contains(WordDocument::rtfFileName(name))) << error.Message().toStdString();
+        ExportedReport report;
+        report.grid->FSetRowCount(1);
+        report.setRow(0, {1});
+        report.exportGrid();
+        TQRMakeWord& word = *report.word;
+        if (name.endsWith("brak/lista.doc") || name.isEmpty()) {
+            try {
+                word.SaveAs(name);
+                ADD_FAILURE() << "saved";
+            } catch (const Exception& error) {
+                EXPECT_TRUE(error.Message().contains(WordDocument::rtfFileName(name))) << error.Message().toStdString();
+            }
+            EXPECT_EQ(word.TableCount(), 1);
+            EXPECT_FALSE(word.DocumentReady());
+            EXPECT_EQ(word.WaitWindow(), nullptr);
+            continue;
         }
-        EXPECT_EQ(word.TableCount(), 1);
-        EXPECT_TRUE(word.DocumentReady());
+        EXPECT_EQ(word.SaveAs(name), 0);
+        EXPECT_EQ(word.TableCount(), 0);
+        EXPECT_FALSE(QFile::exists(name));
+        QTextDocument saved;
+        QFile file(folder.file("lista.rtf"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(readRtf(file.readAll(), &saved));
+        EXPECT_NE(firstTable(saved), nullptr);
     }
-    EXPECT_EQ(word.SaveAs(folder.file("lista.doc")), 0);
-    EXPECT_EQ(word.TableCount(), 0);
-    EXPECT_FALSE(QFile::exists(folder.file("lista.doc")));
-    QTextDocument saved;
-    QFile file(folder.file("lista.rtf"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(readRtf(file.readAll(), &saved));
-    EXPECT_NE(firstTable(saved), nullptr);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"lista.rtf"});
+}
+
+// Missing items, cells and pieces are passed over by the print and the export alike.
+TEST(QRMakeWord, PrintsAndExportsWhatAnIncompleteModelHolds)
+{
+    ExportedReport report;
+    report.grid->FSetRowCount(3);
+    report.setRow(0, {1, 2, 1});
+    report.setRow(1, {1, 1});
+    report.grid->RowAt(0)->Items[0].reset();
+    report.grid->GetQRItem(0, 1)->Cells[1].reset();
+    report.grid->GetQRCell(1, 1, 0)->Pieces[0].reset();
+    report.grid->PrepareData();
+    report.report.Prepare();
+    EXPECT_EQ(textsOf(*report.report.QRPrinter()->Page(1)), (QStringList{"w0k1c0", "w0k2c0", "w1k0c0"}));
+    const auto doc = report.exportGrid();
+    const QTextTable* table = firstTable(*doc);
+    ASSERT_NE(table, nullptr);
+    QStringList written = paragraphTextsOf(*table);
+    written.removeAll(QString());
+    EXPECT_EQ(written, (QStringList{"w0k1c0", "w0k2c0", "w1k0c0"}));
 }
 
 // A writer call refused halfway closes the document and the wait window and reaches the caller.

@@ -172,12 +172,17 @@ TEST(QRMemoEx, RaisesAndLowersMarkedCharactersOfLevelText)
             const double top = pixels(drawn[i].origin.y() - ReportCanvas::Metrics(font).ascent());
             const int shift = c.shift[int(i)];
             EXPECT_DOUBLE_EQ(drawn[i].font.pointSize, shift == 0 ? 10 : 7);
-            if (shift < 0)
-                EXPECT_LT(top, normalTop);
-            else if (shift > 0)
-                EXPECT_GT(top, normalTop);
-            else
-                EXPECT_NEAR(top, normalTop, 1e-6);
+            // Raised by half the normal height less half the reduced one, lowered by a third of the
+            // normal height, each cut to whole pixels.
+            const double normal = page.lineHeight();
+            const double small = pixels(ReportCanvas::Metrics(font).height());
+            const double expected = shift < 0 ? normalTop - (std::trunc(normal / 2) - std::trunc(small / 2))
+                : shift > 0                   ? normalTop + std::trunc(normal / 3)
+                                              : normalTop;
+            EXPECT_NEAR(top, expected, 1e-6);
+            if (shift != 0) {
+                EXPECT_NE(top, normalTop);
+            }
             pen += page.width(drawn[i].text);
         }
     }
