@@ -1,8 +1,11 @@
 // Compares the table layer with the same work done through the SQLite C API, on a generated
-// table of 100,000 rows of the hazard layout. Run by hand: table_layer_bench [folder]
+// table of 100,000 rows of the hazard layout and a link table of 20,000 rows.
+// Run by hand: table_layer_bench [folder]
 #include "platform/db/Table.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringList>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -22,6 +25,11 @@ constexpr int kLocates = 1000;
 constexpr int kOpens = 300;
 constexpr int kAppends = 10000;
 constexpr int kRepeats = 5;
+constexpr int kLinks = 20000;
+constexpr int kLinkedHazards = 5000;
+constexpr int kDeletedHazards = 1000;
+// The five columns the layer's walks read, so the raw side reads no more than they do.
+const char* kWalkColumns = "Id_zagr, Id_mop, Ekspozycja, IdsPN, Opis";
 
 QList<TFieldDef> zagrDefs()
 {
@@ -136,10 +144,13 @@ void readRaw(sqlite3_stmt* s, const RawColumns& c, Sink& sink)
     sink.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c.opis)), sqlite3_column_bytes(s, c.opis)).size();
 }
 
-double bestSeconds(const std::function<void()>& work)
+// The best of kRepeats runs of work, each after an untimed setup.
+double bestSeconds(const std::function<void()>& work, const std::function<void()>& setup = {})
 {
     double best = 1e100;
     for (int i = 0; i < kRepeats; ++i) {
+        if (setup)
+            setup();
         const auto start = std::chrono::steady_clock::now();
         work();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -176,6 +187,99 @@ std::unique_ptr<TTable> layerTable(const QString& folder, const QString& name)
     return t;
 }
 
+void editWalkLayer(const QString& folder, int value)
+{
+    auto t = layerTable(folder, "Zagr_1.db");
+    t->Open();
+    TableTransaction transaction(*t);
+    for (t->First(); !t->Eof(); t->Next()) {
+        t->Edit();
+        t->FieldByName(QStringLiteral("Metoda"))->SetAsInteger(value);
+        t->Post();
+    }
+    transaction.Commit();
+}
+
+void editWalkRaw(const QString& path, int value)
+{
+    sqlite3* db = openRaw(path);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::vector<qint64> keys;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM records ORDER BY rowid", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        keys.push_back(sqlite3_column_int64(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_prepare_v2(db, "UPDATE records SET Metoda = ? WHERE rowid = ?", -1, &s, nullptr);
+    for (qint64 key : keys) {
+        sqlite3_bind_int(s, 1, value);
+        sqlite3_bind_int64(s, 2, key);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A link table whose hazards each have kLinks / kLinkedHazards rows.
+void makeLinkTable(const QString& folder, const QString& name)
+{
+    auto t = layerTable(folder, name);
+    t->FieldDefs = {{"Id_dorzagr", ftAutoInc, 0, true}, {"Id_zagr", ftInteger, 0, false}, {"Id_dor", ftInteger, 0, false}};
+    t->CreateTable();
+    t->ProtectTable();
+    t->Open();
+    TableTransaction transaction(*t);
+    for (int i = 0; i < kLinks; ++i) {
+        t->Append();
+        t->FieldByName(QStringLiteral("Id_zagr"))->SetAsInteger(i % kLinkedHazards + 1);
+        t->FieldByName(QStringLiteral("Id_dor"))->SetAsInteger(i % 300);
+        t->Post();
+    }
+    transaction.Commit();
+}
+
+// Every fifth hazard, as a cascade deleting a place's hazards names them.
+std::vector<int> deletedHazards()
+{
+    std::vector<int> ids;
+    for (int k = 1; k <= kDeletedHazards; ++k)
+        ids.push_back(k * 5 - 2);
+    return ids;
+}
+
+void filteredDeleteLayer(const QString& folder, const QString& name, const std::vector<int>& ids)
+{
+    QStringList terms;
+    for (int id : ids)
+        terms << QString("Id_zagr = %1").arg(id);
+    auto t = layerTable(folder, name);
+    t->Open();
+    TableTransaction transaction(*t);
+    t->SetFilter(terms.join(" or "));
+    t->SetFiltered(true);
+    while (t->RecordCount() > 0)
+        t->Delete();
+    transaction.Commit();
+}
+
+void filteredDeleteRaw(const QString& path, const std::vector<int>& ids)
+{
+    QStringList marks;
+    for (size_t i = 0; i < ids.size(); ++i)
+        marks << "?";
+    const QByteArray sql = "DELETE FROM records WHERE Id_zagr IN (" + marks.join(',').toUtf8() + ")";
+    sqlite3* db = openRaw(path);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    for (size_t i = 0; i < ids.size(); ++i)
+        sqlite3_bind_int(s, int(i) + 1, ids[i]);
+    sqlite3_step(s);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
 void report(const char* name, double layer, double raw)
 {
     std::printf("%-12s layer %9.3f ms   raw %9.3f ms\n", name, layer * 1000, raw * 1000);
@@ -191,6 +295,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     const QString path = folder + "/Zagr_1.db";
     QFile::remove(path);
+    QFile::remove(folder + "/DorZagr_0.db");
 
     auto table = layerTable(folder, "Zagr_1.db");
     table->FieldDefs = zagrDefs();
@@ -212,7 +317,8 @@ int main(int argc, char** argv)
         for (t->First(); !t->Eof(); t->Next())
             readLayer(*t, sink);
     });
-    const double walkRaw = bestSeconds([&] { rawWalk(path, "SELECT * FROM records ORDER BY rowid", -1, sink); });
+    const QByteArray walkSql = QByteArray("SELECT ") + kWalkColumns + " FROM records ORDER BY rowid";
+    const double walkRaw = bestSeconds([&] { rawWalk(path, walkSql.constData(), -1, sink); });
     report("walk", walkLayer, walkRaw);
 
     const int mop = 42;
@@ -224,7 +330,8 @@ int main(int argc, char** argv)
         for (t->First(); !t->Eof(); t->Next())
             readLayer(*t, sink);
     });
-    const double filterRaw = bestSeconds([&] { rawWalk(path, "SELECT * FROM records WHERE Id_mop = ? ORDER BY rowid", mop, sink); });
+    const QByteArray filterSql = QByteArray("SELECT ") + kWalkColumns + " FROM records WHERE Id_mop = ? ORDER BY rowid";
+    const double filterRaw = bestSeconds([&] { rawWalk(path, filterSql.constData(), mop, sink); });
     report("filter_walk", filterLayer, filterRaw);
 
     std::vector<int> keys;
@@ -297,6 +404,22 @@ int main(int argc, char** argv)
         sqlite3_close(db);
     });
     report("bulk_append", appendLayer, appendRaw2);
+
+    int round = 0;
+    const double editLayer = bestSeconds([&] { editWalkLayer(folder, ++round); });
+    const double editRaw = bestSeconds([&] { editWalkRaw(path, ++round); });
+    report("edit_walk", editLayer, editRaw);
+
+    makeLinkTable(folder, "DorZagr_0.db");
+    const QString links = folder + "/DorZagr_1.db";
+    const auto restoreLinks = [&] {
+        QFile::remove(links);
+        QFile::copy(folder + "/DorZagr_0.db", links);
+    };
+    const std::vector<int> ids = deletedHazards();
+    const double deleteLayer = bestSeconds([&] { filteredDeleteLayer(folder, "DorZagr_1.db", ids); }, restoreLinks);
+    const double deleteRaw = bestSeconds([&] { filteredDeleteRaw(links, ids); }, restoreLinks);
+    report("filtered_delete", deleteLayer, deleteRaw);
 
     std::printf("(checksum %lld %.1f %lld)\n", sink.ints, sink.floats, sink.chars);
     return 0;
