@@ -3,7 +3,6 @@
 #include "platform/system/Exception.h"
 #include "platform/system/NumberFormat.h"
 
-#include <cmath>
 
 using tablestore::Cell;
 using tablestore::RowSet;
@@ -45,6 +44,8 @@ Cell& TDataSet::Impl::editCell(int column)
         throw Exception(QStringLiteral("Tabela ") + displayName()
                         + QStringLiteral(" nie jest w trybie edycji ani dopisywania (pole ")
                         + fields[size_t(column)].name + ')');
+    if (size_t(column) < changed.size())
+        changed[size_t(column)] = 1;
     return editBuffer.at(0, column);
 }
 
@@ -177,13 +178,16 @@ bool parseBoolean(const QString& text, bool& value)
 
 [[noreturn]] void conversionFailed(const TField& field, const QString& text, const char* kind)
 {
-    throw Exception(QStringLiteral("'") + text + QStringLiteral("' nie jest poprawną wartością ") + QLatin1String(kind)
-                    + QStringLiteral(" dla pola ") + field.FieldName());
+    tablestore::conversionFailed(field.FieldName(), text, kind);
 }
 
-qint64 roundToWhole(double value)
+// A float read or written as an integer field must fit it.
+int wholeFor(const TField& field, double value)
 {
-    return std::isfinite(value) ? qint64(std::nearbyint(value)) : 0;
+    int whole = 0;
+    if (!tablestore::wholeInFieldRange(value, whole))
+        conversionFailed(field, floatToText(value), "całkowitą");
+    return whole;
 }
 
 } // namespace
@@ -206,8 +210,8 @@ int TField::AsInteger() const
     case Cell::Null:
     case Cell::Missing: return 0;
     case Cell::Int: return int(cell->i);
-    case Cell::Real: return int(roundToWhole(cell->r));
-    case Cell::Blob: return int(roundToWhole(tablestore::cellFloat(*set, *cell)));
+    case Cell::Real: return wholeFor(*this, cell->r);
+    case Cell::Blob: return wholeFor(*this, tablestore::cellFloat(*set, *cell));
     case Cell::Text: {
         const QString text = QString::fromUtf8(set->view(*cell)).trimmed();
         bool ok = false;
@@ -314,7 +318,7 @@ void TField::SetAsFloat(double value)
         break;
     case ftAutoInc:
     case ftInteger:
-        SetAsInteger(int(roundToWhole(value)));
+        SetAsInteger(wholeFor(*this, value));
         break;
     case ftBoolean:
         SetAsBoolean(value != 0.0);

@@ -20,6 +20,8 @@ struct TDataSet::Impl {
     const tablestore::RowSet* current = nullptr;
     int currentRow = 0;
     tablestore::RowSet editBuffer;
+    // Columns set since Edit or Append: an edit's post writes only these.
+    std::vector<char> changed;
     // Columns the program has read, so a table walk can fetch only those.
     std::vector<char> used;
 

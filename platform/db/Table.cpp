@@ -3,6 +3,7 @@
 #include "platform/db/TableFilter.h"
 
 #include "platform/system/Exception.h"
+#include "platform/system/NumberFormat.h"
 #include "platform/system/Paths.h"
 
 #include <QFileInfo>
@@ -45,7 +46,9 @@ struct TTable::Cursor : TDataSet::Impl {
     QString columnList;
     QString rowStatement;
     Statement* insertPrepared = nullptr;
-    Statement* updatePrepared = nullptr;
+    Statement* deletePrepared = nullptr;
+    // Updates by the set of columns they write.
+    QHash<QByteArray, Statement*> updateStatements;
     // Statements of the view by shape (direction and extra condition); cleared with the view.
     QHash<QString, Statement*> viewStatements;
 
@@ -71,6 +74,8 @@ struct TTable::Cursor : TDataSet::Impl {
     int nextLimit = kFirstPage;
     bool positioned = false;
     bool currentInView = false;
+    // The current row is a copy of page row pageIndex, and the page still holds what follows it.
+    bool pageFollows = false;
 
     std::shared_ptr<std::atomic<quint64>> counter;
     quint64 seenCounter = 0;
@@ -81,6 +86,8 @@ struct TTable::Cursor : TDataSet::Impl {
     quint64 countCounter = 0;
 
     bool inTransaction = false;
+    // SQLite rolled the transaction back by itself after a failed write.
+    bool transactionLost = false;
 
     QString displayName() const override { return tableName; }
 
@@ -122,7 +129,8 @@ struct TTable::Cursor : TDataSet::Impl {
                 keyColumn = int(i);
             columnList += ',' + quoteIdentifier(fields[i].name);
         }
-        insertPrepared = updatePrepared = nullptr;
+        insertPrepared = deletePrepared = nullptr;
+        updateStatements.clear();
         viewStatements.clear();
         rowStatement = QStringLiteral("SELECT ") + columnList + QStringLiteral(" FROM records WHERE rowid = ?");
         counter = changeCounter(path);
@@ -150,6 +158,7 @@ struct TTable::Cursor : TDataSet::Impl {
         if (inTransaction && connection)
             sqlite3_exec(connection->db(), "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction = false;
+        transactionLost = false;
         connection.reset();
         fields.clear();
         table->rebuildFieldObjects();
@@ -171,11 +180,13 @@ struct TTable::Cursor : TDataSet::Impl {
         // A window that sets filter after filter must not collect prepared statements without end.
         if (connection && state != dsInactive) {
             connection->forgetStatementsBeyond(64);
-            insertPrepared = updatePrepared = nullptr;
+            insertPrepared = deletePrepared = nullptr;
+            updateStatements.clear();
         }
         positioned = false;
         countValid = false;
         current = nullptr;
+        pageFollows = false;
         page.clear();
     }
 
@@ -448,6 +459,9 @@ struct TTable::Cursor : TDataSet::Impl {
 
     void checkExternalChanges()
     {
+        // Inside a transaction of this cursor no other connection can commit.
+        if (inTransaction && !transactionLost && seenDataVersion >= 0)
+            return;
         const qint64 version = connection->dataVersion();
         if (version != seenDataVersion) {
             seenDataVersion = version;
@@ -474,11 +488,21 @@ struct TTable::Cursor : TDataSet::Impl {
     void takePage(bool ended, bool inView)
     {
         pageReachedEnd = ended;
+        pageFollows = false;
         pageIndex = 0;
         current = page.rows() > 0 ? &page : nullptr;
         currentRow = 0;
         currentInView = inView;
         nextLimit = std::min(nextLimit * 2, kLargestPage);
+    }
+
+    // Moves to the page row after the current one.
+    void stepOnPage()
+    {
+        current = &page;
+        currentRow = ++pageIndex;
+        pageFollows = false;
+        currentInView = true;
     }
 
     void ensurePositioned() override
@@ -524,11 +548,12 @@ struct TTable::Cursor : TDataSet::Impl {
         if (eof)
             return;
         const bool fresh = !stale();
-        if (fresh && current == &page && pageIndex + 1 < page.rows()) {
-            currentRow = ++pageIndex;
+        const bool onPage = current == &page || (current == &single && pageFollows);
+        if (fresh && onPage && pageIndex + 1 < page.rows()) {
+            stepOnPage();
             return;
         }
-        if (fresh && current == &page && pageReachedEnd) {
+        if (fresh && onPage && pageReachedEnd) {
             checkExternalChanges();
             if (!stale()) {
                 eof = true;
@@ -549,11 +574,11 @@ struct TTable::Cursor : TDataSet::Impl {
     {
         finishEditing();
         ensurePositioned();
-        eof = false;
         if (!current) {
             bof = true;
             return;
         }
+        eof = false;
         detachCurrent();
         RowSet fetched;
         fetchFiltered(fetched, From::Before, current, currentRow, 1);
@@ -667,6 +692,7 @@ struct TTable::Cursor : TDataSet::Impl {
             const FieldInfo& field = fields[size_t(columns[i])];
             conditions << comparedColumn(field) + QStringLiteral(" = ?");
             binds.push_back(valueForColumn(field, values.value(i)));
+            requireFits(field, binds.back());
         }
         RowSet found;
         fetchFiltered(found, From::Start, nullptr, 0, 1, conditions.join(QStringLiteral(" AND ")), binds);
@@ -678,6 +704,18 @@ struct TTable::Cursor : TDataSet::Impl {
         positioned = true;
         eof = bof = false;
         return true;
+    }
+
+    // A number an integer field cannot hold is refused as the field refuses it.
+    static void requireFits(const FieldInfo& field, const QVariant& value)
+    {
+        if (field.type != ftInteger && field.type != ftAutoInc)
+            return;
+        int whole = 0;
+        if (value.typeId() == QMetaType::Double && !wholeInFieldRange(value.toDouble(), whole))
+            conversionFailed(field.name, floatToText(value.toDouble()), "całkowitą");
+        if (value.typeId() == QMetaType::LongLong && !wholeInFieldRange(double(value.toLongLong()), whole))
+            conversionFailed(field.name, QString::number(value.toLongLong()), "całkowitą");
     }
 
     QList<int> columnsOf(const QStringList& names) const
@@ -697,6 +735,7 @@ struct TTable::Cursor : TDataSet::Impl {
     void requireWritable() const
     {
         requireActive();
+        requireTransactionWhole();
         if (readOnly)
             throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(" jest otwarta tylko do odczytu"));
     }
@@ -726,6 +765,7 @@ struct TTable::Cursor : TDataSet::Impl {
         editBuffer.reset(int(fields.size()));
         editBuffer.rowids.push_back(0);
         editBuffer.cells.resize(fields.size());
+        changed.assign(fields.size(), 0);
         state = dsInsert;
     }
 
@@ -740,9 +780,15 @@ struct TTable::Cursor : TDataSet::Impl {
         // Edit starts from the row as stored now, not from the copy read earlier.
         RowSet row = readStoredRow(current->rowids[size_t(currentRow)]);
         if (row.rows() == 0)
-            throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(": rekord został usunięty przez innego użytkownika"));
+            throw Exception(rowGoneText());
         editBuffer = std::move(row);
+        changed.assign(fields.size(), 0);
         state = dsEdit;
+    }
+
+    QString rowGoneText() const
+    {
+        return QStringLiteral("Tabela ") + tableName + QStringLiteral(": rekord został usunięty przez innego użytkownika");
     }
 
     void checkRequired() const
@@ -763,12 +809,72 @@ struct TTable::Cursor : TDataSet::Impl {
         return QStringLiteral("INSERT INTO records (") + names.join(',') + QStringLiteral(") VALUES (") + marks.join(',') + ')';
     }
 
-    QString updateSql() const
+    // The update of the columns set since Edit, so another session's change of the others stands.
+    Statement& updateStatement()
     {
-        QStringList sets;
-        for (const auto& field : fields)
-            sets << quoteIdentifier(field.name) + QStringLiteral(" = ?");
-        return QStringLiteral("UPDATE records SET ") + sets.join(',') + QStringLiteral(" WHERE rowid = ?");
+        const QByteArray key(changed.data(), qsizetype(changed.size()));
+        Statement*& prepared = updateStatements[key];
+        if (!prepared) {
+            QStringList sets;
+            for (size_t i = 0; i < fields.size(); ++i)
+                if (changed[i])
+                    sets << quoteIdentifier(fields[i].name) + QStringLiteral(" = ?");
+            prepared = &connection->statement(QStringLiteral("UPDATE records SET ") + sets.join(',') + QStringLiteral(" WHERE rowid = ?"));
+        }
+        return *prepared;
+    }
+
+    // A write refused midway may have made SQLite roll the whole transaction back.
+    [[noreturn]] void failWrite(Statement& statement, const QString& what, const Exception& error)
+    {
+        statement.reset();
+        if (inTransaction && sqlite3_get_autocommit(connection->db())) {
+            transactionLost = true;
+            countValid = false;
+            counter->fetch_add(1);
+        }
+        throw Exception(what + tableName + QStringLiteral(": ") + error.Message());
+    }
+
+    bool rowExists(qint64 rowid)
+    {
+        return readStoredRow(rowid).rows() > 0;
+    }
+
+    // Runs the write of the row being posted; false when an edit found its row gone.
+    bool writeRow(bool inserting)
+    {
+        const bool anyChanged = std::find(changed.begin(), changed.end(), 1) != changed.end();
+        if (!inserting && !anyChanged)
+            return rowExists(editBuffer.rowids[0]);
+        if (inserting && !insertPrepared)
+            insertPrepared = &connection->statement(insertSql());
+        Statement& statement = inserting ? *insertPrepared : updateStatement();
+        int bindIndex = 1;
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (inserting || changed[i])
+                statement.bindCell(bindIndex++, editBuffer, editBuffer.at(0, int(i)));
+        if (!inserting)
+            statement.bindInt(bindIndex, editBuffer.rowids[0]);
+        try {
+            statement.step();
+        } catch (const Exception& error) {
+            failWrite(statement, QStringLiteral("Błąd zapisu do tabeli "), error);
+        }
+        statement.reset();
+        counter->fetch_add(1);
+        return inserting || sqlite3_changes(connection->db()) > 0;
+    }
+
+    // An edit that leaves the row where the order had it keeps the rest of the page valid.
+    bool orderKept() const
+    {
+        if (keyColumn >= 0 && changed[size_t(keyColumn)])
+            return false;
+        for (int column : orderColumns)
+            if (changed[size_t(column)])
+                return false;
+        return true;
     }
 
     void post()
@@ -776,23 +882,13 @@ struct TTable::Cursor : TDataSet::Impl {
         requireActive();
         if (state != dsEdit && state != dsInsert)
             return;   // nothing pending, as the original engine answered
+        requireTransactionWhole();
         checkRequired();
         const bool inserting = state == dsInsert;
-        Statement*& prepared = inserting ? insertPrepared : updatePrepared;
-        if (!prepared)
-            prepared = &connection->statement(inserting ? insertSql() : updateSql());
-        Statement& statement = *prepared;
-        for (size_t i = 0; i < fields.size(); ++i)
-            statement.bindCell(int(i) + 1, editBuffer, editBuffer.at(0, int(i)));
-        if (!inserting)
-            statement.bindInt(int(fields.size()) + 1, editBuffer.rowids[0]);
-        try {
-            statement.step();
-        } catch (const Exception& error) {
-            statement.reset();
-            throw Exception(QStringLiteral("Błąd zapisu do tabeli ") + tableName + QStringLiteral(": ") + error.Message());
-        }
-        statement.reset();
+        const bool onPage = current == &page || (current == &single && pageFollows);
+        const bool keepPage = !inserting && onPage && !stale() && orderKept();
+        if (!writeRow(inserting))
+            throw Exception(QStringLiteral("Błąd zapisu do tabeli ") + tableName + QStringLiteral(": ") + rowGoneText());
         if (inserting) {
             const qint64 rowid = sqlite3_last_insert_rowid(connection->db());
             editBuffer.rowids[0] = rowid;
@@ -802,17 +898,31 @@ struct TTable::Cursor : TDataSet::Impl {
                 key.kind = Cell::Int;
                 key.i = rowid;
             }
+        } else if (keyColumn >= 0 && changed[size_t(keyColumn)] && editBuffer.at(0, keyColumn).kind == Cell::Int) {
+            editBuffer.rowids[0] = editBuffer.at(0, keyColumn).i;
         }
-        counter->fetch_add(1);
         countValid = false;
         std::swap(single, editBuffer);
-        page.clear();
+        if (keepPage) {
+            seenCounter = counter->load();
+        } else {
+            page.clear();
+            nextLimit = kFirstPage;
+        }
+        pageFollows = keepPage;
         current = &single;
         currentRow = 0;
         currentInView = false;
         positioned = true;
         state = dsBrowse;
         eof = bof = false;
+    }
+
+    void requireTransactionWhole() const
+    {
+        if (transactionLost)
+            throw Exception(QStringLiteral("Błąd zapisu do tabeli ") + tableName
+                            + QStringLiteral(": transakcja została wycofana po błędzie zapisu, zmiany nie zostały zapisane"));
     }
 
     void cancel()
@@ -834,14 +944,15 @@ struct TTable::Cursor : TDataSet::Impl {
         ensurePositioned();
         if (!current)
             throw Exception(QStringLiteral("Tabela ") + tableName + QStringLiteral(" nie ma rekordu do usunięcia"));
-        detachCurrent();
-        Statement& statement = connection->statement(QStringLiteral("DELETE FROM records WHERE rowid = ?"));
+        const bool fresh = !stale() && (current == &page || (current == &single && pageFollows));
+        if (!deletePrepared)
+            deletePrepared = &connection->statement(QStringLiteral("DELETE FROM records WHERE rowid = ?"));
+        Statement& statement = *deletePrepared;
         statement.bindInt(1, current->rowids[size_t(currentRow)]);
         try {
             statement.step();
         } catch (const Exception& error) {
-            statement.reset();
-            throw Exception(QStringLiteral("Błąd usuwania z tabeli ") + tableName + QStringLiteral(": ") + error.Message());
+            failWrite(statement, QStringLiteral("Błąd usuwania z tabeli "), error);
         }
         statement.reset();
         const bool removed = sqlite3_changes(connection->db()) > 0;
@@ -851,6 +962,17 @@ struct TTable::Cursor : TDataSet::Impl {
             cachedCount -= removed && currentInView ? 1 : 0;
             countCounter = counter->load();
         }
+        if (fresh) {
+            seenCounter = counter->load();
+            if (pageIndex + 1 < page.rows()) {
+                stepOnPage();
+                eof = false;
+                return;
+            }
+        } else {
+            nextLimit = kFirstPage;
+        }
+        detachCurrent();
         moveAfterDelete();
     }
 
@@ -1225,6 +1347,7 @@ TableTransaction::TableTransaction(TTable& table) : m_table(table)
     // A large cache keeps the file readable by other sessions until the commit.
     tablestore::execute(c.connection->db(), QStringLiteral("PRAGMA cache_size=-65536"), QStringLiteral("Błąd transakcji tabeli ") + c.tableName);
     tablestore::execute(c.connection->db(), QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Błąd transakcji tabeli ") + c.tableName);
+    c.checkExternalChanges();
     c.inTransaction = true;
 }
 
@@ -1234,8 +1357,10 @@ TableTransaction::~TableTransaction()
         return;
     TTable::Cursor& c = m_table.cursor();
     if (c.inTransaction && c.connection) {
-        sqlite3_exec(c.connection->db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!c.transactionLost)
+            sqlite3_exec(c.connection->db(), "ROLLBACK", nullptr, nullptr, nullptr);
         c.inTransaction = false;
+        c.transactionLost = false;
         tablestore::noteChange(c.path);
         c.countValid = false;
     }
@@ -1246,6 +1371,14 @@ void TableTransaction::Commit()
     TTable::Cursor& c = m_table.cursor();
     if (m_done || !c.inTransaction || !c.connection)
         throw Exception(QStringLiteral("Tabela ") + c.tableName + QStringLiteral(" nie ma otwartej transakcji"));
+    if (c.transactionLost) {
+        c.cancel();
+        c.inTransaction = false;
+        c.transactionLost = false;
+        m_done = true;
+        throw Exception(QStringLiteral("Błąd zatwierdzania zmian w tabeli ") + c.tableName
+                        + QStringLiteral(": transakcja została wycofana po błędzie zapisu, zmiany nie zostały zapisane"));
+    }
     c.finishEditing();
     tablestore::execute(c.connection->db(), QStringLiteral("COMMIT"), QStringLiteral("Błąd zatwierdzania zmian w tabeli ") + c.tableName);
     c.inTransaction = false;

@@ -2,6 +2,10 @@
 
 #include "platform/system/Exception.h"
 
+#include <QHash>
+
+#include <cmath>
+
 namespace tablestore {
 
 struct TableFilter::Node {
@@ -226,19 +230,90 @@ void collectChain(const TableFilter::Node& node, TableFilter::Node::Kind kind, s
     collectChain(*node.right, kind, operands);
 }
 
-void appendBalanced(const std::vector<const TableFilter::Node*>& operands, size_t from, size_t to, TableFilter::Node::Kind kind,
+int columnOf(const TableFilter::Node& node, const QString& text, const FieldIndex& index)
+{
+    const int column = index.find(node.column);
+    if (column < 0)
+        throw Exception(QStringLiteral("Błędny filtr: ") + text + QStringLiteral(" (nie ma pola ") + node.column + ')');
+    return column;
+}
+
+// The value a comparison binds, in the column's own type.
+QVariant boundValue(const TableFilter::Node& node, const FieldInfo& field)
+{
+    if (!node.valueIsText && (field.type == ftString || field.type == ftMemo))
+        return valueForColumn(field, node.literal);   // "Kod = 05" compares the text as written
+    return valueForColumn(field, node.value);
+}
+
+// One operand of a chain: a sub-expression, or the "=" comparisons of an "or" chain on one column.
+struct ChainTerm {
+    const TableFilter::Node* node = nullptr;
+    int column = -1;
+    std::vector<const TableFilter::Node*> equals;
+};
+
+std::vector<ChainTerm> chainTerms(const std::vector<const TableFilter::Node*>& operands, TableFilter::Node::Kind kind,
+                                  const QString& text, const FieldIndex& index)
+{
+    std::vector<ChainTerm> terms;
+    QHash<int, size_t> termOfColumn;
+    for (const TableFilter::Node* operand : operands) {
+        const bool equality = kind == TableFilter::Node::Or && operand->kind == TableFilter::Node::Compare && operand->op == QLatin1String("=");
+        if (!equality) {
+            terms.push_back({operand, -1, {}});
+            continue;
+        }
+        const int column = columnOf(*operand, text, index);
+        auto found = termOfColumn.find(column);
+        if (found == termOfColumn.end()) {
+            found = termOfColumn.insert(column, terms.size());
+            terms.push_back({nullptr, column, {}});
+        }
+        terms[*found].equals.push_back(operand);
+    }
+    return terms;
+}
+
+void appendTerm(const ChainTerm& term, const QString& text, const std::vector<FieldInfo>& fields, const FieldIndex& index,
+                QString& sql, std::vector<QVariant>& binds)
+{
+    if (term.node) {
+        appendSql(*term.node, text, fields, index, sql, binds);
+        return;
+    }
+    // Many ids of one column are looked up in one IN, not compared one by one on every row.
+    const FieldInfo& field = fields[size_t(term.column)];
+    const QVariant nullReading = valueForColumn(field, QVariant());
+    bool nullMatches = false;
+    for (const TableFilter::Node* node : term.equals) {
+        binds.push_back(boundValue(*node, field));
+        nullMatches = nullMatches || binds.back() == nullReading;
+    }
+    if (term.equals.size() == 1) {
+        sql += comparedColumn(field) + QStringLiteral(" = ?");
+        return;
+    }
+    // Without the value a NULL reads as, the bare column gives the same rows and is looked up faster.
+    sql += (nullMatches ? comparedColumn(field) : quoteIdentifier(field.name)) + QStringLiteral(" IN (?");
+    for (size_t i = 1; i < term.equals.size(); ++i)
+        sql += QLatin1String(",?");
+    sql += ')';
+}
+
+void appendBalanced(const std::vector<ChainTerm>& terms, size_t from, size_t to, TableFilter::Node::Kind kind,
                     const QString& text, const std::vector<FieldInfo>& fields, const FieldIndex& index, QString& sql,
                     std::vector<QVariant>& binds)
 {
     if (to - from == 1) {
-        appendSql(*operands[from], text, fields, index, sql, binds);
+        appendTerm(terms[from], text, fields, index, sql, binds);
         return;
     }
     const size_t middle = from + (to - from) / 2;
     sql += '(';
-    appendBalanced(operands, from, middle, kind, text, fields, index, sql, binds);
+    appendBalanced(terms, from, middle, kind, text, fields, index, sql, binds);
     sql += kind == TableFilter::Node::And ? QLatin1String(" AND ") : QLatin1String(" OR ");
-    appendBalanced(operands, middle, to, kind, text, fields, index, sql, binds);
+    appendBalanced(terms, middle, to, kind, text, fields, index, sql, binds);
     sql += ')';
 }
 
@@ -250,18 +325,13 @@ void appendSql(const TableFilter::Node& node, const QString& text, const std::ve
         // since SQLite refuses expressions nested a thousand deep.
         std::vector<const TableFilter::Node*> operands;
         collectChain(node, node.kind, operands);
-        appendBalanced(operands, 0, operands.size(), node.kind, text, fields, index, sql, binds);
+        const std::vector<ChainTerm> terms = chainTerms(operands, node.kind, text, index);
+        appendBalanced(terms, 0, terms.size(), node.kind, text, fields, index, sql, binds);
         return;
     }
-    const int column = index.find(node.column);
-    if (column < 0)
-        throw Exception(QStringLiteral("Błędny filtr: ") + text + QStringLiteral(" (nie ma pola ") + node.column + ')');
-    const FieldInfo& field = fields[size_t(column)];
-    QVariant value = node.value;
-    if (!node.valueIsText && (field.type == ftString || field.type == ftMemo))
-        value = node.literal;   // "Kod = 05" compares the text as written
+    const FieldInfo& field = fields[size_t(columnOf(node, text, index))];
     sql += comparedColumn(field) + ' ' + sqlOperator(node.op) + QStringLiteral(" ?");
-    binds.push_back(valueForColumn(field, value));
+    binds.push_back(boundValue(node, field));
 }
 
 } // namespace
@@ -316,8 +386,10 @@ QVariant valueForColumn(const FieldInfo& field, const QVariant& value)
         if (value.isNull())
             return QVariant(qint64(0));
         if (value.typeId() == QMetaType::Double) {
+            // Only a whole number within the range of qint64 may be converted to one.
             const double number = value.toDouble();
-            return number == double(qint64(number)) ? QVariant(qint64(number)) : QVariant(number);
+            const bool whole = std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18;
+            return whole ? QVariant(qint64(number)) : QVariant(number);
         }
         bool ok = false;
         const qint64 whole = value.toLongLong(&ok);

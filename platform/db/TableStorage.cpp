@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace tablestore {
@@ -546,6 +547,21 @@ bool protectionMatches(sqlite3* db, const QString& password, const QString& sche
 }
 
 // ---- values ----
+
+bool wholeInFieldRange(double value, int& whole)
+{
+    const double rounded = std::nearbyint(value);
+    if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<int>::min()) || rounded > double(std::numeric_limits<int>::max()))
+        return false;
+    whole = int(rounded);
+    return true;
+}
+
+void conversionFailed(const QString& field, const QString& text, const char* kind)
+{
+    throw Exception(QStringLiteral("'") + text + QStringLiteral("' nie jest poprawną wartością ") + QLatin1String(kind)
+                    + QStringLiteral(" dla pola ") + field);
+}
 
 QString cutToWidth(const QString& text, int width)
 {

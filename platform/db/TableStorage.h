@@ -153,6 +153,11 @@ void writeProtection(sqlite3* db, const QString& password);
 // True when the file carries no protection or its verifier matches password.
 bool protectionMatches(sqlite3* db, const QString& password, const QString& schema = QStringLiteral("main"));
 
+// The whole number a float rounds to, when it fits an integer field; false otherwise.
+bool wholeInFieldRange(double value, int& whole);
+// The conversion error of a field: text is the value as the user would see it, kind its wanted kind.
+[[noreturn]] void conversionFailed(const QString& field, const QString& text, const char* kind);
+
 // Field values as stored: texts cut to width, NaN floats as their 8 raw bytes.
 QString cutToWidth(const QString& text, int width);
 void storeFloat(RowSet& set, Cell& cell, double value);

@@ -42,6 +42,12 @@ TEST_F(FilterTest, GrammarSelectsTheRows)
         {"id_MOP=2 AND (Nazwa='Ola' OR Nazwa='')", 2},
         {"Id_osoba = 2", 1},
         {"Id_mop = -1", 0},
+        {"Id_mop = 3 or Nazwa = 'Ola' or Id_mop = 9", 2},
+        {"Nazwa = '' or Nazwa = 'ala' or Id_osoba = 1", 3},
+        {"Waga = 0 or Waga = 2.5 or Waga = -1", 3},
+        {"Id_mop = 1 or Id_mop <> 2 or Id_mop = 3", 3},
+        {"Id_osoba = 1 or Id_osoba = 4 or Id_osoba = 4", 2},
+        {"Nazwa = 'Ola' or Nazwa = 'ala'", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);

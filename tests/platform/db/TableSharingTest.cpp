@@ -12,6 +12,78 @@
 #include <atomic>
 #include <thread>
 
+namespace {
+
+// A file system that answers "disk full" to writes of rollback journals while switched on,
+// installed as SQLite's default for the connections opened meanwhile.
+class FullJournalDisk {
+public:
+    FullJournalDisk()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "full-journal-disk";
+        m_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
+        m_vfs.xOpen = open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FullJournalDisk()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+        s_full = false;
+    }
+    static void setFull(bool on) { s_full = on; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool journal;
+    };
+
+    static sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        File* own = reinterpret_cast<File*>(file);
+        own->real = reinterpret_cast<sqlite3_file*>(own + 1);
+        own->journal = flags & SQLITE_OPEN_MAIN_JOURNAL;
+        const int rc = s_real->xOpen(s_real, name, own->real, flags, outFlags);
+        own->base.pMethods = own->real->pMethods ? &s_methods : nullptr;
+        return rc;
+    }
+    static int close(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+    static int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset)
+    {
+        return real(f)->pMethods->xRead(real(f), data, amount, offset);
+    }
+    static int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
+    {
+        if (s_full && reinterpret_cast<File*>(f)->journal)
+            return SQLITE_FULL;
+        return real(f)->pMethods->xWrite(real(f), data, amount, offset);
+    }
+    static int truncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
+    static int sync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+    static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
+    static int lock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
+    static int unlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
+    static int reserved(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+    static int control(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+    static int sectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+    static int characteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline bool s_full = false;
+    static inline const sqlite3_io_methods s_methods = {1, close, read, write, truncate, sync, fileSize, lock, unlock,
+                                                        reserved, control, sectorSize, characteristics,
+                                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    sqlite3_vfs m_vfs;
+};
+
+} // namespace
+
 // Several sessions on one file in one thread, as the sessions of one operation use it.
 class TableSharingTest : public ::testing::Test, public TableFolder {
 protected:
@@ -96,6 +168,40 @@ TEST_F(TableSharingTest, FailedBulkWorkIsRolledBackWhole)
     EXPECT_EQ(t->RecordCount(), 0);
     t->SetFiltered(false);
     EXPECT_EQ(t->RecordCount(), 1000);
+}
+
+TEST_F(TableSharingTest, WritesAfterSQLiteRolledTheTransactionBackAreRefused)
+{
+    FullJournalDisk disk;
+    auto t = table();
+    t->Open();
+    {
+        TableTransaction transaction(*t);
+        ASSERT_TRUE(t->Locate("Id_osoba", 1));
+        t->Edit();
+        t->FieldByName("Id_mop")->SetAsInteger(77);
+        t->Post();
+        FullJournalDisk::setFull(true);
+        ASSERT_TRUE(t->Locate("Id_osoba", 900));
+        t->Edit();
+        t->FieldByName("Id_mop")->SetAsInteger(77);
+        EXPECT_THROW(t->Post(), Exception);
+        t->Cancel();
+        FullJournalDisk::setFull(false);
+        EXPECT_THROW(add(*t, "po awarii", 77), Exception);
+        t->Cancel();
+        EXPECT_THROW(t->Delete(), Exception);
+        EXPECT_THROW(transaction.Commit(), Exception);
+    }
+    auto check = table();
+    check->Open();
+    check->SetFilter("Id_mop = 77");
+    check->SetFiltered(true);
+    EXPECT_EQ(check->RecordCount(), 0);
+    check->SetFiltered(false);
+    EXPECT_EQ(check->RecordCount(), 1000);
+    add(*t, "potem", 5);
+    EXPECT_EQ(check->RecordCount(), 1001);
 }
 
 TEST_F(TableSharingTest, SecondaryOrderAndRange)

@@ -125,6 +125,9 @@ TEST_F(TableTest, EmptyTableIsAtBothEnds)
     EXPECT_EQ(t->RecordCount(), 0);
     EXPECT_EQ(t->FieldByName("Id_mop")->AsInteger(), 0);
     EXPECT_THROW(t->Delete(), Exception);
+    t->Prior();
+    EXPECT_TRUE(t->Eof());
+    EXPECT_TRUE(t->Bof());
 }
 
 TEST_F(TableTest, NewKeyIsReadableAfterPostAndKeysAreNeverReused)
@@ -422,4 +425,98 @@ TEST_F(TableTest, LongerSearchTextFindsNoCutValue)
     EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "abcdefghij");
     EXPECT_FALSE(t->Locate("Nazwa", "abcdefghijXYZ"));
     EXPECT_TRUE(t->Locate("Nazwa", "abcdefghij"));
+}
+
+TEST_F(TableTest, PostWritesOnlyTheColumnsSetSinceEdit)
+{
+    auto t = create();
+    add(*t, "a", 1);
+    auto other = table();
+    other->Open();
+    t->Edit();
+    t->FieldByName("Nazwa")->SetAsString("b");
+    other->Edit();
+    other->FieldByName("Id_mop")->SetAsInteger(7);
+    other->Post();
+    t->Post();
+    auto check = table();
+    check->Open();
+    EXPECT_EQ(check->FieldByName("Nazwa")->AsString(), "b");
+    EXPECT_EQ(check->FieldByName("Id_mop")->AsInteger(), 7);
+}
+
+TEST_F(TableTest, PostOfARowDeletedMeanwhileFails)
+{
+    for (const bool setColumn : {true, false}) {
+        SCOPED_TRACE(setColumn);
+        auto t = create(setColumn ? "Osoba_1.db" : "Osoba_2.db");
+        add(*t, "a", 1);
+        auto other = table(t->TableName());
+        other->Open();
+        t->Edit();
+        if (setColumn)
+            t->FieldByName("Nazwa")->SetAsString("b");
+        other->Delete();
+        EXPECT_THROW(t->Post(), Exception);
+        t->Cancel();
+        EXPECT_EQ(t->RecordCount(), 0);
+    }
+}
+
+TEST_F(TableTest, EditAndDeleteWalksSeeEveryRowOnce)
+{
+    auto t = create();
+    {
+        TableTransaction transaction(*t);
+        for (int i = 1; i <= 3000; ++i)
+            add(*t, QString::number(i), i % 2);
+        transaction.Commit();
+    }
+    TableTransaction transaction(*t);
+    int walked = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        ASSERT_EQ(t->FieldByName("Id_osoba")->AsInteger(), ++walked);
+        t->Edit();
+        t->FieldByName("Waga")->SetAsFloat(walked / 2.0);
+        t->Post();
+    }
+    EXPECT_EQ(walked, 3000);
+    t->SetFilter("Id_mop = 1");
+    t->SetFiltered(true);
+    for (t->First(); !t->Eof();) {
+        if (t->FieldByName("Id_osoba")->AsInteger() % 4 == 1)
+            t->Delete();
+        else
+            t->Next();
+    }
+    EXPECT_EQ(t->RecordCount(), 750);
+    transaction.Commit();
+    t->SetFiltered(false);
+    int kept = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        const int key = t->FieldByName("Id_osoba")->AsInteger();
+        ASSERT_NE(key % 4, 1);
+        ASSERT_EQ(t->FieldByName("Waga")->AsFloat(), key / 2.0);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 2250);
+}
+
+TEST_F(TableTest, FloatsOutsideAnIntegerFieldAreRefused)
+{
+    auto t = create();
+    add(*t, "a", 3);
+    t->Edit();
+    for (const double value : {3e9, -3e9, 1e20, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(value);
+        EXPECT_THROW(t->FieldByName("Id_mop")->SetAsFloat(value), Exception);
+    }
+    t->FieldByName("Id_mop")->SetAsFloat(2147483647.0);
+    t->FieldByName("Waga")->SetAsFloat(1e20);
+    t->Post();
+    EXPECT_EQ(t->FieldByName("Id_mop")->AsInteger(), 2147483647);
+    EXPECT_THROW(t->FieldByName("Waga")->AsInteger(), Exception);
+    EXPECT_THROW(t->Locate("Id_mop", 1e20), Exception);
+    EXPECT_THROW(t->Locate("Id_osoba", 3e9), Exception);
+    EXPECT_TRUE(t->Locate("Id_mop", 2147483647.0));
 }
