@@ -96,6 +96,13 @@ struct ExportedReport : GridReport {
 
 TEST(QRMakeWord, WritesStackedSingleAndSplitCellsAsTheTableRowShowsThem)
 {
+    // The first item's last stacked cell in two pieces, "a" 100 pixels wide and "b".
+    const auto splitLastCell = [](TQRGridEx& g) {
+        g.GetQRCell(0, 0, 1)->SetInCellCount(2);
+        g.GetQRInCell(0, 0, 1, 0)->Text = "a";
+        g.GetQRInCell(0, 0, 1, 0)->Width = 100;
+        g.GetQRInCell(0, 0, 1, 1)->Text = "b";
+    };
     const struct {
         const char* name;
         QList<int> cells;
@@ -106,21 +113,9 @@ TEST(QRMakeWord, WritesStackedSingleAndSplitCellsAsTheTableRowShowsThem)
          {"w0k0c0@0,0/3x1", "w0k1c0@0,1/1x1", "w0k2c0@0,2/3x1", "w0k1c1@1,1/1x1", "w0k1c2@2,1/1x1"}},
         {"two stacked beside three", {2, 3}, nullptr,
          {"w0k0c0@0,0/1x1", "w0k1c0@0,1/1x1", "w0k0c1@1,0/2x1", "w0k1c1@1,1/1x1", "w0k1c2@2,1/1x1"}},
-        {"split last cell beside three", {2, 3},
-         [](TQRGridEx& g) {
-             g.GetQRCell(0, 0, 1)->SetInCellCount(2);
-             g.GetQRInCell(0, 0, 1, 0)->Text = "a";
-             g.GetQRInCell(0, 0, 1, 0)->Width = 100;
-             g.GetQRInCell(0, 0, 1, 1)->Text = "b";
-         },
+        {"split last cell beside three", {2, 3}, splitLastCell,
          {"w0k0c0@0,0/1x2", "w0k1c0@0,2/1x1", "a@1,0/2x1", "b@1,1/2x1", "w0k1c1@1,2/1x1", "w0k1c2@2,2/1x1"}},
-        {"split last cell beside four", {2, 4},
-         [](TQRGridEx& g) {
-             g.GetQRCell(0, 0, 1)->SetInCellCount(2);
-             g.GetQRInCell(0, 0, 1, 0)->Text = "a";
-             g.GetQRInCell(0, 0, 1, 0)->Width = 100;
-             g.GetQRInCell(0, 0, 1, 1)->Text = "b";
-         },
+        {"split last cell beside four", {2, 4}, splitLastCell,
          {"w0k0c0@0,0/1x2", "w0k1c0@0,2/1x1", "a@1,0/3x1", "b@1,1/3x1", "w0k1c1@1,2/1x1", "w0k1c2@2,2/1x1",
           "w0k1c3@3,2/1x1"}},
     };

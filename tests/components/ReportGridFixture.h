@@ -5,14 +5,6 @@
 
 #include <QString>
 
-#include <ostream>
-
-// Test messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 // A report in layout pixels whose table band is 500 pixels wide, with helpers to fill its model.
 struct GridReport {
     GridReport()
