@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 ZipError::ZipError(Kind kind, const QString& archive, const QString& member, const QString& reason)
@@ -108,9 +111,10 @@ void reportWriteProgress(zip_t*, double done, void* state)
 
 } // namespace
 
-void addFilesToZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options)
+namespace {
+
+void writeMembers(ArchiveHandle handle, const QString& archive, const QStringList& files, const ZipWriteOptions& options)
 {
-    ArchiveHandle handle = openArchive(archive, ZIP_CREATE);
     for (const QString& file : files)
         addOneFile(handle.get(), archive, file, options);
     ZipProgress progress = options.progress;
@@ -120,6 +124,41 @@ void addFilesToZip(const QString& archive, const QStringList& files, const ZipWr
     if (zip_close(handle.get()) != 0)
         throw ZipError(ZipError::Kind::Write, archive, {}, QString::fromLocal8Bit(zip_strerror(handle.get())));
     handle.release();
+}
+
+// A name beside archive that nothing uses yet.
+QString unusedTemporaryName(const QString& archive)
+{
+    const QString base = archive + ".part";
+    QString name = base;
+    for (int n = 1; QFileInfo::exists(name); ++n)
+        name = base + QString::number(n);
+    return name;
+}
+
+} // namespace
+
+void addFilesToZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options)
+{
+    writeMembers(openArchive(archive, ZIP_CREATE), archive, files, options);
+}
+
+void writeNewZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options)
+{
+    if (files.isEmpty())
+        throw ZipError(ZipError::Kind::Write, archive, {}, "brak plików do zapisania");
+    const QString temporary = unusedTemporaryName(archive);
+    try {
+        writeMembers(openArchive(temporary, ZIP_CREATE | ZIP_EXCL), archive, files, options);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(archive).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        throw ZipError(ZipError::Kind::Write, archive, {}, reason);
+    }
 }
 
 QStringList filesMatching(const QString& folder, const QStringList& patterns)

@@ -62,6 +62,11 @@ struct ZipEntry {
 // atomically when all is written. Throws ZipError.
 void addFilesToZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options = {});
 
+// Writes a new archive holding exactly files: written under a temporary name beside archive and
+// renamed over it only when complete, so an old archive of that name stays whole until then and
+// a failure leaves no partial file. An empty list is refused. Throws ZipError.
+void writeNewZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options = {});
+
 // The files of folder (not its sub-folders) whose names match one of the wildcard patterns
 // ("*.db"), ignoring letter case, in name order.
 QStringList filesMatching(const QString& folder, const QStringList& patterns);

@@ -146,6 +146,21 @@ TEST_F(Zip, AddingToAnArchiveKeepsAndReplacesMembers)
     EXPECT_TRUE(QFile::exists(member("Firma.db")));
 }
 
+TEST_F(Zip, NewArchiveReplacesTheOldOneOnlyWhenComplete)
+{
+    addFilesToZip(archive, {folder.file("data_61/Firma.db"), folder.file("data_61/NDS.txt")});
+    writeNewZip(archive, {folder.file("data_61/NDS.txt")});
+    ASSERT_EQ(listZip(archive).size(), 1);
+
+    // A source that cannot be read stops the write: the old archive stays and nothing is left beside it.
+    expectFailure(ZipError::Kind::Read, [&] {
+        writeNewZip(archive, {folder.file("data_61/Firma.db"), folder.file("data_61/brak.db")});
+    }, "brak.db");
+    EXPECT_EQ(listZip(archive).size(), 1);
+    EXPECT_EQ(QDir(folder.file("Archiwum")).entryList(QDir::Files), QStringList{QFileInfo(archive).fileName()});
+    expectFailure(ZipError::Kind::Write, [&] { writeNewZip(archive, {}); });
+}
+
 TEST_F(Zip, PasswordProtectedArchiveNeedsTheRightPassword)
 {
     ZipWriteOptions options;

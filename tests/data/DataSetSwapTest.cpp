@@ -1,0 +1,112 @@
+#include "data/DataSetSwap.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DataSetSwapTest : public ::testing::Test {
+protected:
+    testing_support::TempProgramFolder folder;
+    QString target = folder.file("data_61");
+
+    QStringList leftovers() const
+    {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+};
+
+} // namespace
+
+TEST_F(DataSetSwapTest, CommitPutsTheNewSetInPlaceAndLeavesNothingBehind)
+{
+    writeFile(target + "/Firma.db", "stary");
+    writeFile(target + "/Zagr_1.db", "stary");
+    DataSetSwap swap(target);
+    ASSERT_TRUE(swap.ready());
+    EXPECT_TRUE(QDir(swap.stagingFolder()).isEmpty());
+    writeFile(swap.stagingFolder() + "/Firma.db", "nowy");
+    ASSERT_TRUE(swap.commit());
+    EXPECT_EQ(readFile(target + "/Firma.db"), "nowy");
+    EXPECT_FALSE(QFile::exists(target + "/Zagr_1.db"));
+    EXPECT_EQ(leftovers(), QStringList{"data_61"});
+}
+
+TEST_F(DataSetSwapTest, AnUncommittedSwapLeavesTheTargetAsItWas)
+{
+    writeFile(target + "/Firma.db", "stary");
+    {
+        DataSetSwap swap(target);
+        writeFile(swap.stagingFolder() + "/Firma.db", "nowy");
+    }
+    EXPECT_EQ(readFile(target + "/Firma.db"), "stary");
+    EXPECT_EQ(leftovers(), QStringList{"data_61"});
+}
+
+TEST_F(DataSetSwapTest, StagingLeftByAnEarlierRunStartsEmpty)
+{
+    writeFile(DataSetSwap::stagingFolderOf(target) + "/obcy.db", "x");
+    DataSetSwap swap(target);
+    EXPECT_TRUE(QDir(swap.stagingFolder()).isEmpty());
+}
+
+// Each state a crash can leave, and what the next start must make of it.
+TEST_F(DataSetSwapTest, RecoveryFinishesACommittedSwapAndUndoesAnyOther)
+{
+    struct Case {
+        const char* name;
+        bool marker, target, staging, aside;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"cut while filling the staging folder", false, true, true, false, "stary"},
+        {"cut after the marker", true, true, true, false, "nowy"},
+        {"cut after setting the old set aside", true, false, true, true, "nowy"},
+        {"cut before removing the old set", true, true, false, true, "nowy"},
+        {"an old set left over without a marker", false, true, false, true, "nowy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        // A staging folder holds the new set; the target holds the old one until it is replaced.
+        const bool replaced = !c.staging;
+        if (c.target)
+            writeFile(target + "/Firma.db", replaced ? "nowy" : "stary");
+        if (c.staging)
+            writeFile(DataSetSwap::stagingFolderOf(target) + "/Firma.db", "nowy");
+        if (c.aside)
+            writeFile(DataSetSwap::setAsideFolderOf(target) + "/Firma.db", "stary");
+        if (c.marker)
+            writeFile(DataSetSwap::markerOf(target), "swap\n");
+
+        DataSetSwap::recover(target);
+        EXPECT_EQ(readFile(target + "/Firma.db"), c.expected);
+        EXPECT_EQ(leftovers(), QStringList{"data_61"});
+    }
+}
+
+TEST_F(DataSetSwapTest, RecoveryWithoutASwapTouchesNothing)
+{
+    writeFile(target + "/Firma.db", "stary");
+    DataSetSwap::recover(target);
+    EXPECT_EQ(readFile(target + "/Firma.db"), "stary");
+    EXPECT_EQ(leftovers(), QStringList{"data_61"});
+}
