@@ -3,9 +3,14 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -31,7 +36,8 @@ bool openWithDesktop(const QUrl& url)
 
 } // namespace
 
-bool startProgram(const QString& folder, const QString& program, const QStringList& arguments, QString* error)
+bool startProgram(const QString& folder, const QString& program, const QStringList& arguments, QString* error,
+                  qint64* processId)
 {
     const QString path = QDir(folder).filePath(program);
     const QFileInfo info(path);
@@ -39,16 +45,30 @@ bool startProgram(const QString& folder, const QString& program, const QStringLi
         setError(error, "Brak programu " + path);
         return false;
     }
-    if (!QProcess::startDetached(path, arguments, folder)) {
+    if (!QProcess::startDetached(path, arguments, folder, processId)) {
         setError(error, "Nie można uruchomić programu " + path);
         return false;
     }
     return true;
 }
 
-bool startProgramBeside(const QString& program, const QStringList& arguments, QString* error)
+bool startProgramBeside(const QString& program, const QStringList& arguments, QString* error, qint64* processId)
 {
-    return startProgram(QCoreApplication::applicationDirPath(), program, arguments, error);
+    return startProgram(QCoreApplication::applicationDirPath(), program, arguments, error, processId);
+}
+
+bool processRuns(qint64 processId)
+{
+    if (processId <= 0)
+        return false;
+    // A detached program is not our child, so it never lingers as a zombie of ours; one that
+    // another parent has not reaped yet has ended all the same.
+    QFile status("/proc/" + QString::number(processId) + "/stat");
+    if (!status.open(QIODevice::ReadOnly))
+        return ::kill(pid_t(processId), 0) == 0 || errno == EPERM;
+    const QByteArray line = status.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
 }
 
 bool openUrl(const QUrl& url, QString* error)

@@ -10,10 +10,14 @@
 
 // Starts program with arguments, found in folder, without waiting for it. False with the
 // reason in error (when given) when it is missing or does not start.
+// The started process's id goes to processId when given.
 bool startProgram(const QString& folder, const QString& program, const QStringList& arguments,
-                  QString* error = nullptr);
+                  QString* error = nullptr, qint64* processId = nullptr);
 // As startProgram, for our own second program installed beside the running one.
-bool startProgramBeside(const QString& program, const QStringList& arguments, QString* error = nullptr);
+bool startProgramBeside(const QString& program, const QStringList& arguments, QString* error = nullptr,
+                        qint64* processId = nullptr);
+// Whether the process of that id (one that startProgram started) still runs.
+bool processRuns(qint64 processId);
 
 // Opens a document, text file or folder with the user's desktop application for it.
 // False with the reason when the path does not exist or no application takes it.

@@ -80,6 +80,24 @@ TEST(Desktop, StartsAProgramWithItsArguments)
     EXPECT_EQ(QString::fromUtf8(args.readAll()), QString::fromUtf8("-a|dwa słowa|"));
 }
 
+TEST(Desktop, AStartedProgramRunsUntilItEnds)
+{
+    testing_support::TempProgramFolder folder;
+    const QString program = folder.file("Trasvel");
+    writeFile(program, "#!/bin/sh\nwhile [ ! -e \"$(dirname \"$0\")/stop\" ]; do sleep 0.05; done\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    qint64 id = 0;
+    ASSERT_TRUE(startProgram(folder.path(), "Trasvel", {}, nullptr, &id));
+    EXPECT_TRUE(processRuns(id));
+    writeFile(folder.file("stop"), "");
+    QDeadlineTimer deadline(20000);
+    while (processRuns(id) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_FALSE(processRuns(id));
+    EXPECT_FALSE(processRuns(0));
+}
+
 TEST(Desktop, MissingProgramIsReported)
 {
     testing_support::TempProgramFolder folder;
