@@ -1,0 +1,439 @@
+#include "companies/WyborFirmy.h"
+
+#include "companies/Firma.h"
+#include "components/DrawGridEx.h"
+#include "data/FirmSession.h"
+#include "data/Options.h"
+#include "data/RiskStore.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/system/Exception.h"
+#include "shell/LinkLabel.h"
+#include "shell/Main.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString sampleNotice = QStringLiteral(
+    "Szanowni Państwo! W programie wprowadzono przykładową analizę ryzyka\n"
+    "przeprowadzoną na przykładowych stanowiskach w przykładowych firmach.\n"
+    "Analiza zamieszczonych przypadków może być dodatkowym wsparciem dla\n"
+    "Użytkowników rozpoczynających prace w programie 'Rovir iravid ozuzudaver'.\n"
+    "Po zapoznaniu się z jego działaniem należy usunąć przykładowe dane.");
+
+// The start-panel steps the company choice enables for a chosen company.
+const QStringList companySteps = {"Label10", "Label7",  "Label8",  "Label9",  "Label11", "Label12", "Label13",
+                                  "Label14", "Label18", "Label19", "Label20", "Label21", "Label22"};
+
+} // namespace
+
+QString duplicateName(const QString& selected, const QStringList& rowNames)
+{
+    QString base = selected;
+    if (selected.contains("Kopia (")) {
+        const qsizetype close = selected.indexOf(')');
+        if (close >= 0)
+            base = selected.mid(close + 1);
+    }
+    base = base.trimmed();
+    QString candidate = selected;
+    for (int counter = 1; rowNames.contains(candidate); ++counter)
+        candidate = "Kopia (" + QString::number(counter) + ") " + base;
+    return candidate;
+}
+
+TViewWyborFirmy::TViewWyborFirmy(QWidget* owner)
+    : FormBase(owner, FormKind::MdiChild)
+{
+    setObjectName("ViewWyborFirmy");
+    buildUi();
+    placeOnMainWindow(100);
+    lockOwner();
+}
+
+TViewWyborFirmy::~TViewWyborFirmy()
+{
+    for (int row = DrawFirma->FixedRows(); row < DrawFirma->RowCount(); ++row)
+        freeRowData(row);
+}
+
+QPushButton* TViewWyborFirmy::addButton(const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    return button;
+}
+
+void TViewWyborFirmy::buildUi()
+{
+    setWindowTitle("Wybór przedsiębiorstwa");
+    if (QMdiSubWindow* frame = subWindow())
+        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(400, 310);
+
+    DrawFirma = new TDrawGridEx(this);
+    DrawFirma->setObjectName("DrawFirma");
+    DrawFirma->FSetColCount(1);
+    DrawFirma->FSetFixedCols(0);
+    DrawFirma->FSetRowCount(2);
+    DrawFirma->FSetFixedRows(1);
+    DrawFirma->FSetAutoNumber(false);
+    DrawFirma->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
+    DrawFirma->setDefaultRowHeight(16);
+    DrawFirma->FSetSelectedColor(gridColors::skyBlue);
+    TFont titleFont = DrawFirma->DefaultFixedFont();
+    titleFont.Font.setBold(true);
+    titleFont.FontColor = QColor(0, 0, 128);
+    DrawFirma->FSetFixedFont(titleFont);
+    DrawFirma->Loaded();
+
+    BDodaj = addButton("BDodaj", "Dodaj");
+    BEdit = addButton("BEdit", "Zmień");
+    BUsun = addButton("BUsun", "Usuń");
+    BCopy = addButton("BCopy", "Powiel");
+    BCopyClipBoard = addButton("BCopyClipBoard", "Kopiuj do schowka");
+    BImport = addButton("BImport", "Import");
+    BExport = addButton("BExport", "Eksport");
+    auto* rowButtons = new QGridLayout;
+    rowButtons->addWidget(BDodaj, 0, 0);
+    rowButtons->addWidget(BEdit, 0, 1);
+    rowButtons->addWidget(BUsun, 0, 2);
+    rowButtons->addWidget(BCopy, 1, 0);
+    rowButtons->addWidget(BCopyClipBoard, 1, 1);
+    rowButtons->addWidget(BImport, 1, 2);
+    rowButtons->addWidget(BExport, 1, 3);
+
+    BOK = addButton("BOK", "OK");
+    QFont bold = BOK->font();
+    bold.setBold(true);
+    BOK->setFont(bold);
+    BOK->setDefault(true);
+    BAnuluj = addButton("BAnuluj", "Anuluj");
+    BDrukuj = addButton("BDrukuj", "Drukuj");
+    HiddenExport = new QWidget(this);
+    HiddenExport->setObjectName("HiddenExport");
+    HiddenExport->setFixedSize(25, 17);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(BDrukuj);
+    bottom->addWidget(createSuggestionButton());
+    bottom->addWidget(HiddenExport);
+    bottom->addStretch(1);
+    bottom->addWidget(BOK);
+    bottom->addWidget(BAnuluj);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DrawFirma, 1);
+    layout->addLayout(rowButtons);
+    layout->addLayout(bottom);
+
+    connectCommand(BOK, &TViewWyborFirmy::BOKClick);
+    connectCommand(BAnuluj, &TViewWyborFirmy::BAnulujClick);
+    connectCommand(BDodaj, &TViewWyborFirmy::BDodajClick);
+    connectCommand(BEdit, &TViewWyborFirmy::BEditClick);
+    connectCommand(BUsun, &TViewWyborFirmy::BUsunClick);
+    connectCommand(BCopy, &TViewWyborFirmy::BCopyClick);
+    connectCommand(BCopyClipBoard, &TViewWyborFirmy::BCopyClipBoardClick);
+    resize(460, 420);
+}
+
+void TViewWyborFirmy::resizeEvent(QResizeEvent* event)
+{
+    FormBase::resizeEvent(event);
+    DrawFirma->setColWidth(0, qMax(20, DrawFirma->width() - 25));
+}
+
+void TViewWyborFirmy::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BOK->isEnabled())
+        BOK->click();
+    else if (key == Qt::Key_Escape)
+        BAnuluj->click();
+    else
+        FormBase::keyPressEvent(event);
+}
+
+void TViewWyborFirmy::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    {
+        HourglassCursor hourglass;
+        runCommand([this] { LoadFirmList(); });
+    }
+    if (SampleData && ViewMain && ViewMain->CurrentFirmId <= 0)
+        messageBox(sampleNotice, "Informacja", MsgButtons::Ok, MsgIcon::Information, this);
+    if (DrawFirma->isVisible() && DrawFirma->isEnabled())
+        DrawFirma->setFocus();
+}
+
+TFirmParams* TViewWyborFirmy::rowParams(int row) const
+{
+    TCell* cell = DrawFirma->FGetCell(0, row);
+    return cell ? static_cast<TFirmParams*>(cell->Data) : nullptr;
+}
+
+void TViewWyborFirmy::freeRowData(int row)
+{
+    if (TCell* cell = DrawFirma->FGetCell(0, row)) {
+        delete static_cast<TFirmParams*>(cell->Data);
+        cell->Data = nullptr;
+    }
+}
+
+int TViewWyborFirmy::selectedRow() const
+{
+    return qMax(DrawFirma->FixedRows(), DrawFirma->row());
+}
+
+QStringList TViewWyborFirmy::rowNames() const
+{
+    QStringList names;
+    for (int row = DrawFirma->FixedRows(); row < DrawFirma->RowCount(); ++row)
+        names.append(DrawFirma->FGetCell(0, row)->Text);
+    return names;
+}
+
+void TViewWyborFirmy::setRowButtons(bool enabled)
+{
+    for (QPushButton* button : {BUsun, BEdit, BOK, BExport, BCopy, BCopyClipBoard})
+        button->setEnabled(enabled);
+    if (enabled)
+        DrawFirma->OnDblClick = [this](QObject*) { runCommand([this] { BOKClick(); }); };
+    else
+        DrawFirma->OnDblClick = nullptr;
+}
+
+void TViewWyborFirmy::fillRow(int row, TTable* table)
+{
+    TCell* cell = DrawFirma->FGetCell(0, row);
+    freeRowData(row);
+    const QString name = table->FieldByName("Nazwa")->AsString();
+    cell->Tag = table->FieldByName("Id_firm")->AsInteger();
+    cell->FSetText(name);
+    cell->Data = new TFirmParams{cell->Tag, table->FieldByName("Branza")->AsInteger(),
+                                 table->FieldByName("Poziom")->AsFloat()};
+    if (name == "STOP")
+        SampleData = true;
+}
+
+void TViewWyborFirmy::LoadFirmList()
+{
+    BCopyClipBoard->setVisible(RiskStore->DataMode == 2);
+    DrawFirma->Hold();
+    TFirmSession firms(true);
+    if (firms.Opened) {
+        TTable* table = firms.Table;
+        const int count = table->RecordCount();
+        for (int row = DrawFirma->FixedRows(); row < DrawFirma->RowCount(); ++row)
+            freeRowData(row);
+        DrawFirma->FSetRowCount(count > 0 ? count + 1 : 2);
+        setRowButtons(count > 0);
+        DrawFirma->FGetCell(0, 0)->FSetText("Przedsiębiorstwa:");
+        int row = 1;
+        for (table->First(); !table->Eof(); table->Next())
+            fillRow(row++, table);
+        DrawFirma->SortCol(0, -2, -1);
+    }
+    DrawFirma->Set();
+}
+
+void TViewWyborFirmy::BOKClick()
+{
+    HourglassCursor hourglass;
+    const int row = selectedRow();
+    TCell* cell = DrawFirma->FGetCell(0, row);
+    if (!cell || !ViewMain)
+        return;
+    ViewMain->Uytkownik1->setEnabled(true);
+    ViewMain->CurrentFirmId = cell->Tag;
+    ViewMain->CurrentFirmName = cell->Text;
+    if (const TFirmParams* params = rowParams(row)) {
+        RiskStore->Threshold = params->Poziom;
+        RiskStore->Options->SetMethod(params->Branza);
+        ViewMain->ShowMethodCommands(params->Branza == 1 ? 1 : 0);
+    }
+    ViewMain->UpdateTitle();
+    ViewMain->LActiveZaklad->setText(cell->Text);
+    close();
+}
+
+void TViewWyborFirmy::BAnulujClick()
+{
+    close();
+}
+
+void TViewWyborFirmy::applyChoiceToMainWindow()
+{
+    TViewMain* main = ViewMain;
+    if (!main)
+        return;
+    const bool chosen = main->CurrentFirmId != -1;
+    if (!chosen) {
+        for (QAction* item : {main->MM[1]->menuAction(), main->Uytkownik1, main->Archiwizacja1, main->Odtworzenie1,
+                              main->Odtworzenie2, main->OpcjeArchiwizacji1, main->Narzdzia1->menuAction(),
+                              main->MM[3]->menuAction(), main->WyborFirmy, main->NowaFirma})
+            item->setEnabled(true);
+        main->ToolButtons[1]->setEnabled(true);
+        main->ToolButtons[2]->setEnabled(true);
+        main->LActiveZaklad->clear();
+    }
+    for (QAction* item : {main->Eksportprzedsibiorstwa1, main->Informacjeoprzedsiebiorstwie1, main->MiejscaObszary,
+                          main->PraceIZadania, main->ProfilePracy})
+        item->setEnabled(chosen);
+    for (const QString& name : companySteps)
+        main->StepLabels[name]->setEnabled(chosen);
+}
+
+void TViewWyborFirmy::closeEvent(QCloseEvent* event)
+{
+    applyChoiceToMainWindow();
+    FormBase::closeEvent(event);
+}
+
+void TViewWyborFirmy::BDodajClick()
+{
+    try {
+        const int id = -1;
+        const int mode = 0;
+        (new TViewFirma(this, DrawFirma, &id, &mode))->show();
+    } catch (...) {
+        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
+    }
+}
+
+void TViewWyborFirmy::BEditClick()
+{
+    try {
+        const int id = DrawFirma->FGetCell(0, selectedRow())->Tag;
+        const int mode = 2;
+        (new TViewFirma(this, DrawFirma, &id, &mode))->show();
+    } catch (...) {
+        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
+    }
+}
+
+void TViewWyborFirmy::BUsunClick()
+{
+    const int id = DrawFirma->FGetCell(0, selectedRow())->Tag;
+    if (ViewMain && id == ViewMain->CurrentFirmId) {
+        informationBox("Nie można usunąć firmy która jest obecnie wybrana!", "Informacja", this);
+        return;
+    }
+    if (!askYesNo("Czy na pewno usunąć firmę?\nUsunięcie firmy spowoduje usunięcie wszystkich związanych z tą firmą "
+                  "danych.",
+                  "Usuwanie firmy", MsgIcon::Question, this))
+        return;
+    HourglassCursor hourglass;
+    QString failure;
+    try {
+        TFirmSession firms(false);
+        firms.DeleteFirm(id);
+    } catch (const Exception& e) {
+        failure = e.Message();
+    }
+    // The row may be gone even when some of its files were not: the table says what is left.
+    LoadFirmList();
+    hourglass.restore();
+    if (!failure.isEmpty())
+        messageBox(failure, applicationTitle(), MsgButtons::Ok, MsgIcon::Error, this);
+}
+
+void TViewWyborFirmy::BCopyClick()
+{
+    setEnabled(false);
+    HourglassCursor hourglass;
+    const int row = selectedRow();
+    TCell* cell = DrawFirma->FGetCell(0, row);
+    if (!cell || cell->Tag < 1) {
+        hourglass.restore();
+        informationBox("Nie wybrano firmy do powielenia!", "Brak wybranej firmy...", this);
+        setEnabled(true);
+        return;
+    }
+    const QString name = duplicateName(cell->Text, rowNames());
+    int result = -1;
+    try {
+        result = RiskStore->DuplicateFirm(cell->Tag, name);
+    } catch (...) {
+        result = -1;
+    }
+    hourglass.restore();
+    if (result < 1) {
+        messageBox("Nie udało sie powielić firmy!", "Błąd przy powielaniu...", MsgButtons::Ok, MsgIcon::Error, this);
+        setEnabled(true);
+        return;
+    }
+    const TFirmParams* source = rowParams(row);
+    DrawFirma->AddRow();
+    const int added = DrawFirma->RowCount() - 1;
+    TCell* copy = DrawFirma->FGetCell(0, added);
+    copy->Tag = result;
+    copy->FSetText(name);
+    copy->Data = new TFirmParams{result, source ? source->Branza : 0, source ? source->Poziom : 0.0};
+    DrawFirma->setRow(added);
+    setEnabled(true);
+}
+
+void TViewWyborFirmy::BCopyClipBoardClick()
+{
+    HourglassCursor hourglass;
+    RiskStore->CopyFirmToClipBoard(DrawFirma->FGetCell(0, selectedRow())->Tag);
+}
+
+void TViewWyborFirmy::UpdateFirmRow(int code, int firmId)
+{
+    if (code != 10)
+        return;
+    HourglassCursor hourglass;
+    DrawFirma->Hold();
+    int row = DrawFirma->FindTag(0, firmId);
+    if (row < 0) {
+        if (DrawFirma->RowCount() == 2 && DrawFirma->FGetCell(0, 1)->Tag == -1) {
+            row = 1;
+        } else {
+            DrawFirma->AddRow();
+            row = DrawFirma->RowCount() - 1;
+        }
+    }
+    QString failure;
+    {
+        TFirmSession firms(true);
+        if (firms.Opened) {
+            setRowButtons(true);
+            firms.Table->First();
+            if (firms.Table->Locate("Id_firm", firmId)) {
+                fillRow(row, firms.Table);
+                if (ViewMain && ViewMain->CurrentFirmId == firmId)
+                    ViewMain->UpdateTitle();
+            } else {
+                failure = "Nie można odnaleźć firmy!";
+            }
+        }
+    }
+    DrawFirma->SortCol(0, -2, -1);
+    DrawFirma->Set();
+    hourglass.restore();
+    if (!failure.isEmpty())
+        messageBox(failure, "Błąd", MsgButtons::Ok, MsgIcon::Error, this);
+}
+
+int TViewWyborFirmy::Perform(int message, int code, void* pointer)
+{
+    if (message == WM_USER + 4)
+        runCommand([&] { UpdateFirmRow(code, int(reinterpret_cast<qintptr>(pointer))); });
+    return 0;
+}

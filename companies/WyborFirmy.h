@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+#include <QString>
+#include <QStringList>
+
+class QPushButton;
+class QWidget;
+class TDrawGridEx;
+
+// The record behind one company row of the choice: its id, method and acceptance threshold.
+struct TFirmParams {
+    int Id_firm = -1;
+    int Branza = 0;
+    double Poziom = 0;
+};
+
+// The name of a copy of the company named selected: "Kopia (n) " + its base name, with the
+// first n that no row carries (an earlier copy's "Kopia (k) " does not pile up).
+QString duplicateName(const QString& selected, const QStringList& rowNames);
+
+// The company choice: picks the company every work window works on; adds, changes, deletes,
+// duplicates and copies companies into the clipboard data set.
+class TViewWyborFirmy : public FormBase {
+    Q_OBJECT
+public:
+    explicit TViewWyborFirmy(QWidget* owner);
+    ~TViewWyborFirmy() override;
+
+    bool SampleData = false;
+
+    void LoadFirmList();
+    // WM_USER+4 with code 10: the company of that id was saved or imported.
+    void UpdateFirmRow(int code, int firmId);
+    int Perform(int message, int code, void* pointer) override;
+
+    void BOKClick();
+    void BAnulujClick();
+    void BDodajClick();
+    void BEditClick();
+    void BUsunClick();
+    void BCopyClick();
+    void BCopyClipBoardClick();
+
+    TDrawGridEx* DrawFirma = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BAnuluj = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QWidget* HiddenExport = nullptr;
+    QPushButton* BDodaj = nullptr;
+    QPushButton* BEdit = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BCopy = nullptr;
+    QPushButton* BCopyClipBoard = nullptr;
+    QPushButton* BImport = nullptr;
+    QPushButton* BExport = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildUi();
+    QPushButton* addButton(const QString& name, const QString& caption);
+    void setRowButtons(bool enabled);
+    void fillRow(int row, class TTable* table);
+    void freeRowData(int row);
+    int selectedRow() const;
+    TFirmParams* rowParams(int row) const;
+    QStringList rowNames() const;
+    void applyChoiceToMainWindow();
+
+    bool m_shownOnce = false;
+};

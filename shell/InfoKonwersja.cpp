@@ -1,0 +1,92 @@
+#include "shell/InfoKonwersja.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TViewKonwersja::TViewKonwersja(QWidget* owner)
+    : FormBase(owner, FormKind::Dialog)
+{
+    setObjectName("ViewKonwersja");
+    // A window of the login's own, so the login's modality does not block it; while it is open
+    // it blocks the login instead.
+    setParent(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Konwersja_danych");
+    buildUi();
+}
+
+TViewKonwersja::~TViewKonwersja()
+{
+    if (ConvertChosen)
+        postMessage(Owner(), WM_USER + 10, 1, nullptr);
+}
+
+void TViewKonwersja::buildUi()
+{
+    setFixedSize(348, 241);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    auto* installed = new QLabel("Zainstalowano nową wersję programu.", this);
+    QFont bold = installed->font();
+    bold.setBold(true);
+    installed->setFont(bold);
+    layout->addWidget(installed);
+    auto* how = new QLabel("Aby przenieść dane z wcześniejszej wersji, kliknij przycisk Konwertuj.", this);
+    how->setWordWrap(true);
+    layout->addWidget(how);
+    Button2 = new QPushButton("Konwertuj dane", this);
+    Button2->setObjectName("Button2");
+    Button2->setFont(bold);
+    Button2->setMinimumHeight(32);
+    Button2->setDefault(true);
+    layout->addWidget(Button2);
+    auto* warning = new QLabel(
+        "UWAGA: Rezygnacja z przeniesienia danych spowoduje ich brak w nowo-zainstalowanej wersji.", this);
+    warning->setWordWrap(true);
+    layout->addWidget(warning);
+    Button1 = new QPushButton("Rezygnacja z konwersji", this);
+    Button1->setObjectName("Button1");
+    QFont small = Button1->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    Button1->setFont(small);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    connectCommand(Button2, &TViewKonwersja::Button2Click);
+    connectCommand(Button1, &TViewKonwersja::Button1Click);
+}
+
+void TViewKonwersja::showEvent(QShowEvent* event)
+{
+    // The window modality keeps the login from use; the owner is not disabled, which would
+    // disable this window of its own as well.
+    QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void TViewKonwersja::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        Button2->click();
+    else if (key == Qt::Key_Escape)
+        Button1->click();
+    else
+        FormBase::keyPressEvent(event);
+}
+
+void TViewKonwersja::Button2Click()
+{
+    ConvertChosen = true;
+    close();
+}
+
+void TViewKonwersja::Button1Click()
+{
+    close();
+}

@@ -1,0 +1,46 @@
+#include "shell/LinkLabel.h"
+
+#include <QMouseEvent>
+
+TLinkLabel::TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour)
+    : QLabel(caption, parent), m_leaveColour(leaveColour)
+{
+    setCursor(Qt::PointingHandCursor);
+    setColour(m_leaveColour);
+}
+
+void TLinkLabel::setColour(const QColor& colour)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    setPalette(palette);
+}
+
+void TLinkLabel::Label1MouseEnter()
+{
+    setColour(Qt::blue);
+}
+
+void TLinkLabel::Label1MouseLeave()
+{
+    setColour(m_leaveColour);
+}
+
+void TLinkLabel::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    Label1MouseEnter();
+}
+
+void TLinkLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    Label1MouseLeave();
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

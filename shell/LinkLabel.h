@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A start-panel label that runs a command when clicked: blue under the mouse, grey (or its
+// own leave colour) when the mouse leaves.
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour = Qt::darkGray);
+
+    void Label1MouseEnter();
+    void Label1MouseLeave();
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setColour(const QColor& colour);
+
+    QColor m_leaveColour;
+};

@@ -1,0 +1,1087 @@
+#include "shell/Main.h"
+
+#include "companies/Firma.h"
+#include "companies/WyborFirmy.h"
+#include "data/FirmSession.h"
+#include "data/Options.h"
+#include "data/RiskStore.h"
+#include "platform/db/Table.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/Exception.h"
+#include "platform/system/InstanceLock.h"
+#include "platform/system/Paths.h"
+#include "platform/system/Settings.h"
+#include "shell/Archives.h"
+#include "shell/CommandIcons.h"
+#include "shell/LinkLabel.h"
+#include "shell/Login.h"
+#include "shell/Uzytkownik.h"
+#include "shell/Versions.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TViewMain* ViewMain = nullptr;
+
+namespace {
+
+const QString designedCaption = QStringLiteral("Ruruvavoved ORBEX Rovir iravid ozuzudaver");
+const QString mainDataText = QStringLiteral("Pracujesz na głównych danych");
+const QString clipboardDataText = QStringLiteral("UWAGA! Pracujesz na danych w schowku");
+
+void setMenuEnabled(QMenu* menu, bool enabled)
+{
+    if (menu)
+        menu->menuAction()->setEnabled(enabled);
+}
+
+void setLabelColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QLabel* boldLabel(const QString& caption, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+
+} // namespace
+
+TViewMain::TViewMain(QWidget* owner)
+    : QMainWindow(owner)
+{
+    setObjectName(mainWindowName);
+    ViewMain = this;
+    StartPanelSnapshot = std::make_unique<QPixmap>();
+    buildUi();
+    setMainCommandsHandler([this](bool enable) { applyCommandLock(enable); });
+    FormCreate();
+}
+
+TViewMain::~TViewMain()
+{
+    // Work windows still open are freed with the frame; their lock releases must not reach it.
+    setMainCommandsHandler({});
+    if (!StartFailed && RiskStore && RiskStore->Options) {
+        runGuarded([this] {
+            TFirmSession firms(false);
+            if (firms.Opened)
+                firms.SetBranza(CurrentFirmId, *RiskStore->Options);
+        });
+    }
+    if (ViewMain == this)
+        ViewMain = nullptr;
+}
+
+// ---------------------------------------------------------------- the window
+
+void TViewMain::buildUi()
+{
+    setWindowTitle(designedCaption);
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName("MdiArea");
+    setCentralWidget(MdiArea);
+    buildMenus();
+    buildToolBar();
+    buildStartPanel();
+    MdiArea->viewport()->installEventFilter(this);
+    connectCommands();
+}
+
+QMenu* TViewMain::addMenu(int number, const QString& caption)
+{
+    QMenu* menu = menuBar()->addMenu(caption);
+    if (number > 0) {
+        menu->setObjectName("MM" + QString::number(number));
+        MM.insert(number, menu);
+    }
+    return menu;
+}
+
+QAction* TViewMain::addItem(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+void TViewMain::buildMenus()
+{
+    buildFileMenu();
+    buildCompanyMenus();
+    buildListMenus();
+}
+
+void TViewMain::buildFileMenu()
+{
+    QMenu* file = addMenu(1, "&Plik");
+    Uytkownik1 = addItem(file, "Uytkownik1", "Użytkownik");
+    Logowanie = addItem(file, "Logowanie", "Logowanie");
+    Rejestrowaniewskazwek1 = addItem(file, "Rejestrowaniewskazwek1", "Sugestie do programu");
+    file->addSeparator();
+    Archiwizacja1 = addItem(file, "Archiwizacja1", "Archiwizacja");
+    Odtworzenie1 = addItem(file, "Odtworzenie1", "Odtworzenie");
+    Odtworzenie2 = addItem(file, "Odtworzenie2", "Odtworzenie danych bieżących");
+    Odtworzenie2->setVisible(false);
+    OpcjeArchiwizacji1 = addItem(file, "OpcjeArchiwizacji1", "Właściwości archiwizacji");
+    OpcjeArchiwizacji1->setVisible(false);
+    file->addSeparator();
+    Narzdzia1 = file->addMenu("Narzędzia");
+    Narzdzia1->setObjectName("Narzdzia1");
+    RunOldWersja = addItem(Narzdzia1, "RunOldWersja", "Uruchom poprzednią wersję programu");
+    KonwerjaOldData = addItem(Narzdzia1, "KonwerjaOldData", "Import danych z poprzedniej wersji programu");
+    Wyslijdane = addItem(Narzdzia1, "Wyslijdane", "Wyślij dane sprzed konwersji");
+    N5 = Narzdzia1->addSeparator();
+    N5->setObjectName("N5");
+    addItem(Narzdzia1, "Sprawdintegralnodanych1", "Sprawdź integralność danych");
+    addItem(Narzdzia1, "Raport2", "Ostatni raport integralności fizycznej danych");
+    addItem(Narzdzia1, "Raport1", "Ostatni raport integralności logicznej danych");
+    addItem(Narzdzia1, "RaportStuktury", "Ostatni raport struktury danych");
+    file->addSeparator();
+    Zakocz1 = addItem(file, "Zakocz1", "Zakończ");
+
+    QMenu* method = addMenu(2, "&Metoda");
+    auto* methods = new QActionGroup(this);
+    RiskScore1 = addItem(method, "RiskScore1", "&Risk Score");
+    PNN180021 = addItem(method, "PNN180021", "PN-N-18002");
+    for (QAction* item : {RiskScore1, PNN180021}) {
+        item->setCheckable(true);
+        methods->addAction(item);
+    }
+    RiskScore1->setChecked(true);
+}
+
+void TViewMain::buildCompanyMenus()
+{
+    QMenu* company = addMenu(3, "P&rzedsiębiorstwo");
+    WyborFirmy = addItem(company, "WyborFirmy", "Wybór przedsiębiorstwa");
+    NowaFirma = addItem(company, "NowaFirma", "Nowe przedsiębiorstwo");
+    Informacjeoprzedsiebiorstwie1 =
+        addItem(company, "Informacjeoprzedsiebiorstwie1", "&Informacje o przedsiębiorstwie");
+    company->addSeparator();
+    MiejscaObszary = addItem(company, "MiejscaObszary", "Miejsca i obszary przedsiębiorstwa");
+    PraceIZadania = addItem(company, "PraceIZadania", "Prace i zadania pracowników");
+    ProfilePracy = addItem(company, "ProfilePracy", "Profile pracy");
+    company->addSeparator();
+    Eksportprzedsibiorstwa1 = addItem(company, "Eksportprzedsibiorstwa1", "Eksport przedsiębiorstwa");
+    Importprzedsibiorstwa1 = addItem(company, "Importprzedsibiorstwa1", "Import przedsiębiorstwa");
+
+    QMenu* risk = addMenu(4, "&Ocena ryzyka");
+    addItem(risk, "WystapieniaZagrozen", "Konkretne zagrożenia dla prac w obszarach");
+    addItem(risk, "SzacowanieRyzyka", "Ocena ryzyka dla profilu pracy");
+
+    QMenu* registers = addMenu(5, "Re&jestry");
+    addItem(registers, "Rejestr", "Rejestr niezgodności i działań korygujących");
+    Kartypomiarw1 = addItem(registers, "Kartypomiarw1", "Karty pomiarów");
+    QMenu* summaries = registers->addMenu("Zestawienia");
+    summaries->setObjectName("Zestawienia1");
+    addItem(summaries, "Zagroeniawprofilach1", "Zagrożenia w profilach");
+}
+
+void TViewMain::buildListMenus()
+{
+    QMenu* lists = addMenu(7, "&Listy");
+    addItem(lists, "Praceizadaniapracownik1", "PZP  - &Prace i zadania pracowników");
+    QMenu* hazards = lists->addMenu("Zagrożenia");
+    hazards->setObjectName("Zagroenia1");
+    addItem(hazards, "ZZZagroeniawzorcowe1", "ZZ    - &Zagrożenia wzorcowe");
+    addItem(hazards, "KatZagr", "Kategorie zagrożeń");
+    addItem(hazards, "Opisyzagroeikartycharakterystyk1", "Opisy zagrożeń");
+    addItem(hazards, "Kartycharakterystyk1", "Charakterystyka substancji i mieszanin chemicznych");
+    QMenu* actions = lists->addMenu("Działania ograniczające ryzyko");
+    actions->setObjectName("Dziaaniaograniczajceryzyko1");
+    addItem(actions, "DORDziaaniaograniczajceryzyko1", "DOR - &Działania ograniczające ryzyko");
+    addItem(actions, "Kategoriedziaaograniczajacychryzyko1", "Kategorie działań ograniczajacych ryzyko");
+    NDSNDS1 = addItem(lists, "NDSNDS1", "NDS/NDN - wielkości charakteryzujące narażenie");
+    NDSNDS1->setVisible(false);
+    addItem(lists, "Listapracownik1", "Kartoteka pracowników");
+    addItem(lists, "Wykonaneocenyryzyka1", "Wykonane oceny ryzyka");
+
+    QMenu* options = addMenu(6, "Opcje");
+    options->menuAction()->setVisible(false);
+    addItem(options, "Opcjeprogramu1", "Opcje programu");
+
+    QMenu* documents = addMenu(8, "Dokumenty");
+    Dyrektywy1 = documents->addMenu("Dyrektywy");
+    Dyrektywy1->setObjectName("Dyrektywy1");
+    Dyrektywy1->setIcon(commandIcon("§", QColor(120, 90, 40)));
+    QMenu* presentations = documents->addMenu("Prezentacje");
+    presentations->setObjectName("Prezentacje1");
+
+    QMenu* clipboard = addMenu(9, "Schowek");
+    auto* sets = new QActionGroup(this);
+    Daneuytkownika1 = addItem(clipboard, "Daneuytkownika1", "Główne dane użytkownika");
+    Danewschowku1 = addItem(clipboard, "Danewschowku1", "Dane w schowku");
+    for (QAction* item : {Daneuytkownika1, Danewschowku1}) {
+        item->setCheckable(true);
+        sets->addAction(item);
+    }
+    Daneuytkownika1->setChecked(true);
+    clipboard->addSeparator();
+    Wyczyschowek1 = addItem(clipboard, "Wyczyschowek1", "Wyczyść schowek");
+
+    QMenu* help = addMenu(0, "Po&moc");
+    help->setObjectName("Pomoc1");
+    addItem(help, "Asystent1", "Asystent");
+    addItem(help, "Spis1", "Spis treści");
+    addItem(help, "ORBEX1", "ORBEX");
+    addItem(help, "Licencja1", "Licencja");
+    addItem(help, "Conowego1", "Co nowego w programie");
+    QMenu* videos = help->addMenu("Filmy instruktażowe");
+    videos->setObjectName("Filmyinstruktaowe1");
+    Oprogramie1 = addItem(help, "Oprogramie1", "O programie");
+}
+
+QToolButton* TViewMain::addToolButton(int number, const QString& hint, QAction* action)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName("ToolButton" + QString::number(number));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    if (action)
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    ToolButtons.insert(number, button);
+    return button;
+}
+
+void TViewMain::buildToolBar()
+{
+    QToolBar* bar = addToolBar("ToolBar1");
+    bar->setObjectName("ToolBar1");
+    bar->setMovable(false);
+    struct Button {
+        int number;
+        const char* hint;
+        const char* sign;
+        QColor colour;
+        QAction* action;
+    };
+    const QList<Button> buttons = {
+        {1, "Wybór przedsiębiorstwa", "W", QColor(30, 90, 160), WyborFirmy},
+        {2, "Nowe przedsiębiorstwo", "+", QColor(30, 130, 60), NowaFirma},
+        {3, "", "", {}, nullptr},
+        {4, "Miejsca i obszary przedsiębiorstwa", "MO", QColor(150, 90, 30), MiejscaObszary},
+        {5, "Prace i zadania pracowników", "PZ", QColor(150, 90, 30), PraceIZadania},
+        {6, "Profile pracy", "PP", QColor(150, 90, 30), ProfilePracy},
+        {7, "", "", {}, nullptr},
+        {8, "Konkretne zagrożenia dla prac w obszarach", "KZ", QColor(180, 40, 40), findChild<QAction*>("WystapieniaZagrozen")},
+        {9, "Ocena ryzyka dla profilu pracy", "R", QColor(180, 40, 40), findChild<QAction*>("SzacowanieRyzyka")},
+        {10, "", "", {}, nullptr},
+        {11, "Zagrożenia wzorcowe", "ZZ", QColor(110, 60, 140), findChild<QAction*>("ZZZagroeniawzorcowe1")},
+        {12, "Akty", "§", QColor(120, 90, 40), nullptr},
+        {13, "Rejestr niezgodności i działań korygujących", "RN", QColor(60, 100, 120), findChild<QAction*>("Rejestr")},
+        {14, "Kartoteka pracowników", "KP", QColor(60, 100, 120), findChild<QAction*>("Listapracownik1")},
+        {15, "Import przedsiębiorstwa", "Im", QColor(30, 130, 60), Importprzedsibiorstwa1},
+        {16, "Eksport przedsiębiorstwa", "Ek", QColor(30, 130, 60), Eksportprzedsibiorstwa1},
+        {17, "Karty pomiarów", "KM", QColor(60, 100, 120), Kartypomiarw1},
+        {18, "", "", {}, nullptr},
+        {19, "Aktualne dane użytkownika", "D", QColor(0, 128, 0), nullptr},
+        {20, "Dane w schowku", "S", QColor(200, 0, 0), nullptr},
+        {22, "", "", {}, nullptr},
+        {21, "Asystent", "?", QColor(200, 150, 0), findChild<QAction*>("Asystent1")},
+        {30, "Spis treści", "H", QColor(90, 90, 90), findChild<QAction*>("Spis1")},
+        {31, "Katalog ORBEX", "O", QColor(90, 90, 90), findChild<QAction*>("ORBEX1")},
+    };
+    for (const Button& entry : buttons) {
+        QToolButton* button = addToolButton(entry.number, QString::fromUtf8(entry.hint), entry.action);
+        if (!*entry.sign) {
+            // The tool bar's gaps are buttons of their own, as on the designed bar.
+            button->setEnabled(false);
+            button->setFixedWidth(8);
+            bar->addWidget(button);
+            continue;
+        }
+        button->setIcon(commandIcon(QString::fromUtf8(entry.sign), entry.colour));
+        bar->addWidget(button);
+    }
+    ToolButtons[12]->setMenu(Dyrektywy1);
+    ToolButtons[12]->setPopupMode(QToolButton::InstantPopup);
+    for (int number : {19, 20})
+        ToolButtons[number]->setCheckable(true);
+    ToolButtons[19]->setChecked(true);
+}
+
+TLinkLabel* TViewMain::addStepLabel(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* label = new TLinkLabel(caption, parent);
+    label->setObjectName(name);
+    StepLabels.insert(name, label);
+    return label;
+}
+
+void TViewMain::buildStartPanel()
+{
+    Miara = new QWidget(MdiArea->viewport());
+    Miara->setObjectName("Miara");
+    Miara->setAutoFillBackground(true);
+    auto* columns = new QHBoxLayout(Miara);
+    columns->setContentsMargins(24, 16, 24, 16);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(boldLabel("Wybór metody", Miara));
+    auto* methodRow = new QGridLayout;
+    CBRiskScore_1 = new QLabel(Miara);
+    CBRiskScore_0 = new QLabel(Miara);
+    CBPN_1 = new QLabel(Miara);
+    CBPN_0 = new QLabel(Miara);
+    const QList<QPair<QLabel*, QString>> marks = {
+        {CBRiskScore_1, "CBRiskScore_1"}, {CBRiskScore_0, "CBRiskScore_0"}, {CBPN_1, "CBPN_1"}, {CBPN_0, "CBPN_0"}};
+    for (const auto& [mark, name] : marks) {
+        mark->setObjectName(name);
+        mark->setPixmap(checkMark(name.endsWith("_1")));
+    }
+    LRiskEScore = addStepLabel(Miara, "LRiskEScore", "Risk Score");
+    LPN = addStepLabel(Miara, "LPN", "PN-N-18002");
+    methodRow->addWidget(CBRiskScore_1, 0, 0);
+    methodRow->addWidget(CBRiskScore_0, 0, 0);
+    methodRow->addWidget(LRiskEScore, 0, 1);
+    methodRow->addWidget(CBPN_1, 1, 0);
+    methodRow->addWidget(CBPN_0, 1, 0);
+    methodRow->addWidget(LPN, 1, 1);
+    methodRow->setColumnStretch(2, 1);
+    left->addLayout(methodRow);
+    left->addSpacing(12);
+    left->addWidget(boldLabel("Dotyczy aktywnego przedsiębiorstwa :", Miara));
+    const QList<QPair<QString, QString>> companySteps = {
+        {"Label5", "1. Dodanie lub wybór przedsiębiorstwa"},
+        {"Label7", "2. Miejsca i obszary przedsiębiorstwa"},
+        {"Label8", "3. Prace i zadania pracowników"},
+        {"Label9", "4. Konkretne zagrożenia dla prac w obszarach"},
+        {"Label11", "5. Profile pracy"},
+        {"Label12", "6. Szacowanie ryzyka dla profilu pracy"},
+        {"Label23", "7. Karty pomiarów"},
+        {"Label13", "8. Rejestr niezgodności i działań korygujących"},
+        {"Label14", "9. Eksport przedsiębiorstwa"},
+        {"Label15", "10. Import przedsiębiorstwa"}};
+    for (const auto& [name, caption] : companySteps)
+        left->addWidget(addStepLabel(Miara, name, caption));
+    left->addSpacing(12);
+    left->addWidget(boldLabel("Dotyczy wszystkich przedsiębiorstw :", Miara));
+    const QList<QPair<QString, QString>> commonSteps = {
+        {"Label10", "1. Lista zagrożeń wzorcowych"},
+        {"Label18", "2. Lista prac i zadania pracowników"},
+        {"Label19", "3. Lista działań ograniczających ryzyko"},
+        {"Label20", "4. Lista kategorii działań ograniczajacych ryzyko"},
+        {"Label21", "5. Lista wykonanych oceny ryzyka"},
+        {"Label22", "6. Opcje programu"}};
+    for (const auto& [name, caption] : commonSteps)
+        left->addWidget(addStepLabel(Miara, name, caption));
+    left->addStretch(1);
+    columns->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* versionRow = new QHBoxLayout;
+    versionRow->addWidget(new QLabel("Wersja programu: ", Miara));
+    LVersion = new QLabel(Miara);
+    LVersion->setObjectName("LVersion");
+    versionRow->addWidget(LVersion);
+    versionRow->addStretch(1);
+    right->addLayout(versionRow);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(new QLabel("Stan na:", Miara));
+    dateRow->addWidget(new QLabel("Listopad 2019", Miara));
+    dateRow->addStretch(1);
+    right->addLayout(dateRow);
+    right->addSpacing(12);
+    auto* chosen = new TLinkLabel("Wybrane przedsiębiorstwo:", Miara, Qt::black);
+    chosen->setObjectName("L_8");
+    StepLabels.insert("L_8", chosen);
+    right->addWidget(chosen);
+    LActiveZaklad = boldLabel(QString(), Miara);
+    LActiveZaklad->setObjectName("LActiveZaklad");
+    LActiveZaklad->setWordWrap(true);
+    right->addWidget(LActiveZaklad);
+    LKatalog = boldLabel("Pracujesz na głównych danych...", Miara);
+    LKatalog->setObjectName("LKatalog");
+    setLabelColour(LKatalog, QColor(0, 128, 0));
+    right->addWidget(LKatalog);
+    right->addSpacing(12);
+    auto* readMore = new TLinkLabel("[przeczytaj]", Miara);
+    readMore->setObjectName("Label25");
+    right->addWidget(readMore);
+    auto* memo = new QPlainTextEdit(Miara);
+    memo->setObjectName("Memo1");
+    memo->setReadOnly(true);
+    memo->setPlainText(
+        "Aby znaleźć przykładowe karty oceny w programie należy kliknąć zakładkę  „Przedsiębiorstwo”, "
+        "następnie „Wybór przedsiębiorstwa”, wybrać konkretną branżę i kliknąć OK.  Następnie proszę z "
+        "paska Menu wybrać zakładkę „Ocena ryzyka” i wskazać „Ocena ryzyka dla profilu pracy”. W "
+        "nowym oknie po lewej stronie proszę zaznaczyć interesujące  Państwa stanowisko. Aby "
+        "przeglądać kartę  dla wybranego stanowiska proszę kliknąć poniżej „Stanowiskowa karta oceny "
+        "ryzyka” lub „Szczegółowa karta oceny ryzyka”.");
+    memo->setMaximumHeight(120);
+    right->addWidget(memo);
+    right->addStretch(1);
+    columns->addLayout(right, 1);
+    Miara->hide();
+    showMethod(0);
+}
+
+void TViewMain::connectCommands()
+{
+    connect(Logowanie, &QAction::triggered, this, [this] { LogowanieClick(); });
+    connect(Zakocz1, &QAction::triggered, this, [this] { Zakocz1Click(); });
+    connect(Uytkownik1, &QAction::triggered, this, [this] { Uytkownik1Click(); });
+    connect(Odtworzenie2, &QAction::triggered, this, [this] { runGuarded([this] { Odtworzenie2Click(); }); });
+    connect(WyborFirmy, &QAction::triggered, this, [this] { WyborFirmyExecute(); });
+    connect(NowaFirma, &QAction::triggered, this, [this] { NowaFirmaExecute(); });
+    connect(Informacjeoprzedsiebiorstwie1, &QAction::triggered, this,
+            [this] { Informacjeoprzedsiebiorstwie1Click(); });
+    connect(RiskScore1, &QAction::triggered, this, [this] { RiskScore1Click(RiskScore1); });
+    connect(PNN180021, &QAction::triggered, this, [this] { RiskScore1Click(PNN180021); });
+    connect(LRiskEScore, &TLinkLabel::clicked, this, [this] { RiskScore1Click(RiskScore1); });
+    connect(LPN, &TLinkLabel::clicked, this, [this] { RiskScore1Click(PNN180021); });
+    for (QObject* sender : {static_cast<QObject*>(Daneuytkownika1), static_cast<QObject*>(Danewschowku1)})
+        connect(static_cast<QAction*>(sender), &QAction::triggered, this, [this, sender] { Danewschowku1Click(sender); });
+    for (int number : {19, 20}) {
+        QToolButton* button = ToolButtons[number];
+        connect(button, &QToolButton::clicked, this, [this, button] { Danewschowku1Click(button); });
+    }
+    connect(Wyczyschowek1, &QAction::triggered, this, [this] { Wyczyschowek1Click(); });
+    for (const QString& name : {QStringLiteral("Label5"), QStringLiteral("L_8")})
+        connect(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
+}
+
+bool TViewMain::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Show && !m_shown) {
+        m_shown = true;
+        FormShow();
+        if (!m_terminating)
+            QTimer::singleShot(0, this, [this] { FormActivate(); });
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                QTimer::singleShot(0, this, [this] { FormActivate(); });
+        });
+    }
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        fitStartPanel();
+    return handled;
+}
+
+bool TViewMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MdiArea->viewport() && event->type() == QEvent::Resize)
+        fitStartPanel();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TViewMain::fitStartPanel()
+{
+    if (Miara)
+        Miara->setGeometry(MdiArea->viewport()->rect());
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void TViewMain::requestTermination()
+{
+    m_terminating = true;
+    // Ends a running loop without the closing question; before the loop runs, the program's
+    // entry sees the request and does not start it.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QTimer::singleShot(0, this, [] { QCoreApplication::exit(0); });
+}
+
+void TViewMain::FormCreate()
+{
+    m_windowMutex = std::make_unique<InstanceLock>("RiskScore" + QString::number(RiskStore->ProgramNumber));
+    if (!m_windowMutex->tryLock()) {
+        messageBox("Nie możesz uruchomić drugiej kopii programu", "Informacja", MsgButtons::Ok, MsgIcon::Information, this);
+        requestTermination();
+    }
+    StartFailed = InitBDE();
+    if (StartFailed)
+        return;
+    ReadFileVersion();
+    if (RiskStore->Options) {
+        try {
+            RiskStore->Options->LoadFromRegistry();
+        } catch (const Exception& e) {
+            reportSettingsError(e.Message());
+        }
+    }
+    showOlderDataCommands();
+    readRegistryValues();
+    if (m_olderRegistry)
+        UpgradeRegistry();
+}
+
+bool TViewMain::InitBDE()
+{
+    QString reason;
+    try {
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            throw Exception("Brak folderu tymczasowego " + folder.path());
+        TTable probe;
+        probe.SetDirectory(folder.path());
+        probe.SetTableName("Probe.db");
+        probe.FieldDefs = {{"Id", ftAutoInc, 0, false}, {"Nazwa", ftString, 20, false}};
+        probe.CreateTable();
+        probe.Open();
+        probe.Close();
+        return false;
+    } catch (const Exception& e) {
+        reason = e.Message();
+    }
+    messageBox("Nie prawidłowa inicjalizacja BDE\n" + reason, "Błąd interfejsu BDE", MsgButtons::Ok, MsgIcon::None, this);
+    return true;
+}
+
+void TViewMain::ReadFileVersion()
+{
+    const QString version = QStringLiteral(RISK_VERSION_TEXT);
+    LVersion->setText(version);
+    bool ok = false;
+    const int number = QString(version).remove('.').toInt(&ok);
+    if (ok)
+        RiskStore->ProgramNumber = number;
+}
+
+void TViewMain::showOlderDataCommands()
+{
+    const bool older = !olderDataFolder(RiskStore->ProgramDir, RiskStore->DataVersion).isEmpty();
+    for (QAction* item : {KonwerjaOldData, RunOldWersja, Wyslijdane, N5})
+        item->setVisible(older);
+}
+
+void TViewMain::reportSettingsError(const QString& text)
+{
+    // One box a start: the settings file that fails the options fails the window's values too.
+    if (m_settingsReported)
+        return;
+    m_settingsReported = true;
+    errorBox(text, "Błąd", this);
+}
+
+template <typename Read>
+void TViewMain::readSetting(const SettingsKey& key, const QString& name, Read read)
+{
+    if (!key.valueExists(name))
+        return;
+    try {
+        read();
+    } catch (const Exception& e) {
+        reportSettingsError(e.Message());
+    }
+}
+
+void TViewMain::readRegistryValues()
+{
+    ProgramPath = RiskStore->ProgramDir + "/";
+    LastUseDate = currentDateTimeValue();
+    std::unique_ptr<SettingsKey> key;
+    try {
+        key = SettingsKey::open(RiskStore->RegistryKey, SettingsKey::Mode::ReadOnly);
+    } catch (const Exception& e) {
+        // Unreadable settings: the defaults stand and the start goes on.
+        reportSettingsError(e.Message());
+        return;
+    }
+    if (!key) {
+        InitRegistry();
+        return;
+    }
+    m_olderRegistry = !key->valueExists("Version");
+    readSetting(*key, "Version", [&] {
+        m_olderRegistry = twoDigitVersion(RiskStore->ProgramNumber) > twoDigitVersion(key->readInteger("Version"));
+    });
+    readSetting(*key, "Path", [&] { ProgramPath = key->readString("Path"); });
+    readSetting(*key, "Data1", [&] { LastUseDate = key->readDateTime("Data1"); });
+    LastArchiveDate = LastUseDate;
+    readSetting(*key, "ArchData", [&] { LastArchiveDate = key->readDateTime("ArchData"); });
+    if (TOptions* options = RiskStore->Options) {
+        options->ArchPath = RiskStore->ProgramDir + "/Archiwum/";
+        options->ArchTime = 0;
+        readSetting(*key, "ArchPath", [&] { options->ArchPath = key->readString("ArchPath"); });
+        readSetting(*key, "ArchTime", [&] { options->ArchTime = key->readInteger("ArchTime"); });
+    }
+}
+
+void TViewMain::InitRegistry()
+{
+    ProgramPath = RiskStore->ProgramDir + "/";
+    if (TOptions* options = RiskStore->Options) {
+        options->ArchPath = ProgramPath + "Archiwum/";
+        options->ArchTime = 0;
+    }
+    try {
+        const auto key = SettingsKey::open(RiskStore->RegistryKey, SettingsKey::Mode::Create);
+        key->writeInteger("Version", RiskStore->ProgramNumber);
+        key->writeDateTime("Data1", currentDateTimeValue());
+        key->writeInteger("ArchTime", 7);
+        key->writeString("Path", ProgramPath);
+    } catch (const Exception&) {
+        messageBox("Błąd: Brak dostępu do rejestru windows. Dalsze działanie programu jest niemożliwe.", "Informacja",
+                   MsgButtons::Ok, MsgIcon::Information, this);
+        requestTermination();
+    }
+}
+
+void TViewMain::UpgradeRegistry()
+{
+    if (TOptions* options = RiskStore->Options) {
+        options->EdycjaEkspozycji = true;
+        options->ObliczanieEkspozycji = 0;
+    }
+    runGuarded([] {
+        const auto key = SettingsKey::open(RiskStore->RegistryKey, SettingsKey::Mode::Existing);
+        if (!key)
+            return;
+        key->writeBool("EdycjaEkspozycji", true);
+        key->writeInteger("ObliczanieEkspozycji", 0);
+        key->writeInteger("Version", RiskStore->ProgramNumber);
+    });
+}
+
+void TViewMain::FormShow()
+{
+    for (QAction* item : {OpcjeArchiwizacji1, Odtworzenie2, MM[6]->menuAction()})
+        item->setVisible(true);
+    ToolButtons[12]->setVisible(true);
+    if (!checkFolders())
+        return;
+    makeAutomaticArchive();
+    ToolButtons[12]->setIcon(Dyrektywy1->icon());
+}
+
+bool TViewMain::checkFolders()
+{
+    const QString data = RiskStore->DataDir;
+    if (!QFileInfo(data).isDir()) {
+        if (!QDir().mkpath(data)) {
+            messageBox("Brak dostępu do ścieżki danych!", "Błąd.", MsgButtons::Ok, MsgIcon::Error, this);
+            requestTermination();
+            return false;
+        }
+    } else if (!QFileInfo(data).isWritable()) {
+        messageBox("Brak dostępu do danych aplikacji, zmień prawa dostępu do katalogu 'data'!", "Błąd.", MsgButtons::Ok,
+                   MsgIcon::Error, this);
+        requestTermination();
+        return false;
+    }
+    const QString archives = RiskStore->ProgramDir + "/Archiwum";
+    if (!QDir().mkpath(archives)) {
+        messageBox("Brak dostępu do katalogu w którym znajduje się archiwum!", "Błąd.", MsgButtons::Ok, MsgIcon::Error,
+                   this);
+        requestTermination();
+        return false;
+    }
+    // A first start makes the company table, so the login and the company choice find one.
+    runGuarded([] { TFirmSession firms(false); });
+    return true;
+}
+
+void TViewMain::makeAutomaticArchive()
+{
+    const TOptions* options = RiskStore->Options;
+    if (!options || options->ArchTime <= 0 || LastUseDate - LastArchiveDate < options->ArchTime)
+        return;
+    QString reason;
+    if (CreateArchive("Auto_", false, &reason).isEmpty()) {
+        messageBox("Nie udało się utworzyć archiwum automatycznego.\n" + reason, "Informacja", MsgButtons::Ok,
+                   MsgIcon::Warning, this);
+        return;
+    }
+    LastArchiveDate = currentDateTimeValue();
+}
+
+void TViewMain::FormActivate()
+{
+    if (m_inActivate || m_inLogin || m_terminating)
+        return;
+    m_inActivate = true;
+    if (StartFailed) {
+        messageBox("Nie udało się poprawnie uruchomić programu, nastąpi jego zamknięcie.", "Informacja", MsgButtons::Ok,
+                   MsgIcon::None, this);
+        requestTermination();
+        m_inActivate = false;
+        return;
+    }
+    if (!LoggedIn) {
+        RunLoginSequence();
+        if (LoggedIn)
+            WyborFirmyExecute();
+    }
+    Logowanie->setVisible(!LoggedIn);
+    m_inActivate = false;
+}
+
+void TViewMain::RunLoginSequence()
+{
+    // The application turns active again while the login shows; that must not start another.
+    if (m_inLogin)
+        return;
+    m_inLogin = true;
+    TViewLogin* login = nullptr;
+    runGuarded([&] { login = new TViewLogin(this); });
+    if (!login) {
+        m_inLogin = false;
+        return;
+    }
+    EnableMainCommands(false);
+    const int result = login->ShowModal();
+    const QList<QAction*> items = {Oprogramie1,        Uytkownik1,          Archiwizacja1, Odtworzenie1,
+                                   Odtworzenie2,       OpcjeArchiwizacji1,  Narzdzia1->menuAction()};
+    // Only an accepted login lets the user in; a dialog ended any other way counts as cancelled.
+    if (result != mrOk) {
+        Zakocz1->setEnabled(true);
+        setMenuEnabled(MM[1], true);
+        for (QAction* item : items)
+            item->setEnabled(false);
+    } else {
+        for (QAction* item : items)
+            item->setEnabled(true);
+        LoggedIn = true;
+    }
+    delete login;
+    EnableMainCommands(true);
+    m_inLogin = false;
+}
+
+void TViewMain::LogowanieClick()
+{
+    if (LoggedIn)
+        return;
+    RunLoginSequence();
+    if (LoggedIn)
+        WyborFirmyExecute();
+    Logowanie->setVisible(!LoggedIn);
+}
+
+void TViewMain::closeEvent(QCloseEvent* event)
+{
+    if (!StartFailed && !askYesNo("Czy na pewno chcesz zamknąć program?", "Zamknięcie programu", MsgIcon::Question, this)) {
+        event->ignore();
+        return;
+    }
+    try {
+        if (const auto key = SettingsKey::open(RiskStore->RegistryKey, SettingsKey::Mode::Existing)) {
+            key->writeDateTime("Data1", currentDateTimeValue());
+            key->writeDateTime("ArchData", LastArchiveDate);
+        }
+    } catch (const Exception&) {
+        // A key that cannot be written at the close is passed over, as one that cannot be opened.
+    }
+    event->accept();
+}
+
+void TViewMain::Zakocz1Click()
+{
+    close();
+}
+
+// ---------------------------------------------------------------- services
+
+void TViewMain::EnableMainCommands(bool enable)
+{
+    ::EnableMainCommands(enable);
+}
+
+void TViewMain::setCommandsEnabled(bool enable)
+{
+    for (int n = 1; n <= 9; ++n)
+        setMenuEnabled(MM.value(n), enable);
+    for (int n = 1; n <= 20; ++n) {
+        if (QToolButton* button = ToolButtons.value(n); button && !button->icon().isNull())
+            button->setEnabled(enable);
+    }
+}
+
+void TViewMain::applyCommandLock(bool enable)
+{
+    LockCount = mainCommandLockCount();
+    const bool firmChosen = CurrentFirmId != -1;
+    if (LockCount <= 0 && firmChosen)
+        setCommandsEnabled(enable);
+    else if (!enable)
+        setCommandsEnabled(false);
+    if (!LoggedIn || !firmChosen)
+        setMenuEnabled(MM[1], true);
+    if (LockCount <= 0 && !firmChosen && LoggedIn) {
+        for (int number : {1, 2, 15})
+            ToolButtons[number]->setEnabled(true);
+    }
+    ShowStartPanel(ToolButtons[1]->isEnabled());
+}
+
+void TViewMain::showMethod(int method)
+{
+    const bool riskScore = method == 0;
+    CBRiskScore_1->setVisible(riskScore);
+    CBRiskScore_0->setVisible(!riskScore);
+    CBPN_1->setVisible(!riskScore);
+    CBPN_0->setVisible(riskScore);
+    LRiskEScore->setEnabled(!riskScore);
+    LPN->setEnabled(riskScore);
+}
+
+void TViewMain::ShowStartPanel(bool show)
+{
+    showMethod(RiskScore1->isChecked() ? 0 : 1);
+    if (!show && StartPanelSnapshot && Miara->isVisible())
+        *StartPanelSnapshot = Miara->grab();
+    Miara->setVisible(LoggedIn && show);
+    FormPaint();
+}
+
+void TViewMain::FormPaint()
+{
+    if (StartPanelSnapshot && !StartPanelSnapshot->isNull() && LoggedIn)
+        MdiArea->setBackground(QBrush(*StartPanelSnapshot));
+    else
+        MdiArea->setBackground(palette().brush(QPalette::Dark));
+}
+
+void TViewMain::ShowMethodCommands(int method)
+{
+    const bool riskScore = method == 0;
+    (riskScore ? RiskScore1 : PNN180021)->setChecked(true);
+    showMethod(method);
+    Kartypomiarw1->setVisible(riskScore);
+    ToolButtons[17]->setVisible(riskScore);
+    NDSNDS1->setVisible(!riskScore);
+}
+
+void TViewMain::RiskScore1Click(QObject* sender)
+{
+    const int method = sender == PNN180021 ? 1 : 0;
+    ShowMethodCommands(method);
+    if (TOptions* options = RiskStore->Options) {
+        options->SetMethod(method);
+        runGuarded([options] { options->SaveToRegistry(); });
+        UpdateTitle();
+    }
+}
+
+void TViewMain::UpdateTitle()
+{
+    const QString method = RiskStore->Options ? RiskStore->Options->MethodName : QString();
+    setWindowTitle(programTitle(RiskStore->ProgramNumber, method, CurrentFirmName, RiskStore->DataMode == 1));
+}
+
+void TViewMain::ClearCurrentFirm()
+{
+    CurrentFirmId = -1;
+    CurrentFirmName.clear();
+    LActiveZaklad->clear();
+    setWindowTitle(designedCaption);
+    // Without a company only the file menu and the company buttons stay usable.
+    setCommandsEnabled(false);
+    applyCommandLock(true);
+}
+
+void TViewMain::WyborFirmyExecute()
+{
+    if (LoggedIn && RiskStore->Options) {
+        runGuarded([this] {
+            TFirmSession firms(false);
+            if (firms.Opened)
+                firms.SetBranza(CurrentFirmId, *RiskStore->Options);
+        });
+    }
+    ShowCompanyChoice(45);
+}
+
+void TViewMain::ShowCompanyChoice(int code)
+{
+    if (code != 45)
+        return;
+    try {
+        auto* choice = new TViewWyborFirmy(this);
+        choice->show();
+    } catch (...) {
+        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
+    }
+}
+
+int TViewMain::Perform(int message, int code, void*)
+{
+    if (message == WM_USER + 8)
+        ShowCompanyChoice(code);
+    return 0;
+}
+
+QString TViewMain::dataSetFolder(int mode) const
+{
+    if (mode == 1)
+        return RiskStore->ClipBoardDir;
+    if (mode == 2)
+        return RiskStore->DataDir;
+    return {};
+}
+
+void TViewMain::SetDataSet(QObject* sender, bool reopen)
+{
+    int mode = 0;
+    if (sender == Daneuytkownika1 || sender == ToolButtons[19])
+        mode = 2;
+    else if (sender == Danewschowku1 || sender == ToolButtons[20])
+        mode = 1;
+    else
+        return;
+    const bool main = mode == 2;
+    (main ? Daneuytkownika1 : Danewschowku1)->setChecked(true);
+    Wyczyschowek1->setEnabled(main);
+    ToolButtons[19]->setChecked(main);
+    ToolButtons[20]->setChecked(!main);
+    LKatalog->setText(main ? mainDataText : clipboardDataText);
+    setLabelColour(LKatalog, main ? QColor(0, 128, 0) : QColor(Qt::red));
+    RiskStore->SetDataMode(mode);
+    // The chosen company belongs to the set just left.
+    ClearCurrentFirm();
+    if (reopen)
+        sendMessage(this, WM_USER + 8, 45);
+}
+
+void TViewMain::Danewschowku1Click(QObject* sender)
+{
+    SetDataSet(sender, true);
+}
+
+void TViewMain::Wyczyschowek1Click()
+{
+    const QDir folder(RiskStore->ProgramDir + "/ClipBoard_" + QString::number(RiskStore->DataVersion));
+    QStringList kept;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!QFile::remove(folder.filePath(name)))
+            kept.append(name);
+    }
+    if (!kept.isEmpty())
+        messageBox("Nie udało się usunąć plików schowka:\n" + kept.join("\n"), "Wyczyść schowek", MsgButtons::Ok,
+                   MsgIcon::Warning, this);
+}
+
+QString TViewMain::ArchiveFolder() const
+{
+    QString folder = RiskStore->ProgramDir + "/Archiwum/";
+    if (RiskStore->Options && !RiskStore->Options->ArchPath.isEmpty())
+        folder = toNativeSeparators(RiskStore->Options->ArchPath);
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder;
+}
+
+QString TViewMain::GetArchiveName(const QString& prefix) const
+{
+    return archiveFileName(prefix, QDateTime::currentDateTime(), RiskStore->ProgramNumber);
+}
+
+QString TViewMain::CreateArchive(const QString& prefix, bool, QString* reason)
+{
+    HourglassCursor hourglass;
+    const QString path = ArchiveFolder() + GetArchiveName(prefix);
+    const QString failure = writeDataArchive(dataSetFolder(RiskStore->DataMode == 1 ? 1 : 2), path);
+    if (reason)
+        *reason = failure;
+    return failure.isEmpty() ? path : QString();
+}
+
+bool TViewMain::RestoreArchive(const QString&, const QString& file, int* mode, bool, QString* reason)
+{
+    const QString target = mode ? dataSetFolder(*mode) : QString();
+    if (target.isEmpty()) {
+        if (reason)
+            *reason = "Nieznany zbiór danych";
+        return false;
+    }
+    HourglassCursor hourglass;
+    const QString failure = restoreDataArchive(file, target);
+    if (reason)
+        *reason = failure;
+    if (!failure.isEmpty())
+        return false;
+    if (QDir::cleanPath(target) == QDir::cleanPath(RiskStore->CurrentDir))
+        RiskStore->FreeCaches();
+    return true;
+}
+
+void TViewMain::Odtworzenie2Click()
+{
+    if (!askYesNo("Czy odtworzyć bieżące dane?\nAktualne dane zostaną nadpisane.", "Odtworzenie danych bieżących...",
+                  MsgIcon::Question, this)
+        || !RiskStore->Options)
+        return;
+    const QString file = ArchiveFolder() + "Generic.zip";
+    if (!QFileInfo::exists(file)) {
+        messageBox("Plik z 'danymi bieżącymi' nie istnieje.", "Informacja", MsgButtons::Ok, MsgIcon::None, this);
+        return;
+    }
+    int mode = 1;
+    QString reason;
+    const bool restored = RestoreArchive(QString(), file, &mode, true, &reason);
+    if (restored)
+        messageBox("Dane bieżące zostały pomyślnie odtworzone.", "Informacja", MsgButtons::Ok, MsgIcon::None, this);
+    else
+        messageBox("Nie udało się odtworzyć danych z archiwum.\n" + reason, "Informacja", MsgButtons::Ok, MsgIcon::None,
+                   this);
+    // The restored set is the clipboard set: show it, so the user sees what came back.
+    if (restored)
+        SetDataSet(Danewschowku1, false);
+    else
+        ClearCurrentFirm();
+    ShowCompanyChoice(45);
+}
+
+void TViewMain::Uytkownik1Click()
+{
+    try {
+        auto* user = new TViewUzytkownik(this);
+        user->show();
+    } catch (...) {
+        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
+    }
+}
+
+void TViewMain::NowaFirmaExecute()
+{
+    try {
+        int id = -1;
+        int mode = 0;
+        auto* firm = new TViewFirma(this, nullptr, &id, &mode);
+        firm->show();
+    } catch (...) {
+        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
+    }
+}
+
+void TViewMain::Informacjeoprzedsiebiorstwie1Click()
+{
+    try {
+        int id = CurrentFirmId;
+        int mode = 2;
+        auto* firm = new TViewFirma(this, nullptr, &id, &mode);
+        firm->show();
+    } catch (...) {
+        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
+    }
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "platform/gui/WindowMessages.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class InstanceLock;
+class QAction;
+class SettingsKey;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class TLinkLabel;
+
+// The main window: the MDI frame around the work windows, its menus, tool bar and start panel,
+// and the services every other window reaches through ViewMain: the current company, the
+// command lock, the data-set switch and the archives.
+class TViewMain : public QMainWindow, public MessageReceiver {
+    Q_OBJECT
+public:
+    explicit TViewMain(QWidget* owner = nullptr);
+    ~TViewMain() override;
+
+    // --- state ---
+    std::unique_ptr<QPixmap> StartPanelSnapshot;
+    unsigned AutoPlayMessage = 0;
+    int LockCount = 0;
+    QString ProgramPath;
+    bool LoggedIn = false;
+    bool StartFailed = false;
+    double LastUseDate = 0;
+    double LastArchiveDate = 0;
+    QStringList VideoFiles;
+    QString CurrentFirmName;
+    bool NewInfoShown = false;
+    int CurrentFirmId = -1;
+
+    // True once a step asked the program to end; the program then shows nothing more.
+    bool TerminationRequested() const { return m_terminating; }
+
+    // --- services ---
+    void EnableMainCommands(bool enable);
+    void ShowStartPanel(bool show);
+    // Archives the data set in use; the path of the complete archive, or empty with the reason.
+    QString CreateArchive(const QString& prefix, bool wait, QString* reason = nullptr);
+    QString GetArchiveName(const QString& prefix) const;
+    // Restores file into the clipboard data set (mode 1) or the main data (mode 2); false,
+    // with the reason and the set unchanged, when it could not.
+    bool RestoreArchive(const QString& drive, const QString& file, int* mode, bool wait, QString* reason = nullptr);
+    // Switches the data set by the command that asked (Daneuytkownika1, ToolButton19: main
+    // data; Danewschowku1, ToolButton20: the clipboard set); reopen opens the company choice.
+    void SetDataSet(QObject* sender, bool reopen);
+    // The title for the chosen company, method and data set.
+    void UpdateTitle();
+    // Forgets the chosen company (id -1, no name, no label, the designed title).
+    void ClearCurrentFirm();
+    int Perform(int message, int code, void* pointer) override;
+    void ShowCompanyChoice(int code);
+    // The folder archives go to, with a trailing "/".
+    QString ArchiveFolder() const;
+
+    // --- handlers ---
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormPaint();
+    void LogowanieClick();
+    void WyborFirmyExecute();
+    void RiskScore1Click(QObject* sender);
+    // The menus, tool buttons and start-panel marks of a method (0 Risk Score, 1 PN-N-18002).
+    void ShowMethodCommands(int method);
+    void Danewschowku1Click(QObject* sender);
+    void Wyczyschowek1Click();
+    void Odtworzenie2Click();
+    void Uytkownik1Click();
+    void NowaFirmaExecute();
+    void Informacjeoprzedsiebiorstwie1Click();
+    void Zakocz1Click();
+
+    // --- steps ---
+    bool InitBDE();
+    void ReadFileVersion();
+    void InitRegistry();
+    void UpgradeRegistry();
+
+    // --- controls the other windows reach ---
+    QMdiArea* MdiArea = nullptr;
+    QWidget* Miara = nullptr;
+    QHash<int, QMenu*> MM;                // "&Plik" is MM[1] ... "Schowek" MM[9]
+    QHash<int, QToolButton*> ToolButtons; // ToolButton1 ... ToolButton22, 30, 31
+    QAction* Uytkownik1 = nullptr;
+    QAction* Logowanie = nullptr;
+    QAction* Rejestrowaniewskazwek1 = nullptr;
+    QAction* Archiwizacja1 = nullptr;
+    QAction* Odtworzenie1 = nullptr;
+    QAction* Odtworzenie2 = nullptr;
+    QAction* OpcjeArchiwizacji1 = nullptr;
+    QMenu* Narzdzia1 = nullptr;
+    QAction* RunOldWersja = nullptr;
+    QAction* KonwerjaOldData = nullptr;
+    QAction* Wyslijdane = nullptr;
+    QAction* N5 = nullptr;
+    QAction* Zakocz1 = nullptr;
+    QAction* RiskScore1 = nullptr;
+    QAction* PNN180021 = nullptr;
+    QAction* WyborFirmy = nullptr;
+    QAction* NowaFirma = nullptr;
+    QAction* Informacjeoprzedsiebiorstwie1 = nullptr;
+    QAction* MiejscaObszary = nullptr;
+    QAction* PraceIZadania = nullptr;
+    QAction* ProfilePracy = nullptr;
+    QAction* Eksportprzedsibiorstwa1 = nullptr;
+    QAction* Importprzedsibiorstwa1 = nullptr;
+    QAction* Kartypomiarw1 = nullptr;
+    QAction* NDSNDS1 = nullptr;
+    QAction* Daneuytkownika1 = nullptr;
+    QAction* Danewschowku1 = nullptr;
+    QAction* Wyczyschowek1 = nullptr;
+    QAction* Oprogramie1 = nullptr;
+    QMenu* Dyrektywy1 = nullptr;
+    QLabel* LVersion = nullptr;
+    QLabel* LActiveZaklad = nullptr;
+    QLabel* LKatalog = nullptr;
+    TLinkLabel* LRiskEScore = nullptr;
+    TLinkLabel* LPN = nullptr;
+    QLabel* CBRiskScore_1 = nullptr;
+    QLabel* CBRiskScore_0 = nullptr;
+    QLabel* CBPN_1 = nullptr;
+    QLabel* CBPN_0 = nullptr;
+    // The start-panel step labels by their names (Label5 ... Label23, L_8).
+    QHash<QString, TLinkLabel*> StepLabels;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void buildMenus();
+    void buildFileMenu();
+    void buildCompanyMenus();
+    void buildListMenus();
+    void buildToolBar();
+    void buildStartPanel();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+    QMenu* addMenu(int number, const QString& caption);
+    QToolButton* addToolButton(int number, const QString& hint, QAction* action);
+    TLinkLabel* addStepLabel(QWidget* parent, const QString& name, const QString& caption);
+    void connectCommands();
+
+    void applyCommandLock(bool enable);
+    void setCommandsEnabled(bool enable);
+    void showMethod(int method);
+    void RunLoginSequence();
+    void readRegistryValues();
+    void reportSettingsError(const QString& text);
+    template <typename Read>
+    void readSetting(const SettingsKey& key, const QString& name, Read read);
+    void showOlderDataCommands();
+    bool checkFolders();
+    void makeAutomaticArchive();
+    void requestTermination();
+    void fitStartPanel();
+    QString dataSetFolder(int mode) const;
+
+    std::unique_ptr<InstanceLock> m_windowMutex;
+    bool m_terminating = false;
+    bool m_shown = false;
+    bool m_inActivate = false;
+    bool m_inLogin = false;
+    bool m_olderRegistry = false;
+    bool m_settingsReported = false;
+};
+
+extern TViewMain* ViewMain;

@@ -1,0 +1,381 @@
+#include "companies/WyborFirmy.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/Paths.h"
+#include "platform/system/Settings.h"
+#include "platform/zip/Zip.h"
+#include "shell/Archives.h"
+#include "shell/LinkLabel.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolButton>
+
+using namespace gui_testing;
+
+namespace {
+
+std::unique_ptr<SettingsKey> settings(SettingsKey::Mode mode = SettingsKey::Mode::ReadOnly)
+{
+    return SettingsKey::open(RiskStore->RegistryKey, mode);
+}
+
+QStringList memberNames(const QString& archive)
+{
+    QStringList names;
+    for (const ZipEntry& entry : listZip(archive))
+        names.append(entry.name);
+    names.sort();
+    return names;
+}
+
+bool menuEnabled(TViewMain* main, int number)
+{
+    return main->MM[number]->menuAction()->isEnabled();
+}
+
+} // namespace
+
+class MainWindow : public ShellFixture {};
+
+TEST_F(MainWindow, FirstStartMakesFoldersTablesAndSettings)
+{
+    QDir(store->DataDir).removeRecursively();
+    showMain();
+    EXPECT_TRUE(QFileInfo(store->DataDir).isDir());
+    EXPECT_FALSE(findFileIgnoringCase(store->DataDir, "Firma.db").isEmpty());
+    EXPECT_TRUE(QFileInfo(folder.file("Archiwum")).isDir());
+    const auto key = settings();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->readInteger("Version"), 6100);
+    EXPECT_EQ(key->readInteger("ArchTime"), 7);
+    EXPECT_EQ(key->readString("Path"), folder.path() + "/");
+    EXPECT_FALSE(key->valueExists("ArchPath"));
+    // The first start makes no archive: the interval of the settings counts from the next one.
+    EXPECT_TRUE(QDir(folder.file("Archiwum")).isEmpty());
+    EXPECT_EQ(main->LVersion->text(), "6.1.0.0");
+    EXPECT_EQ(store->ProgramNumber, 6100);
+}
+
+TEST_F(MainWindow, SecondWindowOfTheProgramIsRefused)
+{
+    showMain();
+    boxes.expect("Nie możesz uruchomić drugiej kopii programu", MsgAnswer::Ok, "Informacja");
+    auto second = std::make_unique<TViewMain>();
+    EXPECT_TRUE(second->TerminationRequested());
+    second.reset();
+    ViewMain = main.get();
+}
+
+TEST_F(MainWindow, OlderStoredValuesAreUpgradedAndWrongTypesKeepTheDefaults)
+{
+    {
+        const auto key = settings(SettingsKey::Mode::Create);
+        key->writeInteger("Version", 6000);
+        key->writeString("ArchTime", "tydzień");
+    }
+    QString typeError;
+    try {
+        settings()->readInteger("ArchTime");
+    } catch (const Exception& e) {
+        typeError = e.Message();
+    }
+    ASSERT_FALSE(typeError.isEmpty());
+    boxes.expect(typeError, MsgAnswer::Ok, "Błąd");
+    showMain();
+    const auto key = settings();
+    EXPECT_EQ(key->readInteger("Version"), 6100);
+    EXPECT_TRUE(key->readBool("EdycjaEkspozycji"));
+    EXPECT_EQ(key->readInteger("ObliczanieEkspozycji"), 0);
+    EXPECT_EQ(store->Options->ArchTime, 0);
+    EXPECT_EQ(main->ArchiveFolder(), folder.path() + "/Archiwum/");
+}
+
+TEST_F(MainWindow, UnreadableSettingsShowOneBoxAndTheStartGoesOn)
+{
+    QDir().mkpath(SettingsKey::storageFile());
+    QString error;
+    try {
+        settings();
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    if (error.isEmpty())
+        GTEST_SKIP() << "a folder in place of the settings file reads as empty here";
+    boxes.expect(error, MsgAnswer::Ok, "Błąd");
+    showMain();
+    EXPECT_FALSE(main->TerminationRequested());
+}
+
+TEST_F(MainWindow, ReadOnlyDataFolderEndsTheStart)
+{
+    if (!testing_support::setImmutable(store->DataDir, true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    boxes.expect("Brak dostępu do danych aplikacji, zmień prawa dostępu do katalogu 'data'!", MsgAnswer::Ok, "Błąd.");
+    showMain();
+    testing_support::setImmutable(store->DataDir, false);
+    EXPECT_TRUE(main->TerminationRequested());
+}
+
+TEST_F(MainWindow, AutomaticArchiveFollowsTheInterval)
+{
+    addFirm("Zakład");
+    const struct {
+        const char* name;
+        int interval;
+        double daysSinceArchive;
+        bool made;
+    } cases[] = {{"interval passed", 7, 10, true}, {"interval not yet passed", 7, 6.5, false}, {"no interval", 0, 30, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.file("Archiwum")).removeRecursively();
+        const double lastUse = currentDateTimeValue();
+        {
+            const auto key = settings(SettingsKey::Mode::Create);
+            key->writeInteger("Version", 6100);
+            key->writeInteger("ArchTime", c.interval);
+            key->writeDateTime("Data1", lastUse);
+            key->writeDateTime("ArchData", lastUse - c.daysSinceArchive);
+        }
+        showMain();
+        const QStringList archives = QDir(folder.file("Archiwum")).entryList({"Auto_*_6100.zip"}, QDir::Files);
+        EXPECT_EQ(archives.size(), c.made ? 1 : 0);
+        EXPECT_EQ(main->LastArchiveDate > lastUse - c.daysSinceArchive, c.made);
+        main.reset();
+    }
+}
+
+TEST_F(MainWindow, FailedAutomaticArchiveIsReportedAndKeepsItsDate)
+{
+    addFirm("Zakład");
+    writeFile(folder.file("plik"), "x");
+    const double lastArchive = currentDateTimeValue() - 10;
+    {
+        const auto key = settings(SettingsKey::Mode::Create);
+        key->writeInteger("Version", 6100);
+        key->writeInteger("ArchTime", 7);
+        key->writeDateTime("ArchData", lastArchive);
+        key->writeString("ArchPath", folder.file("plik/Archiwum/"));
+    }
+    boxes.expect("Nie udało się utworzyć archiwum automatycznego.\nNie można utworzyć folderu archiwum "
+                     + folder.file("plik/Archiwum"),
+                 MsgAnswer::Ok, "Informacja");
+    showMain();
+    EXPECT_FALSE(main->TerminationRequested());
+    EXPECT_DOUBLE_EQ(main->LastArchiveDate, lastArchive);
+}
+
+TEST_F(MainWindow, CommandsFollowTheLockAndTheChosenCompany)
+{
+    const int id = addFirm("Zakład");
+    showMain();
+    main->CurrentFirmId = id;
+    auto* first = new FormBase(main.get(), FormKind::MdiChild);
+    auto* second = new FormBase(main.get(), FormKind::MdiChild);
+    first->show();
+    second->show();
+    processEvents();
+    EXPECT_FALSE(menuEnabled(main.get(), 3));
+    EXPECT_FALSE(main->ToolButtons[4]->isEnabled());
+    EXPECT_FALSE(main->Miara->isVisible());
+    first->close();
+    processEvents();
+    EXPECT_FALSE(menuEnabled(main.get(), 3));
+    second->close();
+    processEvents();
+    EXPECT_TRUE(menuEnabled(main.get(), 3));
+    EXPECT_TRUE(main->ToolButtons[4]->isEnabled());
+    EXPECT_TRUE(main->Miara->isVisible());
+    EXPECT_FALSE(main->StartPanelSnapshot->isNull());
+
+    // Without a company only the file menu and the company buttons stay usable.
+    main->ClearCurrentFirm();
+    EXPECT_TRUE(menuEnabled(main.get(), 1));
+    EXPECT_FALSE(menuEnabled(main.get(), 3));
+    for (int number : {1, 2, 15})
+        EXPECT_TRUE(main->ToolButtons[number]->isEnabled()) << number;
+    EXPECT_FALSE(main->ToolButtons[4]->isEnabled());
+    // The tool bar's help buttons are outside the lock.
+    EXPECT_TRUE(main->ToolButtons[30]->isEnabled());
+}
+
+TEST_F(MainWindow, DataSetSwitchForgetsTheCompanyOfTheOtherSet)
+{
+    showMain();
+    main->CurrentFirmId = 5;
+    main->CurrentFirmName = "Zakład";
+    main->LActiveZaklad->setText("Zakład");
+    main->UpdateTitle();
+    main->SetDataSet(main->Danewschowku1, false);
+    EXPECT_EQ(main->CurrentFirmId, -1);
+    EXPECT_TRUE(main->CurrentFirmName.isEmpty());
+    EXPECT_TRUE(main->LActiveZaklad->text().isEmpty());
+    EXPECT_EQ(main->windowTitle(), "Ruruvavoved ORBEX Rovir iravid ozuzudaver");
+    EXPECT_EQ(main->LKatalog->text(), "UWAGA! Pracujesz na danych w schowku");
+    EXPECT_EQ(main->LKatalog->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(main->Wyczyschowek1->isEnabled());
+    EXPECT_TRUE(main->ToolButtons[20]->isChecked());
+    EXPECT_EQ(store->DataMode, 1);
+    EXPECT_EQ(store->CurrentDir, store->ClipBoardDir);
+
+    main->SetDataSet(main->ToolButtons[19], true);
+    EXPECT_EQ(store->DataMode, 2);
+    EXPECT_EQ(main->LKatalog->text(), "Pracujesz na głównych danych");
+    EXPECT_NE(main->findChild<TViewWyborFirmy*>(), nullptr);
+
+    main->SetDataSet(main->Zakocz1, true);
+    EXPECT_EQ(store->DataMode, 2);
+}
+
+TEST_F(MainWindow, MethodSwitchShowsItsCommandsAndSavesTheOptions)
+{
+    showMain();
+    main->RiskScore1Click(main->PNN180021);
+    EXPECT_TRUE(main->PNN180021->isChecked());
+    EXPECT_FALSE(main->Kartypomiarw1->isVisible());
+    EXPECT_TRUE(main->ToolButtons[17]->isHidden());
+    EXPECT_TRUE(main->NDSNDS1->isVisible());
+    EXPECT_FALSE(main->LPN->isEnabled());
+    EXPECT_TRUE(main->LRiskEScore->isEnabled());
+    EXPECT_EQ(store->Options->Method, 1);
+    EXPECT_TRUE(main->windowTitle().contains(" - PN-N-18002 - "));
+    EXPECT_TRUE(settings()->valueExists("WhatsNew"));
+}
+
+TEST_F(MainWindow, ArchiveHoldsTheTablesOfTheSetInUse)
+{
+    addFirm("Zakład Łódź");
+    writeFile(store->DataDir + "/NDS.txt", "NDS");
+    writeFile(store->DataDir + "/Asystent_1.dat", "x");
+    writeFile(store->DataDir + "/Firma.val", "x");
+    writeFile(store->ClipBoardDir + "/Zagr_7.db", "schowek");
+    showMain();
+    QString reason;
+    const QString archive = main->CreateArchive("", true, &reason);
+    ASSERT_FALSE(archive.isEmpty()) << reason.toStdString();
+    EXPECT_TRUE(QRegularExpression("/Archiwum/\\d{14}_6100\\.zip$").match(archive).hasMatch()) << archive.toStdString();
+    EXPECT_EQ(memberNames(archive), QStringList({"Firma.db", "NDS.txt"}));
+
+    store->SetDataMode(1);
+    EXPECT_EQ(memberNames(main->CreateArchive("Generic", true)), QStringList{"Zagr_7.db"});
+    EXPECT_EQ(archiveFileName("Auto_", QDateTime(QDate(2019, 3, 1), QTime(8, 5, 3)), 6100),
+              "Auto_20190301080503_6100.zip");
+
+    // An archive that cannot be written answers no path, and the old one of the name stays.
+    writeFile(folder.file("plik"), "x");
+    store->Options->ArchPath = folder.file("plik/");
+    EXPECT_TRUE(main->CreateArchive("Generic", true, &reason).isEmpty());
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST_F(MainWindow, RestoreReplacesTheSetOnlyWithACompleteArchive)
+{
+    addFirm("Zakład");
+    showMain();
+    const QString archive = main->CreateArchive("Generic", true);
+    addFirm("Drugi");
+    writeFile(store->DataDir + "/Zagr_9.db", "x");
+    int mode = 2;
+
+    // A damaged archive, or one without the company table, leaves the set whole.
+    const QString damaged = folder.file("zly.zip");
+    writeFile(damaged, "PK\x03\x04 to nie jest archiwum");
+    const QString foreign = folder.file("obcy.zip");
+    writeFile(folder.file("obcy/NDS.txt"), "x");
+    addFilesToZip(foreign, {folder.file("obcy/NDS.txt")});
+    for (const QString& bad : {damaged, foreign}) {
+        SCOPED_TRACE(bad.toStdString());
+        QString reason;
+        EXPECT_FALSE(main->RestoreArchive(QString(), bad, &mode, true, &reason));
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(firmColumn("Nazwa"), QStringList({"Zakład", "Drugi"}));
+        EXPECT_TRUE(QFile::exists(store->DataDir + "/Zagr_9.db"));
+    }
+
+    EXPECT_TRUE(main->RestoreArchive(QString(), archive, &mode, true));
+    EXPECT_EQ(firmColumn("Nazwa"), QStringList{"Zakład"});
+    EXPECT_FALSE(QFile::exists(store->DataDir + "/Zagr_9.db"));
+    EXPECT_EQ(QDir(folder.path()).entryList({"data_61*"}, QDir::AllEntries), QStringList{"data_61"});
+
+    // Into the clipboard set: the main data stay; the engine's .val files never come back.
+    writeFile(folder.file("val/Firma.val"), "x");
+    addFilesToZip(archive, {folder.file("val/Firma.val")});
+    mode = 1;
+    addFirm("Trzeci");
+    EXPECT_TRUE(main->RestoreArchive(QString(), archive, &mode, true));
+    EXPECT_TRUE(QFile::exists(store->ClipBoardDir + "/Firma.db"));
+    EXPECT_FALSE(QFile::exists(store->ClipBoardDir + "/Firma.val"));
+    EXPECT_EQ(firmColumn("Nazwa"), QStringList({"Zakład", "Trzeci"}));
+    mode = 3;
+    EXPECT_FALSE(main->RestoreArchive(QString(), archive, &mode, true));
+}
+
+TEST_F(MainWindow, CurrentDataRestoreShowsTheClipboardSet)
+{
+    addFirm("Zakład Łódź");
+    showMain();
+    boxes.expect("Czy odtworzyć bieżące dane?\nAktualne dane zostaną nadpisane.", MsgAnswer::Yes);
+    boxes.expect("Plik z 'danymi bieżącymi' nie istnieje.");
+    main->Odtworzenie2Click();
+
+    ASSERT_FALSE(main->CreateArchive("Generic", true).isEmpty());
+    main->CurrentFirmId = 1;
+    boxes.expect("Czy odtworzyć bieżące dane?\nAktualne dane zostaną nadpisane.", MsgAnswer::Yes,
+                 "Odtworzenie danych bieżących...");
+    boxes.expect("Dane bieżące zostały pomyślnie odtworzone.", MsgAnswer::Ok, "Informacja");
+    main->Odtworzenie2Click();
+    EXPECT_EQ(store->DataMode, 1);
+    EXPECT_EQ(main->LKatalog->text(), "UWAGA! Pracujesz na danych w schowku");
+    EXPECT_EQ(main->CurrentFirmId, -1);
+    EXPECT_EQ(firmColumn("Nazwa"), QStringList{"Zakład Łódź"});
+    EXPECT_NE(main->findChild<TViewWyborFirmy*>(), nullptr);
+}
+
+TEST_F(MainWindow, ClearingTheClipboardNamesWhatStayed)
+{
+    writeFile(store->ClipBoardDir + "/Firma.db", "x");
+    writeFile(store->ClipBoardDir + "/Zagr_1.db", "x");
+    if (!testing_support::setImmutable(store->ClipBoardDir + "/Zagr_1.db", true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    showMain();
+    boxes.expect("Nie udało się usunąć plików schowka:\nZagr_1.db");
+    main->Wyczyschowek1Click();
+    testing_support::setImmutable(store->ClipBoardDir + "/Zagr_1.db", false);
+    EXPECT_EQ(QDir(store->ClipBoardDir).entryList(QDir::Files), QStringList{"Zagr_1.db"});
+}
+
+TEST_F(MainWindow, ClosingAsksAndWritesTheDatesOnlyOnYes)
+{
+    showMain();
+    const double before = settings()->readDateTime("Data1");
+    main->LastArchiveDate = 43000;
+    boxes.expect("Czy na pewno chcesz zamknąć program?", MsgAnswer::No, "Zamknięcie programu");
+    EXPECT_FALSE(main->close());
+    EXPECT_DOUBLE_EQ(settings()->readDateTime("Data1"), before);
+    boxes.expect("Czy na pewno chcesz zamknąć program?", MsgAnswer::Yes, "Zamknięcie programu");
+    EXPECT_TRUE(main->close());
+    EXPECT_DOUBLE_EQ(settings()->readDateTime("ArchData"), 43000);
+    EXPECT_GE(settings()->readDateTime("Data1"), before);
+}
+
+TEST_F(MainWindow, CancelledLoginLeavesTheFileMenuAndALaterLoginOpensTheChoice)
+{
+    showMain();
+    main->LoggedIn = false;
+    whenModalShown([](QWidget* login) { click(login, "BAnuluj"); });
+    main->LogowanieClick();
+    EXPECT_FALSE(main->LoggedIn);
+    EXPECT_TRUE(main->Logowanie->isVisible());
+    EXPECT_TRUE(menuEnabled(main.get(), 1));
+    EXPECT_FALSE(menuEnabled(main.get(), 3));
+    EXPECT_FALSE(main->Uytkownik1->isEnabled());
+    EXPECT_EQ(main->findChild<TViewWyborFirmy*>(), nullptr);
+
+    whenModalShown([](QWidget* login) { click(login, "BAccept"); });
+    main->LogowanieClick();
+    EXPECT_TRUE(main->LoggedIn);
+    EXPECT_FALSE(main->Logowanie->isVisible());
+    EXPECT_NE(main->findChild<TViewWyborFirmy*>(), nullptr);
+}
