@@ -1,0 +1,185 @@
+#include "data/PasswordVerifier.h"
+#include "data/SessionRows.h"
+#include "platform/system/Paths.h"
+#include "shell/ConversionProgram.h"
+#include "shell/InfoKonwersja.h"
+#include "shell/Login.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace gui_testing;
+
+namespace {
+
+QString conversionArguments()
+{
+    QFile file(qEnvironmentVariable("RISK_HOME") + "/trasvel_args.txt");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<not run>");
+}
+
+} // namespace
+
+class Login : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        showMain();
+        QFile::remove(qEnvironmentVariable("RISK_HOME") + "/trasvel_args.txt");
+    }
+
+    void TearDown() override
+    {
+        login.reset();
+        ShellFixture::TearDown();
+    }
+
+    // The login prepared without the older-data check, as after a conversion.
+    TViewLogin* prepared()
+    {
+        login = std::make_unique<TViewLogin>(main.get());
+        login->PrepareLogin(false);
+        return login.get();
+    }
+
+    void setColumn(const QString& column, int value)
+    {
+        TFirmSession firms(false);
+        SessionRows::editView(firms.Table, [&] { firms.Table->FieldByName(column)->SetAsInteger(value); });
+    }
+
+    std::unique_ptr<TViewLogin> login;
+};
+
+TEST_F(Login, CredentialsAgainstTheFirstCompany)
+{
+    const QString password = QString::fromUtf8("Zażółć gęślą jaźń 20");
+    ASSERT_EQ(password.size(), 20);
+    const struct {
+        const char* name;
+        QString storedUser, storedPassword, typedUser, typedPassword;
+        QString refusal;
+    } cases[] = {
+        {"no password accepts anyone", "Administrator", "", "ktokolwiek", "", ""},
+        {"right user and password", "Administrator", PasswordVerifier::make(password), "Administrator", password, ""},
+        {"user name in lower case", "Administrator", PasswordVerifier::make(password), "administrator", password,
+         "Wpisano błędnego użytkownika!"},
+        {"wrong password", "Administrator", PasswordVerifier::make(password), "Administrator", "zażółć", "Wpisano błędne hasło!"},
+        {"plain password of an earlier edition", "Jan", "stare", "Jan", "stare", ""},
+        {"no user name: the password alone counts", "", PasswordVerifier::make("tajne"), "Administrator", "tajne", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(store->DataDir).removeRecursively();
+        QDir().mkpath(store->DataDir);
+        addFirm("Zakład", 0, 70, c.storedPassword, c.storedUser);
+        addFirm("Drugi", 0, 70, "inne", "Inny");
+        TViewLogin* dialog = prepared();
+        EXPECT_EQ(dialog->EUzytkownik->text(), c.storedUser.isEmpty() ? QString("Administrator") : c.storedUser);
+        dialog->EUzytkownik->setText(c.typedUser);
+        dialog->EHaslo->clear();
+        typeText(dialog->EHaslo, c.typedPassword);
+        if (!c.refusal.isEmpty())
+            boxes.expect(c.refusal, MsgAnswer::Ok, "Informacja");
+        EXPECT_EQ(dialog->CheckCredentials(), c.refusal.isEmpty());
+    }
+}
+
+TEST_F(Login, EmptyTableLetsAnyoneIn)
+{
+    TViewLogin* dialog = prepared();
+    EXPECT_EQ(dialog->EUzytkownik->text(), "Administrator");
+    dialog->EUzytkownik->setText("ktoś");
+    EXPECT_TRUE(dialog->CheckCredentials());
+}
+
+TEST_F(Login, UnreadableCompanyTableRefusesAndOffersTheRepair)
+{
+    writeFile(store->DataDir + "/Firma.db", "to nie jest tabela");
+    const QString path = store->DataDir + "/Firma.db";
+    const QString offer = "Nie można odczytać tabeli przedsiębiorstw " + path
+                          + ".\nBez niej nie można sprawdzić użytkownika i hasła.\n\n"
+                            "Czy sprawdzić i naprawić tabele danych teraz?";
+    TViewLogin* dialog = prepared();
+    boxes.expect(offer, MsgAnswer::No, "Logowanie");
+    EXPECT_FALSE(dialog->CheckCredentials());
+
+    boxes.expect(offer, MsgAnswer::Yes, "Logowanie");
+    boxes.expect("Nie udało się naprawić tabeli przedsiębiorstw " + path
+                 + ".\nOdtwórz dane z archiwum lub uruchom program konwersji danych.");
+    EXPECT_FALSE(dialog->CheckCredentials());
+    EXPECT_TRUE(QFile::exists(folder.file("raportF.txt")));
+}
+
+TEST_F(Login, OlderDataFolderOffersTheNoticeUntilConverted)
+{
+    addFirm("Zakład");
+    setColumn("Konwersja", 0);
+    folder.makeFolder("Data_60");
+    login = std::make_unique<TViewLogin>(main.get());
+    showWindow(login.get());
+    auto* notice = login->findChild<TViewKonwersja*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->windowTitle(), "Konwersja_danych");
+    click(notice->Button1);
+    processEvents();
+    EXPECT_EQ(login->findChild<TViewKonwersja*>(), nullptr);
+    EXPECT_EQ(conversionArguments(), "<not run>");
+
+    setColumn("Konwersja", 1);
+    login = std::make_unique<TViewLogin>(main.get());
+    showWindow(login.get());
+    EXPECT_EQ(login->findChild<TViewKonwersja*>(), nullptr);
+}
+
+TEST_F(Login, DataOfAnOlderEditionAreArchivedAndConvertedInPlace)
+{
+    ASSERT_TRUE(conversionProgramExists()) << conversionProgramPath().toStdString();
+    addFirm("Zakład");
+    setColumn("Wersja", 5200);
+    // The program lets its window go well before it ends: the wait must last to the end.
+    qputenv("TRASVEL_HOLD_MS", "300");
+    qputenv("TRASVEL_AFTER_MS", "700");
+    login = std::make_unique<TViewLogin>(main.get());
+    showWindow(login.get());
+    EXPECT_EQ(conversionArguments(), store->DataDir);
+    EXPECT_TRUE(QFile::exists(folder.file("Archiwum/Generic.zip")));
+    EXPECT_TRUE(login->BAccept->isEnabled());
+    EXPECT_EQ(login->Label1->text(), "Aby uzyskać dostęp do danych, należy się zalogować.");
+}
+
+TEST_F(Login, ConvertChosenInTheNoticeRunsTheProgramOnce)
+{
+    addFirm("Zakład");
+    setColumn("Konwersja", 0);
+    folder.makeFolder("Data");
+    qputenv("TRASVEL_HOLD_MS", "400");
+    qputenv("TRASVEL_AFTER_MS", "0");
+    login = std::make_unique<TViewLogin>(main.get());
+    showWindow(login.get());
+    auto* notice = login->findChild<TViewKonwersja*>();
+    ASSERT_NE(notice, nullptr);
+    click(notice->Button2);
+    processEvents();
+    EXPECT_EQ(conversionArguments(), "");
+    EXPECT_TRUE(QFile::exists(folder.file("Archiwum/Generic.zip")));
+    EXPECT_TRUE(login->BAccept->isEnabled());
+    EXPECT_EQ(login->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QFile::remove(qEnvironmentVariable("RISK_HOME") + "/trasvel_args.txt");
+    processEvents();
+    EXPECT_EQ(conversionArguments(), "<not run>");
+}
+
+TEST_F(Login, EnterAcceptsAndEscapeCancels)
+{
+    login = std::make_unique<TViewLogin>(main.get());
+    whenModalShown([](QWidget* dialog) { pressKey(dialog, Qt::Key_Escape); });
+    EXPECT_EQ(login->ShowModal(), mrCancel);
+    login = std::make_unique<TViewLogin>(main.get());
+    whenModalShown([](QWidget* dialog) { pressKey(dialog, Qt::Key_Return); });
+    EXPECT_EQ(login->ShowModal(), mrOk);
+}
