@@ -97,6 +97,7 @@ void TViewWyborFirmy::buildUi()
     titleFont.FontColor = QColor(0, 0, 128);
     DrawFirma->FSetFixedFont(titleFont);
     DrawFirma->Loaded();
+    DrawFirma->installEventFilter(this);
 
     BDodaj = addButton("BDodaj", "Dodaj");
     BEdit = addButton("BEdit", "Zmień");
@@ -153,15 +154,32 @@ void TViewWyborFirmy::resizeEvent(QResizeEvent* event)
     DrawFirma->setColWidth(0, qMax(20, DrawFirma->width() - 25));
 }
 
+bool TViewWyborFirmy::pressDefaultButton(int key)
+{
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BOK->isEnabled()) {
+        BOK->click();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        BAnuluj->click();
+        return true;
+    }
+    return false;
+}
+
 void TViewWyborFirmy::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BOK->isEnabled())
-        BOK->click();
-    else if (key == Qt::Key_Escape)
-        BAnuluj->click();
-    else
+    if (!pressDefaultButton(event->key()))
         FormBase::keyPressEvent(event);
+}
+
+bool TViewWyborFirmy::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list takes Enter and Escape for itself; on this window they are OK and Anuluj.
+    if (watched == DrawFirma && event->type() == QEvent::KeyPress && !DrawFirma->editorMode()
+        && pressDefaultButton(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return FormBase::eventFilter(watched, event);
 }
 
 void TViewWyborFirmy::showEvent(QShowEvent* event)

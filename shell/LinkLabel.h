@@ -8,7 +8,7 @@
 class TLinkLabel : public QLabel {
     Q_OBJECT
 public:
-    TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour = Qt::darkGray);
+    TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour = QColor(80, 80, 80));
 
     void Label1MouseEnter();
     void Label1MouseLeave();
