@@ -119,7 +119,8 @@ TEST_F(UserDialog, WithoutACompanyOkKeepsTheDialogAndClosingAsks)
 TEST_F(UserDialog, NoCompanyAtAllClosesTheDialog)
 {
     boxes.expect("Brak zdefiniowanych firm w programie!\nEdycja użytkownika jest niemożliwa!", MsgAnswer::Ok, "Błąd ...");
-    QPointer<TViewUzytkownik> dialog(openDialog());
+    QPointer<TViewUzytkownik> dialog(new TViewUzytkownik(main.get()));
+    dialog->show();
     processEvents();
     processEvents();
     EXPECT_TRUE(dialog.isNull());
