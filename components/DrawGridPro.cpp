@@ -825,12 +825,8 @@ void TDrawGridPro::FSetCustomTitle(bool Value)
 
 void TDrawGridPro::invalidateCellObject(const TCellEx& cell)
 {
-    const int row = cell.Row->Index;
-    // Cells out of view need nothing: filling a long list repaints only what shows.
-    if (row >= fixedRows() && (row < topRow() || row > topRow() + visibleRowCount() + 1) && !cell.IsMaster)
-        return;
     if (!cell.IsMaster) {
-        invalidateCell(cell.Col, row);
+        invalidateCell(cell.Col, cell.Row->Index);
         return;
     }
     const QRect area = mergedArea(cell);
