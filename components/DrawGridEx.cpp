@@ -82,27 +82,48 @@ QString numbersOnly(const QString& kept, const QString& inserted)
     return accepted;
 }
 
-struct SortRecord {
-    int position;
-    int tag;
-    SortKey key;
-    double number;
+// The data rows' sort values, by their place among the data rows; the keys lie one after another
+// in one buffer.
+struct SortValues {
+    SortKey keyBuffer;
+    std::vector<std::uint32_t> keyStarts;   // one more than the rows
+    std::vector<int> tags;
+    std::vector<double> numbers;
+
+    bool keyLess(int a, int b) const
+    {
+        const auto* base = keyBuffer.data();
+        return std::lexicographical_compare(base + keyStarts[a], base + keyStarts[a + 1], base + keyStarts[b],
+                                            base + keyStarts[b + 1]);
+    }
+    bool keyEqual(int a, int b) const { return !keyLess(a, b) && !keyLess(b, a); }
 };
 
-bool sortsBefore(const SortRecord& a, const SortRecord& b, int kind)
+template <class Less>
+void sortOrder(std::vector<int>& order, Less less)
 {
+    std::sort(order.begin(), order.end(), less);
+}
+
+// Orders the data rows by the kind's table; each kind gets its own comparison, done inline.
+void sortRows(std::vector<int>& order, const SortValues& v, int kind)
+{
+    const auto& t = v.tags;
+    const auto& n = v.numbers;
+    const auto keyThenTag = [&](int a, int b) { return v.keyLess(a, b) || (v.keyEqual(a, b) && t[a] < t[b]); };
+    const auto tagThenKey = [&](int a, int b) { return t[a] < t[b] || (t[a] == t[b] && v.keyLess(a, b)); };
     switch (kind) {
-    case cstTextUp: return a.key < b.key;
-    case cstTextDown: return b.key < a.key;
-    case cstTagUp: return a.tag < b.tag;
-    case cstTagDown: return b.tag < a.tag;
-    case cstTextTagUp: return std::tie(a.key, a.tag) < std::tie(b.key, b.tag);
-    case cstTextTagDown: return std::tie(b.key, b.tag) < std::tie(a.key, a.tag);
-    case cstTagTextUp: return std::tie(a.tag, a.key) < std::tie(b.tag, b.key);
-    case cstTagTextDown: return std::tie(b.tag, b.key) < std::tie(a.tag, a.key);
-    case cstDoubleUp: return std::tie(a.number, a.tag) < std::tie(b.number, b.tag);
-    case cstDoubleDown: return std::tie(b.number, b.tag) < std::tie(a.number, a.tag);
-    default: return false;
+    case cstTextUp: sortOrder(order, [&](int a, int b) { return v.keyLess(a, b); }); break;
+    case cstTextDown: sortOrder(order, [&](int a, int b) { return v.keyLess(b, a); }); break;
+    case cstTagUp: sortOrder(order, [&](int a, int b) { return t[a] < t[b]; }); break;
+    case cstTagDown: sortOrder(order, [&](int a, int b) { return t[b] < t[a]; }); break;
+    case cstTextTagUp: sortOrder(order, keyThenTag); break;
+    case cstTextTagDown: sortOrder(order, [&](int a, int b) { return keyThenTag(b, a); }); break;
+    case cstTagTextUp: sortOrder(order, tagThenKey); break;
+    case cstTagTextDown: sortOrder(order, [&](int a, int b) { return tagThenKey(b, a); }); break;
+    case cstDoubleUp: sortOrder(order, [&](int a, int b) { return std::tie(n[a], t[a]) < std::tie(n[b], t[b]); }); break;
+    case cstDoubleDown: sortOrder(order, [&](int a, int b) { return std::tie(n[b], t[b]) < std::tie(n[a], t[a]); }); break;
+    default: break;
     }
 }
 
@@ -274,9 +295,21 @@ bool TDrawGridEx::isTitle(int col, int row) const
 
 TCell* TDrawGridEx::cellAt(int col, int row) const
 {
-    if (row < 0 || col < 0 || row >= static_cast<int>(m_cells.size()) || col >= static_cast<int>(m_cells[row].size()))
+    if (row < 0 || col < 0 || row >= static_cast<int>(m_cells.size())
+        || col >= static_cast<int>(m_cells[row].cells.size()))
         return nullptr;
-    return m_cells[row][col].get();
+    std::unique_ptr<TCell>& cell = m_cells[row].cells[col];
+    if (!cell)
+        cell = std::make_unique<TCell>(*m_cells[row].prototype);
+    return cell.get();
+}
+
+// The cell as it reads, without bringing it into being; the position must lie in the grid.
+const TCell& TDrawGridEx::peek(int col, int row) const
+{
+    const Row& cells = m_cells[row];
+    const std::unique_ptr<TCell>& cell = cells.cells[col];
+    return cell ? *cell : *cells.prototype;
 }
 
 TCell* TDrawGridEx::FGetCell(int ACol, int ARow)
@@ -296,7 +329,7 @@ std::unique_ptr<TCell> TDrawGridEx::FSetCell(int ACol, int ARow, std::unique_ptr
     m_lastRow = ARow;
     m_lastCol = ACol;
     Cell->Grid = this;
-    std::swap(m_cells[ARow][ACol], Cell);
+    std::swap(m_cells[ARow].cells[ACol], Cell);
     return Cell;
 }
 
@@ -351,15 +384,21 @@ void TDrawGridEx::makeTitleCell(TCell& cell) const
     cell.FontColor = m_fixedFont.FontColor;
 }
 
-// Every new cell is a copy of one cell initialised from the grid as it stands.
-TDrawGridEx::Row TDrawGridEx::newRow() const
+static bool sameStyle(const TCell& a, const TCell& b)
 {
-    const TCell prototype(const_cast<TDrawGridEx*>(this));
-    Row cells;
-    cells.reserve(static_cast<size_t>(m_colCount));
-    for (int c = 0; c < m_colCount; ++c)
-        cells.push_back(std::make_unique<TCell>(prototype));
-    return cells;
+    return a.Font == b.Font && a.FontColor == b.FontColor && a.Format == b.Format && a.Color == b.Color
+           && a.TextDecode == b.TextDecode;
+}
+
+// A new row's cells read as a cell initialised from the grid as it stands; rows made alike share it.
+TDrawGridEx::Row TDrawGridEx::newRow()
+{
+    const TCell fresh(this);
+    if (!m_prototype || !sameStyle(*m_prototype, fresh))
+        m_prototype = std::make_shared<const TCell>(fresh);
+    Row row{m_prototype, {}};
+    row.cells.resize(static_cast<size_t>(m_colCount));
+    return row;
 }
 
 void TDrawGridEx::FInitializeCellArray()
@@ -372,8 +411,8 @@ void TDrawGridEx::FInitializeCellArray()
         m_cells.push_back(newRow());
         for (int c = 0; c < m_colCount; ++c) {
             if (isTitle(c, r)) {
-                m_cells[r][c]->Format |= DT_SINGLELINE;
-                m_cells[r][c]->Color = m_fixedColor;
+                cellAt(c, r)->Format |= DT_SINGLELINE;
+                cellAt(c, r)->Color = m_fixedColor;
             }
         }
     }
@@ -488,12 +527,17 @@ void TDrawGridEx::SetCount(const int& columns, const int& rows)
     repaintGrid();
 }
 
+// The numbers are made once and shared by the cells that show them, as rows are renumbered after
+// every sort, append and delete.
 void TDrawGridEx::numberRows(int fromRow)
 {
     if (m_fixedCols < 1 || m_cells.empty())
         return;
+    const int count = m_rowCount - m_fixedRows;
+    while (static_cast<int>(m_numbers.size()) < count)
+        m_numbers.push_back(QString::number(m_numbers.size() + 1));
     for (int r = std::max(fromRow, m_fixedRows); r < m_rowCount; ++r)
-        m_cells[r][0]->Text = m_autoNumberRow ? QString::number(r - m_fixedRows + 1) : QString();
+        cellAt(0, r)->Text = m_autoNumberRow ? m_numbers[r - m_fixedRows] : QString();
 }
 
 void TDrawGridEx::FSetAutoNumber(bool Value)
@@ -513,10 +557,9 @@ void TDrawGridEx::AddRow()
 {
     {
         const BusyGuard busy(m_busy);
-        Row cells = newRow();
+        m_cells.push_back(newRow());
         for (int c = 0; c < std::min(m_fixedCols, m_colCount); ++c)
-            makeTitleCell(*cells[c]);
-        m_cells.push_back(std::move(cells));
+            makeTitleCell(*cellAt(c, m_rowCount));
         ++m_rowCount;
         setBaseRows(m_rowCount);
         if (m_autoNumberRow)
@@ -552,10 +595,10 @@ void TDrawGridEx::AddCol(const QString& title)
             auto cell = std::make_unique<TCell>(this);
             if (r < m_fixedRows)
                 makeTitleCell(*cell);
-            m_cells[r].push_back(std::move(cell));
+            m_cells[r].cells.push_back(std::move(cell));
         }
         if (m_fixedRows > 0)
-            m_cells[0].back()->Text = title;
+            m_cells[0].cells.back()->Text = title;
         ++m_colCount;
         DrawGrid::setColCount(m_colCount);
         numberRows(m_fixedRows);
@@ -573,7 +616,7 @@ bool TDrawGridEx::DelCol(const int& column)
         if (column < static_cast<int>(m_columns.size()))
             m_columns.erase(m_columns.begin() + column);
         for (Row& cells : m_cells)
-            cells.erase(cells.begin() + column);
+            cells.cells.erase(cells.cells.begin() + column);
         --m_colCount;
         DrawGrid::setColCount(m_colCount);
         if (m_sortedCol == column)
@@ -592,7 +635,7 @@ QStringList TDrawGridEx::FGetCols(int column) const
 {
     QStringList texts;
     for (int r = 0; column >= 0 && column < m_colCount && r < m_rowCount; ++r)
-        texts.append(m_cells[r][column]->Text);
+        texts.append(peek(column, r).Text);
     return texts;
 }
 
@@ -603,7 +646,7 @@ void TDrawGridEx::FSetCols(int column, const QStringList& texts)
     {
         const BusyGuard busy(m_busy);
         for (int r = 0; r < std::min<int>(m_rowCount, texts.size()); ++r)
-            m_cells[r][column]->Text = texts[r];
+            cellAt(column, r)->Text = texts[r];
         FResetRows(true);
     }
     if (canRepaint())
@@ -614,7 +657,7 @@ QStringList TDrawGridEx::FGetRows(int row) const
 {
     QStringList texts;
     for (int c = 0; row >= 0 && row < m_rowCount && c < m_colCount; ++c)
-        texts.append(m_cells[row][c]->Text);
+        texts.append(peek(c, row).Text);
     return texts;
 }
 
@@ -625,7 +668,7 @@ void TDrawGridEx::FSetRows(int row, const QStringList& texts)
     {
         const BusyGuard busy(m_busy);
         for (int c = 0; c < std::min<int>(m_colCount, texts.size()); ++c)
-            m_cells[row][c]->Text = texts[c];
+            cellAt(c, row)->Text = texts[c];
         setRowHeight(row, defaultRowHeight());
     }
     if (canRepaint())
@@ -639,7 +682,7 @@ void TDrawGridEx::SetColAlignment(const int& column, const TAlignment& alignment
     {
         const BusyGuard busy(m_busy);
         for (int r = m_fixedRows; r < m_rowCount; ++r)
-            m_cells[r][column]->FSetAlignment(alignment);
+            cellAt(column, r)->FSetAlignment(alignment);
     }
     if (canRepaint())
         invalidateCol(column);
@@ -652,8 +695,8 @@ void TDrawGridEx::SetColFont(const int& column, const TFont& font)
     {
         const BusyGuard busy(m_busy);
         for (int r = m_fixedRows; r < m_rowCount; ++r) {
-            m_cells[r][column]->Font = font.Font;
-            m_cells[r][column]->FontColor = font.FontColor;
+            cellAt(column, r)->Font = font.Font;
+            cellAt(column, r)->FontColor = font.FontColor;
         }
     }
     if (canRepaint())
@@ -667,8 +710,8 @@ void TDrawGridEx::SetRowFont(const int& row, const TFont& font)
     {
         const BusyGuard busy(m_busy);
         for (int c = m_fixedCols; c < m_colCount; ++c) {
-            m_cells[row][c]->Font = font.Font;
-            m_cells[row][c]->FontColor = font.FontColor;
+            cellAt(c, row)->Font = font.Font;
+            cellAt(c, row)->FontColor = font.FontColor;
         }
     }
     if (canRepaint())
@@ -682,7 +725,7 @@ void TDrawGridEx::SetColColor(const int& column, const QColor& colour)
     {
         const BusyGuard busy(m_busy);
         for (int r = m_fixedRows; r < m_rowCount; ++r)
-            m_cells[r][column]->Color = colour;
+            cellAt(column, r)->Color = colour;
     }
     repaintGrid();
 }
@@ -694,7 +737,7 @@ void TDrawGridEx::SetRowColor(const int& row, const QColor& colour)
     {
         const BusyGuard busy(m_busy);
         for (int c = m_fixedCols; c < m_colCount; ++c)
-            m_cells[row][c]->Color = colour;
+            cellAt(c, row)->Color = colour;
     }
     repaintGrid();
 }
@@ -723,8 +766,8 @@ void TDrawGridEx::ScalRow(const int& column, const int& firstRow, const int& las
     if (span >= 1 && span < largestSpan) {
         master->RowSpan = static_cast<unsigned char>(span + 1);
         for (int r = firstRow; r < lastRow; ++r) {
-            m_cells[r][column]->Text.clear();
-            m_cells[r][column]->RowSpan = 0;
+            cellAt(column, r)->Text.clear();
+            cellAt(column, r)->RowSpan = 0;
         }
     }
     if (canRepaint())
@@ -741,8 +784,8 @@ void TDrawGridEx::ScalCol(const int& row, const int& firstColumn, const int& las
     if (span >= 1 && span < largestSpan) {
         master->ColSpan = static_cast<unsigned char>(span + 1);
         for (int c = firstColumn; c < lastColumn; ++c) {
-            m_cells[row][c]->Text.clear();
-            m_cells[row][c]->ColSpan = 0;
+            cellAt(c, row)->Text.clear();
+            cellAt(c, row)->ColSpan = 0;
         }
     }
     if (canRepaint())
@@ -800,7 +843,7 @@ QStringList TDrawGridEx::FFindKey(const int& column, const QString& text, const 
         return rows;
     const QString wanted = normalise ? text.trimmed().toUpper() : text;
     for (int r = fromRow; r < m_rowCount; ++r)
-        if (matches(m_cells[r][column]->Text, wanted, normalise, byPosition, position))
+        if (matches(peek(column, r).Text, wanted, normalise, byPosition, position))
             rows.append(QString::number(r));
     return rows;
 }
@@ -815,7 +858,7 @@ bool TDrawGridEx::FindValue(const int& column, const QString& text, const bool& 
         const BusyGuard busy(m_busy);
         const QString wanted = normalise ? text.trimmed().toUpper() : text;
         for (int r = fromRow; r < m_rowCount && found < 0; ++r)
-            if (matches(m_cells[r][column]->Text, wanted, normalise, byPosition, position))
+            if (matches(peek(column, r).Text, wanted, normalise, byPosition, position))
                 found = r;
         if (found >= 0 && select)
             setRow(found);
@@ -858,7 +901,7 @@ int TDrawGridEx::FindTag(const int& column, const int& tag)
     if (column < 0 || column >= m_colCount)
         return -1;
     for (int r = m_fixedRows; r < m_rowCount; ++r)
-        if (m_cells[r][column]->Tag == tag)
+        if (peek(column, r).Tag == tag)
             return r;
     return -1;
 }
@@ -900,7 +943,7 @@ void TDrawGridEx::SortCol(const int& column, int kind, int titleRow)
                 restoreSortedTitleImage(titleRow);
             if (titleRow >= 0 && cellAt(column, titleRow)) {
                 m_sortedCol = column;
-                m_savedTitleImage = m_cells[titleRow][column]->ImageIndex;
+                m_savedTitleImage = cellAt(column, titleRow)->ImageIndex;
             }
             setTitleSortIcon(column, titleRow);
         }
@@ -922,21 +965,31 @@ void TDrawGridEx::FSortCol(const int& column, const int& kind)
     if (!sortingKind(kind) || column < 0 || column >= m_colCount)
         return;
     const bool numeric = kind == cstDoubleUp || kind == cstDoubleDown;
-    std::vector<SortRecord> records;
-    records.reserve(static_cast<size_t>(std::max(0, m_rowCount - m_fixedRows)));
-    for (int r = m_fixedRows; r < m_rowCount; ++r) {
-        const TCell& cell = *m_cells[r][column];
-        records.push_back({r, cell.Tag, numeric ? SortKey() : polishSortKey(cell.Text),
-                           numeric ? sortNumber(cell.Text) : 0.0});
+    const bool byText = !numeric && kind != cstTagUp && kind != cstTagDown;
+    const int rows = std::max(0, m_rowCount - m_fixedRows);
+    SortValues values;
+    values.tags.reserve(static_cast<size_t>(rows));
+    values.keyStarts.reserve(static_cast<size_t>(rows) + 1);
+    values.numbers.reserve(numeric ? static_cast<size_t>(rows) : 0);
+    std::vector<int> order(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        const TCell& cell = peek(column, m_fixedRows + i);
+        order[i] = i;
+        values.tags.push_back(cell.Tag);
+        values.keyStarts.push_back(static_cast<std::uint32_t>(values.keyBuffer.size()));
+        if (byText)
+            appendPolishSortKey(cell.Text, values.keyBuffer);
+        if (numeric)
+            values.numbers.push_back(sortNumber(cell.Text));
     }
-    std::sort(records.begin(), records.end(),
-              [kind](const SortRecord& a, const SortRecord& b) { return sortsBefore(a, b, kind); });
+    values.keyStarts.push_back(static_cast<std::uint32_t>(values.keyBuffer.size()));
+    sortRows(order, values, kind);
     std::vector<Row> sorted;
     sorted.reserve(m_cells.size());
     for (int r = 0; r < m_fixedRows && r < m_rowCount; ++r)
         sorted.push_back(std::move(m_cells[r]));
-    for (const SortRecord& record : records)
-        sorted.push_back(std::move(m_cells[record.position]));
+    for (const int i : order)
+        sorted.push_back(std::move(m_cells[m_fixedRows + i]));
     m_cells = std::move(sorted);
     FResetRows(false);
 }
@@ -977,11 +1030,11 @@ void TDrawGridEx::FSetFixedFont(const TFont& Value)
         const BusyGuard busy(m_busy);
         for (int r = 0; r < static_cast<int>(m_cells.size()); ++r) {
             bool titleRow = false;
-            for (int c = 0; c < static_cast<int>(m_cells[r].size()); ++c) {
+            for (int c = 0; c < static_cast<int>(m_cells[r].cells.size()); ++c) {
                 if (!isTitle(c, r))
                     continue;
-                m_cells[r][c]->Font = Value.Font;
-                m_cells[r][c]->FontColor = Value.FontColor;
+                cellAt(c, r)->Font = Value.Font;
+                cellAt(c, r)->FontColor = Value.FontColor;
                 titleRow = true;
             }
             if (titleRow)
@@ -999,9 +1052,9 @@ void TDrawGridEx::FSetFixedColor(const QColor& Value)
         m_fixedColor = Value;
         DrawGrid::setFixedColor(Value);
         for (int r = 0; r < static_cast<int>(m_cells.size()); ++r)
-            for (int c = 0; c < static_cast<int>(m_cells[r].size()); ++c)
+            for (int c = 0; c < static_cast<int>(m_cells[r].cells.size()); ++c)
                 if (isTitle(c, r))
-                    m_cells[r][c]->Color = Value;
+                    cellAt(c, r)->Color = Value;
     }
     repaintGrid();
 }
@@ -1100,7 +1153,7 @@ void TDrawGridEx::DrawCellEx(GridCanvas& canvas, int ACol, int ARow, const QRect
 // when only part of it is repainted or the master lies out of view.
 bool TDrawGridEx::paintMergedMaster(GridCanvas& canvas, int col, int row, int depth)
 {
-    const TCell& cell = *m_cells[row][col];
+    const TCell& cell = peek(col, row);
     if (depth > 1 || (cell.ColSpan != 0 && cell.RowSpan != 0))
         return false;
     for (int step = 1; step < largestSpan; ++step) {
@@ -1148,7 +1201,7 @@ QRect TDrawGridEx::mergedRect(const TCell& cell, int col, int row, QRect rect, b
 
 void TDrawGridEx::paintCell(GridCanvas& canvas, int col, int row, QRect rect, bool selected)
 {
-    const TCell& cell = *m_cells[row][col];
+    const TCell& cell = peek(col, row);
     QPainter& painter = canvas.painter();
     const bool title = isTitle(col, row);
     if (title) {
@@ -1319,8 +1372,8 @@ void TDrawGridEx::MouseMoveEx(Qt::KeyboardModifiers Shift, int X, int Y)
         mouseToCell(QPoint(X, Y), c, r);
         QString text;
         if (c >= m_fixedCols && r >= m_fixedRows && cellAt(c, r)) {
-            const TCell& title = *m_cells[m_fixedRows - 1][c];
-            text = title.Text + QStringLiteral(" :\n") + m_cells[r][c]->Text;
+            const TCell& title = peek(c, m_fixedRows - 1);
+            text = title.Text + QStringLiteral(" :\n") + peek(c, r).Text;
             if (title.TextDecode)
                 text = plainMarkupText(text);
         }
@@ -1400,7 +1453,7 @@ void TDrawGridEx::fillRowFromRecord(int row)
         const TGridColumn* column = FGetColumn(c);
         if (!column)
             continue;
-        TCell* cell = m_cells[row][c].get();
+        TCell* cell = cellAt(c, row);
         const TPropertyDB& binding = *column->Binding;
         cell->AssignStyle(column->Template.get());
         if (!binding.TagField.isEmpty())

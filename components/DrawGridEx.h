@@ -256,7 +256,12 @@ protected:
     void FDestroyColumnArray();
 
 private:
-    using Row = std::vector<std::unique_ptr<TCell>>;
+    // A row's data cells come into being when first fetched or changed; until then each reads as
+    // the row's prototype, the cell the grid made the row with.
+    struct Row {
+        std::shared_ptr<const TCell> prototype;
+        std::vector<std::unique_ptr<TCell>> cells;
+    };
     friend class TCell;
 
     // The structure is the grid's: the base's own setters stay out of reach.
@@ -270,7 +275,8 @@ private:
     bool isTitle(int col, int row) const;
     TCell* cellAt(int col, int row) const;
     void makeTitleCell(TCell& cell) const;
-    Row newRow() const;
+    Row newRow();
+    const TCell& peek(int col, int row) const;
     void setBaseRows(int count);
     void rebuildCells();
     void numberRows(int fromRow);
@@ -296,8 +302,10 @@ private:
     int m_colIconUp = -1;
     int m_colIconDown = -1;
     int m_savedTitleImage = -1;
-    std::vector<Row> m_cells;
+    mutable std::vector<Row> m_cells;
+    std::shared_ptr<const TCell> m_prototype;
     std::vector<std::unique_ptr<TGridColumn>> m_columns;
+    std::vector<QString> m_numbers;
     ImageList* m_imageList = nullptr;
     TFont m_fixedFont;
     int m_colCount = 5;

@@ -163,7 +163,8 @@ void benchSort()
         texts.append(cellText(r, 1));
     const qint64 ours = best([&] { fillGrid(grid); }, [&] { grid.SortCol(1, cstTextUp, -2); });
     std::vector<int> order;
-    const qint64 reference = best([&] { order.clear(); }, [&] {
+    // The same preparation on both sides, so that both start from the same state of the caches.
+    const qint64 reference = best([&] { fillGrid(grid); order.clear(); }, [&] {
         std::vector<SortKey> keys;
         keys.reserve(texts.size());
         for (const QString& text : texts)

@@ -405,8 +405,19 @@ void DrawGrid::clampView()
     m_leftCol = std::clamp(m_leftCol, m_fixedCols, lastLeftCol());
 }
 
+// The bars follow once per turn of the event loop, however many rows a caller adds meanwhile.
 void DrawGrid::updateScrollBars()
 {
+    clampView();
+    if (m_barsPending)
+        return;
+    m_barsPending = true;
+    QMetaObject::invokeMethod(this, &DrawGrid::syncScrollBars, Qt::QueuedConnection);
+}
+
+void DrawGrid::syncScrollBars()
+{
+    m_barsPending = false;
     clampView();
     const QScopedValueRollback syncing(m_syncingBars, true);
     QScrollBar* vertical = verticalScrollBar();

@@ -173,6 +173,7 @@ private:
     int lastLeftCol() const;
     void clampView();
     void updateScrollBars();
+    void syncScrollBars();
     void structureChanged();
     bool moveCurrent(int col, int row, bool extend);
     void applySelection(const QRect& cells);
@@ -219,6 +220,7 @@ private:
     bool m_showHint = false;
     int m_wheelDelta = 0;
     bool m_syncingBars = false;
+    bool m_barsPending = false;
     bool m_selecting = false;
     int m_sizingCol = -1;
     int m_sizingRow = -1;

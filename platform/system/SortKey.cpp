@@ -59,10 +59,15 @@ const Table& keyTable()
 
 SortKey polishSortKey(const QString& text)
 {
-    const Table& table = keyTable();
     SortKey key;
     key.reserve(static_cast<std::size_t>(text.size()));
+    appendPolishSortKey(text, key);
+    return key;
+}
+
+void appendPolishSortKey(const QString& text, SortKey& key)
+{
+    const Table& table = keyTable();
     for (const QChar ch : text)
         key.push_back(table[ch.unicode()]);
-    return key;
 }

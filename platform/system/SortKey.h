@@ -13,3 +13,5 @@
 using SortKey = std::vector<std::uint16_t>;
 
 SortKey polishSortKey(const QString& text);
+// Appends the text's key to key: many keys in one buffer, for sorting many rows at once.
+void appendPolishSortKey(const QString& text, SortKey& key);
