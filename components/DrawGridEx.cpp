@@ -675,71 +675,64 @@ void TDrawGridEx::FSetRows(int row, const QStringList& texts)
         invalidateRow(row);
 }
 
-void TDrawGridEx::SetColAlignment(const int& column, const TAlignment& alignment)
+// Changes every data cell of the column with the grid busy; false for a column the grid lacks.
+bool TDrawGridEx::changeColumn(int column, const std::function<void(TCell&)>& change)
 {
     if (column < 0 || column >= m_colCount)
-        return;
-    {
-        const BusyGuard busy(m_busy);
-        for (int r = m_fixedRows; r < m_rowCount; ++r)
-            cellAt(column, r)->FSetAlignment(alignment);
-    }
-    if (canRepaint())
+        return false;
+    const BusyGuard busy(m_busy);
+    for (int r = m_fixedRows; r < m_rowCount; ++r)
+        change(*cellAt(column, r));
+    return true;
+}
+
+// Changes every cell of the row from the first scrollable column on, likewise.
+bool TDrawGridEx::changeRow(int row, const std::function<void(TCell&)>& change)
+{
+    if (row < 0 || row >= m_rowCount)
+        return false;
+    const BusyGuard busy(m_busy);
+    for (int c = m_fixedCols; c < m_colCount; ++c)
+        change(*cellAt(c, row));
+    return true;
+}
+
+void TDrawGridEx::SetColAlignment(const int& column, const TAlignment& alignment)
+{
+    if (changeColumn(column, [&](TCell& cell) { cell.FSetAlignment(alignment); }) && canRepaint())
         invalidateCol(column);
 }
 
 void TDrawGridEx::SetColFont(const int& column, const TFont& font)
 {
-    if (column < 0 || column >= m_colCount)
-        return;
-    {
-        const BusyGuard busy(m_busy);
-        for (int r = m_fixedRows; r < m_rowCount; ++r) {
-            cellAt(column, r)->Font = font.Font;
-            cellAt(column, r)->FontColor = font.FontColor;
-        }
-    }
-    if (canRepaint())
+    const auto setFont = [&](TCell& cell) {
+        cell.Font = font.Font;
+        cell.FontColor = font.FontColor;
+    };
+    if (changeColumn(column, setFont) && canRepaint())
         invalidateCol(column);
 }
 
 void TDrawGridEx::SetRowFont(const int& row, const TFont& font)
 {
-    if (row < 0 || row >= m_rowCount)
-        return;
-    {
-        const BusyGuard busy(m_busy);
-        for (int c = m_fixedCols; c < m_colCount; ++c) {
-            cellAt(c, row)->Font = font.Font;
-            cellAt(c, row)->FontColor = font.FontColor;
-        }
-    }
-    if (canRepaint())
+    const auto setFont = [&](TCell& cell) {
+        cell.Font = font.Font;
+        cell.FontColor = font.FontColor;
+    };
+    if (changeRow(row, setFont) && canRepaint())
         invalidateRow(row);
 }
 
 void TDrawGridEx::SetColColor(const int& column, const QColor& colour)
 {
-    if (column < 0 || column >= m_colCount)
-        return;
-    {
-        const BusyGuard busy(m_busy);
-        for (int r = m_fixedRows; r < m_rowCount; ++r)
-            cellAt(column, r)->Color = colour;
-    }
-    repaintGrid();
+    if (changeColumn(column, [&](TCell& cell) { cell.Color = colour; }))
+        repaintGrid();
 }
 
 void TDrawGridEx::SetRowColor(const int& row, const QColor& colour)
 {
-    if (row < 0 || row >= m_rowCount)
-        return;
-    {
-        const BusyGuard busy(m_busy);
-        for (int c = m_fixedCols; c < m_colCount; ++c)
-            cellAt(c, row)->Color = colour;
-    }
-    repaintGrid();
+    if (changeRow(row, [&](TCell& cell) { cell.Color = colour; }))
+        repaintGrid();
 }
 
 void TDrawGridEx::FResetRows(const bool& allRows)

@@ -290,6 +290,8 @@ private:
     void setTitleSortIcon(int column, int titleRow);
     bool matches(const QString& cellText, const QString& wanted, bool normalise, bool byPosition, TPosFind position) const;
     void fillRowFromRecord(int row);
+    bool changeColumn(int column, const std::function<void(TCell&)>& change);
+    bool changeRow(int row, const std::function<void(TCell&)>& change);
     int titleClickRow(int y) const;
 
     TDataSet* m_dataSet = nullptr;
