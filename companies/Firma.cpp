@@ -107,9 +107,12 @@ void TViewFirma::buildUi()
     MNazwa = new QPlainTextEdit(this);
     MNazwa->setObjectName("MNazwa");
     MNazwa->setTabChangesFocus(true);
-    MNazwa->setFixedHeight(52);
+    MNazwa->setFixedHeight(44);
     connect(MNazwa, &QPlainTextEdit::textChanged, this, [this] { MNazwaChange(); });
-    grid->addWidget(new QLabel("&Nazwa firmy:", this), 0, 0, Qt::AlignTop);
+    auto* fullNameLabel = new QLabel("&Nazwa firmy:", this);
+    fullNameLabel->setBuddy(MNazwa);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(fullNameLabel, 0, 0, Qt::AlignTop);
     grid->addWidget(MNazwa, 0, 1, 1, 3);
     int row = 1;
     for (const FieldSpec& spec : fieldSpecs) {

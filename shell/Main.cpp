@@ -828,8 +828,10 @@ void TViewMain::applyCommandLock(bool enable)
     if (!LoggedIn || !firmChosen)
         setMenuEnabled(MM[1], true);
     if (LockCount <= 0 && !firmChosen && LoggedIn) {
-        for (int number : {1, 2, 15})
+        // A switch of the data set forgets the company, so the way back to the other set stays open.
+        for (int number : {1, 2, 15, 19, 20})
             ToolButtons[number]->setEnabled(true);
+        setMenuEnabled(MM[9], true);
     }
     ShowStartPanel(ToolButtons[1]->isEnabled());
 }

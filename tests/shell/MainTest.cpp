@@ -194,8 +194,9 @@ TEST_F(MainWindow, CommandsFollowTheLockAndTheChosenCompany)
     main->ClearCurrentFirm();
     EXPECT_TRUE(menuEnabled(main.get(), 1));
     EXPECT_FALSE(menuEnabled(main.get(), 3));
-    for (int number : {1, 2, 15})
+    for (int number : {1, 2, 15, 19, 20})
         EXPECT_TRUE(main->ToolButtons[number]->isEnabled()) << number;
+    EXPECT_TRUE(menuEnabled(main.get(), 9));
     EXPECT_FALSE(main->ToolButtons[4]->isEnabled());
     // The tool bar's help buttons are outside the lock.
     EXPECT_TRUE(main->ToolButtons[30]->isEnabled());
@@ -378,4 +379,36 @@ TEST_F(MainWindow, CancelledLoginLeavesTheFileMenuAndALaterLoginOpensTheChoice)
     EXPECT_TRUE(main->LoggedIn);
     EXPECT_FALSE(main->Logowanie->isVisible());
     EXPECT_NE(main->findChild<TViewWyborFirmy*>(), nullptr);
+}
+
+TEST_F(MainWindow, OlderDataFolderShowsItsCommands)
+{
+    showMain();
+    EXPECT_FALSE(main->KonwerjaOldData->isVisible());
+    main.reset();
+    folder.makeFolder("Data");
+    showMain();
+    for (QAction* item : {main->KonwerjaOldData, main->RunOldWersja, main->Wyslijdane, main->N5})
+        EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+}
+
+TEST_F(MainWindow, ClosingStoresTheMethodInTheChosenCompany)
+{
+    const int id = addFirm("Zakład", 0);
+    showMain();
+    main->CurrentFirmId = id;
+    main->RiskScore1Click(main->PNN180021);
+    main.reset();
+    EXPECT_EQ(firmColumn("Branza"), QStringList{"1"});
+}
+
+TEST_F(MainWindow, DataFolderThatCannotBeMadeEndsTheStart)
+{
+    QDir(store->DataDir).removeRecursively();
+    if (!testing_support::setImmutable(folder.path(), true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    boxes.expect("Brak dostępu do ścieżki danych!", MsgAnswer::Ok, "Błąd.");
+    showMain();
+    testing_support::setImmutable(folder.path(), false);
+    EXPECT_TRUE(main->TerminationRequested());
 }

@@ -1,0 +1,95 @@
+// Times the data archive and its restore on the generated company (BENCH_DATA's, made there
+// when missing, or a temporary one) beside zip -9 -j and unzip doing the same in the same run.
+// Usage: bench_shell [program folder]. Prints "ratio archive X" (goal 1.3) and "ratio restore X" (goal 1.5).
+
+#include "bench/make_company/CompanyGenerator.h"
+#include "platform/system/MessageSink.h"
+#include "platform/zip/Zip.h"
+#include "shell/Archives.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class PrintingSink : public MessageSink {
+public:
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
+        return MsgAnswer::Ok;
+    }
+};
+
+// Best of several runs, so a stray pause does not decide the ratio; milliseconds.
+double bestOf(const std::function<void(int run)>& work)
+{
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work(run);
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void run(const QString& program, const QStringList& arguments)
+{
+    if (QProcess::execute(program, arguments) != 0)
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+}
+
+void report(const char* name, double ours, double reference)
+{
+    std::printf("%s %.1f ms, reference %.1f ms\nratio %s %.2f\n", name, ours, reference, name, ours / reference);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    PrintingSink sink;
+    installMessageSink(&sink);
+    std::unique_ptr<BenchCompany> generated;
+    QString folder = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : QString();
+    if (folder.isEmpty()) {
+        generated = std::make_unique<BenchCompany>();
+        folder = generated->folder();
+    }
+    const QString data = folder + "/data_61";
+    const QStringList files = filesMatching(data, archivedFilePatterns());
+    QTemporaryDir work;
+
+    const double zip = bestOf([&](int n) {
+        run("zip", QStringList{"-9", "-j", "-q", work.filePath("zip" + QString::number(n) + ".zip")} + files);
+    });
+    const double archive = bestOf([&](int n) {
+        const QString reason = writeDataArchive(data, work.filePath("ours" + QString::number(n) + ".zip"));
+        if (!reason.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(reason));
+    });
+    report("archive", archive, zip);
+
+    const QString source = work.filePath("ours0.zip");
+    const double unzip = bestOf([&](int n) {
+        run("unzip", {"-q", source, "-d", work.filePath("unzip" + QString::number(n))});
+    });
+    const double restore = bestOf([&](int n) {
+        const QString reason = restoreDataArchive(source, work.filePath("restore" + QString::number(n)));
+        if (!reason.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(reason));
+    });
+    report("restore", restore, unzip);
+    installMessageSink(nullptr);
+    return 0;
+}
