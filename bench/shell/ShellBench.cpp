@@ -3,7 +3,6 @@
 // Usage: bench_shell [program folder]. Prints "ratio archive X" (goal 1.3) and "ratio restore X" (goal 1.5).
 
 #include "bench/make_company/CompanyGenerator.h"
-#include "platform/system/MessageSink.h"
 #include "platform/zip/Zip.h"
 #include "shell/Archives.h"
 
@@ -19,15 +18,6 @@
 #include <memory>
 
 namespace {
-
-class PrintingSink : public MessageSink {
-public:
-    MsgAnswer show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-};
 
 // Best of several runs, so a stray pause does not decide the ratio; milliseconds.
 double bestOf(const std::function<void(int run)>& work)
@@ -58,8 +48,6 @@ void report(const char* name, double ours, double reference)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    PrintingSink sink;
-    installMessageSink(&sink);
     std::unique_ptr<BenchCompany> generated;
     QString folder = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : QString();
     if (folder.isEmpty()) {
@@ -90,6 +78,5 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(reason));
     });
     report("restore", restore, unzip);
-    installMessageSink(nullptr);
     return 0;
 }
