@@ -1,0 +1,238 @@
+#include "reports/ProfileRisk.h"
+
+#include "data/Nds.h"
+#include "data/RiskDataPN.h"
+#include "data/RiskStore.h"
+#include "data/ZagrSession.h"
+#include "platform/db/Table.h"
+
+namespace {
+
+struct OccurrenceKey {
+    int profil;
+    int gzagr;
+    int mop;
+    int pzp;
+    bool operator==(const OccurrenceKey&) const = default;
+};
+
+size_t qHash(const OccurrenceKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.profil, key.gzagr, key.mop, key.pzp);
+}
+
+// The columns every occurrence reads, looked up once.
+struct KeyFields {
+    explicit KeyFields(TDataSet& row)
+        : idZagr(row.FieldByName("Id_zagr"))
+        , idGzagr(row.FieldByName("Id_gzagr"))
+        , idMop(row.FieldByName("Id_mop"))
+        , idPzp(row.FieldByName("Id_pzp"))
+        , idProfil(row.FieldByName("Id_profil"))
+        , udzPzp(row.FieldByName("Udz_pzp"))
+        , udzMop(row.FieldByName("Udz_mop"))
+        , idParent(row.FindField("Id_parent"))
+    {
+    }
+    TField* idZagr;
+    TField* idGzagr;
+    TField* idMop;
+    TField* idPzp;
+    TField* idProfil;
+    TField* udzPzp;
+    TField* udzMop;
+    TField* idParent;   // null when the select has no such column
+};
+
+void fillRows(TSetOfZagrProf& set, TQuery& query, OccurrenceReader& reader)
+{
+    const int rows = query.RecordCount();
+    set.Zagr.clear();
+    set.Zagr.resize(std::size_t(rows));
+    set.ZagrCount = rows;
+    if (rows == 0)
+        return;
+    const KeyFields f(query);
+    reader.Bind(query);
+    QHash<OccurrenceKey, int> firstOfKey;
+    firstOfKey.reserve(rows);
+    int used = 0;
+    for (query.First(); !query.Eof(); query.Next()) {
+        const OccurrenceKey key{f.idProfil->AsInteger(), f.idGzagr->AsInteger(), f.idMop->AsInteger(),
+                                f.idPzp->AsInteger()};
+        const bool inherited = f.idParent && f.idParent->AsInteger() >= 1;
+        const int found = firstOfKey.value(key, -1);
+        if (found >= 0 && !inherited)
+            continue;
+        const int slot = found >= 0 ? found : used;
+        if (found < 0)
+            firstOfKey.insert(key, slot);
+        auto& occurrence = set.Zagr[std::size_t(slot)];
+        if (!occurrence)
+            occurrence = std::make_unique<TZagrProf>();
+        occurrence->Id_profil = key.profil;
+        occurrence->Id_zagr = f.idZagr->AsInteger();
+        occurrence->Id_gzagr = key.gzagr;
+        occurrence->Id_mop = key.mop;
+        occurrence->Id_pzp = key.pzp;
+        occurrence->Udz_pzp = f.udzPzp->AsFloat();
+        occurrence->Udz_mop = f.udzMop->AsFloat();
+        occurrence->Inherited = inherited;
+        reader.Read(*occurrence);
+        ++used;
+    }
+}
+
+void takeValues(TRDataPLNorma& record, const TZagrProf& occurrence)
+{
+    const TPolskaNorma& pn = *occurrence.PN;
+    const int methods = pn.IdsPN.FlagiMetody;
+    const int answers = pn.IdsPN.FlagiOdpowiedzi;
+    record.Id_profil = occurrence.Id_profil;
+    record.Id_gzagr = occurrence.Id_gzagr;
+    record.Prawdop1PN = pn.Prawdop1PN;
+    record.Skutki1PN = pn.Skutki1PN;
+    record.Value = pn.Wynik;
+    record.Admissible = pn.Dopuszczalne;
+    record.Reduce1 = (answers & 1) != 0;
+    record.Reduce2 = (answers & 2) != 0;
+    record.Metoda = methods;
+    record.AnswerBits = answers;
+    record.Nds = (methods & 2) ? pn.Wsk1 : ((methods & 4) ? pn.Wsk2 : nullptr);
+}
+
+} // namespace
+
+QString OccurrenceSelect(int firmId, const OccurrenceColumns& columns)
+{
+    const QString c = QString::number(firmId);
+    QString text = "select Zagr.Id_zagr, Zagr.Id_gzagr, Zagr.Id_mop, Zagr.Id_pzp, MopPzpProf.Id_profil, "
+                   "MopPzpProf.Udz_pzp, MopPzpProf.Udz_mop ";
+    if (columns.riskScore) {
+        text += ",Zagr.Skutki, Zagr.Skutki_ludz, Zagr.Skutki_mat, Zagr.Ekspozycja as EkspZPM, "
+                "MopPzpProf.Udz_pzp*MopPzpProf.Udz_mop as Eksp, Zagr.Prawdop,  Zagr.CzynnikExtra ";
+        if (columns.idParent)
+            text += ",Zagr.Id_parent ";
+        if (columns.metoda)
+            text += ",Zagr.Metoda ";
+    } else if (columns.idParent) {
+        text += ",Zagr.Prawdop1PN, Zagr.Skutki1PN, Zagr.IdsPN, Zagr.Id_parent,  Zagr.CzynnikExtraPN1 ";
+    }
+    return text + "from Prof_" + c + " as Prof, MopPzpProf_" + c + " as MopPzpProf, Zagr_" + c
+        + " as Zagr where Prof.Id_profil = MopPzpProf.Id_profil and Zagr.Id_mop = MopPzpProf.Id_mop and "
+          "Zagr.Id_pzp = MopPzpProf.Id_pzp ";
+}
+
+void LoadOccurrences(TSetOfZagrProf& set, const QString& folder, const QString& select, OccurrenceReader& reader)
+{
+    TQuery query;
+    query.SetDirectory(folder);
+    query.SQL << select;
+    try {
+        query.Open();
+        fillRows(set, query, reader);
+    } catch (...) {
+        set.Zagr.clear();
+        set.ZagrCount = 0;
+        throw;
+    }
+}
+
+void PNReader::Bind(TDataSet& row)
+{
+    m_prawdop = row.FieldByName("Prawdop1PN");
+    m_skutki = row.FieldByName("Skutki1PN");
+    m_ids = row.FieldByName("IdsPN");
+    m_extra = row.FieldByName("CzynnikExtraPN1");
+}
+
+void PNReader::Read(TZagrProf& occurrence)
+{
+    if (!occurrence.PN)
+        occurrence.PN = std::make_unique<TPolskaNorma>();
+    TPolskaNorma& pn = *occurrence.PN;
+    pn.Prawdop1PN = m_prawdop->AsFloat();
+    pn.Skutki1PN = m_skutki->AsFloat();
+    pn.IdsPN = TIdsPN::FromDouble(m_ids->AsFloat());
+    pn.CzynnikExtraPN1 = m_extra->AsInteger();
+    TRiskDataPN().Compute(&pn);
+    const TSetNds* list = m_linkIndicators && RiskStore ? RiskStore->NdsList : nullptr;
+    pn.Wsk1 = list ? list->FindActive(pn.IdsPN.IdWsk1) : nullptr;
+    pn.Wsk2 = list ? list->FindActive(pn.IdsPN.IdWsk2) : nullptr;
+}
+
+void LinkTemplateNames(TSetOfZagrProf& set, int method)
+{
+    TZagrSession catalogue(0, method, true);
+    if (!catalogue.Opened)
+        return;
+    int count = 0;
+    TDor** names = catalogue.GetAllZagrNames(count, true);
+    set.TakeZagrNames(names, count);
+    delete[] names;
+    set.LinkZagrNames();
+}
+
+void GroupSums::Add(int profil, int gzagr, int skutki, double r)
+{
+    const Key3 key{profil, gzagr, skutki};
+    const auto found = m_sums.find(key);
+    if (found != m_sums.end()) {
+        found.value() += r;
+        return;
+    }
+    m_sums.insert(key, r);
+    m_scores[{profil, gzagr}].append(skutki);
+}
+
+double GroupSums::Largest(int profil, int gzagr) const
+{
+    double value = 0.0;
+    for (int skutki : m_scores.value({profil, gzagr})) {
+        const double sum = m_sums.value(Key3{profil, gzagr, skutki});
+        if (sum > value)
+            value = sum;
+    }
+    return value;
+}
+
+bool BySeverity(int methodWord)
+{
+    return (methodWord & 1) != 0 || (methodWord & 6) == 0;
+}
+
+bool PrefersSeverity(int answerWord)
+{
+    return (answerWord & 0x100) != 0 || (answerWord & 0x200) == 0;
+}
+
+void PNAggregate::Add(const TZagrProf& occurrence, const QString& characteristic)
+{
+    const TPolskaNorma& pn = *occurrence.PN;
+    const std::pair<int, int> key{occurrence.Id_profil, occurrence.Id_gzagr};
+    const int slot = m_index.Find(key);
+    if (slot < 0) {
+        auto record = std::make_unique<TRDataPLNorma>();
+        record->Nazwa = occurrence.Nazwa;
+        record->Opis = characteristic;
+        record->Count = 1;
+        takeValues(*record, occurrence);
+        record->PreferSeverity = pn.Flaga;
+        const int before = m_set.Count;
+        m_set.AddPLNorma(std::move(record));
+        if (m_set.Count > before)
+            m_index.Insert(key, before);
+        return;
+    }
+    TRDataPLNorma& kept = *m_set.PLNorma[std::size_t(slot)];
+    ++kept.Count;
+    if (pn.Wynik > kept.Value) {
+        takeValues(kept, occurrence);
+        return;
+    }
+    const bool priority = PrefersSeverity(pn.IdsPN.FlagiOdpowiedzi);
+    if (pn.Wynik == kept.Value && priority == kept.PreferSeverity && BySeverity(kept.Metoda) != priority) {
+        takeValues(kept, occurrence);
+        kept.PreferSeverity = pn.Flaga;
+    }
+}
