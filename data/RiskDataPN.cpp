@@ -66,8 +66,32 @@ void swapWithA(TPolskaNorma& pn, int other)
     }
 }
 
-// The index of the worst of three values with their kinds; preferred: the kind that wins ties.
-int worstVariant(const std::array<int, 3>& value, const std::array<bool, 3>& measurement, bool preferMeasurement)
+// Mode 0 gives the short text of the level, mode 1 the long one; any other mode leaves text.
+void pickLevelText(const int* level, const int* mode, const char* const (&shortTexts)[3],
+                   const char* const (&longTexts)[3], QString& text)
+{
+    if (!level || !mode)
+        return;
+    const int row = levelRow(*level);
+    if (*mode == 0)
+        text = shortTexts[row];
+    else if (*mode == 1)
+        text = longTexts[row];
+}
+
+} // namespace
+
+TRiskDataPN::TRiskDataPN(TPolskaNorma* norma)
+    : Norma(norma)
+{
+    if (RiskStore && RiskStore->Options)
+        Skala = RiskStore->Options->PN_Skala;
+    if (norma)
+        Compute(norma);
+}
+
+int TRiskDataPN::WorstVariant(const std::array<int, 3>& value, const std::array<bool, 3>& measurement,
+                              bool preferMeasurement)
 {
     auto preferred = [&](int i) { return measurement[i] == preferMeasurement; };
     for (int i = 0; i < 3; ++i) {
@@ -95,30 +119,6 @@ int worstVariant(const std::array<int, 3>& value, const std::array<bool, 3>& mea
         later = 2;
     }
     return preferred(later) && !preferred(earlier) ? later : earlier;
-}
-
-// Mode 0 gives the short text of the level, mode 1 the long one; any other mode leaves text.
-void pickLevelText(const int* level, const int* mode, const char* const (&shortTexts)[3],
-                   const char* const (&longTexts)[3], QString& text)
-{
-    if (!level || !mode)
-        return;
-    const int row = levelRow(*level);
-    if (*mode == 0)
-        text = shortTexts[row];
-    else if (*mode == 1)
-        text = longTexts[row];
-}
-
-} // namespace
-
-TRiskDataPN::TRiskDataPN(TPolskaNorma* norma)
-    : Norma(norma)
-{
-    if (RiskStore && RiskStore->Options)
-        Skala = RiskStore->Options->PN_Skala;
-    if (norma)
-        Compute(norma);
 }
 
 bool TRiskDataPN::FiveLevelScale()
@@ -299,7 +299,7 @@ void TRiskDataPN::SelectMaxWariant(TPolskaNorma* record) const
         measurement[i] = isMeasurement(v.methodBits);
     }
     const bool preferMeasurement = (record->IdsPN.FlagiOdpowiedzi & 0x200) != 0;
-    const int worst = worstVariant(values, measurement, preferMeasurement);
+    const int worst = WorstVariant(values, measurement, preferMeasurement);
     record->Wynik = values[worst];
     if (worst != 0)
         swapWithA(*record, worst);

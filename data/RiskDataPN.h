@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The PN-N-18002 routines bound to one hazard's values: risk values of the matrix and of a
 // measurement on the three- or five-level scale (option PN_Skala, read at every call), their
 // texts, admissibility and the choice of the worst variant.
@@ -26,6 +28,12 @@ public:
     void Compute(TPolskaNorma* record = nullptr) const;
     // Moves the worst variant into A and sets Wynik; null does nothing.
     void SelectMaxWariant(TPolskaNorma* record) const;
+
+    // The variant (0 A, 1 B, 2 C) that holds the worst estimate: one strictly above the others;
+    // of two sharing the top the later only when it alone is of the preferred kind, else the
+    // earlier; of three equal A when it is of the preferred kind, else B, else C when they are.
+    static int WorstVariant(const std::array<int, 3>& values, const std::array<bool, 3>& measurement,
+                            bool preferMeasurement);
 
     // The five-level scale applies without options or when PN_Skala is not 0.
     static bool FiveLevelScale();

@@ -275,7 +275,7 @@ TEST_F(RiskDataPNTest, WorstVariantTies)
     useScale(1);
     const struct {
         const char* name;
-        int kinds[3];       // 0 matrix 4, 1 measurement 4, 2 matrix 2, 3 measurement 2
+        int kinds[3];       // 0 matrix 4, 1 measurement 4, 2 matrix 2, 3 measurement 2, 4 measurement 4 (M 30)
         uint16_t priority;
         double expectA;     // Prawdop1PN after the choice identifies the winner
     } cases[] = {
@@ -284,7 +284,8 @@ TEST_F(RiskDataPNTest, WorstVariantTies)
         {"A matrix = B measurement, no priority", {0, 1, 2}, 0, 1},
         {"B measurement = C matrix, prefer matrix", {2, 1, 0}, 0x100, 1},
         {"B measurement = C matrix, prefer measurement", {2, 1, 0}, 0x200, 25},
-        {"B = C same kind", {2, 1, 1}, 0x100, 25},
+        {"B = C same kind", {2, 1, 4}, 0x100, 25},
+        {"B = C same kind, that kind preferred", {2, 1, 4}, 0x200, 25},
         {"A measurement = C matrix, prefer matrix", {1, 2, 0}, 0x100, 1},
     };
     for (const auto& c : cases) {
@@ -295,7 +296,8 @@ TEST_F(RiskDataPNTest, WorstVariantTies)
             case 0: setMatrix(pn, i, 1, 1); break;             // 4
             case 1: setMeasurement(pn, i, 25, 20); break;      // 4
             case 2: setMatrix(pn, i, 0, 1); break;             // 2
-            default: setMeasurement(pn, i, 10, 20); break;     // 2
+            case 3: setMeasurement(pn, i, 10, 20); break;      // 2
+            default: setMeasurement(pn, i, 30, 20); break;     // 4
             }
         }
         pn.IdsPN.FlagiOdpowiedzi = c.priority;
@@ -325,10 +327,47 @@ TEST_F(RiskDataPNTest, AllEqualKeepsAOfThePreferredKind)
     EXPECT_EQ(measured.Prawdop1PN, 25);
 }
 
-TEST_F(RiskDataPNTest, SelectWithoutRecordDoesNothing)
+TEST_F(RiskDataPNTest, NullRecordMeansTheBoundOneForComputeAndNothingForTheChoice)
 {
-    TRiskDataPN pn;
+    useScale(1);
+    TPolskaNorma bound;
+    setMatrix(bound, 0, 0, 0);
+    setMatrix(bound, 1, 2, 2);
+    TRiskDataPN pn(&bound);
+    EXPECT_EQ(bound.Wynik, 1);
     pn.SelectMaxWariant(nullptr);
+    EXPECT_EQ(bound.Prawdop1PN, 0);
+    EXPECT_EQ(bound.Wynik, 1);
+    bound.Prawdop1PN = 2;
+    bound.Skutki1PN = 2;
     pn.Compute(nullptr);
-    EXPECT_EQ(pn.Wynik, -1);
+    EXPECT_EQ(bound.Wynik, 9);
+    EXPECT_FALSE(bound.Dopuszczalne);
+}
+
+TEST_F(RiskDataPNTest, WorstVariantChoice)
+{
+    const struct {
+        const char* name;
+        std::array<int, 3> values;
+        std::array<bool, 3> measurement;
+        bool preferMeasurement;
+        int winner;
+    } cases[] = {
+        {"strict maximum in B", {2, 4, 3}, {false, false, false}, false, 1},
+        {"A = B, B alone preferred", {4, 4, 2}, {false, true, false}, true, 1},
+        {"A = B, A preferred", {4, 4, 2}, {false, true, false}, false, 0},
+        {"B = C above A, same kind", {2, 4, 4}, {false, true, true}, true, 1},
+        {"B = C above A, C alone preferred", {2, 4, 4}, {false, true, false}, false, 2},
+        {"B = C above A, B alone preferred", {2, 4, 4}, {false, true, false}, true, 1},
+        {"A = C above B, C alone preferred", {4, 2, 4}, {true, false, false}, false, 2},
+        {"all equal, A preferred", {4, 4, 4}, {false, true, true}, false, 0},
+        {"all equal, A by limit, B and C by severity, severity preferred", {4, 4, 4}, {true, false, false}, false, 1},
+        {"all equal, only C preferred", {4, 4, 4}, {true, true, false}, false, 2},
+        {"all equal, none preferred", {4, 4, 4}, {true, true, true}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TRiskDataPN::WorstVariant(c.values, c.measurement, c.preferMeasurement), c.winner);
+    }
 }
