@@ -6,6 +6,9 @@
 #include "data/ZagrSession.h"
 #include "tests/data/DataFixture.h"
 
+// The tests name only the columns of a hazard they need; the others keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 // A company 1 with profiles, their work-and-place links, hazards and the template catalogue,
 // written straight into the tables so that every column holds what a test needs.
 class ProfileFixture : public DataFixture {

@@ -10,8 +10,9 @@ protected:
         store->Options->SetMethod(method);
         auto s = std::make_unique<ProfileSummaryData>(Firm, method, store->CurrentDir);
         s->LoadZagrProf();
-        if (s->ZagrProf->ZagrCount > 0)
+        if (s->ZagrProf->ZagrCount > 0) {
             EXPECT_TRUE(s->BuildRData());
+        }
         return s;
     }
 
