@@ -6,7 +6,12 @@
 #include "data/SessionRows.h"
 #include "data/Zagr.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using SessionRows::locateFromFirst;
 
@@ -89,27 +94,40 @@ TDor** TDorZagrSession::GetAllForAll(const int* idList, int& count)
         Fail(op, QStringLiteral("Błędny parametr wejściowy"));
     SessionRows::requireTable(*this, op, QStringLiteral("usuwania"));
     ZagrList = idList;
-    Table->OnFilterRecord = [this](TTable& table) {
-        bool accept = false;
-        ZagrListFilterRecord(&table, accept);
-        return accept;
-    };
+    // The same rows as ZagrListFilterRecord lets through, found without walking the list per row.
+    QSet<int> wanted;
+    for (const int* id = idList; *id > 0; ++id)
+        wanted.insert(*id);
+    TField* hazard = Table->FieldByName(QStringLiteral("Id_zagr"));
+    Table->OnFilterRecord = [&wanted, hazard](TTable&) { return wanted.contains(hazard->AsInteger()); };
     Table->SetFiltered(true);
-    count = Table->RecordCount();
+    // One pass over the links; the catalogue is opened at the first link found.
+    std::unique_ptr<TDorSession> catalogue;
+    QHash<int, const TDor*> readBefore;   // an action linked to many hazards is read once
+    TField* action = Table->FieldByName(QStringLiteral("Id_dor"));
+    std::vector<TDor*> found;
+    for (Table->First(); !Table->Eof(); Table->Next()) {
+        if (!catalogue)
+            catalogue = std::make_unique<TDorSession>(0, true);
+        TDor& dor = *found.emplace_back(new TDor());
+        if (!catalogue->Opened)
+            continue;
+        dor.Id_dor = action->AsInteger();
+        dor.Id_zagr = hazard->AsInteger();
+        if (const TDor* same = dor.Id_dor > 0 ? readBefore.value(dor.Id_dor) : nullptr) {
+            dor.Opis = same->Opis;
+            dor.Opis_2 = same->Opis_2;
+            dor.Id_katDor = same->Id_katDor;
+        } else {
+            catalogue->GetDor(dor);
+            readBefore.insert(dor.Id_dor, &dor);
+        }
+    }
+    count = int(found.size());
     TDor** result = nullptr;
     if (count > 0) {
-        auto catalogue = std::make_unique<TDorSession>(0, true);
-        result = new TDor*[count];
-        Table->First();
-        for (int i = 0; i < count; ++i) {
-            result[i] = new TDor();
-            if (catalogue->Opened) {
-                result[i]->Id_dor = Table->FieldByName(QStringLiteral("Id_dor"))->AsInteger();
-                result[i]->Id_zagr = Table->FieldByName(QStringLiteral("Id_zagr"))->AsInteger();
-                catalogue->GetDor(*result[i]);
-            }
-            Table->Next();
-        }
+        result = new TDor*[found.size()];
+        std::copy(found.begin(), found.end(), result);
     }
     ZagrList = nullptr;
     Table->OnFilterRecord = nullptr;

@@ -22,9 +22,10 @@ QList<int> branchOf(TMOPSession& places, int placeId)
     return ids;
 }
 
-// Appends row at place in the catalogue as a member of group (0: not yet known) and copies it to
-// the profile links there.
-void appendMember(TZagrSession& catalogue, int firmId, TZagr& row, int place, int group)
+// Appends row at place in the catalogue as a member of group and copies it to the profile links
+// there. A group of 0 makes the row the first of a new group: group becomes its id, which the row
+// takes as its Id_parent before any copy is made.
+void appendMember(TZagrSession& catalogue, int firmId, TZagr& row, int place, int& group)
 {
     row.Id_mop = place;
     row.Id_parent = group;
@@ -32,7 +33,8 @@ void appendMember(TZagrSession& catalogue, int firmId, TZagr& row, int place, in
         row.DzialaniaKor.Items[i].Stan = 2;
     catalogue.AddZagr(row);
     if (group == 0) {
-        row.Id_parent = row.Id_zagr;
+        group = row.Id_zagr;
+        row.Id_parent = group;
         catalogue.UpdateZagr(row, true, false);
     }
     TMOPPzpProfSession links(firmId);
@@ -87,16 +89,16 @@ bool RecordNeutralGroup(int firmId, int templateId, int placeId, TZagr& pair)
         catalogue.GetZagr(row, true, true, true);
         row.Id_gzagr = firmId;
         row.Id_pzp = templateId;
-        for (int place : branch) {
+        for (int place : branch)
             appendMember(catalogue, firmId, row, place, group);
-            if (group == 0)
-                group = row.Id_zagr;
-        }
         pair.Id_zagr = group;
         catalogue.GetZagr(pair, true, true, true);
     } catch (...) {
-        if (group > 0 || row.Id_zagr != templateId)
-            removeGroup(group > 0 ? group : row.Id_zagr);
+        // The group, or a first row whose append failed after it was given its id.
+        if (group > 0)
+            removeGroup(group);
+        else if (row.Id_zagr > 0 && row.Id_zagr != templateId)
+            removeGroup(row.Id_zagr);
         throw;
     }
     return true;
@@ -118,7 +120,9 @@ void InheritNeutralRows(int firmId, const QList<QPair<int, int>>& newPlaces)
             ++next;
         const auto [place, parent] = pending.takeAt(next);
         waiting.remove(place);
-        for (const auto& row : neutralRowsAt(catalogue, firmId, parent))
-            appendMember(catalogue, firmId, *row, place, row->Id_parent);
+        for (const auto& row : neutralRowsAt(catalogue, firmId, parent)) {
+            int group = row->Id_parent;
+            appendMember(catalogue, firmId, *row, place, group);
+        }
     }
 }

@@ -278,6 +278,7 @@ void ProfileAggregation::LoadDors()
         return;
     std::vector<int> ids;
     QSet<int> seen;
+    seen.reserve(ZagrProf->ZagrCount);
     for (int slot = 0; slot < ZagrProf->ZagrCount; ++slot) {
         const TZagrProf* occurrence = ZagrProf->Occurrence(slot);
         if (occurrence && !seen.contains(occurrence->Id_zagr)) {

@@ -85,6 +85,7 @@ void addName(TSetOfZagrProf& set, NameTable& table, int& capacity, int& count, T
 void takeRecords(std::vector<std::unique_ptr<TDor>>& list, int& count, TDor** records, int n)
 {
     list.clear();
+    list.reserve(std::size_t(std::max(n, 0)));
     for (int i = 0; records && i < n; ++i)
         if (records[i])
             list.emplace_back(records[i]);
@@ -175,6 +176,7 @@ void TSetOfZagrProf::LinkDor()
     if (DorListCount == 0)
         return;
     QHash<int, std::vector<TDor*>> byHazard;
+    byHazard.reserve(DorListCount);
     for (int i = 0; i < DorListCount; ++i)
         if (TDor* action = DorList[std::size_t(i)].get())
             byHazard[action->Id_zagr].push_back(action);
@@ -184,7 +186,7 @@ void TSetOfZagrProf::LinkDor()
         const auto found = byHazard.constFind(occurrence->Id_zagr);
         if (found == byHazard.constEnd())
             continue;
-        occurrence->Dors = found.value();
+        occurrence->Dors = *found;
         occurrence->DorCount = int(occurrence->Dors.size());
     }
 }

@@ -1,5 +1,7 @@
 #include "bench/make_company/CompanyGenerator.h"
 
+#include "data/Dor.h"
+#include "data/DorSession.h"
 #include "data/Dzkor.h"
 #include "data/FirmSession.h"
 #include "data/MOPPzpProfSession.h"
@@ -165,9 +167,55 @@ QList<QPair<int, int>> addProfiles(int firmId, const CompanySizes& sizes, const 
     return pairs;
 }
 
+QList<int> addCatalogueActions(int count)
+{
+    TDorSession actions(0, false);
+    require(actions, "Dor_0");
+    QList<int> ids;
+    for (int i = 0; i < count; ++i) {
+        TDor action;
+        action.Opis = "Środek ochrony " + QString::number(i + 1);
+        actions.WriteDor(action);
+        ids.append(action.Id_dor);
+    }
+    return ids;
+}
+
+// The optional values of the hazard with the given number.
+void addOptionalValues(TZagr& hazard, int number, const CompanySizes& sizes, const QList<int>& actions)
+{
+    static const int scores[] = {3, 7, 15};
+    if (sizes.mixedGroups) {
+        hazard.DaneRS->Metoda = number % 3;
+        hazard.DaneRS->Skutki_ludz = scores[(number / 3) % 3];
+    }
+    if (sizes.pnValues) {
+        hazard.DanePN = new TPolskaNorma();
+        TIdsPN& ids = hazard.DanePN->IdsPN;
+        if (number % 2) {
+            ids.FlagiMetody = 2;
+            ids.IdWsk1 = 1;
+            hazard.DanePN->Prawdop1PN = number % 30;
+            hazard.DanePN->Skutki1PN = 20;
+        } else {
+            ids.FlagiMetody = 1;
+            hazard.DanePN->Prawdop1PN = number % 3;
+            hazard.DanePN->Skutki1PN = (number / 3) % 3;
+        }
+        ids.FlagiOdpowiedzi = (number / 2) % 2 ? 0x200 : 0x100;
+    }
+    if (sizes.actionLinks > 0 && !actions.isEmpty()) {
+        QList<int> linked;
+        for (int k = 0; k < sizes.actionLinks; ++k)
+            linked.append(actions[(number + k) % actions.size()]);
+        hazard.SetListaDor(linked.constData(), int(linked.size()));
+    }
+}
+
 int addHazards(int firmId, const CompanySizes& sizes, const QList<QPair<int, int>>& pairs,
                const QList<int>& templates)
 {
+    const QList<int> actions = sizes.actionLinks > 0 ? addCatalogueActions(50) : QList<int>();
     TZagrSession hazards(firmId, -1, false);
     require(hazards, "Zagr");
     TableTransaction bulk(*hazards.Table);
@@ -185,6 +233,7 @@ int addHazards(int firmId, const CompanySizes& sizes, const QList<QPair<int, int
             hazard.DaneRS->Ekspozycja = 2.0;
             hazard.DaneRS->Prawdop = 1.0;
             ++number;
+            addOptionalValues(hazard, number, sizes, actions);
             if (sizes.actionEvery > 0 && number % sizes.actionEvery == 0) {
                 for (int a = 0; a < sizes.actions; ++a) {
                     TDzkor action;
@@ -194,6 +243,12 @@ int addHazards(int firmId, const CompanySizes& sizes, const QList<QPair<int, int
                 }
             }
             hazards.AddZagr(hazard);
+            if (sizes.inheritedEvery > 0 && number % sizes.inheritedEvery == 0) {
+                TZagr inherited(hazard);
+                inherited.Id_parent = 1;
+                inherited.DzialaniaKor.Clear();
+                hazards.AddZagr(inherited);
+            }
         }
     }
     bulk.Commit();

@@ -18,6 +18,13 @@ struct CompanySizes {
     int actionEvery = 10;
     int actions = 2;
     int employees = 500;
+    // Off by default: hazards in all three global-risk groups with three consequence scores,
+    // PN-N-18002 values (every other one against a limit value), links to that many catalogue
+    // actions per hazard, and an inherited copy after every that many hazards.
+    int mixedGroups = 0;
+    int pnValues = 0;
+    int actionLinks = 0;
+    int inheritedEvery = 0;
 };
 
 struct GeneratedCompany {

@@ -5,7 +5,8 @@
 //
 //   make_company [--folder=DIR] [--places=300] [--depth=4] [--works=200] [--profiles=150]
 //                [--profile-works=5] [--work-places=3] [--hazards=20] [--action-every=10]
-//                [--actions=2] [--employees=500]
+//                [--actions=2] [--employees=500] [--mixed-groups=0] [--pn-values=0]
+//                [--action-links=0] [--inherited-every=0]
 
 #include "bench/make_company/CompanyGenerator.h"
 #include "platform/system/Exception.h"
@@ -30,7 +31,9 @@ bool parse(const QStringList& arguments, Sizes& sizes)
         {"works", &sizes.works},            {"profiles", &sizes.profiles},
         {"profile-works", &sizes.profileWorks}, {"work-places", &sizes.workPlaces},
         {"hazards", &sizes.hazards},        {"action-every", &sizes.actionEvery},
-        {"actions", &sizes.actions},        {"employees", &sizes.employees}};
+        {"actions", &sizes.actions},        {"employees", &sizes.employees},
+        {"mixed-groups", &sizes.mixedGroups}, {"pn-values", &sizes.pnValues},
+        {"action-links", &sizes.actionLinks}, {"inherited-every", &sizes.inheritedEvery}};
     for (const QString& argument : arguments.mid(1)) {
         const int equals = argument.indexOf('=');
         if (!argument.startsWith("--") || equals < 0)
@@ -60,7 +63,8 @@ int main(int argc, char** argv)
     if (!parse(app.arguments(), sizes)) {
         std::fprintf(stderr, "użycie: make_company [--folder=DIR] [--places=N] [--depth=N] "
                              "[--works=N] [--profiles=N] [--profile-works=N] [--work-places=N] "
-                             "[--hazards=N] [--action-every=N] [--actions=N] [--employees=N]\n");
+                             "[--hazards=N] [--action-every=N] [--actions=N] [--employees=N] "
+                             "[--mixed-groups=0|1] [--pn-values=0|1] [--action-links=N] [--inherited-every=N]\n");
         return 2;
     }
     try {

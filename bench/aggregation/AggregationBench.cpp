@@ -1,0 +1,156 @@
+// Times the profile estimation's aggregate, the profile summary and the loading of the
+// risk-reducing actions on a generated company (45,000 hazards of all three global-risk groups
+// with PN-N-18002 values, two action links each and an inherited copy after every tenth), each
+// beside raw SQLite stepping the same join over the same table files to the end in the same run.
+// Usage: bench_aggregation (no arguments); the company is made in a temporary folder, or kept in
+// BENCH_DATA/aggregation and reused. Prints "ratio <name> <ours/raw>"; the goal is at most 3.
+
+#include "bench/make_company/CompanyGenerator.h"
+#include "data/RiskStore.h"
+#include "hazards/ProfileAggregation.h"
+#include "platform/system/MessageSink.h"
+#include "registers/ProfileSummaryData.h"
+#include "reports/ProfileRisk.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+class PrintingSink : public MessageSink {
+public:
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
+        return MsgAnswer::Ok;
+    }
+};
+
+// The fastest of three runs, in milliseconds.
+double best(const std::function<void()>& run)
+{
+    double fastest = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+    }
+    return fastest;
+}
+
+// Steps a select over the attached table files to its end, reading every column; the rows.
+long long stepRaw(const QString& folder, const QStringList& files, const QString& select)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    for (int i = 0; i < files.size(); ++i) {
+        const QByteArray attach = ("ATTACH DATABASE '" + folder + "/" + files[i] + "' AS s" + QString::number(i)).toUtf8();
+        sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray sql = select.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "raw select: %s\n", sqlite3_errmsg(db));
+    long long rows = 0;
+    double sink = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER: sink += double(sqlite3_column_int64(statement, c)); break;
+            case SQLITE_FLOAT: sink += sqlite3_column_double(statement, c); break;
+            default: sink += sqlite3_column_bytes(statement, c); break;
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows + (sink < 0 ? 1 : 0);
+}
+
+// The select of the occurrences with the table names of the attached schemas.
+QString rawSelect(int firmId, bool riskScore)
+{
+    OccurrenceColumns columns;
+    columns.riskScore = riskScore;
+    const QString c = QString::number(firmId);
+    return OccurrenceSelect(firmId, columns)
+        .replace("from Prof_" + c + " as Prof, MopPzpProf_" + c + " as MopPzpProf, Zagr_" + c + " as Zagr",
+                 "from s0.records as Prof, s1.records as MopPzpProf, s2.records as Zagr");
+}
+
+void report(const char* name, double ours, double raw)
+{
+    std::printf("%s: %.1f ms, raw SQLite %.1f ms\n", name, ours, raw);
+    std::printf("ratio %s %.2f\n", name, ours / raw);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    PrintingSink sink;
+    installMessageSink(&sink);
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("BENCH_DATA");
+    const QString folder = kept.isEmpty() ? temporary.path() : QDir(kept).absoluteFilePath("aggregation");
+    const int firm = 1;
+    if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
+        CompanySizes sizes;
+        sizes.mixedGroups = 1;
+        sizes.pnValues = 1;
+        sizes.actionLinks = 2;
+        sizes.inheritedEvery = 10;
+        QElapsedTimer made;
+        made.start();
+        const GeneratedCompany company = generateCompany(folder, sizes);
+        std::fprintf(stderr, "company of %d hazards made in %.1f s\n", company.hazards, made.elapsed() / 1000.0);
+    }
+    TRiskStore store(folder);
+    const QString dir = store.CurrentDir;
+    const QString c = QString::number(firm);
+    const QStringList joined{"Prof_" + c + ".db", "MopPzpProf_" + c + ".db", "Zagr_" + c + ".db"};
+    for (int method : {0, 1}) {
+        store.Options->SetMethod(method);
+        const double raw = best([&] { stepRaw(dir, joined, rawSelect(firm, method == 0)); });
+        const double aggregate = best([&] {
+            ProfileAggregation a(firm, method, store.Threshold, dir);
+            a.LoadZagrProf();
+            a.BuildRData();
+        });
+        const double summary = best([&] {
+            ProfileSummaryData s(firm, method, dir);
+            s.LoadZagrProf();
+            s.BuildRData();
+        });
+        report(method == 0 ? "aggregate_rs" : "aggregate_pn", aggregate, raw);
+        report(method == 0 ? "summary_rs" : "summary_pn", summary, raw);
+    }
+    store.Options->SetMethod(0);
+    ProfileAggregation loaded(firm, 0, store.Threshold, dir);
+    loaded.LoadZagrProf();
+    const double dors = best([&] {
+        loaded.ZagrProf->TakeDorList(nullptr, 0);
+        for (auto& occurrence : loaded.ZagrProf->Zagr)
+            if (occurrence)
+                occurrence->Dors.clear();
+        loaded.LoadDors();
+    });
+    const double rawDors = best([&] {
+        stepRaw(dir, {"DorZagr_" + c + ".db", "Dor_0.db"},
+                "select l.Id_zagr, l.Id_dor, d.Opis from s0.records as l, s1.records as d where l.Id_dor = d.Id_dor");
+    });
+    report("load_dors", dors, rawDors);
+    return 0;
+}
