@@ -85,7 +85,10 @@ TEST_F(CompanyRecord, NewCompanyIsWrittenInOnePostAndReported)
     EXPECT_EQ(dialog->Edits["EKod"]->maxLength(), 10);
     EXPECT_EQ(dialog->Edits["ECity"]->maxLength(), 64);
     fillNames(dialog, "Przedsiębiorstwo Usług Żeglugowych", "PUŻ Gdańsk");
-    typeText(dialog->Edits["ECity"], "Gdańsk");
+    // Every field takes no more than its column holds.
+    dialog->Edits["ECity"]->setText(QString(70, QChar(0x0179)));
+    EXPECT_EQ(dialog->Edits["ECity"]->text().size(), 64);
+    dialog->Edits["ECity"]->setText("Gdańsk");
     QPointer<TViewFirma> alive(dialog);
     click(dialog->BOK);
     processEvents();

@@ -183,3 +183,22 @@ TEST_F(Login, EnterAcceptsAndEscapeCancels)
     whenModalShown([](QWidget* dialog) { pressKey(dialog, Qt::Key_Return); });
     EXPECT_EQ(login->ShowModal(), mrOk);
 }
+
+TEST_F(Login, StoredDataVersionDecidesTheConversionInPlace)
+{
+    qputenv("TRASVEL_HOLD_MS", "0");
+    qputenv("TRASVEL_AFTER_MS", "0");
+    const struct {
+        int wersja;
+        bool converted;
+    } cases[] = {{0, true}, {6, true}, {5200, true}, {61, false}, {6100, false}, {6150, false}};
+    addFirm("Zakład");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wersja);
+        QFile::remove(qEnvironmentVariable("RISK_HOME") + "/trasvel_args.txt");
+        setColumn("Wersja", c.wersja);
+        login = std::make_unique<TViewLogin>(main.get());
+        showWindow(login.get());
+        EXPECT_EQ(conversionArguments() != "<not run>", c.converted);
+    }
+}
