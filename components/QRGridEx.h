@@ -18,6 +18,16 @@ class TQRBorders;
 class TQRGridEx;
 class TQRMakeWord;
 class TQRRowItem;
+// Screen grids the band copies (QRGridExCopy.cpp).
+class DrawGrid;
+class TCell;
+class TDrawGridEx;
+class TDrawGridPro;
+class TStringGrid;
+struct TSmallCell;
+namespace PDrawGridPro {
+class TCellEx;
+}
 
 enum TQRDataType { dtDataBase, dtCustom };
 enum TGridCopyOptionEx { copText, copFont, copFontStyle, copFontSize, copAlignment, copColor, copWordWrap, copTextDecode };
@@ -49,6 +59,11 @@ public:
     void Reset();
     // Everything but Grid and Width.
     void Assign(const TQRInCell& other);
+
+    // ---- copies from screen grids (QRGridExCopy.cpp)
+    // Text and, as the band's CopyOptions allow, the look of one cell of a screen grid.
+    void CopyFromCell(const TCell* cell);
+    void CopyFromCellEx(const PDrawGridPro::TCellEx* cell);
 };
 
 // A cell stacked in an item: text pieces side by side.
@@ -228,6 +243,15 @@ public:
     TQRMakeWord* WordExporter() const { return m_makeWord.get(); }
 
     void NeedData(bool& moreData) override { NeedDataEx(this, moreData); }
+
+    // ---- copies from screen grids (QRGridExCopy.cpp)
+    // The model becomes a copy of the grid as shown, merged titles included; custom mode after.
+    TQRGridEx& operator=(const TStringGrid& grid);
+    TQRGridEx& operator=(TDrawGridEx& grid);
+    TQRGridEx& operator=(TDrawGridPro& grid);
+    // One model row per row band of the tree, one item per column group, one stacked cell per
+    // inner row band, one piece per inner column group, widths from the grid's columns.
+    void FFillOutGrid(DrawGrid* grid, const int& bandCount, TSmallCell* tree);
 
 protected:
     void DoBeforePrint(bool& printBand) override { BeforePrintEx(this, printBand); }
