@@ -5,6 +5,9 @@
 #include "data/RiskStore.h"
 #include "data/ZagrSession.h"
 #include "platform/db/Table.h"
+#include "reports/Progress.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -138,6 +141,50 @@ void LoadOccurrences(TSetOfZagrProf& set, const QString& folder, const QString& 
     }
 }
 
+namespace {
+
+int categoryOf(double r)
+{
+    return r >= 400 ? 5 : r >= 200 ? 4 : r >= 70 ? 3 : r >= 20 ? 2 : 1;
+}
+
+} // namespace
+
+void RiskScoreReader::Bind(TDataSet& row)
+{
+    m_skutki = row.FieldByName("Skutki");
+    m_ludz = row.FieldByName("Skutki_ludz");
+    m_mat = row.FieldByName("Skutki_mat");
+    m_ekspZpm = row.FieldByName("EkspZPM");
+    m_eksp = row.FieldByName("Eksp");
+    m_prawdop = row.FieldByName("Prawdop");
+    m_extra = row.FieldByName("CzynnikExtra");
+    m_metoda = m_options.hasMetoda ? row.FieldByName("Metoda") : nullptr;
+}
+
+void RiskScoreReader::Read(TZagrProf& occurrence)
+{
+    if (!occurrence.RiskScore)
+        occurrence.RiskScore = std::make_unique<TZagrProfRiskScore>();
+    TZagrProfRiskScore& rs = *occurrence.RiskScore;
+    rs.Skutki = m_skutki->AsInteger();
+    rs.Skutki_ludz = m_ludz->AsInteger();
+    rs.Skutki_mat = m_mat->AsInteger();
+    rs.EkspZPM = m_ekspZpm->AsFloat();
+    rs.Eksp = m_eksp->AsFloat();
+    rs.Prawdop = m_prawdop->AsFloat();
+    rs.CzynnikExtra = m_extra->AsInteger();
+    rs.Metoda = m_metoda ? m_metoda->AsInteger() : 2;
+    double exposure = rs.EkspZPM;
+    if (!m_options.ownExposure) {
+        const double percent = occurrence.Udz_pzp * occurrence.Udz_mop * 100;
+        exposure = RiskStore->GetEkspozycjaValue(&percent);
+    }
+    rs.R = rs.Skutki * exposure * rs.Prawdop * (rs.CzynnikExtra > 0 ? 2 : 1);
+    rs.Acceptable = rs.R <= m_options.threshold;
+    rs.Category = categoryOf(rs.R);
+}
+
 void PNReader::Bind(TDataSet& row)
 {
     m_prawdop = row.FieldByName("Prawdop1PN");
@@ -234,5 +281,64 @@ void PNAggregate::Add(const TZagrProf& occurrence, const QString& characteristic
     if (pn.Wynik == kept.Value && priority == kept.PreferSeverity && BySeverity(kept.Metoda) != priority) {
         takeValues(kept, occurrence);
         kept.PreferSeverity = pn.Flaga;
+    }
+}
+
+bool RiskScoreAggregate::Add(const TZagrProf& occurrence, const QString& characteristic)
+{
+    const TZagrProfRiskScore& rs = *occurrence.RiskScore;
+    const Key3 key{occurrence.Id_profil, occurrence.Id_gzagr, rs.Metoda};
+    const double part = rs.Skutki * rs.Prawdop * (m_rules.doublePart && rs.CzynnikExtra > 0 ? 2 : 1);
+    const int slot = m_index.Find(key);
+    if (slot < 0) {
+        if (occurrence.Nazwa.isNull())
+            return false;
+        auto record = std::make_unique<TRDataRScore>();
+        record->Id_profil = key.a;
+        record->Id_gzagr = key.b;
+        record->Metoda = key.c;
+        record->Nazwa = occurrence.Nazwa;
+        record->Opis = characteristic;
+        record->Count = 1;
+        record->ShareSum = rs.Eksp;
+        record->PrawdopMin = record->PrawdopMax = rs.Prawdop;
+        record->Skutki_mat = rs.Skutki_mat;
+        record->Skutki_ludz = rs.Skutki_ludz;
+        const bool fromPart = rs.Metoda == 0 || (m_rules.partForOtherGroups && rs.Metoda != 1 && rs.Metoda != 2);
+        record->Value = fromPart ? part : rs.R;
+        const int before = m_set.Count;
+        m_set.AddRScore(std::move(record));
+        if (m_set.Count > before)
+            m_index.Insert(key, before);
+    } else {
+        TRDataRScore& record = *m_set.RScore[std::size_t(slot)];
+        record.PrawdopMin = std::min(record.PrawdopMin, rs.Prawdop);
+        record.PrawdopMax = std::max(record.PrawdopMax, rs.Prawdop);
+        record.Skutki_mat = std::max(record.Skutki_mat, rs.Skutki_mat);
+        record.Skutki_ludz = std::max(record.Skutki_ludz, rs.Skutki_ludz);
+        if (rs.Metoda == 0)
+            record.Value += part;
+        else if (rs.Metoda == 1)
+            record.Value += rs.R;
+        record.ShareSum += rs.Eksp;
+    }
+    if (rs.Metoda == 2)
+        m_groups.Add(occurrence.Id_profil, occurrence.Id_gzagr, rs.Skutki, rs.R);
+    return true;
+}
+
+void RiskScoreAggregate::Finish(int count, TProgress* progress)
+{
+    for (int i = 0; i < count && std::size_t(i) < m_set.RScore.size(); ++i) {
+        if (TRDataRScore* record = m_set.RScore[std::size_t(i)].get()) {
+            if (record->Metoda == 0) {
+                const double percent = record->ShareSum * 100;
+                record->Value *= RiskStore->GetEkspozycjaValue(&percent);
+            } else if (record->Metoda == 2) {
+                record->Value = m_groups.Largest(record->Id_profil, record->Id_gzagr);
+            }
+        }
+        if (progress)
+            progress->StepProgress();
     }
 }

@@ -46,6 +46,32 @@ private:
     TField* m_extra = nullptr;
 };
 
+// The Risk Score columns of a row. The local risk R is consequence x exposure x probability,
+// doubled by the extra factor; the exposure is the hazard's own (ownExposure) or the factor of the
+// row's share of working time. A row without Metoda counts as group 2.
+class RiskScoreReader : public OccurrenceReader {
+public:
+    struct Options {
+        bool hasMetoda = true;
+        bool ownExposure = true;
+        double threshold = 70.0;   // acceptance of R
+    };
+    explicit RiskScoreReader(Options options) : m_options(options) {}
+    void Bind(TDataSet& row) override;
+    void Read(TZagrProf& occurrence) override;
+
+private:
+    Options m_options;
+    TField* m_skutki = nullptr;
+    TField* m_ludz = nullptr;
+    TField* m_mat = nullptr;
+    TField* m_ekspZpm = nullptr;
+    TField* m_eksp = nullptr;
+    TField* m_prawdop = nullptr;
+    TField* m_extra = nullptr;
+    TField* m_metoda = nullptr;
+};
+
 // Runs the select in folder and fills the set's slots: the first row of a (profile, template,
 // place, work) key takes the next slot; a later inherited row (Id_parent 1 or more) overwrites
 // the kept occurrence of its key, leaving its own slot empty; a later own row is dropped. A
@@ -90,6 +116,29 @@ public:
 
 private:
     QHash<Key, int> m_slots;
+};
+
+// Combines Risk Score occurrences per profile, template and global-risk group: group 0 sums
+// consequence x probability and takes the exposure factor of the summed shares, group 1 sums the
+// local risks, group 2 takes the largest sum of local risks of one consequence score; an
+// occurrence without a name makes no record.
+class RiskScoreAggregate {
+public:
+    struct Rules {
+        bool doublePart = false;           // the extra factor doubles consequence x probability
+        bool partForOtherGroups = false;   // a first occurrence outside groups 1 and 2 starts from it
+    };
+    RiskScoreAggregate(TSetOfRData& set, Rules rules) : m_set(set), m_rules(rules) {}
+    // False when the occurrence has no name and so contributes nothing.
+    bool Add(const TZagrProf& occurrence, const QString& characteristic);
+    // Finishes groups 0 and 2 over the first count slots of the table, a progress step per slot.
+    void Finish(int count, class TProgress* progress);
+
+private:
+    TSetOfRData& m_set;
+    Rules m_rules;
+    RecordIndex<Key3> m_index;
+    GroupSums m_groups;
 };
 
 // Keeps, per profile and template, the PN-N-18002 occurrence of the highest risk value (on a tie
