@@ -235,14 +235,7 @@ void TKonwersja::WriteHazardLinks(NewTable& descriptions, NewTable& actions, con
         descriptions.field(QStringLiteral("Id_Zagr"))->SetAsInteger(zagr.Id_zagr);
         descriptions.post(QStringLiteral("Id_ZagrOpisZagr"));
     }
-    for (int i = 0; zagr.ListaDor && i < zagr.LiczbaDor; ++i) {
-        if (zagr.ListaDor[i] <= 0)
-            continue;
-        actions.append();
-        actions.field(QStringLiteral("Id_zagr"))->SetAsInteger(zagr.Id_zagr);
-        actions.field(QStringLiteral("Id_dor"))->SetAsInteger(zagr.ListaDor[i]);
-        actions.post(QStringLiteral("Id_dorzagr"));
-    }
+    WriteActionLinks(actions, zagr);
 }
 
 // Appends the hazard row alone; its links are written by the caller into its open tables.

@@ -1,5 +1,6 @@
 #include "converter/Unit1.h"
 
+#include "data/DataSetSwap.h"
 #include "data/Dor.h"
 #include "data/FirmSession.h"
 #include "data/KatDor.h"
@@ -41,8 +42,6 @@ void TKonwersja::ReportError(const QString& message, const QString& line)
     showMessage(message, QStringLiteral("Błąd"), MsgButtons::Ok, MsgIcon::Error);
     CloseAction = 2;
     m_ended = true;
-    if (m_view)
-        m_view->Close();
 }
 
 void TKonwersja::WriteErrorList()

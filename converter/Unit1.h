@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+struct ColumnRule;
+class DataSetSwap;
+class TTable;
 class NewTable;
 class OldTable;
 class TDBSession;
@@ -69,6 +72,8 @@ public:
 
     // Called after every converted table is written; a test uses it to stop a run midway.
     std::function<void(const QString& table)> OnTableWritten;
+    // The logical check the worker runs; the store's when empty.
+    std::function<void()> IntegrityCheck;
 
     // A line goes into the error list; a message is shown under "Błąd" and ends the run.
     void ReportError(const QString& message, const QString& line);
@@ -96,6 +101,31 @@ public:
     // PzpKonwert with 0 and 0 merges the catalogue of works.
     void PzpKonwert(int& oldId, int& newId);
     void MopKonwert(int& oldId, int& newId);
+    void ProfKonwert(int& oldId, int& newId);
+    void PzpProfKonwert(int& oldId, int& newId);
+    void MopPzpProfKonwert(int& oldId, int& newId);
+    void ZagrKonwert(int& oldId, int& newId);
+    void PracownikKonwert(int& oldId, int& newId);
+    void OcenaKonwert(int& oldId, int& newId);
+    void DzKorKonwert(int& oldId, int& newId);
+    void ZadaniaKonwert(int& oldId, int& newId);
+    void RejestrKonwert(int& oldId, int& newId);
+    void KartaKonwert(int oldId, int newId, const TIdMap* registers);
+    void KartaPomiarKonwert(int oldId, int newId, const TIdMap* cards);
+    void ZatrudnienieKonwert(int oldId, int newId, const TIdMap* registers);
+    void ZatrudRokKonwert(int oldId, int newId, const TIdMap* employment);
+    void ProfOpisKonwert(int& oldId, int& newId);
+    // The company's neutral-activity rows of the catalogue, after its places; their
+    // nonconformities (Dzkor_0) after its employees and profiles.
+    void NeutralKonwert(int oldId, int newId);
+    void NeutralDzkorKonwert(int& oldId, int& newId);
+    // Hazard categories with their links and the user's suggestions, once for the data set.
+    void KatZagrKonwert();
+    void SugestKonwert();
+    // The assistant's file of the company under its new id.
+    void AsystentKonwert(int oldId, int newId);
+
+    static QString CompanyTable(const QString& base, int id);
 
     // Every old id of the old company table in its order, with its Wersja (0 without the column).
     struct OldCompany {
@@ -106,18 +136,58 @@ public:
 
     void TableWritten(const QString& table);
 
+    // The flow behind OK; arguments are the program's command-line arguments. True when the
+    // converted data were swapped in; every way ends the run.
+    bool OKClick(const QStringList& arguments);
+    // Copies the tables of the named folder (TargetDir) into SourceDir by the lists of the
+    // tables an earlier edition kept; false when a required one is missing.
+    bool MoveOldTables();
+    // The closing information for the lowest program number of the converted companies.
+    static QString FinalText(int lowestVersion);
+    // tmp_61 beside the program: the copies of old data the conversions worked on.
+    static QString WorkFolder();
+
 private:
     void AddLoggedLine(const QString& line);
+    // The flow's steps.
+    void RemoveLeftovers();
+    QString FindOldFolder(QString& lastTried) const;
+    bool PrepareCopy(const QStringList& arguments);
+    static bool CopyWholeFolder(const QString& from, const QString& to);
+    bool CheckOldData();
+    bool RunLogicalCheck();
+    void ConvertProper();
+    void ConvertCatalogues(TFirmSession& oldFirms);
+    void CopyCompany(TTable& from, TTable& to, QString& name);
+    void ConvertCompany(int oldId, int newId, const QString& name);
+    void CarryOtherFiles();
+    bool SwapIn();
+    void MarkConverted();
+    void Discard();
+    void Fail(const QString& line);
+    void Finish();
+    void Status(const QString& text);
+    void Step();
+    void SetBar(int position, int maximum);
     void LoadOldLinks(int firmId);
     void ReadCatalogueRows();
     void ReadCompanyHazardsIntoCatalogue(int firmId);
     int LinkLimit(TNds& limit);
     void AppendHazard(TZagrSession& session, TZagr& zagr);
     TIdMap MapOldDocuments();
+    void WriteActionLinks(NewTable& actions, const TZagr& zagr);
+    void OcenaLabelKonwert(int oldId, int newId);
+    void OcenyPlanKonwert(int oldId, int newId);
+    QList<ColumnRule> DzkorRules(const TIdMap* hazards) const;
     void WriteHazardLinks(NewTable& descriptions, NewTable& actions, const TZagr& zagr);
 
     ConversionView* m_view = nullptr;
     bool m_ended = false;
+    int m_position = 0;
+    int m_maximum = 100;
+    int m_lowestVersion = 9999;
+    QString m_copyFolder;
+    std::unique_ptr<DataSetSwap> m_swap;
     // The old action links of one company (0 the catalogue), read once per table.
     int m_linksFirm = -1;
     QHash<int, QList<int>> m_oldLinks;
@@ -129,6 +199,12 @@ private:
     std::vector<std::pair<int, QString>> m_oldCatalogueIds;
     // Neutral-activity rows of the old catalogue, converted with their company.
     std::vector<std::unique_ptr<TZagr>> m_neutralRows;
+    // Old document ids of the description links to the documents of the converted data.
+    TIdMap m_documentMap;
+    // Per company: old assessment keys, old group heads and old neutral rows to new keys.
+    TIdMap m_assessmentMap;
+    TIdMap m_groupHeads;
+    TIdMap m_neutralMap;
 };
 
 // The id of old text in map, or 0 and the line missingText + old text.

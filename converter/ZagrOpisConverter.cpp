@@ -76,7 +76,8 @@ void TKonwersja::ZagrOpisKonwert()
             referenceNames.insert(hazards.integer(QStringLiteral("Id_zagr")), hazards.text(QStringLiteral("Nazwa")));
     }
     copyReferenceDocuments(reference, StagingDir);
-    const TIdMap documents = MapOldDocuments();
+    m_documentMap = MapOldDocuments();
+    const TIdMap& documents = m_documentMap;
     StorePair pair(kNewAlias, StagingDir);
     TZagrOpisZagrSession session(false);
     NewTable links(session, QStringLiteral("ZagrOpisKonwert: Brak dostępu do baz"));

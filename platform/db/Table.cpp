@@ -1,15 +1,16 @@
 #include "platform/db/DataSetImpl.h"
 #include "platform/db/MasterPassword.h"
 #include "platform/db/TableFilter.h"
-#include "platform/db/TableScratch.h"
 
 #include "platform/system/Exception.h"
 #include "platform/system/NumberFormat.h"
 #include "platform/system/Paths.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace tablestore;
 
@@ -1235,23 +1236,25 @@ void TTable::CreateTable()
         throw Exception(QStringLiteral("Folder ") + c.directory + QStringLiteral(" nie istnieje"));
     const QString sql = createSql(FieldDefs);
     const QString target = c.resolvedPath();
-    const QString fileName = QFileInfo(target).fileName();
-    tablestore::removeLeftovers(c.directory, fileName);
     if (QFileInfo::exists(target))
         requireUnused(target);
-    // Built aside with its verifier and renamed into place, so a file under the table's name is
-    // always a whole, protected table.
-    const QString what = QStringLiteral("Błąd tworzenia tabeli ") + target;
-    tablestore::ScratchFile scratch(c.directory, QStringLiteral(".") + fileName + '.', QStringLiteral(".new"));
-    {
-        tablestore::Connection fresh(scratch.path(), tablestore::Connection::Mode::Create);
-        tablestore::execute(fresh.db(), QStringLiteral("BEGIN"), what);
-        tablestore::execute(fresh.db(), sql, what);
-        tablestore::writeProtection(fresh.db(), tableMasterPassword());
-        tablestore::execute(fresh.db(), QStringLiteral("COMMIT"), what);
+    // Built aside and renamed into place, so a half-made file never carries the table's name.
+    const QString temporary = joinPath(c.directory, QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".")
+                                                        + QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".new"));
+    try {
+        {
+            tablestore::Connection fresh(temporary, tablestore::Connection::Mode::Create);
+            tablestore::execute(fresh.db(), QStringLiteral("BEGIN"), QStringLiteral("Błąd tworzenia tabeli ") + target);
+            tablestore::execute(fresh.db(), sql, QStringLiteral("Błąd tworzenia tabeli ") + target);
+            tablestore::execute(fresh.db(), QStringLiteral("COMMIT"), QStringLiteral("Błąd tworzenia tabeli ") + target);
+        }
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+            throw Exception(QStringLiteral("Błąd tworzenia tabeli ") + target + QStringLiteral(": nie można zapisać pliku"));
+    } catch (...) {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+        throw;
     }
-    if (!scratch.renameTo(target))
-        throw Exception(what + QStringLiteral(": nie można zapisać pliku"));
     tablestore::noteChange(target);
 }
 

@@ -108,10 +108,8 @@ public:
 
     // Definitions for CreateTable; the first ftAutoInc field is the one primary unique key.
     QList<TFieldDef> FieldDefs;
-    // Atomic and protected: the file appears under the table's name whole and with the verifier
-    // of the installation's master password, or not at all.
-    void CreateTable();
-    void ProtectTable();         // writes the verifier of the installation's master password anew
+    void CreateTable();          // atomic: a half-made file never counts as a table
+    void ProtectTable();         // marks the table with a verifier of the installation's master password
     QList<TFieldDef> StoredFieldDefs();   // the definitions of the open table as stored
     void AddFields(const QList<TFieldDef>& fields);   // adds missing columns
 

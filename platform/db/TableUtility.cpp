@@ -1,20 +1,20 @@
 #include "platform/db/TableUtility.h"
 
 #include "platform/db/MasterPassword.h"
-#include "platform/db/TableScratch.h"
 #include "platform/db/TableStorage.h"
 
 #include "platform/system/Exception.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <cstdio>
 #include <unistd.h>
 
 using namespace tablestore;
@@ -45,15 +45,9 @@ sqlite3* openForCheck(const QString& path)
     return db;
 }
 
-// Closes even when a statement was left open, so no lock outlives a failed check.
 struct Closer {
     sqlite3* db;
-    ~Closer() { sqlite3_close_v2(db); }
-};
-
-struct Finalizer {
-    sqlite3_stmt* statement;
-    ~Finalizer() { sqlite3_finalize(statement); }
+    ~Closer() { sqlite3_close(db); }
 };
 
 // The number of columns of the records table, or the SQLite code that stopped reading it.
@@ -86,7 +80,6 @@ TableVerifyResult verifyTable(const QString& path, const TableUtilityProgress& p
 {
     TableVerifyResult result;
     report(progress, 0);
-    removeLeftovers(QFileInfo(path).path(), QFileInfo(path).fileName());
     sqlite3* db = QFileInfo::exists(path) ? openForCheck(path) : nullptr;
     Closer closer{db};
     if (!db) {
@@ -148,7 +141,6 @@ public:
     TableRebuildResult run()
     {
         report(m_progress, 0);
-        removeLeftovers(QFileInfo(m_path).path(), QFileInfo(m_path).fileName());
         m_source = openForCheck(m_path);
         if (!m_source)
             throw Exception(what() + QStringLiteral(": nie można otworzyć pliku"));
@@ -156,21 +148,28 @@ public:
         const QString createSql = definition();
         const qint64 expected = scalar(m_source, "SELECT count(*) FROM records", -1);
         const qint64 sequence = scalar(m_source, "SELECT seq FROM sqlite_sequence WHERE name = 'records'", 0);
-        ScratchFile scratch(QFileInfo(m_path).path(), QFileInfo(m_path).fileName() + '.', QStringLiteral(".rebuild"));
+        const QString temporary = m_path + QStringLiteral(".") + QString::number(QRandomGenerator::global()->generate64(), 16)
+                                  + QStringLiteral(".rebuild");
         TableRebuildResult result;
-        {
-            Connection fresh(scratch.path(), Connection::Mode::Create);
-            execute(fresh.db(), QStringLiteral("BEGIN"), what());
-            createDefinition(fresh.db(), createSql);
-            result.RowsCopied = copyRows(fresh.db(), expected);
-            keepKeysUnused(fresh.db(), sequence);
-            carryProtection(fresh.db());
-            execute(fresh.db(), QStringLiteral("COMMIT"), what());
+        try {
+            {
+                Connection fresh(temporary, Connection::Mode::Create);
+                execute(fresh.db(), QStringLiteral("BEGIN"), what());
+                execute(fresh.db(), createSql, what());
+                result.RowsCopied = copyRows(fresh.db(), expected);
+                keepKeysUnused(fresh.db(), sequence);
+                carryProtection(fresh.db());
+                execute(fresh.db(), QStringLiteral("COMMIT"), what());
+            }
+            sqlite3_close(m_source);
+            sourceCloser.db = nullptr;
+            result.BackupPath = swapIn(temporary);
+        } catch (...) {
+            QFile::remove(temporary);
+            QFile::remove(temporary + QStringLiteral("-journal"));
+            throw;
         }
-        sqlite3_close_v2(m_source);
-        sourceCloser.db = nullptr;
-        result.BackupPath = swapIn(scratch);
-        result.RowsLost = expected < 0 ? -1 : int(std::max<qint64>(m_refused, expected - result.RowsCopied));
+        result.RowsLost = expected < 0 ? -1 : int(std::max<qint64>(0, expected - result.RowsCopied));
         report(m_progress, 100);
         return result;
     }
@@ -195,26 +194,6 @@ private:
         return sql;
     }
 
-    // The stored definition runs as the one CREATE TABLE it must be: a crafted file cannot append
-    // statements that would reach other files.
-    void createDefinition(sqlite3* target, const QString& sql)
-    {
-        static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s"), QRegularExpression::CaseInsensitiveOption);
-        if (!createTable.match(sql).hasMatch())
-            throw Exception(what() + QStringLiteral(": definicja tabeli nie jest poleceniem CREATE TABLE"));
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt* statement = nullptr;
-        const char* tail = nullptr;
-        check(target, sqlite3_prepare_v2(target, text.constData(), int(text.size()), &statement, &tail), what());
-        Finalizer finalizer{statement};
-        if (!QByteArray(tail).trimmed().isEmpty())
-            throw Exception(what() + QStringLiteral(": definicja tabeli zawiera dodatkowe polecenia"));
-        check(target, sqlite3_step(statement), what());
-        int columns = 0;
-        if (readDefinition(target, columns) != SQLITE_OK || columns != m_columns)
-            throw Exception(what() + QStringLiteral(": definicja tabeli nie zgadza się z jej kolumnami"));
-    }
-
     static qint64 scalar(sqlite3* db, const char* sql, qint64 fallback)
     {
         sqlite3_stmt* statement = nullptr;
@@ -235,7 +214,6 @@ private:
         Statement insert(target, QStringLiteral("INSERT INTO records VALUES (") + placeholders.join(',') + ')');
         sqlite3_stmt* read = nullptr;
         check(m_source, sqlite3_prepare_v2(m_source, "SELECT rowid, * FROM records WHERE rowid > ? ORDER BY rowid", -1, &read, nullptr), what());
-        Finalizer finalizer{read};
         const qint64 lastKey = scalar(m_source, "SELECT max(rowid) FROM records", std::numeric_limits<qint32>::max());
         qint64 after = std::numeric_limits<qint64>::min();
         qint64 skip = 1;
@@ -245,7 +223,11 @@ private:
             int rc;
             while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
                 after = sqlite3_column_int64(read, 0);
-                copied += copyRow(read, insert.get(), target) ? 1 : 0;
+                for (int c = 0; c < m_columns; ++c)
+                    sqlite3_bind_value(insert.get(), c + 1, sqlite3_column_value(read, c + 1));
+                insert.step();
+                insert.reset();
+                ++copied;
                 skip = 1;
                 if (expected > 0 && copied % 256 == 0)
                     report(m_progress, int(std::min<qint64>(95, 5 + copied * 90 / expected)));
@@ -260,23 +242,8 @@ private:
             after += skip;
             skip *= 2;
         }
+        sqlite3_finalize(read);
         return copied;
-    }
-
-    // False for a row the definition refuses: it is counted lost and the repair goes on.
-    bool copyRow(sqlite3_stmt* read, sqlite3_stmt* insert, sqlite3* target)
-    {
-        for (int c = 0; c < m_columns; ++c)
-            sqlite3_bind_value(insert, c + 1, sqlite3_column_value(read, c + 1));
-        const int rc = sqlite3_step(insert);
-        sqlite3_reset(insert);
-        if (rc == SQLITE_DONE)
-            return true;
-        if (rc == SQLITE_CONSTRAINT || rc == SQLITE_MISMATCH) {
-            ++m_refused;
-            return false;
-        }
-        throw Exception(what() + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(target)));
     }
 
     void keepKeysUnused(sqlite3* target, qint64 sequence)
@@ -312,7 +279,7 @@ private:
     }
 
     // Keeps the old file under a backup name no earlier backup holds, then renames the fresh one over it.
-    QString swapIn(ScratchFile& scratch)
+    QString swapIn(const QString& temporary)
     {
         const QByteArray source = QFile::encodeName(m_path);
         for (int n = 1; n < 1000; ++n) {
@@ -324,7 +291,7 @@ private:
                 if (!QFile::copy(m_path, backup))   // a file system without hard links
                     throw Exception(what() + QStringLiteral(": nie można zapisać kopii ") + backup);
             }
-            if (!scratch.renameTo(m_path)) {
+            if (std::rename(QFile::encodeName(temporary).constData(), source.constData()) != 0) {
                 QFile::remove(backup);
                 throw Exception(what() + QStringLiteral(": nie można podmienić pliku"));
             }
@@ -338,7 +305,6 @@ private:
     TableUtilityProgress m_progress;
     sqlite3* m_source = nullptr;
     int m_columns = 0;
-    int m_refused = 0;
 };
 
 } // namespace

@@ -21,11 +21,21 @@ public:
     // Appends a row and returns its key.
     int row(const QString& name, std::initializer_list<std::pair<const char*, QVariant>> values);
 
+    void remove(const QString& name, int key);
+    // A file that is no table.
+    void file(const QString& name, const QByteArray& bytes);
+
     QString folder() const { return m_folder; }
 
 private:
     QString m_folder;
 };
+
+// An older edition's data folder: companies 1 and 3 in the older layouts (see the source for
+// what each table holds), the tables no single converter writes and a few other files.
+void writeOlderEdition(const QString& folder);
+// The reference folder beside a target: the catalogue, one document and its link.
+void writeReference(const QString& folder);
 
 // Every file of a folder (recursively) with its bytes, to find a folder exactly as it was.
 QMap<QString, QByteArray> folderSnapshot(const QString& folder);

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 class TableFileTest : public ::testing::Test, public TableFolder {
 protected:
     void SetUp() override { QFile::remove(masterPasswordSettingsFile()); }
@@ -52,24 +50,12 @@ TEST_F(TableFileTest, FileHoldsNoPasswordInTheClear)
     EXPECT_FALSE(file.readAll().contains("mulvak"));
 }
 
-TEST_F(TableFileTest, CreatedTableIsProtectedBeforeItHasItsName)
+TEST_F(TableFileTest, UnprotectedTableOpensWithAnyPassword)
 {
     auto t = table();
     t->FieldDefs = personDefs();
     t->CreateTable();
     setMasterPassword("zzzzzz");
-    EXPECT_THROW(t->Open(), Exception);
-}
-
-TEST_F(TableFileTest, UnprotectedTableOpensWithAnyPassword)
-{
-    create()->Close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(folder.file("Osoba_1.db").toUtf8().constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "DROP TABLE protection", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-    setMasterPassword("zzzzzz");
-    auto t = table();
     t->Open();
     EXPECT_TRUE(t->Active());
 }

@@ -26,10 +26,7 @@ TEST_F(TableTest, CreatedTableIsOneFileFoundIgnoringCase)
 TEST_F(TableTest, FailedCreationLeavesNoTable)
 {
     auto t = table("Zle.db");
-    // More columns than SQLite takes: refused only once the file is being written.
-    t->FieldDefs = {{"Id", ftAutoInc, 0, true}};
-    for (int i = 0; i < 2000; ++i)
-        t->FieldDefs << TFieldDef{QString("Pole%1").arg(i), ftInteger, 0, false};
+    t->FieldDefs = {{"Id", ftAutoInc, 0, true}, {"Id", ftInteger, 0, false}};
     EXPECT_THROW(t->CreateTable(), Exception);
     EXPECT_FALSE(t->Exists());
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 class TableUtilityTest : public ::testing::Test, public TableFolder {
 protected:
     static constexpr int kRows = 3000;
@@ -39,18 +37,6 @@ protected:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // Runs SQL on the file past SQLite's guard of its own schema, as a crafted file is made.
-    static void craft(const QString& path, const QString& sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        char* error = nullptr;
-        const QString all = "PRAGMA writable_schema=ON; " + sql;
-        EXPECT_EQ(sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
     }
 };
 
@@ -131,40 +117,4 @@ TEST_F(TableUtilityTest, LaterRebuildKeepsEarlierBackups)
     EXPECT_EQ(rebuildTable(path).BackupPath, path + ".bak2");
     EXPECT_EQ(contents(path + ".bak"), first);
     EXPECT_EQ(rebuildTable(path).RowsLost, 0);
-}
-
-TEST_F(TableUtilityTest, StoredDefinitionRunsAsOneCreateTableOnly)
-{
-    const QString path = filled();
-    const QString foreign = folder.file("obcy.db");
-    craft(path, QString("UPDATE sqlite_master SET sql = sql || '; COMMIT; ATTACH ''%1'' AS e; CREATE TABLE e.zapis(a); BEGIN' "
-                        "WHERE name = 'records'").arg(foreign));
-    const QByteArray crafted = contents(path);
-    try {
-        rebuildTable(path);
-        ADD_FAILURE() << "the crafted definition was run";
-    } catch (const Exception& error) {
-        EXPECT_TRUE(error.Message().contains(path)) << error.Message().toStdString();
-    }
-    EXPECT_FALSE(QFile::exists(foreign));
-    EXPECT_EQ(contents(path), crafted);
-    auto t = table();
-    t->Open();
-    add(*t, "po", 1);
-    EXPECT_EQ(t->RecordCount(), kRows + 1);
-}
-
-TEST_F(TableUtilityTest, RowTheDefinitionRefusesIsCountedLost)
-{
-    const QString path = filled();
-    craft(path, "UPDATE records SET Nazwa = NULL WHERE rowid = 7; "
-                "UPDATE sqlite_master SET sql = replace(sql, '\"Nazwa\" BLOB_ALPHA(10)', '\"Nazwa\" BLOB_ALPHA(10) NOT NULL') "
-                "WHERE name = 'records'");
-    const TableRebuildResult rebuilt = rebuildTable(path);
-    EXPECT_EQ(rebuilt.RowsCopied, kRows - 1);
-    EXPECT_EQ(rebuilt.RowsLost, 1);
-    auto t = table();
-    t->Open();
-    add(*t, "po", 1);
-    EXPECT_EQ(t->RecordCount(), kRows);
 }

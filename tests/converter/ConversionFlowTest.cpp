@@ -1,0 +1,267 @@
+#include "tests/converter/ConversionFixture.h"
+
+#include "data/DataSetSwap.h"
+#include "data/Nds.h"
+#include "data/PasswordVerifier.h"
+#include "platform/db/Table.h"
+#include "platform/system/Exception.h"
+#include "platform/system/TextFile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <csignal>
+
+namespace {
+
+class ConversionFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = std::make_unique<TRiskStore>(folder.path());
+        oldFolder = folder.path() + "/data_60";
+        writeOlderEdition(oldFolder);
+        writeReference(store->DataDir + "_org");
+        QDir().mkpath(store->DataDir);
+        QFile previous(store->DataDir + "/poprzednie.txt");
+        previous.open(QIODevice::WriteOnly);
+        previous.write("dane sprzed konwersji");
+    }
+
+    // Rows of a table of the converted data in key order, the columns joined by "|".
+    QStringList rows(const QString& table, const QStringList& columns, const QString& in = QString()) const
+    {
+        TTable t;
+        t.SetDirectory(in.isEmpty() ? store->DataDir : in);
+        t.SetTableName(table);
+        if (!t.Exists())
+            return {"<missing>"};
+        t.SetReadOnly(true);
+        t.Open();
+        QStringList result;
+        for (t.First(); !t.Eof(); t.Next()) {
+            QStringList values;
+            for (const QString& column : columns)
+                values << t.FieldByName(column)->AsString();
+            result << values.join('|');
+        }
+        return result;
+    }
+
+    // The lines of the error list as written, in the Windows code page.
+    QStringList errorFile() const
+    {
+        const QString path = folder.path() + "/ZivuzivedIzedev.txt";
+        return QFile::exists(path) ? readWindowsTextLines(path) : QStringList();
+    }
+
+    static QString conversionText(bool recent)
+    {
+        return TKonwersja::FinalText(recent ? 1900 : 0);
+    }
+
+    bool convert(const QStringList& arguments = {})
+    {
+        TKonwersja conversion;
+        configure(conversion);
+        const bool done = conversion.OKClick(arguments);
+        conversion.WriteErrorList();
+        return done;
+    }
+
+    std::function<void(TKonwersja&)> configure = [](TKonwersja&) {};
+    testing_support::TempProgramFolder folder;
+    RecordingMessageSink sink;
+    std::unique_ptr<TRiskStore> store;
+    QString oldFolder;
+};
+
+TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
+{
+    const auto before = folderSnapshot(oldFolder);
+    ASSERT_TRUE(convert());
+    EXPECT_EQ(folderSnapshot(oldFolder), before);
+
+    // Companies 1 and 3 become 1 and 2; the plain password becomes a verifier.
+    const QStringList firms = rows("Firma.db", {"Id_firm", "Nazwa", "Opis", "Branza", "Wersja", "Konwersja"});
+    EXPECT_EQ(firms, QStringList({"1|Zakład Łódź|opis firmy|1|6100|1", "2|Huta||0|6100|1"}));
+    const QString password = rows("Firma.db", {"Haslo"}).value(0);
+    EXPECT_TRUE(PasswordVerifier::isVerifier(password));
+    EXPECT_TRUE(PasswordVerifier::matches("tajne", password));
+
+    // The case variant HAŁAS joined Hałas; company actions of data before 1200 joined the catalogue.
+    EXPECT_EQ(rows("Zagr_0.db", {"Id_zagr", "Nazwa"}).mid(0, 2),
+              QStringList({"1|Hałas", "2|Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10, 12.5, 16"}));
+    EXPECT_EQ(rows("Zagr_0.db", {"Nazwa"}).count("Pył"), 3);
+    EXPECT_EQ(rows("Dor_0.db", {"Id_dor", "Opis", "Id_katDor"}), QStringList({"1|Ochronniki słuchu|1", "2|Osłony|0"}));
+    // The neutral group of company 1 at its places, headed by its first row.
+    const QStringList neutral = rows("Zagr_0.db", {"Id_zagr", "Id_gzagr", "Id_pzp", "Id_mop", "Id_parent"}).mid(509);
+    EXPECT_EQ(neutral, QStringList({"510|1|21|5|510", "511|1|21|6|510"}));
+    EXPECT_EQ(rows("DorZagr_0.db", {"Id_zagr", "Id_dor"}), QStringList({"1|1", "510|1"}));
+    EXPECT_EQ(rows("Dzkor_0.db", {"Id_zagr", "Id_gzagr", "Opis1"}), QStringList({"510|21|neutralna"}));
+
+    // The orphan place hangs below the first root; equal works became one.
+    EXPECT_EQ(rows("Mop_1.db", {"Id_mop", "Id_premop", "Nazwa"}).mid(2),
+              QStringList({"3|1|Hala", "4|1|Sierota", "5|3|Stanowisko", "6|5|Kąt"}));
+    EXPECT_EQ(rows("Pzp_1.db", {"Id_pzp", "Opis"}), QStringList({"1|Cięcie", "2|Szlifowanie"}));
+    EXPECT_EQ(rows("Prof_1.db", {"Nazwa", "Data", "Zmieniony", "Zmieniony_opis", "Wymagania"}),
+              QStringList({"Spawacz|0|False|?|"}));
+    EXPECT_EQ(rows("PzpProf_1.db", {"Id_profil", "Id_pzp", "Udz_pzp"}), QStringList({"1|1|0.5"}));
+    EXPECT_EQ(rows("MopPzpProf_1.db", {"Id_pzpprofil", "Id_pzp", "Id_mop", "Id_profil"}), QStringList({"1|1|2|1"}));
+    // The inherited copy names the new head of its group.
+    EXPECT_EQ(rows("Zagr_1.db", {"Id_gzagr", "Id_pzp", "Id_mop", "Id_parent", "Skutki_ludz"}),
+              QStringList({"1|1|5|0|4", "21|1|5|510|0"}));
+    EXPECT_EQ(rows("DorZagr_1.db", {"Id_zagr", "Id_dor"}), QStringList({"1|1"}));
+    EXPECT_EQ(rows("Pracownik_1.db", {"Imie", "Id_profil", "Plec", "Ulica"}), QStringList({"Jan|1|0|"}));
+    EXPECT_EQ(rows("Ocena_1.db", {"Id_profil", "Data", "DataOd", "Wydzial"}), QStringList({"1|41000|0|"}));
+    EXPECT_EQ(rows("OcenaLabel_1.db", {"Id_oceny", "Wydzial"}), QStringList({"1|W1"}));
+    EXPECT_EQ(rows("OcenyPlan_1.db", {"Id_profil", "Value"}), QStringList({"1|2"}));
+    EXPECT_EQ(rows("Dzkor_1.db", {"Id_zagr", "Id_gzagr", "Id_profil", "Id_osoba1", "Id_osoba2"}), QStringList({"1|1|1|1|0"}));
+    EXPECT_EQ(rows("Zadania_2.db", {"Id_prac", "Nazwa"}), QStringList({"0|Badanie"}));
+    // A card whose entry is gone is dropped with its measurements.
+    EXPECT_EQ(rows("Karta_1.db", {"Id_Rejestr", "Kod"}), QStringList({"1|K1"}));
+    EXPECT_EQ(rows("Pomiar_1.db", {"Id_Karta", "Wynik_Pom"}), QStringList({"1|80 dB"}));
+    EXPECT_EQ(rows("ZatrudRok_1.db", {"Id_Zatr", "Rok", "Zatr_Ogol"}), QStringList({"1|2006|12"}));
+    EXPECT_EQ(rows("ProfOpis_1.db", {"Id_profil", "Opis_Lokal"}), QStringList({"1|hala"}));
+    // Reference documents first, the user's own appended; old links follow their documents.
+    EXPECT_EQ(rows("ZagrOpis.db", {"Id_ZagrOpis", "Nazwa"}), QStringList({"1|Karta pyłu", "2|Karta hałasu", "3|Moja karta"}));
+    EXPECT_EQ(rows("ZagrOpisZagr.db", {"Id_ZagrOpis", "Id_Zagr"}), QStringList({"3|1", "1|21", "2|1"}));
+    EXPECT_EQ(rows("KatZagrZagr.db", {"Id_Zagr", "Id_KatZagr"}), QStringList({"1|1"}));
+    EXPECT_EQ(rows("Sugest.db", {"Title"}), QStringList({"Uwaga"}));
+    EXPECT_TRUE(QFile::exists(store->DataDir + "/Asystent_1.dat"));
+
+    // The previous data stay beside the target; the copy of the old data stays in tmp_61.
+    const QStringList kept = QDir(folder.path()).entryList({"data_61_2*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QFile::exists(folder.path() + "/" + kept.front() + "/poprzednie.txt"));
+    EXPECT_FALSE(QFile::exists(store->DataDir + "/poprzednie.txt"));
+    EXPECT_EQ(QDir(folder.path() + "/tmp_61").entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(".part"), QStringList());
+    // The new limit kinds are in the program's list file.
+    EXPECT_TRUE(QFile::exists(store->DataDir + "/NDS.txt"));
+
+    EXPECT_EQ(errorFile(), QStringList({"Błąd: Konwersja mopów - nie znaleziono Id_premop = 99",
+                                        "Błąd: Nie znaleziono Id_osoba2 = 8", "Błąd: Nie znaleziono Id_profil = ",
+                                        "Błąd: Nie znaleziono Id_prac = 5"}));
+    EXPECT_EQ(sink.texts(), QStringList({conversionText(false)}));
+}
+
+TEST_F(ConversionFlow, ConvertsANamedFolderInPlaceKeepingItsOtherFiles)
+{
+    const QString named = folder.path() + "/Dane firmy";
+    writeOlderEdition(named);
+    const auto before = folderSnapshot(named);
+    ASSERT_TRUE(convert(named.split(' ')));
+    EXPECT_EQ(rows("Firma.db", {"Nazwa"}, named), QStringList({"Zakład Łódź", "Huta"}));
+    EXPECT_EQ(rows("Zagr_1.db", {"Id_gzagr", "Id_parent"}, named), QStringList({"1|0", "21|510"}));
+    EXPECT_TRUE(QFile::exists(named + "/notatki.txt"));
+    EXPECT_TRUE(QFile::exists(named + "/Asystent_1.dat"));
+    const QStringList kept = QDir(folder.path()).entryList({"Dane firmy_2*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(folderSnapshot(folder.path() + "/" + kept.front()), before);
+    // Every table an earlier edition could keep is looked for; the missing ones are named.
+    const QStringList lines = errorFile();
+    EXPECT_TRUE(lines.contains("Błąd: Przenoszenie pliku GroupProf_1.db zakończone niepowodzeniem"));
+    EXPECT_TRUE(lines.contains("Błąd: Przenoszenie pliku Karta_3.db zakończone niepowodzeniem"));
+    EXPECT_FALSE(lines.contains("Błąd: Przenoszenie pliku Zagr_1.db zakończone niepowodzeniem"));
+}
+
+TEST_F(ConversionFlow, AMissingFolderOrCompanyTableEndsTheRunWithItsMessage)
+{
+    const QString missing = folder.path() + "/brak";
+    ASSERT_FALSE(convert({missing}));
+    EXPECT_EQ(sink.texts(), QStringList({"Nie udało się wykonać konwersji ze względu na brak katalogu źródłowego."}));
+    EXPECT_EQ(errorFile(), QStringList({"Błąd: Scieżka " + missing + " nie istnieje."}));
+
+    sink.clear();
+    QFile::remove(oldFolder + "/Firma.db");
+    const auto target = folderSnapshot(store->DataDir);
+    EXPECT_FALSE(convert());
+    EXPECT_EQ(sink.texts(), QStringList());
+    EXPECT_EQ(folderSnapshot(store->DataDir), target);
+    // A run without lines leaves no list of an earlier run behind.
+    EXPECT_FALSE(QFile::exists(folder.path() + "/ZivuzivedIzedev.txt"));
+}
+
+// Nothing of a failed or killed run may show: the old folder, the target and the limit file
+// stay byte for byte, and the next run clears what was left and succeeds.
+class BrokenRun : public ConversionFlow {
+protected:
+    void expectUntouched()
+    {
+        EXPECT_EQ(folderSnapshot(oldFolder), oldBefore);
+        EXPECT_EQ(folderSnapshot(store->DataDir), targetBefore);
+        EXPECT_EQ(QDir(folder.path()).entryList({"data_61_2*"}, QDir::Dirs), QStringList());
+    }
+
+    void expectRerunSucceeds()
+    {
+        configure = [](TKonwersja&) {};
+        sink.clear();
+        ASSERT_TRUE(convert());
+        EXPECT_EQ(QDir(folder.path() + "/tmp_61").entryList({"*.part"}, QDir::Dirs), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(DataSetSwap::stagingFolderOf(store->DataDir)));
+        EXPECT_EQ(rows("Firma.db", {"Nazwa"}), QStringList({"Zakład Łódź", "Huta"}));
+    }
+
+    // Runs the conversion and kills the process once the n-th table is written.
+    void killedAfter(int n)
+    {
+        configure = [n](TKonwersja& k) {
+            k.OnTableWritten = [n, written = 0](const QString&) mutable {
+                if (++written == n)
+                    std::raise(SIGKILL);
+            };
+        };
+        convert();
+        std::_Exit(0);
+    }
+
+    QMap<QString, QByteArray> oldBefore;
+    QMap<QString, QByteArray> targetBefore;
+
+    void SetUp() override
+    {
+        ConversionFlow::SetUp();
+        oldBefore = folderSnapshot(oldFolder);
+        targetBefore = folderSnapshot(store->DataDir);
+    }
+};
+
+TEST_F(BrokenRun, AFailureMidCompanyOrInTheCheckChangesNothing)
+{
+    const std::function<void(TKonwersja&)> failures[] = {
+        [](TKonwersja& k) {
+            k.OnTableWritten = [](const QString& table) {
+                if (table == "Prof_2.db")
+                    throw Exception("Błąd zapisu: brak miejsca na dysku");
+            };
+        },
+        [](TKonwersja& k) { k.IntegrityCheck = [] { throw PlainError("Błąd sprawdzenia integralności"); }; },
+    };
+    const QString lines[] = {"Błąd zapisu: brak miejsca na dysku", "Błąd sprawdzenia integralności"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        sink.clear();
+        configure = failures[i];
+        EXPECT_FALSE(convert());
+        EXPECT_EQ(sink.texts(), QStringList({"Bazy danych są uszkodzone, nie można wykonać konwersji."}));
+        EXPECT_EQ(errorFile().mid(errorFile().size() - 1), QStringList({lines[i]}));
+        expectUntouched();
+        EXPECT_EQ(QDir(folder.path() + "/tmp_61").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(DataSetSwap::stagingFolderOf(store->DataDir)));
+    }
+    expectRerunSucceeds();
+}
+
+TEST_F(BrokenRun, AKilledRunChangesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (int killAt : {1, 12, 40}) {
+        SCOPED_TRACE(killAt);
+        EXPECT_EXIT(killedAfter(killAt), ::testing::KilledBySignal(SIGKILL), "");
+        expectUntouched();
+    }
+    expectRerunSucceeds();
+}
+
+} // namespace
