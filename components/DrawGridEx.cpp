@@ -304,6 +304,20 @@ TCell* TDrawGridEx::cellAt(int col, int row) const
     return cell.get();
 }
 
+// Asks the memory for what a loop down a column reads some rows ahead: each row's cells, its cell and the
+// cell's text lie in blocks of their own, and waiting for each in turn costs more than the keys.
+void TDrawGridEx::prefetchCell(int col, int row) const
+{
+    constexpr int ahead = 8;
+    const int rows = static_cast<int>(m_cells.size());
+    if (row + 3 * ahead < rows)
+        __builtin_prefetch(m_cells[row + 3 * ahead].cells.data() + col);
+    if (row + 2 * ahead < rows)
+        __builtin_prefetch(m_cells[row + 2 * ahead].cells[col].get());
+    if (row + ahead < rows)
+        __builtin_prefetch(peek(col, row + ahead).Text.constData());
+}
+
 // The cell as it reads, without bringing it into being; the position must lie in the grid.
 const TCell& TDrawGridEx::peek(int col, int row) const
 {
@@ -536,8 +550,10 @@ void TDrawGridEx::numberRows(int fromRow)
     const int count = m_rowCount - m_fixedRows;
     while (static_cast<int>(m_numbers.size()) < count)
         m_numbers.push_back(QString::number(m_numbers.size() + 1));
-    for (int r = std::max(fromRow, m_fixedRows); r < m_rowCount; ++r)
+    for (int r = std::max(fromRow, m_fixedRows); r < m_rowCount; ++r) {
+        prefetchCell(0, r);
         cellAt(0, r)->Text = m_autoNumberRow ? m_numbers[r - m_fixedRows] : QString();
+    }
 }
 
 void TDrawGridEx::FSetAutoNumber(bool Value)
@@ -835,9 +851,11 @@ QStringList TDrawGridEx::FFindKey(const int& column, const QString& text, const 
     if (column < 0 || column >= m_colCount || fromRow < m_fixedRows)
         return rows;
     const QString wanted = normalise ? text.trimmed().toUpper() : text;
-    for (int r = fromRow; r < m_rowCount; ++r)
+    for (int r = fromRow; r < m_rowCount; ++r) {
+        prefetchCell(column, r);
         if (matches(peek(column, r).Text, wanted, normalise, byPosition, position))
             rows.append(QString::number(r));
+    }
     return rows;
 }
 
@@ -850,9 +868,11 @@ bool TDrawGridEx::FindValue(const int& column, const QString& text, const bool& 
     {
         const BusyGuard busy(m_busy);
         const QString wanted = normalise ? text.trimmed().toUpper() : text;
-        for (int r = fromRow; r < m_rowCount && found < 0; ++r)
+        for (int r = fromRow; r < m_rowCount && found < 0; ++r) {
+            prefetchCell(column, r);
             if (matches(peek(column, r).Text, wanted, normalise, byPosition, position))
                 found = r;
+        }
         if (found >= 0 && select)
             setRow(found);
     }
@@ -966,6 +986,7 @@ void TDrawGridEx::FSortCol(const int& column, const int& kind)
     values.numbers.reserve(numeric ? static_cast<size_t>(rows) : 0);
     std::vector<int> order(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
+        prefetchCell(column, m_fixedRows + i);
         const TCell& cell = peek(column, m_fixedRows + i);
         order[i] = i;
         values.tags.push_back(cell.Tag);

@@ -277,6 +277,7 @@ private:
     void makeTitleCell(TCell& cell) const;
     Row newRow();
     const TCell& peek(int col, int row) const;
+    void prefetchCell(int col, int row) const;
     void setBaseRows(int count);
     void rebuildCells();
     void numberRows(int fromRow);
