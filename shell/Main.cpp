@@ -228,11 +228,12 @@ void TViewMain::buildListMenus()
     addItem(options, "Opcjeprogramu1", "Opcje programu");
 
     QMenu* documents = addMenu(8, "Dokumenty");
-    Dyrektywy1 = documents->addMenu("Dyrektywy");
+    Akty1 = documents->addMenu("Akty");
+    Akty1->setObjectName("Akty1");
+    Dyrektywy1 = Akty1->addMenu("Dyrektywy");
     Dyrektywy1->setObjectName("Dyrektywy1");
     Dyrektywy1->setIcon(commandIcon("§", QColor(120, 90, 40)));
-    QMenu* presentations = documents->addMenu("Prezentacje");
-    presentations->setObjectName("Prezentacje1");
+    addMenu(0, "Prezentacje")->setObjectName("Prezentacje1");
 
     QMenu* clipboard = addMenu(9, "Schowek");
     auto* sets = new QActionGroup(this);
@@ -321,7 +322,7 @@ void TViewMain::buildToolBar()
         button->setIcon(commandIcon(QString::fromUtf8(entry.sign), entry.colour));
         bar->addWidget(button);
     }
-    ToolButtons[12]->setMenu(Dyrektywy1);
+    ToolButtons[12]->setMenu(Akty1);
     ToolButtons[12]->setPopupMode(QToolButton::InstantPopup);
     for (int number : {19, 20})
         ToolButtons[number]->setCheckable(true);

@@ -126,6 +126,7 @@ public:
     QAction* Danewschowku1 = nullptr;
     QAction* Wyczyschowek1 = nullptr;
     QAction* Oprogramie1 = nullptr;
+    QMenu* Akty1 = nullptr;
     QMenu* Dyrektywy1 = nullptr;
     QLabel* LVersion = nullptr;
     QLabel* LActiveZaklad = nullptr;
