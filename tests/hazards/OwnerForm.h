@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/Zagr.h"
+#include "platform/gui/FormBase.h"
+#include "tests/data/DataFixture.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+// The window that opens the hazard windows: records every private message and answers the name
+// check (WM_USER+7) above 0 for the names it is told are used.
+class OwnerForm : public FormBase {
+public:
+    struct Received {
+        int message;
+        int code;
+        void* pointer;
+    };
+
+    OwnerForm() : FormBase(nullptr) { setObjectName("OwnerForm"); }
+
+    int Perform(int message, int code, void* pointer) override
+    {
+        received.append({message, code, pointer});
+        if (message == WM_USER + 7)
+            return usedNames.contains(*static_cast<QString*>(pointer)) ? 1 : 0;
+        return 0;
+    }
+
+    // The codes of one message in the order they came.
+    QList<int> codes(int message) const
+    {
+        QList<int> list;
+        for (const Received& r : received)
+            if (r.message == message)
+                list.append(r.code);
+        return list;
+    }
+
+    QList<Received> received;
+    QStringList usedNames;
+};
+
+// A store on a fresh program folder, Polish number notation, and an owner window.
+class WindowFixture : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        DataFixture::TearDown();
+    }
+
+    OwnerForm owner;
+};
