@@ -2,10 +2,17 @@
 // looked at; each test checks only that its picture was written.
 #include "hazards/KalkPrawdop.h"
 #include "hazards/KalkStratyMat.h"
+#include "hazards/ViewLongOpis.h"
+#include "hazards/ViewNDS.h"
+#include "hazards/ViewNDSEdit.h"
+
+#include "components/DrawGridEx.h"
+#include "data/Nds.h"
 #include "platform/gui/testing/GuiTesting.h"
 #include "tests/hazards/OwnerForm.h"
 
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -53,6 +60,59 @@ TEST_F(RenderWindowsTest, MaterialLossCalculator)
     gui_testing::showWindow(calc);
     render(calc, "KalkStratyMat");
     calc->close();
+}
+
+TEST_F(RenderWindowsTest, LimitValueListWithMarkedRows)
+{
+    TSetNds* list = store->NdsList;
+    const QList<QPair<QString, QString>> entries{
+        {"Hałas w środowisku pracy", "db"}, {"Pył całkowity", "mg/m^3"}, {"Azbest", "włókien/m^3"},
+        {"Mikroklimat gorący", "WBGT w ^oC"}, {"Promieniowanie", "MW~t/mg"}};
+    for (const auto& [name, unit] : entries) {
+        auto* entry = new TNds;
+        entry->Nazwa = name;
+        entry->Jednostka = unit;
+        list->Add(entry);
+    }
+    auto* window = new TView_NDS(&owner);
+    gui_testing::showWindow(window);
+    auto* added = new TNds;
+    added->Nazwa = "Żelazo - dymy";
+    added->Jednostka = "mg/m^3";
+    added->Stan = 2;
+    window->Perform(WM_USER + 9, 0, added);
+    window->DrawNDS->setRow(2);
+    auto* changed = static_cast<TNds*>(window->DrawNDS->FGetCell(0, 2)->Data);
+    changed->Stan = 3;
+    window->Perform(WM_USER + 9, 0, changed);
+    window->DrawNDS->setRow(3);
+    auto* deleted = static_cast<TNds*>(window->DrawNDS->FGetCell(0, 3)->Data);
+    deleted->Stan = 4;
+    window->Perform(WM_USER + 9, 0, deleted);
+    window->DrawNDS->setRow(1);
+    render(window, "ViewNDS");
+    window->SetUnchanged(true);
+    window->close();
+}
+
+TEST_F(RenderWindowsTest, LimitValueEditorWithUnitPreview)
+{
+    TNds entry;
+    entry.Nazwa = "Pył całkowity";
+    entry.Opis = "Frakcja wdychalna pyłu";
+    entry.Jednostka = "mg/m^3";
+    auto* editor = new TView_NDS_Edit(&owner, &entry, 2);
+    gui_testing::showWindow(editor);
+    render(editor, "ViewNDSEdit");
+    editor->close();
+}
+
+TEST_F(RenderWindowsTest, DescriptionsOfThePNLevels)
+{
+    auto* window = new TView_Long_Opis(&owner);
+    gui_testing::showWindow(window);
+    render(window, "ViewLongOpis");
+    window->close();
 }
 
 } // namespace
