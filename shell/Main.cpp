@@ -5,6 +5,7 @@
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
+#include "hazards/ViewNDS.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
@@ -466,6 +467,7 @@ void TViewMain::connectCommands()
         connect(button, &QToolButton::clicked, this, [this, button] { Danewschowku1Click(button); });
     }
     connect(Wyczyschowek1, &QAction::triggered, this, [this] { Wyczyschowek1Click(); });
+    connect(NDSNDS1, &QAction::triggered, this, [this] { runGuarded([this] { (new TView_NDS(this))->show(); }); });
     for (const QString& name : {QStringLiteral("Label5"), QStringLiteral("L_8")})
         connect(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
 }
