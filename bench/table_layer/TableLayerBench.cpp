@@ -144,11 +144,11 @@ void readRaw(sqlite3_stmt* s, const RawColumns& c, Sink& sink)
     sink.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c.opis)), sqlite3_column_bytes(s, c.opis)).size();
 }
 
-// The best of kRepeats runs of work, each after an untimed setup.
-double bestSeconds(const std::function<void()>& work, const std::function<void()>& setup = {})
+// The best of repeats runs of work, each after an untimed setup.
+double bestSeconds(const std::function<void()>& work, const std::function<void()>& setup = {}, int repeats = kRepeats)
 {
     double best = 1e100;
-    for (int i = 0; i < kRepeats; ++i) {
+    for (int i = 0; i < repeats; ++i) {
         if (setup)
             setup();
         const auto start = std::chrono::steady_clock::now();
@@ -417,8 +417,9 @@ int main(int argc, char** argv)
         QFile::copy(folder + "/DorZagr_0.db", links);
     };
     const std::vector<int> ids = deletedHazards();
-    const double deleteLayer = bestSeconds([&] { filteredDeleteLayer(folder, "DorZagr_1.db", ids); }, restoreLinks);
-    const double deleteRaw = bestSeconds([&] { filteredDeleteRaw(links, ids); }, restoreLinks);
+    // Short runs: more of them, so a busy machine disturbs the best less.
+    const double deleteLayer = bestSeconds([&] { filteredDeleteLayer(folder, "DorZagr_1.db", ids); }, restoreLinks, 4 * kRepeats);
+    const double deleteRaw = bestSeconds([&] { filteredDeleteRaw(links, ids); }, restoreLinks, 4 * kRepeats);
     report("filtered_delete", deleteLayer, deleteRaw);
 
     std::printf("(checksum %lld %.1f %lld)\n", sink.ints, sink.floats, sink.chars);

@@ -484,10 +484,14 @@ TEST_F(TableTest, EditAndDeleteWalksSeeEveryRowOnce)
     t->SetFilter("Id_mop = 1");
     t->SetFiltered(true);
     for (t->First(); !t->Eof();) {
-        if (t->FieldByName("Id_osoba")->AsInteger() % 4 == 1)
+        if (t->FieldByName("Id_osoba")->AsInteger() % 4 == 1) {
+            t->Edit();
+            t->FieldByName("Opis")->SetAsString("usuwany");
+            t->Post();
             t->Delete();
-        else
+        } else {
             t->Next();
+        }
     }
     EXPECT_EQ(t->RecordCount(), 750);
     transaction.Commit();
