@@ -69,6 +69,33 @@ QString ReportFileName(const QString& fileName)
     return fileName.left(cut) + QStringLiteral(".QRP");
 }
 
+bool PrintReport(QWidget* window, const QString& errorCaption, const std::function<TPreviewRequest()>& build)
+{
+    HourglassCursor hourglass;
+    if (!SystemHasPrinter()) {
+        hourglass.restore();
+        messageBox(QStringLiteral("Brak drukarki w systemie!"), errorCaption, MsgButtons::Ok, MsgIcon::Error, window);
+        return false;
+    }
+    QPointer<TQuickReportViewer> viewer;
+    try {
+        const TPreviewRequest request = build();
+        viewer = new TQuickReportViewer(window, true);
+        viewer->OnExportWord = request.exportWord;
+        viewer->SetProfilId(request.profilId);
+        viewer->setWindowTitle(request.caption);
+        hourglass.restore();
+        viewer->Preview(request.report);
+    } catch (...) {
+        hourglass.restore();
+        if (viewer)
+            viewer->close();
+        messageBox(QStringLiteral("Drukarka nie odpowiada!"), errorCaption, MsgButtons::Ok, MsgIcon::Error, window);
+        return false;
+    }
+    return true;
+}
+
 TQuickReportViewer::TQuickReportViewer(QWidget* owner, bool hidden) : FormBase(owner, FormKind::MdiChild)
 {
     buildUi();
@@ -247,8 +274,13 @@ void TQuickReportViewer::Preview(TQuickRep* report)
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     if (QRPreview->QRPrinter() == report->QRPrinter())
         loop.exec();
-    if (self)
-        m_previewLoop = nullptr;
+    if (!self)
+        return;
+    m_previewLoop = nullptr;
+    // The printing window closes its report form now; pages loaded from a file stay on show
+    // without it.
+    Report = nullptr;
+    OnExportWord = nullptr;
 }
 
 void TQuickReportViewer::PrepareViewer(QObject* sender)

@@ -32,6 +32,21 @@ void SetCurrentFirmIdSource(std::function<int()> source);
 // is replaced by ".QRP", a missing one added.
 QString ReportFileName(const QString& fileName);
 
+// What a printing window hands the viewer: the prepared report, its document writer, the job
+// profile whose printout it is (0 none) and the viewer's caption.
+struct TPreviewRequest {
+    TQuickRep* report = nullptr;
+    std::function<int(const QString& path)> exportWord;
+    int profilId = 0;
+    QString caption;
+};
+
+// The printing protocol of every printing window: without a printer "Brak drukarki w systemie!";
+// else build (which makes and prepares the report form under the hourglass) and the preview,
+// returning when the viewer closes; any failure "Drukarka nie odpowiada!". Both boxes carry
+// errorCaption. False when nothing was previewed.
+bool PrintReport(QWidget* window, const QString& errorCaption, const std::function<TPreviewRequest()>& build);
+
 // The one preview window of every printout: pages, zoom and fit, print and printer set-up,
 // page files saved and loaded, the document export through the report's hook, and the
 // "printed" mark of a job profile.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/FormBase.h"
+#include "reports/Progress.h"
 
 #include <optional>
 
@@ -11,7 +12,7 @@ class QProgressBar;
 // The "Proszę czekać ...." window of long work on the GUI thread: a gauge, a heading and the
 // estimated remaining time. While it is open its owner is locked and the cursor is the
 // hourglass; closing it undoes both and frees it.
-class TViewWaitRaport : public FormBase {
+class TViewWaitRaport : public FormBase, public TProgress {
     Q_OBJECT
 
 public:
@@ -26,11 +27,11 @@ public:
     // Sets the gauge (kept within its range) and the remaining time; ignored once the gauge is full.
     void SetProgress(const int& position);
     // One more on the gauge, the time label untouched; ignored once the gauge is full.
-    void StepProgress();
+    void StepProgress() override;
 
     // For the computations that drive the window through their own steps.
-    void SetMaximum(int steps);
-    void SetCaption(const QString& caption);
+    void SetMaximum(int steps) override;
+    void SetCaption(const QString& caption) override;
 
     // The remaining time of position out of maximum after elapsed days, as "hh:mm:ss" of the day.
     static QString RemainingText(double elapsedDays, int position, int maximum);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/testing/GuiTesting.h"
+#include "platform/report/QRPrinter.h"
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "tests/data/DataFixture.h"
@@ -9,6 +10,23 @@
 #include <QWidget>
 
 #include <memory>
+
+// The texts of a page in drawing order.
+inline QStringList pageTexts(const ReportPage& page)
+{
+    QStringList texts;
+    for (const PagePrimitive& primitive : page.primitives) {
+        if (const auto* text = std::get_if<TextPrimitive>(&primitive))
+            texts.append(text->text);
+    }
+    return texts;
+}
+
+// Writes the report's pages to a PDF beside the test program, for looking at.
+inline void writeSample(const TQuickRep& report, const QString& name)
+{
+    report.QRPrinter()->WritePdf(QStringLiteral(RISK_TEST_OUTPUT) + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+}
 
 // A report of rows lines, one label each, with about forty rows to a page.
 inline std::unique_ptr<TQuickRep> linesReport(int rows, const QString& title = QStringLiteral("Lista próbna"))

@@ -1,0 +1,219 @@
+#include "registers/RaportUniversal.h"
+
+#include "components/QRGridEx.h"
+#include "components/QRMakeWord.h"
+#include "data/Options.h"
+#include "data/RiskStore.h"
+#include "data/TreeData.h"
+#include "platform/gui/Application.h"
+#include "platform/report/QRText.h"
+#include "platform/report/QuickRep.h"
+#include "platform/system/Fonts.h"
+#include "reports/ViewChoiceDate.h"
+
+#include <algorithm>
+
+namespace {
+
+const TOptions& options()
+{
+    static const TOptions defaults;
+    return RiskStore && RiskStore->Options ? *RiskStore->Options : defaults;
+}
+
+TQRLabel* label(TQRBand* band, int left, int top, int width, int height, double points, const QString& caption)
+{
+    auto* item = new TQRLabel(band, caption);
+    item->Left = left;
+    item->Top = top;
+    item->Width = width;
+    item->Height = height;
+    item->Font = mappedFont(QStringLiteral("Arial"), points);
+    return item;
+}
+
+bool countsAsPlace(const TTreeData* place)
+{
+    return place && place->Id_mop > 0;
+}
+
+} // namespace
+
+TRaport_Universal::TRaport_Universal(QWidget* owner, TSetTreeData* tree) : QObject(owner), Tree(tree), m_owner(owner)
+{
+    FormCreate([this](TQRGridEx*) { PrintTree(); });
+}
+
+TRaport_Universal::TRaport_Universal(QWidget* owner, std::function<void(TQRGridEx*)> fillTable)
+    : QObject(owner), m_owner(owner)
+{
+    FormCreate(fillTable);
+}
+
+TRaport_Universal::~TRaport_Universal() = default;
+
+void TRaport_Universal::buildReport()
+{
+    QuickRep1 = std::make_unique<TQuickRep>();
+    QuickRep1->Font = mappedFont(QStringLiteral("Arial"), 10);
+    QuickRep1->Options.FirstPageHeader = true;
+    QuickRep1->Options.LastPageFooter = true;
+    PageHeaderBand1 = new TQRBand(QuickRep1.get(), rbPageHeader);
+    PageHeaderBand1->Height = 58;
+    QRData = label(PageHeaderBand1, 842, 16, 158, 17, 10, QStringLiteral("Data wydruku : yyyy-mm-dd"));
+    QRData->WordWrap = true;
+    QRGridUniversal = new TQRGridEx(QuickRep1.get());
+    QRGridUniversal->DataType = dtCustom;
+    QRGridUniversal->Height = 14;
+    QRGridUniversal->Font = mappedFont(QStringLiteral("Arial"), 8);
+    QRGridUniversal->SetCopyOptions({copText, copFontStyle, copAlignment});
+    QRGridUniversal->FSetRowCount(1);
+    QRGridUniversal->FSetDefaultColCount(1);
+    QRGridUniversal->Loaded();
+    GroupHeaderBand1 = new TQRBand(QuickRep1.get(), rbGroupHeader);
+    GroupHeaderBand1->Height = 54;
+    QRGridUniversal->HeaderBand = GroupHeaderBand1;
+    QRTitleLabel = label(GroupHeaderBand1, 8, 2, 996, 25, 16, QStringLiteral("Tytuł"));
+    QRTitleLabel->Font.setBold(true);
+    QRTitleLabel->WordWrap = true;
+    QRTitleLabel->AutoStretch = true;
+    PageFooterBand1 = new TQRBand(QuickRep1.get(), rbPageFooter);
+    PageFooterBand1->Height = 69;
+    QRLabel1 = label(PageFooterBand1, 8, 15, 100, 15, 8, QStringLiteral("Strona :"));
+    QRPageCount = label(PageFooterBand1, 8, 32, 100, 15, 8, QString());
+    QRPageCount->AutoSize = true;
+    QRWersja = label(PageFooterBand1, 576, 40, 432, 15, 8, QString());
+    QRWersja->AutoSize = true;
+    QRGridUniversal->BeforePrint = [this](TQRBand*, bool&) { Grid_Dzial1BeforePrint(); };
+    QRGridUniversal->AfterPrint = [this](TQRBand*, bool) { Grid_Dzial1BeforePrint(); };
+}
+
+void TRaport_Universal::FormCreate(const std::function<void(TQRGridEx*)>& fillTable)
+{
+    buildReport();
+    const TOptions& settings = options();
+    QRWersja->Enabled = settings.QRFooter;
+    const bool portrait = settings.QRUniversal != 0;
+    QuickRep1->Page.Orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    QRTitleLabel->Width = portrait ? 665 : 996;
+    QRWersja->Left = portrait ? 240 : 576;
+    QRData->Left = portrait ? 514 : 850;
+    Wersja = PrintVersionText(RiskStore ? RiskStore->ProgramNumber : 6100);
+    ApplyPrintDate(QRData, m_owner, settings);
+    QRWersja->Caption = Wersja;
+    fillTable(QRGridUniversal);
+    QRGridUniversal->PrepareData();
+}
+
+TPreviewRequest TRaport_Universal::PrepareWithTitle(const QString& title)
+{
+    QuickRep1->ReportTitle = title;
+    QRTitleLabel->Caption = title;
+    QuickRep1->Prepare();
+    PageTotal = QuickRep1->PageCount();
+    return {QuickRep1.get(), [this](const QString& path) { return ExportWord(path); }, 0, title};
+}
+
+void TRaport_Universal::Grid_Dzial1BeforePrint()
+{
+    const int page = QuickRep1->PageNumber();
+    PageTotal = std::max(PageTotal, page);
+    QRPageCount->Caption = QStringLiteral("%1/%2").arg(page).arg(PageTotal);
+}
+
+void TRaport_Universal::PrintTree()
+{
+    if (!Tree)
+        return;
+    std::vector<const TTreeData*> places;
+    int levels = 1;
+    for (int index = 0; index < Tree->Count(); ++index) {
+        const TTreeData* place = Tree->Get(index);
+        if (!countsAsPlace(place))
+            continue;
+        places.push_back(place);
+        levels = std::max(levels, place->Poziom);
+    }
+    QRGridUniversal->FSetRowCount(1 + int(places.size()));
+    levels += 1;
+    const int width = QRGridUniversal->Width();
+    TQRRowItem* head = QRGridUniversal->RowAt(0);
+    head->SetItemCount(2);
+    const QStringList titles{QStringLiteral("Nazwa miejsca"), QStringLiteral("Opis")};
+    for (int item = 0; item < 2; ++item) {
+        head->Items[std::size_t(item)]->Width = int(width * 0.5);
+        TQRInCell* cell = QRGridUniversal->GetQRInCell(0, item, 0, 0);
+        cell->Text = titles[item];
+        cell->Color = Qt::lightGray;
+        cell->Font.setPointSizeF(10);
+        cell->Font.setBold(true);
+    }
+    // Damaged parent links may loop; every place prints at most once.
+    std::vector<const TTreeData*> printed;
+    int row = 1;
+    for (const TTreeData* place : places) {
+        if (place->Id_premop == -1 && !place->Parent)
+            row = PrintTreeNode(*place, row, levels, printed);
+    }
+}
+
+int TRaport_Universal::PrintTreeNode(const TTreeData& place, int row, int levels, std::vector<const TTreeData*>& printed)
+{
+    if (std::find(printed.begin(), printed.end(), &place) != printed.end())
+        return row;
+    printed.push_back(&place);
+    if (TQRRowItem* line = QRGridUniversal->RowAt(row)) {
+        const int width = QRGridUniversal->Width();
+        const int indent = int(width * 0.25 * place.Poziom / levels);
+        const int first = indent != 0 ? 1 : 0;
+        line->SetItemCount(first + 2);
+        if (first)
+            line->Items[0]->Width = indent;
+        line->Items[std::size_t(first)]->Width = int(width * 0.5 - indent);
+        line->Items[std::size_t(first + 1)]->Width = int(width * 0.5);
+        TQRInCell* name = QRGridUniversal->GetQRInCell(row, first, 0, 0);
+        name->Text = place.Nazwa;
+        name->Font.setBold(true);
+        QRGridUniversal->GetQRInCell(row, first + 1, 0, 0)->Text = place.Opis;
+        ++row;
+    }
+    for (int index = 0; index < Tree->Count(); ++index) {
+        const TTreeData* child = Tree->Get(index);
+        if (countsAsPlace(child) && child->Id_premop == place.Id_mop)
+            row = PrintTreeNode(*child, row, levels, printed);
+    }
+    return row;
+}
+
+int TRaport_Universal::ExportWord(const QString& path)
+{
+    if (path.isEmpty())
+        return 1;
+    const HourglassCursor hourglass;
+    TQRMakeWord exporter(QRGridUniversal);
+    if (!exporter.DocumentReady())
+        exporter.OpenDocument();
+    if (!exporter.DocumentReady())
+        return 1;
+    const auto fontOf = [](const TQRLabel* item) { return std::optional<TQRTextFont>(TQRTextFont::of(*item)); };
+    if (QRData->Enabled) {
+        exporter.SetSeekView(2);
+        exporter.AddHeaderFooterText(QRData->Caption, 1, fontOf(QRData), Qt::white);
+        exporter.SetSeekView(0);
+    }
+    exporter.SetSeekView(1);
+    exporter.AddPageNumbers(0, true);
+    exporter.SetSeekView(0);
+    if (QRWersja->Enabled) {
+        exporter.SetSeekView(1);
+        exporter.AddHeaderFooterText(QStringLiteral("\n") + QRWersja->Caption, 1, fontOf(QRWersja), Qt::white);
+        exporter.SetSeekView(0);
+    }
+    exporter.AddText(QRTitleLabel->Caption + QStringLiteral("  "), 0, fontOf(QRTitleLabel), Qt::white);
+    exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
+    exporter.ExportGrid(QRGridUniversal);
+    exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
+    exporter.SaveAs(path);
+    exporter.CloseDocument();
+    return 0;
+}
