@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <zip.h>
+
 using namespace gui_testing;
 
 namespace {
@@ -286,7 +288,16 @@ TEST_F(MainWindow, RestoreReplacesTheSetOnlyWithACompleteArchive)
     const QString foreign = folder.file("obcy.zip");
     writeFile(folder.file("obcy/NDS.txt"), "x");
     addFilesToZip(foreign, {folder.file("obcy/NDS.txt")});
-    for (const QString& bad : {damaged, foreign}) {
+    // A member that would land outside the set is refused by the zip layer as a whole.
+    const QString unsafe = folder.file("niebezpieczny.zip");
+    {
+        int code = 0;
+        zip_t* archiveHandle = zip_open(QFile::encodeName(unsafe).constData(), ZIP_CREATE, &code);
+        static const char content[] = "x";
+        zip_file_add(archiveHandle, "../Firma.db", zip_source_buffer(archiveHandle, content, 1, 0), 0);
+        ASSERT_EQ(zip_close(archiveHandle), 0);
+    }
+    for (const QString& bad : {damaged, foreign, unsafe}) {
         SCOPED_TRACE(bad.toStdString());
         QString reason;
         EXPECT_FALSE(main->RestoreArchive(QString(), bad, &mode, true, &reason));
@@ -294,6 +305,7 @@ TEST_F(MainWindow, RestoreReplacesTheSetOnlyWithACompleteArchive)
         EXPECT_EQ(firmColumn("Nazwa"), QStringList({"Zakład", "Drugi"}));
         EXPECT_TRUE(QFile::exists(store->DataDir + "/Zagr_9.db"));
     }
+    EXPECT_FALSE(QFile::exists(folder.file("Firma.db")));
 
     EXPECT_TRUE(main->RestoreArchive(QString(), archive, &mode, true));
     EXPECT_EQ(firmColumn("Nazwa"), QStringList{"Zakład"});
