@@ -168,3 +168,12 @@ TEST_F(CompanyRecord, SavingTheCurrentCompanyKeepsItsMethodAndRetitles)
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(owner->saved, QList<int>{id});
 }
+
+TEST_F(CompanyRecord, NewCompanyClosedAtOnceAsksNothingAndReportsNothing)
+{
+    QPointer<TViewFirma> dialog(openRecord(-1, 0));
+    pressKey(dialog, Qt::Key_Escape);
+    processEvents();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(owner->saved.isEmpty());
+}

@@ -223,6 +223,8 @@ TEST_F(MainWindow, DataSetSwitchForgetsTheCompanyOfTheOtherSet)
     EXPECT_EQ(store->DataMode, 1);
     EXPECT_EQ(store->CurrentDir, store->ClipBoardDir);
 
+    main->Perform(WM_USER + 8, 44, nullptr);
+    EXPECT_EQ(main->findChild<TViewWyborFirmy*>(), nullptr);
     main->SetDataSet(main->ToolButtons[19], true);
     EXPECT_EQ(store->DataMode, 2);
     EXPECT_EQ(main->LKatalog->text(), "Pracujesz na głównych danych");
