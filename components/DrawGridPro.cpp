@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 
 using namespace PDrawGridPro;
 
@@ -102,7 +103,8 @@ struct SortGroup {
 
 int compareKeys(const SortKey& a, const SortKey& b)
 {
-    return a < b ? -1 : (b < a ? 1 : 0);
+    const auto order = a <=> b;
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 int compareNumbers(std::intptr_t a, std::intptr_t b)
@@ -120,17 +122,17 @@ int compareValues(double a, double b)
 
 int compareGroups(const SortGroup& a, const SortGroup& b, int kind)
 {
-    const int text = compareKeys(*a.text, *b.text);
-    const int tag = compareNumbers(a.key->Tag, b.key->Tag);
+    const auto text = [&] { return compareKeys(*a.text, *b.text); };
+    const auto tag = [&] { return compareNumbers(a.key->Tag, b.key->Tag); };
     switch (kind) {
-    case cstTextUpPro: return text;
-    case cstTextDownPro: return -text;
-    case cstTagUpPro: return tag;
-    case cstTagDownPro: return -tag;
-    case cstTextTagUpPro: return text != 0 ? text : tag;
-    case cstTextTagDownPro: return -(text != 0 ? text : tag);
-    case cstTagTextUpPro: return tag != 0 ? tag : text;
-    case cstTagTextDownPro: return -(tag != 0 ? tag : text);
+    case cstTextUpPro: return text();
+    case cstTextDownPro: return -text();
+    case cstTagUpPro: return tag();
+    case cstTagDownPro: return -tag();
+    case cstTextTagUpPro: return text() != 0 ? text() : tag();
+    case cstTextTagDownPro: return -(text() != 0 ? text() : tag());
+    case cstTagTextUpPro: return tag() != 0 ? tag() : text();
+    case cstTagTextDownPro: return -(tag() != 0 ? tag() : text());
     case cstDoubleUpPro: return compareValues(a.key->Value, b.key->Value);
     case cstDoubleDownPro: return compareValues(b.key->Value, a.key->Value);
     default: return 0;
@@ -240,6 +242,10 @@ void TCellEx::FSetFixed(bool fixed)
 
 void TCellEx::FSetMaster(TCellEx* master)
 {
+    // The row counts its cells covered from another row: only such rows join a sort group.
+    const auto fromOtherRow = [this](const TCellEx* m) { return m && m->Row != Row; };
+    if (Row)
+        Row->GroupCount += int(fromOtherRow(master)) - int(fromOtherRow(Master));
     if (Master && !master)
         Master->IsMaster = false;
     else if (!Master && master)
@@ -865,7 +871,7 @@ static void releaseMergesInto(TRowsColumns& rows, const std::function<bool(const
     for (const auto& row : rows.Rows)
         for (const auto& cell : row->Cells)
             if (cell->Master && leaving(*cell->Master) && !leaving(*cell))
-                cell->Master = nullptr;
+                cell->FSetMaster(nullptr);
 }
 
 bool TDrawGridPro::DelRow(const int& ARow)
@@ -1075,7 +1081,7 @@ void TDrawGridPro::FSortCol(const int& ACol, const int& AKind)
 // earlier data row; a merge along one row makes no group.
 static bool continuesGroup(const TRowColumn& row, int firstDataRow)
 {
-    return std::any_of(row.Cells.begin(), row.Cells.end(), [&row, firstDataRow](const auto& cell) {
+    return row.GroupCount > 0 && std::any_of(row.Cells.begin(), row.Cells.end(), [&row, firstDataRow](const auto& cell) {
         return cell->Master && cell->Master->Row && cell->Master->Row->Index < row.Index
                && cell->Master->Row->Index >= firstDataRow;
     });
@@ -1084,6 +1090,9 @@ static bool continuesGroup(const TRowColumn& row, int firstDataRow)
 void TDrawGridPro::sortRows(int col, TSortTypPro kind)
 {
     auto& rows = m_rows->Rows;
+    // One buffer for the keys of all rows: the comparisons read them side by side.
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
     std::vector<SortGroup> groups;
     for (int r = m_fixedRows; r < m_rows->Count(); ++r) {
         TRowColumn& row = *rows[r];
@@ -1091,11 +1100,11 @@ void TDrawGridPro::sortRows(int col, TSortTypPro kind)
         const TCellEx* key = cell->Master ? cell->Master : cell;
         row.KeyCol = col;
         row.SortKind = kind;
-        row.SortKey = polishSortKey(key->Text);
+        row.SortKey = &keys.emplace_back(polishSortKey(key->Text));
         if (!groups.empty() && continuesGroup(row, m_fixedRows))
             ++groups.back().count;
         else
-            groups.push_back({r, 1, key, &*row.SortKey});
+            groups.push_back({r, 1, key, row.SortKey});
     }
     if (groups.size() > 1) {
         std::stable_sort(groups.begin(), groups.end(),
@@ -1111,7 +1120,7 @@ void TDrawGridPro::sortRows(int col, TSortTypPro kind)
     }
     for (int r = 0; r < m_rows->Count(); ++r) {
         rows[r]->Index = r;
-        rows[r]->SortKey.reset();
+        rows[r]->SortKey = nullptr;
     }
 }
 

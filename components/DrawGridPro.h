@@ -110,12 +110,12 @@ public:
     int Count() const { return static_cast<int>(Cells.size()); }
     std::vector<std::unique_ptr<TCellEx>> Cells;
     TDrawGridPro* Grid = nullptr;
-    std::optional<::SortKey> SortKey; // only during a sort
+    const ::SortKey* SortKey = nullptr; // the row's key, only during a sort
     TSortTypPro SortKind = cstTextUpPro;
     int KeyCol = -1;
     int FixedCount = -1; // -1 a title row, n the first n cells look like titles
     int Index = 0;
-    int GroupCount = 0;
+    int GroupCount = 0; // cells covered by an area headed in another row
     bool Active = true;
 
     TCellEx* Cell(int col) const;

@@ -1,10 +1,12 @@
 // The data grid against a plain QTableWidget doing the same work on 5,000 rows of 8 columns:
 // filling every text and tag, rendering every page twice, appending rows one by one, sorting by a
 // text column and searching a column. Prints "ratio grid_fill X", "ratio grid_paint X",
-// "ratio grid_append X", "ratio grid_sort X" and "ratio grid_find X" (our time / the reference's);
-// the goal is at most 1.5 each.
+// "ratio grid_append X", "ratio grid_sort X" and "ratio grid_find X" (our time / the reference's),
+// and for the second grid "ratio pro_fill X", "ratio pro_paint X" and "ratio pro_sort X" against
+// the same references; the goal is at most 1.5 each.
 
 #include "components/DrawGridEx.h"
+#include "components/DrawGridPro.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/SortKey.h"
 
@@ -116,25 +118,30 @@ void benchFill()
     printRatio("grid_fill", ours, reference);
 }
 
-void benchPaint()
+// A QTableWidget of the same items at the same size, every page rendered twice.
+qint64 paintReference(int pageRows)
 {
-    TDrawGridEx grid;
-    setUpGrid(grid);
-    fillGrid(grid);
     QTableWidget table;
     table.resize(kSize);
     table.verticalHeader()->setDefaultSectionSize(18);
     table.horizontalHeader()->setDefaultSectionSize(64);
     table.setWordWrap(true);
     fillTable(table);
-    grid.show();
     table.show();
-    const int pageRows = std::max(1, grid.visibleRowCount());
-    const qint64 ours = best([] {}, [&] { renderPages(grid, [&](int top) { grid.setTopRow(top); }, pageRows); });
-    const qint64 reference = best([] {}, [&] {
+    return best([] {}, [&] {
         renderPages(table, [&](int top) { table.verticalScrollBar()->setValue(top); }, pageRows);
     });
-    printRatio("grid_paint", ours, reference);
+}
+
+void benchPaint()
+{
+    TDrawGridEx grid;
+    setUpGrid(grid);
+    fillGrid(grid);
+    grid.show();
+    const int pageRows = std::max(1, grid.visibleRowCount());
+    const qint64 ours = best([] {}, [&] { renderPages(grid, [&](int top) { grid.setTopRow(top); }, pageRows); });
+    printRatio("grid_paint", ours, paintReference(pageRows));
 }
 
 void benchAppend()
@@ -154,17 +161,11 @@ void benchAppend()
     printRatio("grid_append", ours, reference);
 }
 
-void benchSort()
+// The same keys sorting row indexes in a plain loop.
+qint64 sortReference(const QStringList& texts, const std::function<void()>& prepare)
 {
-    TDrawGridEx grid;
-    setUpGrid(grid);
-    QStringList texts;
-    for (int r = 1; r <= kRows; ++r)
-        texts.append(cellText(r, 1));
-    const qint64 ours = best([&] { fillGrid(grid); }, [&] { grid.SortCol(1, cstTextUp, -2); });
     std::vector<int> order;
-    // The same preparation on both sides, so that both start from the same state of the caches.
-    const qint64 reference = best([&] { fillGrid(grid); order.clear(); }, [&] {
+    return best([&] { prepare(); order.clear(); }, [&] {
         std::vector<SortKey> keys;
         keys.reserve(texts.size());
         for (const QString& text : texts)
@@ -174,6 +175,18 @@ void benchSort()
             order[i] = static_cast<int>(i);
         std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
     });
+}
+
+void benchSort()
+{
+    TDrawGridEx grid;
+    setUpGrid(grid);
+    QStringList texts;
+    for (int r = 1; r <= kRows; ++r)
+        texts.append(cellText(r, 1));
+    const qint64 ours = best([&] { fillGrid(grid); }, [&] { grid.SortCol(1, cstTextUp, -2); });
+    // The same preparation on both sides, so that both start from the same state of the caches.
+    const qint64 reference = sortReference(texts, [&] { fillGrid(grid); });
     printRatio("grid_sort", ours, reference);
 }
 
@@ -206,6 +219,61 @@ void benchFind()
         std::printf("unexpected match\n");
 }
 
+// ---- the second grid: filled cell by cell through the cells' setters, as its windows fill it
+
+void setUpPro(TDrawGridPro& grid)
+{
+    grid.resize(kSize);
+    grid.FSetColCount(kCols);
+    grid.FSetFixedRows(1);
+    grid.FSetFixedCols(1);
+    grid.Loaded();
+    grid.show();
+}
+
+void fillPro(TDrawGridPro& grid)
+{
+    grid.FSetRowCount(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            PDrawGridPro::TCellEx* cell = grid.FGetCellEx(c, r);
+            cell->FSetText(cellText(r, c));
+            cell->Tag = r;
+        }
+    }
+}
+
+void benchProFill()
+{
+    TDrawGridPro grid;
+    setUpPro(grid);
+    QTableWidget table;
+    const qint64 ours = best([&] { grid.FSetRowCount(2); }, [&] { fillPro(grid); });
+    const qint64 reference = best([&] { table.setRowCount(0); }, [&] { fillTable(table); });
+    printRatio("pro_fill", ours, reference);
+}
+
+void benchProPaint()
+{
+    TDrawGridPro grid;
+    setUpPro(grid);
+    fillPro(grid);
+    const int pageRows = std::max(1, grid.visibleRowCount());
+    const qint64 ours = best([] {}, [&] { renderPages(grid, [&](int top) { grid.setTopRow(top); }, pageRows); });
+    printRatio("pro_paint", ours, paintReference(pageRows));
+}
+
+void benchProSort()
+{
+    TDrawGridPro grid;
+    setUpPro(grid);
+    QStringList texts;
+    for (int r = 1; r <= kRows; ++r)
+        texts.append(cellText(r, 1));
+    const qint64 ours = best([&] { fillPro(grid); }, [&] { grid.SortCol(1, cstTextUpPro, -1); });
+    printRatio("pro_sort", ours, sortReference(texts, [&] { fillPro(grid); }));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -218,7 +286,8 @@ int main(int argc, char** argv)
     const QStringList wanted = app.arguments().mid(1);
     const std::vector<std::pair<QString, void (*)()>> figures{
         {"grid_fill", benchFill}, {"grid_paint", benchPaint}, {"grid_append", benchAppend},
-        {"grid_sort", benchSort}, {"grid_find", benchFind}};
+        {"grid_sort", benchSort}, {"grid_find", benchFind}, {"pro_fill", benchProFill},
+        {"pro_paint", benchProPaint}, {"pro_sort", benchProSort}};
     for (const auto& [name, run] : figures)
         if (wanted.isEmpty() || wanted.contains(name))
             run();

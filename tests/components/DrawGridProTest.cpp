@@ -274,34 +274,31 @@ TEST_F(DrawGridProTest, MergesRefusedAndBoundedByTheGrid)
 
 TEST_F(DrawGridProTest, RowsGrowToWrappedTextAndGiveItBack)
 {
-    gui_testing::showWindow(&grid);
-    const int line = grid.gridLineWidth();
-    grid.setColWidth(3, 60);
-    grid.FGetCellEx(3, 2)->FSetText("raz dwa trzy cztery pięć sześć");
-    gui_testing::processEvents();
-    const QFontMetrics metrics(grid.font());
-    const int lines = grid.rowHeight(2) - 2 * line;
-    EXPECT_GT(lines, grid.defaultRowHeight());
-    EXPECT_EQ(lines % metrics.height(), 0);
-    EXPECT_EQ(lines / metrics.height(), 3);
-
-    // A second cell of two lines keeps the row at two when the first scrolls out of view.
-    grid.setColWidth(1, 40);
-    grid.FGetCellEx(1, 2)->FSetText("dwie linie");
     grid.FSetColCount(9);
+    grid.FSetFixedCols(1);
+    grid.setColWidth(0, 40);
+    grid.setColWidth(3, 60);
     for (int c = 4; c < 9; ++c)
         grid.setColWidth(c, 100);
-    grid.setColWidth(0, 0);
+    gui_testing::showWindow(&grid);
+    const int line = grid.gridLineWidth();
+    const int lineHeight = QFontMetrics(grid.font()).height();
+    grid.FGetCellEx(3, 2)->FSetText("raz dwa trzy cztery pięć sześć");
     gui_testing::processEvents();
+    EXPECT_EQ(grid.rowHeight(2), 3 * lineHeight + 2 * line);
+
+    // The column that made the row tall scrolls out: a title cell of two lines takes its height.
+    grid.FGetCellEx(0, 2)->FSetText("dwie linie");
     grid.setLeftCol(4);
     gui_testing::processEvents();
-    grid.setLeftCol(0);
+    EXPECT_EQ(grid.rowHeight(2), 2 * lineHeight + 4 * line);
+    grid.setLeftCol(1);
     gui_testing::processEvents();
-    EXPECT_EQ(grid.rowHeight(2), 3 * metrics.height() + 2 * line);
+    EXPECT_EQ(grid.rowHeight(2), 3 * lineHeight + 2 * line);
 
     // WrapLine 2: the three-line cell does not make the row grow.
+    grid.FGetCellEx(0, 2)->FSetText("");
     grid.FSetWrapLine(2);
-    grid.FGetCellEx(1, 2)->FSetText("");
     gui_testing::processEvents();
     EXPECT_EQ(grid.rowHeight(2), grid.defaultRowHeight());
 }
@@ -472,8 +469,10 @@ TEST_F(DrawGridProTest, Searches)
 TEST_F(DrawGridProTest, SortKindsOrderRowsWithEverythingTheyCarry)
 {
     int data[5];
-    for (int r = 1; r <= 5; ++r)
+    for (int r = 1; r <= 5; ++r) {
         grid.FGetCellEx(1, r)->Data = &data[r - 1];
+        grid.FGetCellEx(1, r)->Value = fixtureRows[r - 1].tag / 10.0;
+    }
     grid.FGetCellEx(2, 2)->FSetText("b");
     grid.FGetCellEx(2, 3)->FSetText("b");
     grid.FGetCellEx(2, 5)->FSetText("a");
@@ -506,6 +505,7 @@ TEST_F(DrawGridProTest, SortKindsOrderRowsWithEverythingTheyCarry)
                                          [cell](const Row& row) { return row.name == cell->Text; });
             EXPECT_EQ(cell->Tag, at->tag);
             EXPECT_EQ(cell->Data, &data[at - fixtureRows.begin()]);
+            EXPECT_EQ(cell->Value, at->tag / 10.0);
             EXPECT_EQ(cell->Row->Index, r);
         }
     }
