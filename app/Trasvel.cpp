@@ -1,0 +1,36 @@
+#include "converter/KonwersjaWindow.h"
+#include "data/DataSetSwap.h"
+#include "data/RiskStore.h"
+#include "platform/gui/Application.h"
+#include "platform/system/InstanceLock.h"
+#include "platform/system/Paths.h"
+
+#include <QScreen>
+
+int main(int argc, char** argv)
+{
+    RiskApplication application(argc, argv);
+    QApplication::setApplicationName("Trasvel");
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    int result = 0;
+    runGuarded([&] {
+        // No single-instance lock here: a second copy starts normally.
+        TRiskStore store(programFolder());
+        // A swap that a crash cut short is finished or undone before anything reads the data.
+        DataSetSwap::recover(store.DataDir);
+        if (!arguments.isEmpty())
+            DataSetSwap::recover(arguments.join(' '));
+        store.NdsList->LoadFromFile();
+        // Held from the window's creation until the swap and the error list are done: the
+        // main program waits on it.
+        WindowTitleLock windowOpen(QStringLiteral("Konwersja danych"));
+        TKonwersjaWindow window(arguments);
+        QObject::connect(&window, &TKonwersjaWindow::Closed, &application, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.move(screen->availableGeometry().center() - window.rect().center());
+        window.show();
+        result = application.exec();
+    });
+    return result;
+}
