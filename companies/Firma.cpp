@@ -23,7 +23,7 @@
 
 namespace {
 
-struct FieldSpec {
+struct RecordField {
     const char* control;
     const char* column;
     const char* label;
@@ -31,7 +31,7 @@ struct FieldSpec {
 };
 
 // The single-line fields in form order; each edit takes no more than its column holds.
-const FieldSpec fieldSpecs[] = {
+const RecordField recordFields[] = {
     {"ENazwa", "Nazwa", "Nazwa skrócona:", 255},
     {"EUlica", "Ulica", "&Ulica:", 128},
     {"ENrD", "Nr_domu", "Nr &domu:", 10},
@@ -115,13 +115,13 @@ void TViewFirma::buildUi()
     grid->addWidget(fullNameLabel, 0, 0, Qt::AlignTop);
     grid->addWidget(MNazwa, 0, 1, 1, 3);
     int row = 1;
-    for (const FieldSpec& spec : fieldSpecs) {
+    for (const RecordField& field : recordFields) {
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(spec.control);
-        edit->setMaxLength(spec.width);
+        edit->setObjectName(field.control);
+        edit->setMaxLength(field.width);
         connect(edit, &QLineEdit::textChanged, this, [this] { MNazwaChange(); });
-        Edits.insert(spec.control, edit);
-        auto* label = new QLabel(QString::fromUtf8(spec.label), this);
+        Edits.insert(field.control, edit);
+        auto* label = new QLabel(QString::fromUtf8(field.label), this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1, 1, 3);
@@ -191,8 +191,8 @@ void TViewFirma::LoadFirm()
             if (SessionRows::locateFromFirst(table, "Id_firm", FirmId)) {
                 LoadedName = table->FieldByName("Nazwa")->AsString();
                 MNazwa->setPlainText(table->FieldByName("Opis")->AsString());
-                for (const FieldSpec& spec : fieldSpecs)
-                    Edits[spec.control]->setText(table->FieldByName(spec.column)->AsString());
+                for (const RecordField& field : recordFields)
+                    Edits[field.control]->setText(table->FieldByName(field.column)->AsString());
                 ERisk->setText(floatToText(table->FieldByName("Poziom")->AsFloat()));
             } else {
                 messageBox("Nie można odnaleźć firmy!", "Błąd", MsgButtons::Ok, MsgIcon::Error, this);
@@ -226,8 +226,8 @@ bool TViewFirma::shortNameTaken(const QString& name) const
 void TViewFirma::writeRecord(TTable* table, double threshold, const QStringList& login)
 {
     table->FieldByName("Opis")->SetAsString(MNazwa->toPlainText());
-    for (const FieldSpec& spec : fieldSpecs)
-        table->FieldByName(spec.column)->SetAsString(Edits[spec.control]->text());
+    for (const RecordField& field : recordFields)
+        table->FieldByName(field.column)->SetAsString(Edits[field.control]->text());
     table->FieldByName("Poziom")->SetAsFloat(threshold);
     const QStringList columns = {"Haslo", "Uzytkownik", "Imie", "Nazwisko"};
     for (int i = 0; i < columns.size(); ++i)
