@@ -87,6 +87,11 @@ TViewMain::TViewMain(QWidget* owner)
 
 TViewMain::~TViewMain()
 {
+    FormDestroy();
+}
+
+void TViewMain::FormDestroy()
+{
     // Work windows still open are freed with the frame; their lock releases must not reach it.
     setMainCommandsHandler({});
     if (!StartFailed && RiskStore && RiskStore->Options) {
@@ -782,6 +787,11 @@ void TViewMain::LogowanieClick()
 }
 
 void TViewMain::closeEvent(QCloseEvent* event)
+{
+    FormClose(event);
+}
+
+void TViewMain::FormClose(QCloseEvent* event)
 {
     if (!StartFailed && !askYesNo("Czy na pewno chcesz zamknąć program?", "Zamknięcie programu", MsgIcon::Question, this)) {
         event->ignore();

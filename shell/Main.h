@@ -12,6 +12,7 @@
 
 class InstanceLock;
 class QAction;
+class QCloseEvent;
 class SettingsKey;
 class QActionGroup;
 class QLabel;
@@ -72,6 +73,10 @@ public:
     void FormCreate();
     void FormShow();
     void FormActivate();
+    // The closing question and the dates written at the close; ignoring event keeps the program on.
+    void FormClose(QCloseEvent* event);
+    // The method stored in the chosen company; run by the destructor.
+    void FormDestroy();
     void FormPaint();
     void LogowanieClick();
     void WyborFirmyExecute();
