@@ -24,7 +24,9 @@ constexpr int kMops = 100;
 constexpr int kLocates = 1000;
 constexpr int kOpens = 300;
 constexpr int kAppends = 10000;
-constexpr int kRepeats = 5;
+// Many runs of the short measurements, so a busy machine disturbs the best less.
+constexpr int kRepeats = 20;
+constexpr int kLongRepeats = 5;
 constexpr int kLinks = 20000;
 constexpr int kLinkedHazards = 5000;
 constexpr int kDeletedHazards = 1000;
@@ -384,6 +386,7 @@ int main(int argc, char** argv)
     });
     report("open", openLayer, openRaw2);
 
+    // Appends grow the table the edit walk reads, so they run as often as before.
     const double appendLayer = bestSeconds([&] {
         auto t = layerTable(folder, "Zagr_1.db");
         t->Open();
@@ -391,7 +394,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kAppends; ++i)
             appendThroughLayer(*t, valuesFor(i));
         transaction.Commit();
-    });
+    }, {}, kLongRepeats);
     const double appendRaw2 = bestSeconds([&] {
         sqlite3* db = openRaw(path);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -402,12 +405,12 @@ int main(int argc, char** argv)
         sqlite3_finalize(s);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-    });
+    }, {}, kLongRepeats);
     report("bulk_append", appendLayer, appendRaw2);
 
     int round = 0;
-    const double editLayer = bestSeconds([&] { editWalkLayer(folder, ++round); });
-    const double editRaw = bestSeconds([&] { editWalkRaw(path, ++round); });
+    const double editLayer = bestSeconds([&] { editWalkLayer(folder, ++round); }, {}, kLongRepeats);
+    const double editRaw = bestSeconds([&] { editWalkRaw(path, ++round); }, {}, kLongRepeats);
     report("edit_walk", editLayer, editRaw);
 
     makeLinkTable(folder, "DorZagr_0.db");
@@ -417,9 +420,8 @@ int main(int argc, char** argv)
         QFile::copy(folder + "/DorZagr_0.db", links);
     };
     const std::vector<int> ids = deletedHazards();
-    // Short runs: more of them, so a busy machine disturbs the best less.
-    const double deleteLayer = bestSeconds([&] { filteredDeleteLayer(folder, "DorZagr_1.db", ids); }, restoreLinks, 4 * kRepeats);
-    const double deleteRaw = bestSeconds([&] { filteredDeleteRaw(links, ids); }, restoreLinks, 4 * kRepeats);
+    const double deleteLayer = bestSeconds([&] { filteredDeleteLayer(folder, "DorZagr_1.db", ids); }, restoreLinks);
+    const double deleteRaw = bestSeconds([&] { filteredDeleteRaw(links, ids); }, restoreLinks);
     report("filtered_delete", deleteLayer, deleteRaw);
 
     std::printf("(checksum %lld %.1f %lld)\n", sink.ints, sink.floats, sink.chars);
