@@ -1,5 +1,6 @@
 #include "components/DrawGridEx.h"
 
+#include "components/GridCellRules.h"
 #include "components/TextMarkup.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr quint32 alignmentBits = DT_CENTER | DT_RIGHT;
 constexpr int hintLimit = 300;
 constexpr int largestSpan = 5;
 
@@ -29,11 +29,6 @@ TSortTyp reversed(TSortTyp kind)
     if (!sortingKind(kind))
         return kind;
     return static_cast<TSortTyp>(kind % 2 == 0 ? kind + 1 : kind - 1);
-}
-
-QColor complement(const QColor& colour)
-{
-    return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
 }
 
 QString localeDecimalPoint()
@@ -63,23 +58,6 @@ double sortNumber(const QString& text)
     bool ok = false;
     const double value = taken.toDouble(&ok);
     return ok ? value : 0.0;
-}
-
-// What the numbers-only filter lets into a cell holding kept: digits, and one decimal separator.
-QString numbersOnly(const QString& kept, const QString& inserted)
-{
-    const QString point = localeDecimalPoint();
-    bool hasPoint = kept.contains(point);
-    QString accepted;
-    for (const QChar ch : inserted) {
-        if (ch.isDigit() && ch.unicode() < 128) {
-            accepted += ch;
-        } else if (!hasPoint && QString(ch) == point) {
-            accepted += ch;
-            hasPoint = true;
-        }
-    }
-    return accepted;
 }
 
 // The data rows' sort values, by their place among the data rows; the keys lie one after another
@@ -165,14 +143,8 @@ void TCell::InitFromGrid(TDrawGridEx* grid)
     RowSpan = 1;
     Data = nullptr;
     Tag = -1;
-    const bool wrap = grid ? grid->WordWrap() : true;
-    Format = wrap ? (Format | DT_WORDBREAK) & ~quint32(DT_SINGLELINE) : (Format | DT_SINGLELINE) & ~quint32(DT_WORDBREAK);
-    const TAlignment alignment = grid ? grid->CellAlignment : taLeftJustify;
-    Format &= ~alignmentBits;
-    if (alignment == taRightJustify)
-        Format |= DT_RIGHT;
-    else if (alignment == taCenter)
-        Format |= DT_CENTER;
+    Format = withAlignment(withWordWrap(Format, grid ? grid->WordWrap() : true),
+                           grid ? grid->CellAlignment : taLeftJustify);
 }
 
 void TCell::FSetText(const QString& text)
@@ -183,20 +155,13 @@ void TCell::FSetText(const QString& text)
 
 void TCell::FSetWordWrap(bool wrap)
 {
-    if (wrap)
-        Format = (Format | DT_WORDBREAK) & ~quint32(DT_SINGLELINE);
-    else
-        Format = (Format | DT_SINGLELINE) & ~quint32(DT_WORDBREAK);
+    Format = withWordWrap(Format, wrap);
     Invalidate();
 }
 
 void TCell::FSetAlignment(TAlignment alignment)
 {
-    Format &= ~alignmentBits;
-    if (alignment == taRightJustify)
-        Format |= DT_RIGHT;
-    else if (alignment == taCenter)
-        Format |= DT_CENTER;
+    Format = withAlignment(Format, alignment);
     Invalidate();
 }
 
@@ -207,11 +172,7 @@ bool TCell::FGetWordWrap() const
 
 TAlignment TCell::FGetAlignment() const
 {
-    if (Format & DT_RIGHT)
-        return taRightJustify;
-    if (Format & DT_CENTER)
-        return taCenter;
-    return taLeftJustify;
+    return alignmentOf(Format);
 }
 
 void TCell::Invalidate()
@@ -1235,7 +1196,7 @@ void TDrawGridEx::paintCell(GridCanvas& canvas, int col, int row, QRect rect, bo
     canvas.setBrushColor(background);
     canvas.setPenColor(background);
     canvas.setFont(cell.Font);
-    canvas.setFontColor(selected ? complement(m_selectedColor) : cell.FontColor);
+    canvas.setFontColor(selected ? complementColour(m_selectedColor) : cell.FontColor);
     canvas.fillRect(rect);
     QRect textRect(QPoint(rect.left() + 1, rect.top() + 1), QPoint(rect.right() - 1, rect.bottom() - 1));
     if (m_imageList && cell.ImageIndex >= 0 && cell.ImageIndex < m_imageList->count()) {
@@ -1253,11 +1214,7 @@ void TDrawGridEx::paintCell(GridCanvas& canvas, int col, int row, QRect rect, bo
 int TDrawGridEx::drawMarkedUpText(GridCanvas& canvas, const QRect& rect, const QString& text)
 {
     const QFont normal = canvas.font();
-    QFont reduced = normal;
-    if (normal.pointSizeF() > 0)
-        reduced.setPointSizeF(std::max(1.0, normal.pointSizeF() - 2));
-    else
-        reduced.setPixelSize(std::max(1, normal.pixelSize() * 3 / 4));
+    const QFont reduced = reducedMarkupFont(normal);
     const int lineHeight = canvas.textHeight(text);
     const int right = rect.right() + 1;
     int x = rect.left();
@@ -1349,7 +1306,7 @@ void TDrawGridEx::SetEditTextEx(int ACol, int ARow, const QString& Value)
 QString TDrawGridEx::filterEditText(int col, int row, const QString& kept, const QString& inserted)
 {
     const TCell* cell = cellAt(col, row);
-    return cell && cell->NumbersOnly ? numbersOnly(kept, inserted) : inserted;
+    return cell && cell->NumbersOnly ? numbersOnlyText(kept, inserted) : inserted;
 }
 
 void TDrawGridEx::keyPress(QChar& key)
@@ -1362,7 +1319,7 @@ void TDrawGridEx::KeyPressEx(QChar& Key)
     const TCell* cell = cellAt(col(), row());
     if (cell && cell->NumbersOnly) {
         const bool control = Key == QChar(8) || Key == QChar(13);
-        if (!control && numbersOnly(cell->Text, QString(Key)).isEmpty())
+        if (!control && numbersOnlyText(cell->Text, QString(Key)).isEmpty())
             Key = QChar();
     }
     if (OnKeyPress)

@@ -1,5 +1,6 @@
 #include "components/DrawGridPro.h"
 
+#include "components/GridCellRules.h"
 #include "components/TextMarkup.h"
 #include "platform/gui/ImageList.h"
 #include "platform/system/Exception.h"
@@ -21,27 +22,11 @@ using namespace PDrawGridPro;
 
 namespace {
 
-constexpr quint32 alignmentBits = DT_CENTER | DT_RIGHT;
 constexpr quint32 baseFormat = DT_EXTERNALLEADING | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int cellHeight = 18;
 constexpr int hintLimit = 300;
 const QString sentinelText = QStringLiteral("Error: Cell from out of range");
 const QString defaultNumberFormat = QStringLiteral("0.0###");
-
-quint32 withWrap(quint32 format, bool wrap)
-{
-    return wrap ? (format | DT_WORDBREAK) & ~quint32(DT_SINGLELINE) : (format | DT_SINGLELINE) & ~quint32(DT_WORDBREAK);
-}
-
-quint32 withAlignment(quint32 format, TAlignment alignment)
-{
-    format &= ~alignmentBits;
-    if (alignment == taRightJustify)
-        format |= DT_RIGHT;
-    else if (alignment == taCenter)
-        format |= DT_CENTER;
-    return format;
-}
 
 bool sortingKind(int kind)
 {
@@ -53,44 +38,6 @@ TSortTypPro flipped(TSortTypPro kind)
     if (!sortingKind(kind))
         return kind;
     return static_cast<TSortTypPro>(kind % 2 == 0 ? kind + 1 : kind - 1);
-}
-
-QColor complement(const QColor& colour)
-{
-    return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
-}
-
-QString decimalPoint()
-{
-    return QLocale().decimalPoint();
-}
-
-// What a numbers-only cell holding kept lets in: digits, and one decimal separator.
-QString numbersOnlyText(const QString& kept, const QString& inserted)
-{
-    const QString point = decimalPoint();
-    bool hasPoint = kept.contains(point);
-    QString accepted;
-    for (const QChar ch : inserted) {
-        if (ch.isDigit() && ch.unicode() < 128) {
-            accepted += ch;
-        } else if (!hasPoint && QString(ch) == point) {
-            accepted += ch;
-            hasPoint = true;
-        }
-    }
-    return accepted;
-}
-
-// The reduced size of raised and lowered characters: 2 points smaller.
-QFont reducedFont(const QFont& normal)
-{
-    QFont reduced = normal;
-    if (normal.pointSizeF() > 0)
-        reduced.setPointSizeF(std::max(1.0, normal.pointSizeF() - 2));
-    else
-        reduced.setPixelSize(std::max(1, normal.pixelSize() * 3 / 4));
-    return reduced;
 }
 
 // One group of rows that a sort moves together: rows joined by areas that span them.
@@ -150,7 +97,7 @@ TCellEx::TCellEx() : Text(sentinelText), Tag(0)
 TCellEx::TCellEx(TDrawGridPro* grid, TRowColumn* row, int col)
     : Col(col), Font(grid->font()), Color(grid->Color()), Grid(grid), Row(row)
 {
-    Format = withAlignment(withWrap(baseFormat, grid->WordWrap()), grid->CellAlignment);
+    Format = withAlignment(withWordWrap(baseFormat, grid->WordWrap()), grid->CellAlignment);
     if (row && col < grid->ColCount() && row->Index >= 0)
         CellRect = QRect(0, 0, grid->colWidth(col), grid->rowHeight(row->Index));
 }
@@ -199,7 +146,7 @@ void TCellEx::FSetValue(const double& value)
 
 void TCellEx::FSetWordWrap(bool wrap)
 {
-    Format = withWrap(Format, wrap);
+    Format = withWordWrap(Format, wrap);
     Invalidate();
 }
 
@@ -216,11 +163,7 @@ bool TCellEx::FGetWordWrap() const
 
 TAlignment TCellEx::FGetAlignment() const
 {
-    if (Format & DT_RIGHT)
-        return taRightJustify;
-    if (Format & DT_CENTER)
-        return taCenter;
-    return taLeftJustify;
+    return alignmentOf(Format);
 }
 
 void TCellEx::takeLook(const QColor& colour, const QFont& font, const QColor& fontColour)
@@ -1298,7 +1241,7 @@ void TDrawGridPro::paintContent(GridCanvas& canvas, TCellEx& cell, int col, int 
         height += 2 * line;
     } else if (state & gdSelected) {
         canvas.fillRect(paint, m_selectedColor);
-        canvas.setFontColor(complement(m_selectedColor));
+        canvas.setFontColor(complementColour(m_selectedColor));
     } else {
         canvas.fillRect(paint, cell.Color);
     }
@@ -1346,7 +1289,7 @@ QRect TDrawGridPro::markupStart(GridCanvas& canvas, const TCellEx& cell, const Q
 int TDrawGridPro::FCellTextDecode(GridCanvas& canvas, const QString& Text, const QRect& TextRect, QRect Start)
 {
     const QFont normal = canvas.font();
-    const QFont reduced = reducedFont(normal);
+    const QFont reduced = reducedMarkupFont(normal);
     const int lineHeight = canvas.textHeight(Text);
     const int margin = 4 * gridLineWidth();
     int height = lineHeight;
