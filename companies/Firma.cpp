@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QLineEdit>
@@ -144,6 +143,9 @@ void TViewFirma::buildUi()
     BAnuluj->setObjectName("BAnuluj");
     connectCommand(BOK, &TViewFirma::BOKClick);
     connectCommand(BAnuluj, &TViewFirma::BAnulujClick);
+    // Enter in a single-line field saves and closes; the memo keeps it for its new lines.
+    setDefaultButton(BOK);
+    setCancelButton(BAnuluj);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(createSuggestionButton());
     buttons->addStretch(1);
@@ -168,18 +170,6 @@ void TViewFirma::showEvent(QShowEvent* event)
     runCommand([this] { LoadFirm(); });
     hourglass.restore();
     MNazwa->setFocus();
-}
-
-void TViewFirma::keyPressEvent(QKeyEvent* event)
-{
-    const int key = event->key();
-    // Enter in a single-line field saves and closes; in the memo it starts a new line.
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !MNazwa->hasFocus())
-        BOK->click();
-    else if (key == Qt::Key_Escape)
-        BAnuluj->click();
-    else
-        FormBase::keyPressEvent(event);
 }
 
 void TViewFirma::LoadFirm()

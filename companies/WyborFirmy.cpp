@@ -119,7 +119,6 @@ void TViewWyborFirmy::buildUi()
     QFont bold = BOK->font();
     bold.setBold(true);
     BOK->setFont(bold);
-    BOK->setDefault(true);
     BAnuluj = addButton("BAnuluj", "Anuluj");
     BDrukuj = addButton("BDrukuj", "Drukuj");
     HiddenExport = new QWidget(this);
@@ -140,6 +139,8 @@ void TViewWyborFirmy::buildUi()
 
     connectCommand(BOK, &TViewWyborFirmy::BOKClick);
     connectCommand(BAnuluj, &TViewWyborFirmy::BAnulujClick);
+    setDefaultButton(BOK);
+    setCancelButton(BAnuluj);
     connectCommand(BDodaj, &TViewWyborFirmy::BDodajClick);
     connectCommand(BEdit, &TViewWyborFirmy::BEditClick);
     connectCommand(BUsun, &TViewWyborFirmy::BUsunClick);
@@ -154,31 +155,16 @@ void TViewWyborFirmy::resizeEvent(QResizeEvent* event)
     DrawFirma->setColWidth(0, qMax(20, DrawFirma->width() - 25));
 }
 
-bool TViewWyborFirmy::pressDefaultButton(int key)
-{
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BOK->isEnabled()) {
-        BOK->click();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        BAnuluj->click();
-        return true;
-    }
-    return false;
-}
-
-void TViewWyborFirmy::keyPressEvent(QKeyEvent* event)
-{
-    if (!pressDefaultButton(event->key()))
-        FormBase::keyPressEvent(event);
-}
-
 bool TViewWyborFirmy::eventFilter(QObject* watched, QEvent* event)
 {
-    // The list takes Enter and Escape for itself; on this window they are OK and Anuluj.
-    if (watched == DrawFirma && event->type() == QEvent::KeyPress && !DrawFirma->editorMode()
-        && pressDefaultButton(static_cast<QKeyEvent*>(event)->key()))
-        return true;
+    // The list takes Enter and Escape for itself; on this window they press OK and Anuluj.
+    if (watched == DrawFirma && event->type() == QEvent::KeyPress && !DrawFirma->editorMode()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     return FormBase::eventFilter(watched, event);
 }
 

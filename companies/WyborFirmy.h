@@ -60,12 +60,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
-    bool pressDefaultButton(int key);
     QPushButton* addButton(const QString& name, const QString& caption);
     void setRowButtons(bool enabled);
     void fillRow(int row, class TTable* table);

@@ -1,7 +1,6 @@
 #include "shell/InfoKonwersja.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -44,7 +43,6 @@ void TViewKonwersja::buildUi()
     Button2->setObjectName("Button2");
     Button2->setFont(bold);
     Button2->setMinimumHeight(32);
-    Button2->setDefault(true);
     layout->addWidget(Button2);
     auto* warning = new QLabel(
         "UWAGA: Rezygnacja z przeniesienia danych spowoduje ich brak w nowo-zainstalowanej wersji.", this);
@@ -58,6 +56,8 @@ void TViewKonwersja::buildUi()
     layout->addWidget(Button1, 0, Qt::AlignRight);
     connectCommand(Button2, &TViewKonwersja::Button2Click);
     connectCommand(Button1, &TViewKonwersja::Button1Click);
+    setDefaultButton(Button2);
+    setCancelButton(Button1);
 }
 
 void TViewKonwersja::showEvent(QShowEvent* event)
@@ -67,17 +67,6 @@ void TViewKonwersja::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-}
-
-void TViewKonwersja::keyPressEvent(QKeyEvent* event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        Button2->click();
-    else if (key == Qt::Key_Escape)
-        Button1->click();
-    else
-        FormBase::keyPressEvent(event);
 }
 
 void TViewKonwersja::Button2Click()

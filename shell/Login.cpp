@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,11 +94,12 @@ void TViewLogin::buildUi()
     QFont bold = BAccept->font();
     bold.setBold(true);
     BAccept->setFont(bold);
-    BAccept->setDefault(true);
     BAnuluj = new QPushButton("Anuluj", this);
     BAnuluj->setObjectName("BAnuluj");
     connectCommand(BAccept, &TViewLogin::BAcceptClick);
     connectCommand(BAnuluj, &TViewLogin::BAnulujClick);
+    setDefaultButton(BAccept);
+    setCancelButton(BAnuluj);
 
     auto* fields = new QGridLayout;
     fields->addWidget(label2, 0, 0);
@@ -126,17 +126,6 @@ void TViewLogin::showEvent(QShowEvent* event)
     m_shownOnce = true;
     placeOnMainWindow(0);
     runCommand([this] { PrepareLogin(true); });
-}
-
-void TViewLogin::keyPressEvent(QKeyEvent* event)
-{
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BAccept->isEnabled())
-        BAccept->click();
-    else if (key == Qt::Key_Escape)
-        BAnuluj->click();
-    else
-        FormBase::keyPressEvent(event);
 }
 
 void TViewLogin::PrepareLogin(bool check)

@@ -10,7 +10,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QLineEdit>
@@ -77,6 +76,8 @@ void TViewUzytkownik::buildUi()
     BZamknij->setFont(bold);
     connectCommand(BAnuluj, &TViewUzytkownik::BAnulujClick);
     connectCommand(BZamknij, &TViewUzytkownik::BZamknijClick);
+    setDefaultButton(BZamknij);
+    setCancelButton(BAnuluj);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(createSuggestionButton());
     buttons->addStretch(1);
@@ -101,17 +102,6 @@ void TViewUzytkownik::showEvent(QShowEvent* event)
     runCommand([this] { LoadUser(); });
     hourglass.restore();
     ENazwa->setFocus();
-}
-
-void TViewUzytkownik::keyPressEvent(QKeyEvent* event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        BZamknij->click();
-    else if (key == Qt::Key_Escape)
-        BAnuluj->click();
-    else
-        FormBase::keyPressEvent(event);
 }
 
 void TViewUzytkownik::setOldPasswordEnabled(bool enabled)

@@ -33,7 +33,6 @@ public:
 protected:
     bool canClose() override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildUi();
