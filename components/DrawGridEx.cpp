@@ -11,8 +11,10 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -68,11 +70,19 @@ struct SortValues {
     std::vector<int> tags;
     std::vector<double> numbers;
 
+    // The buffer is turned big-endian once, so that comparing bytes compares the keys' values.
+    void makeComparable()
+    {
+        for (std::uint16_t& value : keyBuffer)
+            value = qToBigEndian(value);
+    }
     bool keyLess(int a, int b) const
     {
-        const auto* base = keyBuffer.data();
-        return std::lexicographical_compare(base + keyStarts[a], base + keyStarts[a + 1], base + keyStarts[b],
-                                            base + keyStarts[b + 1]);
+        const std::uint32_t lengthA = keyStarts[a + 1] - keyStarts[a];
+        const std::uint32_t lengthB = keyStarts[b + 1] - keyStarts[b];
+        const int order = std::memcmp(keyBuffer.data() + keyStarts[a], keyBuffer.data() + keyStarts[b],
+                                      2 * std::min(lengthA, lengthB));
+        return order < 0 || (order == 0 && lengthA < lengthB);
     }
     bool keyEqual(int a, int b) const { return !keyLess(a, b) && !keyLess(b, a); }
 };
@@ -958,6 +968,7 @@ void TDrawGridEx::FSortCol(const int& column, const int& kind)
             values.numbers.push_back(sortNumber(cell.Text));
     }
     values.keyStarts.push_back(static_cast<std::uint32_t>(values.keyBuffer.size()));
+    values.makeComparable();
     sortRows(order, values, kind);
     std::vector<Row> sorted;
     sorted.reserve(m_cells.size());

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kRows = 5000;
 constexpr int kCols = 8;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr int kSearches = 20;
 const QSize kSize(800, 600);
 
