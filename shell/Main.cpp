@@ -453,28 +453,29 @@ void TViewMain::buildStartPanel()
 
 void TViewMain::connectCommands()
 {
-    connect(Logowanie, &QAction::triggered, this, [this] { LogowanieClick(); });
-    connect(Zakocz1, &QAction::triggered, this, [this] { Zakocz1Click(); });
-    connect(Uytkownik1, &QAction::triggered, this, [this] { Uytkownik1Click(); });
-    connect(Odtworzenie2, &QAction::triggered, this, [this] { runGuarded([this] { Odtworzenie2Click(); }); });
-    connect(WyborFirmy, &QAction::triggered, this, [this] { WyborFirmyExecute(); });
-    connect(NowaFirma, &QAction::triggered, this, [this] { NowaFirmaExecute(); });
-    connect(Informacjeoprzedsiebiorstwie1, &QAction::triggered, this,
+    // An exception escaping a command shows the error box, as around the work windows' commands.
+    connectGuarded(Logowanie, &QAction::triggered, this, [this] { LogowanieClick(); });
+    connectGuarded(Zakocz1, &QAction::triggered, this, [this] { Zakocz1Click(); });
+    connectGuarded(Uytkownik1, &QAction::triggered, this, [this] { Uytkownik1Click(); });
+    connectGuarded(Odtworzenie2, &QAction::triggered, this, [this] { Odtworzenie2Click(); });
+    connectGuarded(WyborFirmy, &QAction::triggered, this, [this] { WyborFirmyExecute(); });
+    connectGuarded(NowaFirma, &QAction::triggered, this, [this] { NowaFirmaExecute(); });
+    connectGuarded(Informacjeoprzedsiebiorstwie1, &QAction::triggered, this,
             [this] { Informacjeoprzedsiebiorstwie1Click(); });
-    connect(RiskScore1, &QAction::triggered, this, [this] { RiskScore1Click(RiskScore1); });
-    connect(PNN180021, &QAction::triggered, this, [this] { RiskScore1Click(PNN180021); });
-    connect(LRiskEScore, &TLinkLabel::clicked, this, [this] { RiskScore1Click(RiskScore1); });
-    connect(LPN, &TLinkLabel::clicked, this, [this] { RiskScore1Click(PNN180021); });
+    connectGuarded(RiskScore1, &QAction::triggered, this, [this] { RiskScore1Click(RiskScore1); });
+    connectGuarded(PNN180021, &QAction::triggered, this, [this] { RiskScore1Click(PNN180021); });
+    connectGuarded(LRiskEScore, &TLinkLabel::clicked, this, [this] { RiskScore1Click(RiskScore1); });
+    connectGuarded(LPN, &TLinkLabel::clicked, this, [this] { RiskScore1Click(PNN180021); });
     for (QObject* sender : {static_cast<QObject*>(Daneuytkownika1), static_cast<QObject*>(Danewschowku1)})
-        connect(static_cast<QAction*>(sender), &QAction::triggered, this, [this, sender] { Danewschowku1Click(sender); });
+        connectGuarded(static_cast<QAction*>(sender), &QAction::triggered, this, [this, sender] { Danewschowku1Click(sender); });
     for (int number : {19, 20}) {
         QToolButton* button = ToolButtons[number];
-        connect(button, &QToolButton::clicked, this, [this, button] { Danewschowku1Click(button); });
+        connectGuarded(button, &QToolButton::clicked, this, [this, button] { Danewschowku1Click(button); });
     }
-    connect(Wyczyschowek1, &QAction::triggered, this, [this] { Wyczyschowek1Click(); });
-    connect(NDSNDS1, &QAction::triggered, this, [this] { runGuarded([this] { (new TView_NDS(this))->show(); }); });
+    connectGuarded(Wyczyschowek1, &QAction::triggered, this, [this] { Wyczyschowek1Click(); });
+    connectGuarded(NDSNDS1, &QAction::triggered, this, [this] { (new TView_NDS(this))->show(); });
     for (const QString& name : {QStringLiteral("Label5"), QStringLiteral("L_8")})
-        connect(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
+        connectGuarded(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
 }
 
 bool TViewMain::event(QEvent* event)
