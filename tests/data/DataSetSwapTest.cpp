@@ -110,3 +110,18 @@ TEST_F(DataSetSwapTest, RecoveryWithoutASwapTouchesNothing)
     EXPECT_EQ(readFile(target + "/Firma.db"), "stary");
     EXPECT_EQ(leftovers(), QStringList{"data_61"});
 }
+
+TEST_F(DataSetSwapTest, ACommitThatCannotRenameLeavesTheTargetWhole)
+{
+    writeFile(target + "/Firma.db", "stary");
+    DataSetSwap swap(target);
+    writeFile(swap.stagingFolder() + "/Firma.db", "nowy");
+    if (!testing_support::setImmutable(folder.path(), true))
+        GTEST_SKIP() << "no immutable flag on this file system";
+    QString reason;
+    EXPECT_FALSE(swap.commit(&reason));
+    testing_support::setImmutable(folder.path(), false);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(readFile(target + "/Firma.db"), "stary");
+    EXPECT_FALSE(QFile::exists(DataSetSwap::markerOf(target)));
+}
