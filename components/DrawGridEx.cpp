@@ -1277,6 +1277,12 @@ bool TDrawGridEx::selectCell(int col, int row)
     return SelectCellEx(col, row);
 }
 
+// An empty list's title row is the base's data row; it is still a title here.
+bool TDrawGridEx::canEditCell(int col, int row)
+{
+    return !isTitle(col, row);
+}
+
 bool TDrawGridEx::SelectCellEx(int, int)
 {
     return true;

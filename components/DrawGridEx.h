@@ -232,6 +232,7 @@ public:
 protected:
     void drawCell(GridCanvas& canvas, int col, int row, const QRect& rect, GridDrawState state) override;
     bool selectCell(int col, int row) override;
+    bool canEditCell(int col, int row) override;
     QString getEditText(int col, int row) override;
     void setEditText(int col, int row, const QString& value) override;
     QString filterEditText(int col, int row, const QString& kept, const QString& inserted) override;

@@ -684,6 +684,11 @@ bool DrawGrid::selectCell(int, int)
     return true;
 }
 
+bool DrawGrid::canEditCell(int, int)
+{
+    return true;
+}
+
 QString DrawGrid::getEditText(int, int)
 {
     return {};
@@ -733,7 +738,8 @@ void DrawGrid::setEditorMode(bool on)
 
 void DrawGrid::openEditor(const QString* firstKey)
 {
-    if (!(m_options & goEditing) || (m_options & goRowSelect) || !isDataCell(m_col, m_row))
+    if (!(m_options & goEditing) || (m_options & goRowSelect) || !isDataCell(m_col, m_row)
+        || !canEditCell(m_col, m_row))
         return;
     scrollIntoView(m_col, m_row);
     if (!m_editor) {

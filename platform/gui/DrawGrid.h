@@ -133,6 +133,8 @@ protected:
     virtual void drawCell(GridCanvas& canvas, int col, int row, const QRect& rect, GridDrawState state);
     // Asked before a cell becomes current; false keeps the current cell.
     virtual bool selectCell(int col, int row);
+    // Asked before the editor opens on the current cell; false keeps it closed.
+    virtual bool canEditCell(int col, int row);
     // The text the editor opens with, and each change typed into it.
     virtual QString getEditText(int col, int row);
     virtual void setEditText(int col, int row, const QString& value);

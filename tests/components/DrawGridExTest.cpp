@@ -500,6 +500,10 @@ TEST_F(DrawGridExTest, EmptyListKeepsItsTitleRow)
     EXPECT_EQ(pixel(image, 2, 0, 0, 0), gridColors::buttonHighlight);
     EXPECT_EQ(pixel(image, 2, 0, 10, 8), gridColors::moneyGreen);
     EXPECT_EQ(pixel(image, 1, 0, grid.colWidth(1) - 4, 8), gridColors::moneyGreen);
+    gui_testing::pressKey(&grid, Qt::Key_F2);
+    gui_testing::typeText(&grid, "x");
+    EXPECT_FALSE(grid.editorMode());
+    EXPECT_EQ(grid.FGetCell(1, 0)->Text, "Nazwa");
     grid.FSetRowCount(3);
     EXPECT_EQ(grid.fixedRows(), 1);
     EXPECT_EQ(grid.row(), 1);
