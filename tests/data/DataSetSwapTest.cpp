@@ -1,4 +1,5 @@
 #include "data/DataSetSwap.h"
+#include "tests/data/ReportFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -8,18 +9,11 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content)
+// A file of a data set, its folder made first.
+void writeSetFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    writeFile(path, content);
 }
 
 class DataSetSwapTest : public ::testing::Test {
@@ -37,32 +31,32 @@ protected:
 
 TEST_F(DataSetSwapTest, CommitPutsTheNewSetInPlaceAndLeavesNothingBehind)
 {
-    writeFile(target + "/Firma.db", "stary");
-    writeFile(target + "/Zagr_1.db", "stary");
+    writeSetFile(target + "/Firma.db", "stary");
+    writeSetFile(target + "/Zagr_1.db", "stary");
     DataSetSwap swap(target);
     ASSERT_TRUE(swap.ready());
     EXPECT_TRUE(QDir(swap.stagingFolder()).isEmpty());
-    writeFile(swap.stagingFolder() + "/Firma.db", "nowy");
+    writeSetFile(swap.stagingFolder() + "/Firma.db", "nowy");
     ASSERT_TRUE(swap.commit());
-    EXPECT_EQ(readFile(target + "/Firma.db"), "nowy");
+    EXPECT_EQ(readAll(target + "/Firma.db"), "nowy");
     EXPECT_FALSE(QFile::exists(target + "/Zagr_1.db"));
     EXPECT_EQ(leftovers(), QStringList{"data_61"});
 }
 
 TEST_F(DataSetSwapTest, AnUncommittedSwapLeavesTheTargetAsItWas)
 {
-    writeFile(target + "/Firma.db", "stary");
+    writeSetFile(target + "/Firma.db", "stary");
     {
         DataSetSwap swap(target);
-        writeFile(swap.stagingFolder() + "/Firma.db", "nowy");
+        writeSetFile(swap.stagingFolder() + "/Firma.db", "nowy");
     }
-    EXPECT_EQ(readFile(target + "/Firma.db"), "stary");
+    EXPECT_EQ(readAll(target + "/Firma.db"), "stary");
     EXPECT_EQ(leftovers(), QStringList{"data_61"});
 }
 
 TEST_F(DataSetSwapTest, StagingLeftByAnEarlierRunStartsEmpty)
 {
-    writeFile(DataSetSwap::stagingFolderOf(target) + "/obcy.db", "x");
+    writeSetFile(DataSetSwap::stagingFolderOf(target) + "/obcy.db", "x");
     DataSetSwap swap(target);
     EXPECT_TRUE(QDir(swap.stagingFolder()).isEmpty());
 }
@@ -89,39 +83,39 @@ TEST_F(DataSetSwapTest, RecoveryFinishesACommittedSwapAndUndoesAnyOther)
         // A staging folder holds the new set; the target holds the old one until it is replaced.
         const bool replaced = !c.staging;
         if (c.target)
-            writeFile(target + "/Firma.db", replaced ? "nowy" : "stary");
+            writeSetFile(target + "/Firma.db", replaced ? "nowy" : "stary");
         if (c.staging)
-            writeFile(DataSetSwap::stagingFolderOf(target) + "/Firma.db", "nowy");
+            writeSetFile(DataSetSwap::stagingFolderOf(target) + "/Firma.db", "nowy");
         if (c.aside)
-            writeFile(DataSetSwap::setAsideFolderOf(target) + "/Firma.db", "stary");
+            writeSetFile(DataSetSwap::setAsideFolderOf(target) + "/Firma.db", "stary");
         if (c.marker)
-            writeFile(DataSetSwap::markerOf(target), "swap\n");
+            writeSetFile(DataSetSwap::markerOf(target), "swap\n");
 
         DataSetSwap::recover(target);
-        EXPECT_EQ(readFile(target + "/Firma.db"), c.expected);
+        EXPECT_EQ(readAll(target + "/Firma.db"), c.expected);
         EXPECT_EQ(leftovers(), QStringList{"data_61"});
     }
 }
 
 TEST_F(DataSetSwapTest, RecoveryWithoutASwapTouchesNothing)
 {
-    writeFile(target + "/Firma.db", "stary");
+    writeSetFile(target + "/Firma.db", "stary");
     DataSetSwap::recover(target);
-    EXPECT_EQ(readFile(target + "/Firma.db"), "stary");
+    EXPECT_EQ(readAll(target + "/Firma.db"), "stary");
     EXPECT_EQ(leftovers(), QStringList{"data_61"});
 }
 
 TEST_F(DataSetSwapTest, ACommitThatCannotRenameLeavesTheTargetWhole)
 {
-    writeFile(target + "/Firma.db", "stary");
+    writeSetFile(target + "/Firma.db", "stary");
     DataSetSwap swap(target);
-    writeFile(swap.stagingFolder() + "/Firma.db", "nowy");
+    writeSetFile(swap.stagingFolder() + "/Firma.db", "nowy");
     if (!testing_support::setImmutable(folder.path(), true))
         GTEST_SKIP() << "no immutable flag on this file system";
     QString reason;
     EXPECT_FALSE(swap.commit(&reason));
     testing_support::setImmutable(folder.path(), false);
     EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(readFile(target + "/Firma.db"), "stary");
+    EXPECT_EQ(readAll(target + "/Firma.db"), "stary");
     EXPECT_FALSE(QFile::exists(DataSetSwap::markerOf(target)));
 }
