@@ -18,15 +18,9 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        store->Options = &options;
-        options.Date_Kind = 0;
+        options = store->Options;
+        options->Date_Kind = 0;
     }
-    void TearDown() override
-    {
-        store->Options = nullptr;
-        WindowFixture::TearDown();
-    }
-
     TTreeData* addPlace(int id, int parent, int level, const QString& name, TTreeData* parentNode = nullptr)
     {
         auto* place = new TTreeData;
@@ -60,7 +54,7 @@ protected:
         }
     }
 
-    TOptions options;
+    TOptions* options = nullptr;
     TSetTreeData tree;
     TDrawGridEx grid;
 };
@@ -77,8 +71,8 @@ TEST_F(ListReport, TheOptionsTurnThePageAndPlaceTheFooter)
     } cases[]{{0, true, QPageLayout::Landscape, 996}, {2, false, QPageLayout::Portrait, 665}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.universal);
-        options.QRUniversal = c.universal;
-        options.QRFooter = c.footer;
+        options->QRUniversal = c.universal;
+        options->QRFooter = c.footer;
         TRaport_Universal form(owner.get(), &tree);
         EXPECT_EQ(form.QuickRep1->Page.Orientation, c.orientation);
         EXPECT_EQ(form.QRTitleLabel->Width, c.titleWidth);
@@ -145,7 +139,7 @@ TEST_F(ListReport, TheDocumentCarriesTheDateOnlyWhenItPrints)
     fillGrid(3);
     for (bool date : {true, false}) {
         SCOPED_TRACE(date);
-        options.WydrukData = date;
+        options->WydrukData = date;
         TRaport_Universal form(owner.get(), &grid);
         form.PrepareWithTitle("Lista zagrożeń");
         const QString path = folder.path() + (date ? "/z_data.doc" : "/bez_daty.doc");

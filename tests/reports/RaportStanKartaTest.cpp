@@ -1,0 +1,132 @@
+#include "CardFixture.h"
+
+#include "components/QRMemoEx.h"
+#include "platform/report/QRShape.h"
+#include "reports/RaportStanKarta.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class StanCard : public CardFixture {
+protected:
+    std::unique_ptr<TRaportStan> card(const QStringList& names = {})
+    {
+        auto form = std::make_unique<TRaportStan>(owner.get(), nullptr, employees(names), &params);
+        form->QuickRep1->Prepare();
+        return form;
+    }
+    static QStringList allTexts(const TQuickRep& report)
+    {
+        QStringList texts;
+        for (const QStringList& page : pagesOf(report))
+            texts += page;
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(StanCard, RowsOfTwoLineNamesKeepOneHeight)
+{
+    useMethod(0);
+    const QString longName = "Porażenie prądem elektrycznym przy pracy spawarką w wilgotnym pomieszczeniu hali "
+                             "produkcyjnej z metalową podłogą i przewodami";
+    addRiskScore(7, 1, longName, 45);
+    addRiskScore(7, 2, longName + " bis", 45);
+    auto form = std::make_unique<TRaportStan>(owner.get(), nullptr, employees({}), &params);
+    QList<int> heights;
+    bool more = true;
+    for (form->DetailZagrNeedData(more); more; form->DetailZagrNeedData(more))
+        heights.append(form->DetailZagr->Height);
+    ASSERT_EQ(heights.size(), 2);
+    EXPECT_EQ(heights[0], heights[1]);
+    EXPECT_GT(heights[0], 23);
+    EXPECT_EQ(form->RowFrames[0]->Height, heights[0] + 2);
+}
+
+TEST_F(StanCard, RiskScoreDetailsFollowTheRecords)
+{
+    useMethod(0);
+    addRiskScore(7, 1, "Hałas", store->Threshold);
+    TRDataRScore& spread = addRiskScore(7, 2, "Upadek z wysokości", 400);
+    spread.PrawdopMin = 0.5;
+    spread.PrawdopMax = 6;
+    addRiskScore(8, 3, "Cudzy profil", 10);
+    addOccurrence(1, "Spawanie", "Hala 2", {1, 2});
+    addOccurrence(1, "Szlifowanie", "Hala 3", {3});
+    addOccurrence(1, "Cięcie", "Hala 2", {2, 1});
+    addOccurrence(2, "Montaż", "Rusztowanie", {2});
+    auto form = card({"Nowak Anna", "Wiśniewski Piotr"});
+    const QStringList texts = allTexts(*form->QuickRep1);
+    EXPECT_FALSE(texts.contains("Cudzy profil"));
+    EXPECT_TRUE(texts.contains("Tak"));
+    EXPECT_TRUE(texts.contains("akceptowalne"));
+    EXPECT_TRUE(texts.contains("nieakceptowalne"));
+    EXPECT_EQ(texts.filter(QRegularExpression("^od ")).size(), 1);
+    EXPECT_EQ(texts.filter(QRegularExpression("^do ")).size(), 1);
+    EXPECT_EQ(texts.count("Środek ochrony A"), 1);
+    EXPECT_EQ(texts.count("Środek ochrony B"), 2);
+    EXPECT_EQ(texts.count("Środek ochrony C"), 1) << "the later occurrence's own action is listed too";
+    EXPECT_TRUE(texts.contains("25,00 %"));
+    EXPECT_TRUE(texts.contains("2. Wiśniewski Piotr") || texts.contains("Wiśniewski Piotr"));
+    EXPECT_EQ(form->ActionTexts(1), (QStringList{"Środek ochrony A", "Środek ochrony B", "Środek ochrony C"}));
+    writeSample(*form->QuickRep1, "karta_stan_rs");
+}
+
+TEST_F(StanCard, EachHazardOnANewPageWhenAsked)
+{
+    useMethod(0);
+    for (int id = 1; id <= 3; ++id)
+        addRiskScore(7, id, QString("Zagrożenie %1").arg(id), 20);
+    options->QRZagNew = true;
+    auto form = card();
+    QList<int> pagesOfHeadings;
+    const QList<QStringList> pages = pagesOf(*form->QuickRep1);
+    for (int page = 0; page < pages.size(); ++page) {
+        for (int id = 1; id <= 3; ++id) {
+            if (pages[page].contains(QString("%1. Zagrożenie %1").arg(id)))
+                pagesOfHeadings.append(page);
+        }
+    }
+    ASSERT_EQ(pagesOfHeadings.size(), 3);
+    EXPECT_LT(pagesOfHeadings[0], pagesOfHeadings[1]);
+    EXPECT_LT(pagesOfHeadings[1], pagesOfHeadings[2]);
+    EXPECT_TRUE(pages[0].contains("Zagrożenie 3")) << "the table stays together";
+}
+
+TEST_F(StanCard, PageCounterShowsTheTotalOfTheFirstPreparation)
+{
+    useMethod(0);
+    addRiskScore(7, 1, "Hałas", 20);
+    auto form = card({"Nowak Anna"});
+    form->QuickRep1->Prepare();
+    const QList<QStringList> pages = pagesOf(*form->QuickRep1);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("1/2"));
+    EXPECT_TRUE(pages[1].contains("2/2"));
+}
+
+TEST_F(StanCard, PNMatrixAndMeasurementTexts)
+{
+    useMethod(1);
+    addPN(7, 1, "Hałas ciągły", false);
+    addPN(7, 2, "Pył spawalniczy", true).Reduce1 = true;
+    auto form = card();
+    const QStringList texts = allTexts(*form->QuickRep1);
+    EXPECT_TRUE(texts.contains("Cieżkość następstw:"));
+    EXPECT_TRUE(texts.contains("Dopuszczalne"));
+    EXPECT_TRUE(texts.contains("Wyczerpano wszystkie dostępne środki techniczne"));
+    EXPECT_EQ(form->QR_PN_DopMax->Lines, QStringList{"5,0 mg/m^3"});
+    EXPECT_EQ(form->QR_PN_PomiarWsk->Lines, QStringList{"3,25 mg/m^3"});
+    EXPECT_EQ(form->QRMetoda->Caption, "PN-N-18002");
+    writeSample(*form->QuickRep1, "karta_stan_pn");
+}
+
+TEST_F(StanCard, PrintDateFollowsTheOptions)
+{
+    useMethod(0);
+    options->WydrukData = false;
+    auto form = card();
+    EXPECT_FALSE(pagesOf(*form->QuickRep1)[0].join("|").contains("Data wydruku"));
+}
