@@ -18,6 +18,7 @@
 #include "platform/system/Fonts.h"
 #include "platform/system/NumberFormat.h"
 #include "reports/ReportRecords.h"
+#include "reports/CardDocument.h"
 #include "reports/ViewChoiceDate.h"
 
 #include <QFileInfo>
@@ -790,4 +791,9 @@ TRaportStan::TRaportStan(QWidget* owner, TOcena* ocena, std::vector<std::unique_
     : CardReport(owner, ocena, std::move(employees), params, false)
 {
     Build();
+}
+
+int TRaportStan::ExportWord(const QString& path)
+{
+    return WriteCardDocument(*this, path);
 }

@@ -171,6 +171,8 @@ public:
     // order it first appears.
     QStringList ActionTexts(int idGzagr) const;
     bool HasActionList() const;
+    // The window that prints the card; its progress windows lock it.
+    QWidget* Owner() const { return m_owner; }
 
     void QuickRep1StartPage();
     void QRBand1AfterPrint();
@@ -189,7 +191,6 @@ protected:
     virtual void FillRiskScoreDetail(const TRDataRScore& record);
     virtual void FillPNDetail(const TRDataPLNorma& record);
     void countPage();
-    QWidget* Owner() const { return m_owner; }
 
 private:
     void buildBands();

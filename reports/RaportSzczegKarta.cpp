@@ -9,6 +9,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/NumberFormat.h"
+#include "reports/CardDocument.h"
 #include "reports/ReportRecords.h"
 
 namespace {
@@ -230,4 +231,9 @@ void TRaportSzczeg::DetailPzp3NeedData(bool& moreData)
         QRLr3->Caption = Text2;
     }
     sizePairRow(DetailPzp3, QRMPzp3, QRMMop3, PairFrames3);
+}
+
+int TRaportSzczeg::ExportWord(const QString& path)
+{
+    return WriteCardDocument(*this, path);
 }
