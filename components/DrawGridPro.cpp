@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <span>
 
 using namespace PDrawGridPro;
 
@@ -45,12 +46,12 @@ struct SortGroup {
     int first;
     int count;
     const TCellEx* key;
-    const SortKey* text;
+    std::span<const std::uint16_t> text;
 };
 
-int compareKeys(const SortKey& a, const SortKey& b)
+int compareKeys(std::span<const std::uint16_t> a, std::span<const std::uint16_t> b)
 {
-    const auto order = a <=> b;
+    const auto order = std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
@@ -69,7 +70,7 @@ int compareValues(double a, double b)
 
 int compareGroups(const SortGroup& a, const SortGroup& b, int kind)
 {
-    const auto text = [&] { return compareKeys(*a.text, *b.text); };
+    const auto text = [&] { return compareKeys(a.text, b.text); };
     const auto tag = [&] { return compareNumbers(a.key->Tag, b.key->Tag); };
     switch (kind) {
     case cstTextUpPro: return text();
@@ -1033,38 +1034,53 @@ static bool continuesGroup(const TRowColumn& row, int firstDataRow)
 void TDrawGridPro::sortRows(int col, TSortTypPro kind)
 {
     auto& rows = m_rows->Rows;
-    // One buffer for the keys of all rows: the comparisons read them side by side.
-    std::vector<SortKey> keys;
-    keys.reserve(rows.size());
-    std::vector<SortGroup> groups;
+    // The keys of all rows one after another in one buffer, kept between sorts so that a long list
+    // does not take fresh memory each time; each row is visited once to key it and once to place it.
+    SortKey& buffer = m_sortKeys;
+    buffer.clear();
+    std::vector<std::size_t> starts;
+    starts.reserve(rows.size() + 1);
+    std::vector<const TCellEx*> keyCells;
+    keyCells.reserve(rows.size());
+    std::vector<bool> continues;
+    continues.reserve(rows.size());
+    // The key cells first, in a loop short enough for their fetches to overlap.
     for (int r = m_fixedRows; r < m_rows->Count(); ++r) {
-        TRowColumn& row = *rows[r];
-        const TCellEx* cell = row.Cell(col);
-        const TCellEx* key = cell->Master ? cell->Master : cell;
-        row.KeyCol = col;
-        row.SortKind = kind;
-        row.SortKey = &keys.emplace_back(polishSortKey(key->Text));
-        if (!groups.empty() && continuesGroup(row, m_fixedRows))
+        const TRowColumn& row = *rows[r];
+        const TCellEx* cell = row.Cells[static_cast<std::size_t>(col)].get();
+        keyCells.push_back(cell->Master ? cell->Master : cell);
+        continues.push_back(r > m_fixedRows && continuesGroup(row, m_fixedRows));
+    }
+    for (const TCellEx* cell : keyCells) {
+        starts.push_back(buffer.size());
+        appendPolishSortKey(cell->Text, buffer);
+    }
+    starts.push_back(buffer.size());
+    std::vector<SortGroup> groups;
+    for (std::size_t i = 0; i < keyCells.size(); ++i) {
+        if (continues[i])
             ++groups.back().count;
         else
-            groups.push_back({r, 1, key, row.SortKey});
+            groups.push_back({m_fixedRows + static_cast<int>(i), 1, keyCells[i],
+                              std::span<const std::uint16_t>(buffer.data() + starts[i], starts[i + 1] - starts[i])});
     }
-    if (groups.size() > 1) {
+    if (groups.size() > 1)
         std::stable_sort(groups.begin(), groups.end(),
                          [kind](const SortGroup& a, const SortGroup& b) { return compareGroups(a, b, kind) < 0; });
-        std::vector<std::unique_ptr<TRowColumn>> sorted;
-        sorted.reserve(rows.size());
-        for (int r = 0; r < m_fixedRows; ++r)
+    std::vector<std::unique_ptr<TRowColumn>> sorted;
+    sorted.reserve(rows.size());
+    for (int r = 0; r < m_fixedRows && r < m_rows->Count(); ++r)
+        sorted.push_back(std::move(rows[r]));
+    for (const SortGroup& group : groups) {
+        for (int r = group.first; r < group.first + group.count; ++r) {
+            TRowColumn& row = *rows[r];
+            row.Index = static_cast<int>(sorted.size());
+            row.KeyCol = col;
+            row.SortKind = kind;
             sorted.push_back(std::move(rows[r]));
-        for (const SortGroup& group : groups)
-            for (int r = group.first; r < group.first + group.count; ++r)
-                sorted.push_back(std::move(rows[r]));
-        rows = std::move(sorted);
+        }
     }
-    for (int r = 0; r < m_rows->Count(); ++r) {
-        rows[r]->Index = r;
-        rows[r]->SortKey = nullptr;
-    }
+    rows = std::move(sorted);
 }
 
 void TDrawGridPro::FSetColSort(bool Value)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class ImageList;
@@ -110,7 +111,6 @@ public:
     int Count() const { return static_cast<int>(Cells.size()); }
     std::vector<std::unique_ptr<TCellEx>> Cells;
     TDrawGridPro* Grid = nullptr;
-    const ::SortKey* SortKey = nullptr; // the row's key, only during a sort
     TSortTypPro SortKind = cstTextUpPro;
     int KeyCol = -1;
     int FixedCount = -1; // -1 a title row, n the first n cells look like titles
@@ -378,4 +378,5 @@ private:
     int m_iconRow = -1;
     int m_lastColSort = -1;
     TSortTypPro m_defColSortTyp = cstTextUpPro;
+    SortKey m_sortKeys;
 };
