@@ -229,6 +229,18 @@ void copyFont(TQRInCell& piece, const TGridCopyOptionsEx& options, const QFont& 
     }
 }
 
+// The band in custom mode, its model built from the grid's decomposition.
+void copyDecomposed(TQRGridEx& band, DrawGrid& grid, int columns, const QColor& colour, const Splitting& split)
+{
+    band.DataType = dtCustom;
+    band.DebugOut = false;
+    band.FSetDefaultColCount(columns);
+    band.Font = grid.font();
+    band.Color = colour;
+    const std::unique_ptr<TSmallCell> root = decompose(split);
+    band.FFillOutGrid(&grid, root->Count, root->Child.get());
+}
+
 } // namespace
 
 void TQRInCell::CopyFromCell(const TCell* cell)
@@ -301,26 +313,14 @@ TQRGridEx& TQRGridEx::operator=(const TStringGrid& grid)
 
 TQRGridEx& TQRGridEx::operator=(TDrawGridEx& grid)
 {
-    DataType = dtCustom;
-    DebugOut = false;
-    FSetDefaultColCount(grid.ColCount());
-    Font = grid.font();
-    Color = grid.color();
+    copyDecomposed(*this, grid, grid.ColCount(), grid.color(), exSplitting(grid));
     TextDecode = grid.TextDecode;
-    const std::unique_ptr<TSmallCell> root = decompose(exSplitting(grid));
-    FFillOutGrid(&grid, root->Count, root->Child.get());
     return *this;
 }
 
 TQRGridEx& TQRGridEx::operator=(TDrawGridPro& grid)
 {
-    DataType = dtCustom;
-    DebugOut = false;
-    FSetDefaultColCount(grid.ColCount());
-    Font = grid.font();
-    Color = grid.Color();
-    const std::unique_ptr<TSmallCell> root = decompose(proSplitting(grid));
-    FFillOutGrid(&grid, root->Count, root->Child.get());
+    copyDecomposed(*this, grid, grid.ColCount(), grid.Color(), proSplitting(grid));
     return *this;
 }
 
