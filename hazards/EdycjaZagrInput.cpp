@@ -45,3 +45,21 @@ QValidator::State FilterValidator::validate(QString& input, int& pos) const
     }
     return Acceptable;
 }
+
+DecimalValidator::DecimalValidator(QChar separator, int maxDecimals, QObject* parent)
+    : QValidator(parent), m_separator(separator), m_maxDecimals(maxDecimals)
+{
+}
+
+QValidator::State DecimalValidator::validate(QString& input, int& pos) const
+{
+    const QString kept = KeepDecimal(input, m_separator);
+    const int point = int(kept.indexOf(m_separator));
+    if (point >= 0 && kept.size() - point - 1 > m_maxDecimals)
+        return Invalid;
+    if (kept != input) {
+        pos = std::min(int(KeepDecimal(input.left(pos), m_separator).size()), int(kept.size()));
+        input = kept;
+    }
+    return Acceptable;
+}

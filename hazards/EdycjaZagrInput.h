@@ -22,3 +22,15 @@ public:
 private:
     std::function<QString(const QString&)> m_filter;
 };
+
+// The number edits of the PN-N-18002 tabs: digits and one separator, at most maxDecimals after
+// it. An edit that would leave more is refused whole; a text the window writes itself stays.
+class DecimalValidator : public QValidator {
+public:
+    DecimalValidator(QChar separator, int maxDecimals, QObject* parent);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    QChar m_separator;
+    int m_maxDecimals;
+};

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class TDor;
+class TDrawGridEx;
+class TRiskDataPN;
+class TZagr;
+
+// The editor of one hazard: a template of the catalogue (kind 5) or a hazard occurrence of a
+// work-and-place pair or a neutral-activity row (kind 4), estimated by Risk Score in three
+// variants or by PN-N-18002, saved with the worst variant in A.
+class TViewEdycjaZagr : public FormBase {
+    Q_OBJECT
+public:
+    static constexpr int KindOccurrence = 4;
+    static constexpr int KindTemplate = 5;
+
+    // callerZagr: the opener's own hazard in kind 4 (replaced by the saved one), null in kind 5.
+    // targetFirm: the company whose hazard table holds the hazard; below 0 the current company
+    // (kind 4), 0 the shared table (kind 5 always, and neutral-activity rows).
+    TViewEdycjaZagr(QWidget* owner, TZagr* callerZagr, int kind, int editMode, int idZagr, int targetFirm = -1);
+    ~TViewEdycjaZagr() override;
+
+    int Perform(int message, int code, void* pointer) override;
+
+    // Window as a whole and the Risk Score tab.
+    void SetupScales(int method);
+    void ShowZagr();
+    void ShowAllRiskScore();
+    void ShowRiskScore(int variant);
+    void ComputeWariant(int variant);
+    bool SaveZagr();
+    void ParamPicked(int code, int variant);
+
+    // The PN-N-18002 tabs.
+    void ShowPN();
+    void ShowWskazniki();
+    void UpdateWskazniki();
+    void ApplyWskaznik(int indicator);
+    void ShowWariantNastep(int variant);
+    void ShowWariantNds(int variant);
+    void ComputeWariantNastep(int variant);
+    void ComputeWariantNds(int variant);
+    void ComputeWariantPN(int variant);
+    void ClearWariantNastep(int variant);
+    void ClearWariantNds(int variant);
+    void ShowWynikPN();
+    bool CheckWskazniki();
+    bool SavePN();
+    void NdsListChanged(int code);
+    static int FindItemByData(const QComboBox* combo, int value);
+
+    // Characteristic and actions, as loading and saving need them.
+    void LoadDorList();
+
+    int EditMode() const { return m_editMode; }
+    int Kind() const { return m_kind; }
+    int Method() const { return m_method; }
+    bool Unchanged() const { return m_unchanged; }
+    const std::array<double, 3>& VariantValues() const { return m_values; }
+    TZagr* WorkingZagr() const { return m_zagr.get(); }
+
+    // Header panels.
+    QWidget* PanelView1;
+    QWidget* PanelView2;
+    QWidget* PanelView3;
+    QLabel* LPzp;
+    QLabel* LMop;
+    QLabel* LZagroz;
+    QLineEdit* EZagroz;
+    QTabWidget* PageControl;
+    QPushButton* BZapisz;
+    QPushButton* BZamknij;
+
+    // Risk Score tab, one set per variant A, B, C (object names end in 1, 2, 3).
+    struct RiskScoreVariant {
+        QComboBox* CBLudzie;
+        QComboBox* CBMoney;
+        QComboBox* CBEkspo;
+        QComboBox* CBPrawdop;
+        QComboBox* CBCzynnikExtra;
+        QLabel* LPotencjalne;
+        QLabel* LEkspo;
+        QLabel* LOcenaPrawdo;
+        QLabel* LDodatkoweCzynniki;
+        QLabel* LPoziomAccept;
+        QLabel* LWartoscRyzyka;
+        QLabel* LKatRyzyka;
+        QLabel* LAkcja;
+        QLabel* LAkccept;
+        QLabel* P;
+        QPushButton* BSzacujP;
+        QPushButton* BSzacujS;
+    };
+    std::array<RiskScoreVariant, 3> RS;
+    QTabWidget* PWariantControl;
+    QWidget* PMaxDoruza;
+    QLabel* LWariant;
+    QLabel* LWartoscRyzyka0;
+    QLabel* LKatRyzyka0;
+    QLabel* LAkcja0;
+    QLabel* LAkccept0;
+    QPushButton* Dzkor;
+    QPushButton* DzkorWeryfikacja;
+    QRadioButton* RBMetoda0;
+    QRadioButton* RBMetoda1;
+    QRadioButton* RBMetoda2;
+
+    // PN-N-18002 tab, one set per variant A, B, C (object names end in _A, _B, _C).
+    struct PNVariant {
+        QTabWidget* PC_Wariant;
+        QWidget* TS_Nastep;
+        QWidget* TS_NDS;
+        QComboBox* CBPrawdop;
+        QComboBox* CB_Nastep;
+        QComboBox* CB_Czynnik_Dodatkowy;
+        QLabel* LDoruza1;
+        QLabel* LRyzyloDop1;
+        QLabel* LPrawdop;
+        QLabel* LNastep;
+        QLabel* LCzynnikiExtra;
+        QPushButton* BOpisPN;
+        QRadioButton* RB_Wskazik1;
+        QRadioButton* RB_Wskazik2;
+        QButtonGroup* Wskazniki;
+        QLabel* LWskNazwa;
+        QLineEdit* EPom;
+        TDrawGridEx* DrawJedn;
+        QLineEdit* EMax_Dop;
+        QLabel* LMax;
+        std::array<QRadioButton*, 4> RB_Down;   // Tak 1, Tak 2, Nie 1, Nie 2
+        QLabel* LDoruza2;
+        QLabel* LRyzyloDop2;
+    };
+    std::array<PNVariant, 3> PN;
+    QTabWidget* PageControl1;
+    QLabel* LWariantChoice;
+    QLabel* LDoruza;
+    QLabel* LRyzyloDop;
+    QPlainTextEdit* MDzialanie;
+    QPlainTextEdit* MParam;
+    QPushButton* Dzkor2;
+    QPushButton* DzkorWeryfikacja2;
+    // Indicator tab, indicators 1 and 2.
+    std::array<QCheckBox*, 2> CBWsk;
+    std::array<QComboBox*, 2> ListWsk;
+    std::array<QLineEdit*, 2> EMaxDop;
+    std::array<QLabel*, 2> LMaxDop;
+    std::array<TDrawGridEx*, 2> DrawWsk;
+    QPushButton* BListNDN;
+    QButtonGroup* RG_MAX_Metoda;
+    std::array<QRadioButton*, 2> RG_MAX_Items;
+    QLabel* LOpisLocal;
+    QLabel* LOpisGlobal;
+
+    // Characteristic, actions and documents.
+    QPlainTextEdit* RECharakter;
+    TDrawGridEx* SgZagroz;
+    QPushButton* BUsun;
+    QPushButton* BDodaj;
+    QWidget* Panel_Opis;
+    QWidget* Panel_Charakter;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool canClose() override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildHeader();
+    QWidget* buildRiskScoreTab();
+    QWidget* buildRiskScoreVariant(int variant);
+    QWidget* buildMethodTab();
+    QWidget* buildPNTab();
+    QWidget* buildPNVariant(int variant);
+    QWidget* buildIndicatorTab();
+    QWidget* buildCharacteristicTab();
+    QWidget* buildActionsTab();
+    QWidget* buildDocumentTab(const QString& gridName, const QString& comboName, const QString& add,
+                              const QString& addName, const QString& remove, const QString& removeName,
+                              QWidget** panel);
+    void connectRiskScore();
+    void connectPN();
+    void loadZagr();
+    void FormShow();
+    double acceptanceLevel() const;
+    void setChanged();
+    void comboSelected(int kind, int variant);
+    void openCalculator(bool probability, int variant);
+    void showHelpTopic();
+    void fillLimitLists();
+    void selectIndicators();
+    void indicatorBoxClicked(int indicator);
+    void pnInputChanged(int variant);
+    void maxDopChanged(int indicator);
+    void setNumber(QLineEdit* edit, double value);
+    void setIndicatorButtons(int variant, int indicator);
+    void writeActionIds();
+    bool writeZagr();
+    void tabChanging(int index);
+
+    int m_editMode;
+    int m_kind;
+    int m_globalMethod = 2;
+    int m_method = 0;
+    std::array<double, 3> m_values{0.0, 0.0, 0.0};
+    bool m_unchanged = true;
+    bool m_shown = false;
+    bool m_loadFailed = false;
+    int m_idZagr;
+    int m_targetFirm;
+    std::unique_ptr<TZagr> m_zagr;
+    std::unique_ptr<TDor> m_pick;
+    TZagr* m_callerZagr;
+    QString m_loadedName;
+    std::unique_ptr<TRiskDataPN> m_pnData;
+    int m_currentTab = 0;
+    bool m_guardTab = false;
+};
