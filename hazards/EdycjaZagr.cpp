@@ -271,7 +271,7 @@ void TViewEdycjaZagr::buildUi()
     connectCommand(PageControl, &QTabWidget::currentChanged, [this](int index) { tabChanging(index); });
     connectRiskScore();
     connectPN();
-    resize(900, 720);
+    resize(1040, 720);
 }
 
 QWidget* TViewEdycjaZagr::buildHeader()

@@ -9,10 +9,14 @@
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
 #include "platform/gui/testing/GuiTesting.h"
+#include "tests/hazards/EditorFixture.h"
 #include "tests/hazards/OwnerForm.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -113,6 +117,62 @@ TEST_F(RenderWindowsTest, DescriptionsOfThePNLevels)
     gui_testing::showWindow(window);
     render(window, "ViewLongOpis");
     window->close();
+}
+
+class RenderEditorTest : public EditorFixture {
+protected:
+    void render(QWidget* window, const QString& name)
+    {
+        gui_testing::processEvents();
+        const QString path = gui_testing::saveScreenshot(window, outputFolder + "/" + name + ".png");
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+};
+
+TEST_F(RenderEditorTest, NewTemplate)
+{
+    render(openTemplate(0), "EdycjaZagrNowy");
+}
+
+TEST_F(RenderEditorTest, OccurrenceByRiskScoreWithTheWorstVariantB)
+{
+    // A 15 * 6 * 1 = 90 (green under 100), B 40 * 6 * 3 = 720 (red), C empty.
+    const int t = addTemplate("Hałas przy szlifowaniu");
+    const int o = addOccurrence(t, {RsInputs{15, 3, 6, 1}, RsInputs{40, 7, 6, 3, 1}});
+    auto* w = openOccurrence(o);
+    w->LPzp->setText("Szlifowanie elementów stalowych");
+    w->LMop->setText("Hala produkcyjna nr 2 — stanowisko ślusarskie");
+    render(w, "EdycjaZagrRiskScoreA");
+    w->PWariantControl->setCurrentIndex(1);
+    render(w, "EdycjaZagrRiskScoreB");
+}
+
+TEST_F(RenderEditorTest, PNTabWithAnIndicatorInMilligramsPerCubicMetre)
+{
+    store->Options->SetMethod(1);
+    auto* entry = new TNds;
+    entry->Nazwa = "Benzen - frakcja wdychalna";
+    entry->Jednostka = "mg/m^3";
+    store->NdsList->Add(entry);
+    TZagr z;
+    z.Id_gzagr = 0;
+    z.Id_pzp = 0;
+    z.Id_mop = -1;
+    z.Nazwa = "Narażenie na benzen";
+    z.DanePN = new TPolskaNorma;
+    z.DanePN->IdsPN.IdWsk1 = 1;
+    z.DanePN->IdsPN.FlagiMetody = 1 | (2 << 3) | (1 << 6);
+    z.DanePN->IdsPN.FlagiOdpowiedzi = 0x40 | 0x200;
+    z.DanePN->NDS_Max1PN = 1.6;
+    z.DanePN->Prawdop1PN = 1;
+    z.DanePN->Skutki1PN = 1;
+    z.DanePN->Prawdop2PN = 2.25;
+    z.DanePN->Skutki2PN = 1.6;
+    auto* w = openTemplate(2, addHazard(0, z));
+    w->PageControl1->setCurrentIndex(1);
+    render(w, "EdycjaZagrPN");
+    w->PageControl->setCurrentIndex(5);
+    render(w, "EdycjaZagrWskazniki");
 }
 
 } // namespace
