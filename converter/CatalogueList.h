@@ -33,8 +33,6 @@ public:
         return it == m_items.end() ? nullptr : it->second.get();
     }
     bool contains(const QString& text) const { return find(text) != nullptr; }
-    int count() const { return int(m_items.size()); }
-    void clear() { m_items.clear(); }
 
     template <typename F>
     void forEach(F&& visit) const

@@ -1,9 +1,5 @@
 // The hazards of a company's work-and-place pairs and its neutral-activity rows of the catalogue.
-#include "converter/NewTable.h"
-#include "converter/OldTable.h"
 #include "converter/RowCopy.h"
-#include "converter/StorePair.h"
-#include "converter/Unit1.h"
 #include "data/DorZagrSession.h"
 #include "data/DzkorSession.h"
 #include "data/ZagrOpisZagrSession.h"
@@ -80,60 +76,52 @@ void TKonwersja::NeutralKonwert(int oldId, int newId)
 {
     m_groupHeads.clear();
     m_neutralMap.clear();
-    StorePair pair(kNewAlias, StagingDir);
-    TZagrSession session(0, -1, false);
-    TZagrOpisZagrSession descriptionSession(false);
-    TDorZagrSession actionSession(0, false);
-    const QString access = QStringLiteral("Zagr0Konwert: Brak dostępu do baz");
-    NewTable rows(session, access);
-    NewTable descriptions(descriptionSession, access);
-    NewTable actions(actionSession, access);
-    for (const auto& row : m_neutralRows) {
-        if (row->Id_gzagr != oldId)
-            continue;
-        TZagr zagr(*row);
-        const int oldKey = row->Id_zagr;
-        const bool head = row->Id_parent == oldKey;
-        zagr.Id_gzagr = newId;
-        zagr.Id_pzp = MapLink(*this, CatalogueHazardMap.get(), QString::number(row->Id_pzp), QStringLiteral("Błąd: Nie znaleziono Id_pzp = "));
-        zagr.Id_mop = MapLink(*this, PlaceMap.get(), QString::number(row->Id_mop), QStringLiteral("Błąd: Nie znaleziono Id_mop = "));
-        if (!head)
-            zagr.Id_parent = MapLink(*this, &m_groupHeads, QString::number(row->Id_parent), QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
-        for (int i = 0; zagr.Opisy && i < zagr.Opisy->Count; ++i)
-            zagr.Opisy->Items[i]->Id_ZagrOpis = m_documentMap.value(QString::number(zagr.Opisy->Items[i]->Id_ZagrOpis),
-                                                                    zagr.Opisy->Items[i]->Id_ZagrOpis);
-        AppendHazard(session, zagr);
-        if (head) {
-            // The head of a group names itself.
-            m_groupHeads.insert(QString::number(oldKey), zagr.Id_zagr);
-            TTable& t = rows.table();
-            t.First();
-            t.Locate(QStringLiteral("Id_zagr"), zagr.Id_zagr);
-            t.Edit();
-            t.FieldByName(QStringLiteral("Id_parent"))->SetAsInteger(zagr.Id_zagr);
-            t.Post();
+    WriteCatalogueRows([&](TZagrSession& session, NewTable& rows, NewTable& descriptions, NewTable& actions) {
+        for (const auto& row : m_neutralRows) {
+            if (row->Id_gzagr != oldId)
+                continue;
+            TZagr zagr(*row);
+            WriteNeutralRow(session, rows, zagr, newId);
+            WriteHazardLinks(descriptions, actions, zagr);
         }
-        m_neutralMap.insert(QString::number(oldKey), zagr.Id_zagr);
-        WriteHazardLinks(descriptions, actions, zagr);
-    }
-    rows.commit(*this);
-    descriptions.commit(*this);
-    actions.commit(*this);
+    });
 }
 
-void TKonwersja::NeutralDzkorKonwert(int& oldId, int& newId)
+// One neutral row in the company's new keys, its document links on the converted documents;
+// the head of a group names itself.
+void TKonwersja::WriteNeutralRow(TZagrSession& session, NewTable& rows, TZagr& zagr, int newId)
 {
-    (void)oldId;
-    (void)newId;
-    OldTable old(SourceDir, QStringLiteral("Dzkor_0.db"));
-    if (!old.exists() || m_neutralMap.isEmpty())
+    const int oldKey = zagr.Id_zagr;
+    const bool head = zagr.Id_parent == oldKey;
+    zagr.Id_gzagr = newId;
+    zagr.Id_pzp = MapLink(*this, CatalogueHazardMap.get(), QString::number(zagr.Id_pzp), QStringLiteral("Błąd: Nie znaleziono Id_pzp = "));
+    zagr.Id_mop = MapLink(*this, PlaceMap.get(), QString::number(zagr.Id_mop), QStringLiteral("Błąd: Nie znaleziono Id_mop = "));
+    if (!head)
+        zagr.Id_parent = MapLink(*this, &m_groupHeads, QString::number(zagr.Id_parent), QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
+    for (int i = 0; zagr.Opisy && i < zagr.Opisy->Count; ++i) {
+        int& document = zagr.Opisy->Items[i]->Id_ZagrOpis;
+        document = m_documentMap.value(QString::number(document), document);
+    }
+    AppendHazard(session, zagr);
+    if (head) {
+        m_groupHeads.insert(QString::number(oldKey), zagr.Id_zagr);
+        TTable& t = rows.table();
+        t.First();
+        t.Locate(QStringLiteral("Id_zagr"), zagr.Id_zagr);
+        t.Edit();
+        t.FieldByName(QStringLiteral("Id_parent"))->SetAsInteger(zagr.Id_zagr);
+        t.Post();
+    }
+    m_neutralMap.insert(QString::number(oldKey), zagr.Id_zagr);
+}
+
+void TKonwersja::NeutralDzkorKonwert()
+{
+    if (m_neutralMap.isEmpty())
         return;
-    StorePair pair(kNewAlias, StagingDir);
-    TDzkorSession session(0, false);
-    NewTable target(session, QStringLiteral("DzKorKonwert: Brak dostępu do baz"));
     QList<ColumnRule> rules = DzkorRules(&m_neutralMap);
     // Only this company's neutral rows: the others wait for their own company.
-    rules.prepend({QStringLiteral("Id_zagr"), ColumnRule::Parent, &m_neutralMap, QString()});
-    CopyRows(*this, old, target, rules, QStringLiteral("Id_dzkor"), nullptr);
-    target.commit(*this);
+    rules.prepend({QStringLiteral("Id_zagr"), ColumnRule::Parent, &m_neutralMap});
+    ConvertTable<TDzkorSession>(*this, {QStringLiteral("Dzkor_0.db"), QStringLiteral("DzKorKonwert"), QStringLiteral("Id_dzkor"), nullptr, true},
+                                rules, {}, 0, false);
 }

@@ -280,7 +280,7 @@ void TKonwersja::ConvertCompany(int oldId, int newId, const QString& name)
     Step();
     Status(QStringLiteral("Konwersja danych - Działania korygujące w ") + name);
     DzKorKonwert(oldId, newId);
-    NeutralDzkorKonwert(oldId, newId);
+    NeutralDzkorKonwert();
     Step();
     Status(QStringLiteral("Konwersja danych - Zadania w ") + name);
     ZadaniaKonwert(oldId, newId);

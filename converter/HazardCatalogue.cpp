@@ -252,12 +252,8 @@ void TKonwersja::AppendHazard(TZagrSession& session, TZagr& zagr)
     zagr.Opisy = links;
 }
 
-void TKonwersja::Zagr0Konwert()
+void TKonwersja::WriteCatalogueRows(const std::function<void(TZagrSession&, NewTable&, NewTable&, NewTable&)>& write)
 {
-    if (!HazardCatalogue)
-        return;
-    if (!CatalogueHazardMap)
-        CatalogueHazardMap = std::make_unique<TIdMap>();
     StorePair pair(kNewAlias, StagingDir);
     TZagrSession session(0, -1, false);
     TZagrOpisZagrSession descriptionSession(false);
@@ -266,14 +262,25 @@ void TKonwersja::Zagr0Konwert()
     NewTable hazards(session, access);
     NewTable descriptions(descriptionSession, access);
     NewTable actions(actionSession, access);
-    HazardCatalogue->forEach([&](TZagr& zagr) {
-        AppendHazard(session, zagr);
-        WriteHazardLinks(descriptions, actions, zagr);
+    write(session, hazards, descriptions, actions);
+    hazards.commit(*this);
+    descriptions.commit(*this);
+    actions.commit(*this);
+}
+
+void TKonwersja::Zagr0Konwert()
+{
+    if (!HazardCatalogue)
+        return;
+    if (!CatalogueHazardMap)
+        CatalogueHazardMap = std::make_unique<TIdMap>();
+    WriteCatalogueRows([this](TZagrSession& session, NewTable&, NewTable& descriptions, NewTable& actions) {
+        HazardCatalogue->forEach([&](TZagr& zagr) {
+            AppendHazard(session, zagr);
+            WriteHazardLinks(descriptions, actions, zagr);
+        });
     });
     // Old catalogue ids only: one merged away by name maps to the hazard it joined.
     for (const auto& [oldId, name] : m_oldCatalogueIds)
         CatalogueHazardMap->insert(QString::number(oldId), HazardCatalogue->find(name)->Id_zagr);
-    hazards.commit(*this);
-    descriptions.commit(*this);
-    actions.commit(*this);
 }

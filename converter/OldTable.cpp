@@ -14,11 +14,6 @@ OldTable::OldTable(const QString& folder, const QString& name)
     m_table.First();
 }
 
-int OldTable::rows()
-{
-    return m_exists ? m_table.RecordCount() : 0;
-}
-
 bool OldTable::has(const QString& column)
 {
     return m_exists && m_table.FindField(column) != nullptr;

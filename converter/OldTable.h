@@ -13,7 +13,6 @@ public:
     OldTable(const QString& folder, const QString& name);
 
     bool exists() const { return m_exists; }
-    int rows();
     bool atEnd() const { return !m_exists || m_table.Eof(); }
     void next() { m_table.Next(); }
     bool has(const QString& column);
@@ -26,8 +25,6 @@ public:
     std::optional<QString> guardedText(const QString& column);
     // The column as an id map key: its value as decimal text, empty without a value.
     QString keyText(const QString& column);
-
-    TTable& table() { return m_table; }
 
 private:
     TField* field(const QString& column);

@@ -1,9 +1,5 @@
 // Employees with their tasks, the assessments made and the nonconformities of a company.
-#include "converter/NewTable.h"
-#include "converter/OldTable.h"
 #include "converter/RowCopy.h"
-#include "converter/StorePair.h"
-#include "converter/Unit1.h"
 #include "data/DzkorSession.h"
 #include "data/OcenaLabelSession.h"
 #include "data/OcenaSession.h"
@@ -11,82 +7,47 @@
 #include "data/PracownikSession.h"
 #include "data/ZadaniaSession.h"
 
-namespace {
-
-const QString kNewAlias = QStringLiteral("RiskScore");
-
-} // namespace
-
 void TKonwersja::PracownikKonwert(int& oldId, int& newId)
 {
-    OldTable old(SourceDir, CompanyTable(QStringLiteral("Pracownik"), oldId));
-    StorePair pair(kNewAlias, StagingDir);
-    TPracownikSession session(newId);
-    NewTable target(session, QStringLiteral("PracownikKonwert: Brak dostępu do baz"));
     // An old table without the personal columns reads them as 0 and empty texts.
-    CopyRows(*this, old, target,
-             {{QStringLiteral("Imie"), ColumnRule::Text}, {QStringLiteral("Nazwisko"), ColumnRule::Text},
-              {QStringLiteral("Plec"), ColumnRule::Integer}, {QStringLiteral("Woj"), ColumnRule::Integer},
-              {QStringLiteral("DataUr"), ColumnRule::Real}, {QStringLiteral("DataZatr"), ColumnRule::Real},
-              {QStringLiteral("DataStan"), ColumnRule::Real}, {QStringLiteral("MiejsceUr"), ColumnRule::Text},
-              {QStringLiteral("MiejsceZam"), ColumnRule::Text}, {QStringLiteral("KodPoczt"), ColumnRule::Text},
-              {QStringLiteral("Ulica"), ColumnRule::Text}, {QStringLiteral("Dom"), ColumnRule::Text},
-              {QStringLiteral("Lokal"), ColumnRule::Text},
-              linkRule(QStringLiteral("Id_profil"), ProfileMap.get(), QStringLiteral("Błąd: Nie można odszukać profilu Id = "))},
-             QStringLiteral("Id_prac"), EmployeeMap.get());
-    target.commit(*this);
+    ConvertTable<TPracownikSession>(
+        *this, {CompanyTable(QStringLiteral("Pracownik"), oldId), QStringLiteral("PracownikKonwert"), QStringLiteral("Id_prac"), EmployeeMap.get()},
+        {{QStringLiteral("Imie"), ColumnRule::Text}, {QStringLiteral("Nazwisko"), ColumnRule::Text},
+         {QStringLiteral("Plec"), ColumnRule::Integer}, {QStringLiteral("Woj"), ColumnRule::Integer},
+         {QStringLiteral("DataUr"), ColumnRule::Real}, {QStringLiteral("DataZatr"), ColumnRule::Real},
+         {QStringLiteral("DataStan"), ColumnRule::Real}, {QStringLiteral("MiejsceUr"), ColumnRule::Text},
+         {QStringLiteral("MiejsceZam"), ColumnRule::Text}, {QStringLiteral("KodPoczt"), ColumnRule::Text},
+         {QStringLiteral("Ulica"), ColumnRule::Text}, {QStringLiteral("Dom"), ColumnRule::Text},
+         {QStringLiteral("Lokal"), ColumnRule::Text},
+         linkRule(QStringLiteral("Id_profil"), ProfileMap.get(), QStringLiteral("Błąd: Nie można odszukać profilu Id = "))},
+        {}, newId);
 }
 
 void TKonwersja::OcenaKonwert(int& oldId, int& newId)
 {
     m_assessmentMap.clear();
-    OldTable old(SourceDir, CompanyTable(QStringLiteral("Ocena"), oldId));
-    StorePair pair(kNewAlias, StagingDir);
-    TOcenaSession session(newId);
-    NewTable target(session, QStringLiteral("OcenaKonwert: Brak dostępu do baz"));
-    const bool location = old.has(QStringLiteral("Wydzial"));
-    CopyRows(*this, old, target,
-             {linkRule(QStringLiteral("Id_profil"), ProfileMap.get()), {QStringLiteral("Data"), ColumnRule::Real},
-              {QStringLiteral("Opis"), ColumnRule::Text}, {QStringLiteral("Wydzial"), ColumnRule::Text},
-              {QStringLiteral("Hala"), ColumnRule::Text}, {QStringLiteral("Maszyna"), ColumnRule::Text}},
-             QStringLiteral("Id_oceny"), &m_assessmentMap, [location](OldTable& row, NewTable& t) {
-                 const double date = location ? row.real(QStringLiteral("Data")) : 0.0;
-                 t.field(QStringLiteral("DataOd"))->SetAsFloat(date);
-                 t.field(QStringLiteral("DataDo"))->SetAsFloat(date);
-             });
-    target.commit(*this);
-    OcenaLabelKonwert(oldId, newId);
-    OcenyPlanKonwert(oldId, newId);
-}
-
-void TKonwersja::OcenaLabelKonwert(int oldId, int newId)
-{
-    OldTable old(SourceDir, CompanyTable(QStringLiteral("OcenaLabel"), oldId));
-    if (!old.exists())
-        return;
-    StorePair pair(kNewAlias, StagingDir);
-    TOcenaLabelSession session(newId, false);
-    NewTable target(session, QStringLiteral("OcenaKonwert: Brak dostępu do baz"));
-    CopyRows(*this, old, target,
-             {linkRule(QStringLiteral("Id_oceny"), &m_assessmentMap), {QStringLiteral("Wydzial"), ColumnRule::Text},
-              {QStringLiteral("Hala"), ColumnRule::Text}, {QStringLiteral("Maszyna"), ColumnRule::Text}},
-             QStringLiteral("Id_OcenaLabel"), nullptr);
-    target.commit(*this);
-}
-
-void TKonwersja::OcenyPlanKonwert(int oldId, int newId)
-{
-    OldTable old(SourceDir, CompanyTable(QStringLiteral("OcenyPlan"), oldId));
-    if (!old.exists())
-        return;
-    StorePair pair(kNewAlias, StagingDir);
-    TOcenyPlanSession session(newId);
-    NewTable target(session, QStringLiteral("OcenaKonwert: Brak dostępu do baz"));
-    CopyRows(*this, old, target,
-             {linkRule(QStringLiteral("Id_profil"), ProfileMap.get()), {QStringLiteral("Value"), ColumnRule::Real},
-              {QStringLiteral("Type"), ColumnRule::Integer}},
-             QStringLiteral("Id_OcenyPlan"), nullptr);
-    target.commit(*this);
+    // With the location columns both dates are the assessment's own; without them 0.
+    const auto dates = [](OldTable& row, NewTable& t) {
+        const double date = row.has(QStringLiteral("Wydzial")) ? row.real(QStringLiteral("Data")) : 0.0;
+        t.field(QStringLiteral("DataOd"))->SetAsFloat(date);
+        t.field(QStringLiteral("DataDo"))->SetAsFloat(date);
+    };
+    ConvertTable<TOcenaSession>(
+        *this, {CompanyTable(QStringLiteral("Ocena"), oldId), QStringLiteral("OcenaKonwert"), QStringLiteral("Id_oceny"), &m_assessmentMap},
+        {linkRule(QStringLiteral("Id_profil"), ProfileMap.get()), {QStringLiteral("Data"), ColumnRule::Real},
+         {QStringLiteral("Opis"), ColumnRule::Text}, {QStringLiteral("Wydzial"), ColumnRule::Text},
+         {QStringLiteral("Hala"), ColumnRule::Text}, {QStringLiteral("Maszyna"), ColumnRule::Text}},
+        dates, newId);
+    ConvertTable<TOcenaLabelSession>(
+        *this, {CompanyTable(QStringLiteral("OcenaLabel"), oldId), QStringLiteral("OcenaKonwert"), QStringLiteral("Id_OcenaLabel"), nullptr, true},
+        {linkRule(QStringLiteral("Id_oceny"), &m_assessmentMap), {QStringLiteral("Wydzial"), ColumnRule::Text},
+         {QStringLiteral("Hala"), ColumnRule::Text}, {QStringLiteral("Maszyna"), ColumnRule::Text}},
+        {}, newId, false);
+    ConvertTable<TOcenyPlanSession>(
+        *this, {CompanyTable(QStringLiteral("OcenyPlan"), oldId), QStringLiteral("OcenaKonwert"), QStringLiteral("Id_OcenyPlan"), nullptr, true},
+        {linkRule(QStringLiteral("Id_profil"), ProfileMap.get()), {QStringLiteral("Value"), ColumnRule::Real},
+         {QStringLiteral("Type"), ColumnRule::Integer}},
+        {}, newId);
 }
 
 QList<ColumnRule> TKonwersja::DzkorRules(const TIdMap* hazards) const
@@ -107,25 +68,17 @@ QList<ColumnRule> TKonwersja::DzkorRules(const TIdMap* hazards) const
 
 void TKonwersja::DzKorKonwert(int& oldId, int& newId)
 {
-    OldTable old(SourceDir, CompanyTable(QStringLiteral("Dzkor"), oldId));
-    StorePair pair(kNewAlias, StagingDir);
-    TDzkorSession session(newId, false);
-    NewTable target(session, QStringLiteral("DzKorKonwert: Brak dostępu do baz"));
-    CopyRows(*this, old, target, DzkorRules(HazardMap.get()), QStringLiteral("Id_dzkor"), nullptr);
-    target.commit(*this);
+    ConvertTable<TDzkorSession>(*this, {CompanyTable(QStringLiteral("Dzkor"), oldId), QStringLiteral("DzKorKonwert"), QStringLiteral("Id_dzkor")},
+                                DzkorRules(HazardMap.get()), {}, newId, false);
 }
 
 void TKonwersja::ZadaniaKonwert(int& oldId, int& newId)
 {
-    OldTable old(SourceDir, CompanyTable(QStringLiteral("Zadania"), oldId));
-    StorePair pair(kNewAlias, StagingDir);
-    TZadaniaSession session(newId);
-    NewTable target(session, QStringLiteral("ZadaniaKonwert: Brak dostępu do baz"));
-    CopyRows(*this, old, target,
-             {linkRule(QStringLiteral("Id_prac"), EmployeeMap.get()), {QStringLiteral("Kod"), ColumnRule::Text},
-              {QStringLiteral("Nazwa"), ColumnRule::Text}, {QStringLiteral("Uwagi"), ColumnRule::Text},
-              {QStringLiteral("Data"), ColumnRule::Real}, {QStringLiteral("Okres"), ColumnRule::Integer},
-              {QStringLiteral("Status"), ColumnRule::Integer}, {QStringLiteral("TypZadania"), ColumnRule::Integer}},
-             QStringLiteral("Id_zad"), nullptr);
-    target.commit(*this);
+    ConvertTable<TZadaniaSession>(
+        *this, {CompanyTable(QStringLiteral("Zadania"), oldId), QStringLiteral("ZadaniaKonwert"), QStringLiteral("Id_zad")},
+        {linkRule(QStringLiteral("Id_prac"), EmployeeMap.get()), {QStringLiteral("Kod"), ColumnRule::Text},
+         {QStringLiteral("Nazwa"), ColumnRule::Text}, {QStringLiteral("Uwagi"), ColumnRule::Text},
+         {QStringLiteral("Data"), ColumnRule::Real}, {QStringLiteral("Okres"), ColumnRule::Integer},
+         {QStringLiteral("Status"), ColumnRule::Integer}, {QStringLiteral("TypZadania"), ColumnRule::Integer}},
+        {}, newId);
 }

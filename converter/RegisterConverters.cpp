@@ -1,9 +1,5 @@
 // The register of measurements: entries, their cards with measurements and their employment.
-#include "converter/NewTable.h"
-#include "converter/OldTable.h"
 #include "converter/RowCopy.h"
-#include "converter/StorePair.h"
-#include "converter/Unit1.h"
 #include "data/KartaSession.h"
 #include "data/PomiarSession.h"
 #include "data/RejestrSession.h"
@@ -12,11 +8,9 @@
 
 namespace {
 
-const QString kNewAlias = QStringLiteral("RiskScore");
-
 ColumnRule parentRule(const QString& column, const TIdMap* map)
 {
-    return {column, ColumnRule::Parent, map, QString()};
+    return {column, ColumnRule::Parent, map};
 }
 
 } // namespace
@@ -24,19 +18,13 @@ ColumnRule parentRule(const QString& column, const TIdMap* map)
 void TKonwersja::RejestrKonwert(int& oldId, int& newId)
 {
     TIdMap registers;
-    {
-        OldTable old(SourceDir, CompanyTable(QStringLiteral("Rejestr"), oldId));
-        StorePair pair(kNewAlias, StagingDir);
-        TRejestrSession session(newId, false);
-        NewTable target(session, QStringLiteral("RejestrKonwert: Brak dostępu do baz"));
-        CopyRows(*this, old, target,
-                 {linkRule(QStringLiteral("Id_profil"), ProfileMap.get()), {QStringLiteral("Stanowisko"), ColumnRule::Text},
-                  {QStringLiteral("Nr_Karty"), ColumnRule::Text}, {QStringLiteral("Regon"), ColumnRule::Text},
-                  {QStringLiteral("Lokalizacja"), ColumnRule::Text}, {QStringLiteral("Charakterystyka"), ColumnRule::Text},
-                  {QStringLiteral("Data_Zaloz"), ColumnRule::Real}},
-                 QStringLiteral("Id_Rejestr"), &registers);
-        target.commit(*this);
-    }
+    ConvertTable<TRejestrSession>(
+        *this, {CompanyTable(QStringLiteral("Rejestr"), oldId), QStringLiteral("RejestrKonwert"), QStringLiteral("Id_Rejestr"), &registers},
+        {linkRule(QStringLiteral("Id_profil"), ProfileMap.get()), {QStringLiteral("Stanowisko"), ColumnRule::Text},
+         {QStringLiteral("Nr_Karty"), ColumnRule::Text}, {QStringLiteral("Regon"), ColumnRule::Text},
+         {QStringLiteral("Lokalizacja"), ColumnRule::Text}, {QStringLiteral("Charakterystyka"), ColumnRule::Text},
+         {QStringLiteral("Data_Zaloz"), ColumnRule::Real}},
+        {}, newId, false);
     KartaKonwert(oldId, newId, &registers);
     ZatrudnienieKonwert(oldId, newId, &registers);
 }
@@ -46,17 +34,11 @@ void TKonwersja::KartaKonwert(int oldId, int newId, const TIdMap* registers)
     if (!registers)
         return;
     TIdMap cards;
-    {
-        OldTable old(SourceDir, CompanyTable(QStringLiteral("Karta"), oldId));
-        StorePair pair(kNewAlias, StagingDir);
-        TKartaSession session(newId, false);
-        NewTable target(session, QStringLiteral("KartaKonwert: Brak dostępu do baz"));
-        CopyRows(*this, old, target,
-                 {parentRule(QStringLiteral("Id_Rejestr"), registers), {QStringLiteral("Kod"), ColumnRule::Text},
-                  {QStringLiteral("KartaTyp"), ColumnRule::Integer}},
-                 QStringLiteral("Id_Karta"), &cards);
-        target.commit(*this);
-    }
+    ConvertTable<TKartaSession>(
+        *this, {CompanyTable(QStringLiteral("Karta"), oldId), QStringLiteral("KartaKonwert"), QStringLiteral("Id_Karta"), &cards},
+        {parentRule(QStringLiteral("Id_Rejestr"), registers), {QStringLiteral("Kod"), ColumnRule::Text},
+         {QStringLiteral("KartaTyp"), ColumnRule::Integer}},
+        {}, newId, false);
     KartaPomiarKonwert(oldId, newId, &cards);
 }
 
@@ -64,17 +46,13 @@ void TKonwersja::KartaPomiarKonwert(int oldId, int newId, const TIdMap* cards)
 {
     if (!cards)
         return;
-    OldTable old(SourceDir, CompanyTable(QStringLiteral("Pomiar"), oldId));
-    StorePair pair(kNewAlias, StagingDir);
-    TPomiarSession session(newId);
-    NewTable target(session, QStringLiteral("KartaPomiarKonwert: Brak dostępu do baz"));
-    CopyRows(*this, old, target,
-             {parentRule(QStringLiteral("Id_Karta"), cards), {QStringLiteral("Data_Pom"), ColumnRule::Text},
-              {QStringLiteral("Miejsce"), ColumnRule::Text}, {QStringLiteral("Kto_wykonal"), ColumnRule::Text},
-              {QStringLiteral("Metoda_Pom_PN"), ColumnRule::Text}, {QStringLiteral("Wynik_Pom"), ColumnRule::Text},
-              {QStringLiteral("Inter_wyniku"), ColumnRule::Text}},
-             QStringLiteral("Id_Pomiar"), nullptr);
-    target.commit(*this);
+    ConvertTable<TPomiarSession>(
+        *this, {CompanyTable(QStringLiteral("Pomiar"), oldId), QStringLiteral("KartaPomiarKonwert"), QStringLiteral("Id_Pomiar")},
+        {parentRule(QStringLiteral("Id_Karta"), cards), {QStringLiteral("Data_Pom"), ColumnRule::Text},
+         {QStringLiteral("Miejsce"), ColumnRule::Text}, {QStringLiteral("Kto_wykonal"), ColumnRule::Text},
+         {QStringLiteral("Metoda_Pom_PN"), ColumnRule::Text}, {QStringLiteral("Wynik_Pom"), ColumnRule::Text},
+         {QStringLiteral("Inter_wyniku"), ColumnRule::Text}},
+        {}, newId);
 }
 
 void TKonwersja::ZatrudnienieKonwert(int oldId, int newId, const TIdMap* registers)
@@ -82,15 +60,9 @@ void TKonwersja::ZatrudnienieKonwert(int oldId, int newId, const TIdMap* registe
     if (!registers)
         return;
     TIdMap employment;
-    {
-        OldTable old(SourceDir, CompanyTable(QStringLiteral("Zatrudnienie"), oldId));
-        StorePair pair(kNewAlias, StagingDir);
-        TZatrudnienieSession session(newId, false);
-        NewTable target(session, QStringLiteral("ZatrudnienieKonwert: Brak dostępu do baz"));
-        CopyRows(*this, old, target, {parentRule(QStringLiteral("Id_Rejestr"), registers)}, QStringLiteral("Id_Zatr"),
-                 &employment);
-        target.commit(*this);
-    }
+    ConvertTable<TZatrudnienieSession>(
+        *this, {CompanyTable(QStringLiteral("Zatrudnienie"), oldId), QStringLiteral("ZatrudnienieKonwert"), QStringLiteral("Id_Zatr"), &employment},
+        {parentRule(QStringLiteral("Id_Rejestr"), registers)}, {}, newId, false);
     ZatrudRokKonwert(oldId, newId, &employment);
 }
 
@@ -98,14 +70,11 @@ void TKonwersja::ZatrudRokKonwert(int oldId, int newId, const TIdMap* employment
 {
     if (!employment)
         return;
-    OldTable old(SourceDir, CompanyTable(QStringLiteral("ZatrudRok"), oldId));
-    StorePair pair(kNewAlias, StagingDir);
-    TZatrudRokSession session(newId);
-    NewTable target(session, QStringLiteral("ZatrudRokKonwert: Brak dostępu do baz"));
     QList<ColumnRule> rules{parentRule(QStringLiteral("Id_Zatr"), employment)};
     for (const char* column : {"Rok", "Zatr_Ogol", "Zatr_Kobiet", "Zatr_Mlodych", "Zatr_Nocna", "Liczba_Narazonych",
                                "Liczba_Uciazliwa"})
-        rules << ColumnRule{QString::fromLatin1(column), ColumnRule::Integer, nullptr, QString()};
-    CopyRows(*this, old, target, rules, QStringLiteral("Id_ZatrudRok"), nullptr);
-    target.commit(*this);
+        rules << ColumnRule{QString::fromLatin1(column), ColumnRule::Integer};
+    ConvertTable<TZatrudRokSession>(
+        *this, {CompanyTable(QStringLiteral("ZatrudRok"), oldId), QStringLiteral("ZatrudRokKonwert"), QStringLiteral("Id_ZatrudRok")},
+        rules, {}, newId);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "converter/CatalogueList.h"
+#include "converter/NewTable.h"
+#include "converter/OldTable.h"
+#include "converter/StorePair.h"
+#include "converter/Unit1.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class NewTable;
-class OldTable;
-class TKonwersja;
 
 // How one column of an old row reaches the new row.
 struct ColumnRule {
@@ -40,3 +40,29 @@ ColumnRule linkRule(const QString& column, const TIdMap* map, const QString& mis
 int CopyRows(TKonwersja& conversion, OldTable& old, NewTable& target, const QList<ColumnRule>& rules,
              const QString& keyColumn, TIdMap* keyMap,
              const std::function<void(OldTable&, NewTable&)>& fill = {});
+
+// One old table into its new table: its name in the old data, the converter that names the
+// access error, the key whose old values go into keyMap.
+struct TableCopy {
+    QString oldName;
+    QString converter;
+    QString keyColumn;
+    TIdMap* keyMap = nullptr;
+    // A missing old table then writes no new one.
+    bool onlyWhenPresent = false;
+};
+
+// Converts the table into the one a Session made with sessionArgs opens in the staging folder.
+template <class Session, class... SessionArgs>
+void ConvertTable(TKonwersja& conversion, const TableCopy& copy, const QList<ColumnRule>& rules,
+                  const std::function<void(OldTable&, NewTable&)>& fill, SessionArgs&&... sessionArgs)
+{
+    OldTable old(conversion.SourceDir, copy.oldName);
+    if (copy.onlyWhenPresent && !old.exists())
+        return;
+    StorePair pair(QStringLiteral("RiskScore"), conversion.StagingDir);
+    Session session(std::forward<SessionArgs>(sessionArgs)...);
+    NewTable target(session, copy.converter + QStringLiteral(": Brak dostępu do baz"));
+    CopyRows(conversion, old, target, rules, copy.keyColumn, copy.keyMap, fill);
+    target.commit(conversion);
+}

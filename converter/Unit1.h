@@ -77,7 +77,6 @@ public:
 
     // A line goes into the error list; a message is shown under "Błąd" and ends the run.
     void ReportError(const QString& message, const QString& line);
-    bool Ended() const { return m_ended; }
     // Writes ZivuzivedIzedev.txt beside the program, or removes an earlier one when the run
     // left no line.
     void WriteErrorList();
@@ -118,7 +117,7 @@ public:
     // The company's neutral-activity rows of the catalogue, after its places; their
     // nonconformities (Dzkor_0) after its employees and profiles.
     void NeutralKonwert(int oldId, int newId);
-    void NeutralDzkorKonwert(int& oldId, int& newId);
+    void NeutralDzkorKonwert();
     // Hazard categories with their links and the user's suggestions, once for the data set.
     void KatZagrKonwert();
     void SugestKonwert();
@@ -176,8 +175,9 @@ private:
     void AppendHazard(TZagrSession& session, TZagr& zagr);
     TIdMap MapOldDocuments();
     void WriteActionLinks(NewTable& actions, const TZagr& zagr);
-    void OcenaLabelKonwert(int oldId, int newId);
-    void OcenyPlanKonwert(int oldId, int newId);
+    // Opens the new catalogue with its two link tables for write, then commits all three.
+    void WriteCatalogueRows(const std::function<void(TZagrSession&, NewTable&, NewTable&, NewTable&)>& write);
+    void WriteNeutralRow(TZagrSession& session, NewTable& rows, TZagr& zagr, int newId);
     QList<ColumnRule> DzkorRules(const TIdMap* hazards) const;
     void WriteHazardLinks(NewTable& descriptions, NewTable& actions, const TZagr& zagr);
 

@@ -1,24 +1,9 @@
 #include "tests/converter/ConversionFixture.h"
 
-#include "platform/db/Table.h"
 
 QStringList ConversionFixture::written(const QString& table, const QStringList& columns) const
 {
-    TTable t;
-    t.SetDirectory(conversion->StagingDir);
-    t.SetTableName(table);
-    if (!t.Exists())
-        return {"<missing>"};
-    t.SetReadOnly(true);
-    t.Open();
-    QStringList rows;
-    for (t.First(); !t.Eof(); t.Next()) {
-        QStringList values;
-        for (const QString& column : columns)
-            values << t.FieldByName(column)->AsString();
-        rows << values.join('|');
-    }
-    return rows;
+    return tableRows(conversion->StagingDir, table, columns);
 }
 
 void ConversionFixture::oldCompanies(const QList<int>& versions)

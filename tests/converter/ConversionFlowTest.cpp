@@ -31,21 +31,7 @@ protected:
     // Rows of a table of the converted data in key order, the columns joined by "|".
     QStringList rows(const QString& table, const QStringList& columns, const QString& in = QString()) const
     {
-        TTable t;
-        t.SetDirectory(in.isEmpty() ? store->DataDir : in);
-        t.SetTableName(table);
-        if (!t.Exists())
-            return {"<missing>"};
-        t.SetReadOnly(true);
-        t.Open();
-        QStringList result;
-        for (t.First(); !t.Eof(); t.Next()) {
-            QStringList values;
-            for (const QString& column : columns)
-                values << t.FieldByName(column)->AsString();
-            result << values.join('|');
-        }
-        return result;
+        return tableRows(in.isEmpty() ? store->DataDir : in, table, columns);
     }
 
     // The lines of the error list as written, in the Windows code page.

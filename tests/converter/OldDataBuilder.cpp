@@ -214,3 +214,22 @@ void writeReference(const QString& folder)
     b.row("ZagrOpisZagr.db", {{"Id_ZagrOpis", 1}, {"Id_Zagr", 1}});
     b.row("ZagrOpisZagr.db", {{"Id_ZagrOpis", 2}, {"Id_Zagr", 2}});
 }
+
+QStringList tableRows(const QString& folder, const QString& table, const QStringList& columns)
+{
+    TTable t;
+    t.SetDirectory(folder);
+    t.SetTableName(table);
+    if (!t.Exists())
+        return {"<missing>"};
+    t.SetReadOnly(true);
+    t.Open();
+    QStringList rows;
+    for (t.First(); !t.Eof(); t.Next()) {
+        QStringList values;
+        for (const QString& column : columns)
+            values << t.FieldByName(column)->AsString();
+        rows << values.join('|');
+    }
+    return rows;
+}

@@ -37,5 +37,8 @@ void writeOlderEdition(const QString& folder);
 // The reference folder beside a target: the catalogue, one document and its link.
 void writeReference(const QString& folder);
 
+// Rows of a table of folder in key order, the columns joined by "|"; "<missing>" without it.
+QStringList tableRows(const QString& folder, const QString& table, const QStringList& columns);
+
 // Every file of a folder (recursively) with its bytes, to find a folder exactly as it was.
 QMap<QString, QByteArray> folderSnapshot(const QString& folder);
