@@ -129,7 +129,9 @@ void TViewEdycjaZagr::LoadDorList()
         TDor action;
         action.Id_dor = id;
         TCell* cell = SgZagroz->FGetCell(0, i + 1);
-        if (catalogue.Opened && catalogue.GetDor(action)) {
+        // GetDor passes over an id it cannot find, so the row is located first.
+        const bool found = catalogue.Opened && catalogue.Table && catalogue.Table->Locate("Id_dor", id) && catalogue.GetDor(action);
+        if (found) {
             cell->Tag = id;
             cell->Text = action.Opis;
         } else {

@@ -1,6 +1,12 @@
 #include "hazards/EdycjaZagr.h"
 
 #include "components/DrawGridEx.h"
+#include "data/DorSession.h"
+#include "data/MOPPzpProfSession.h"
+#include "data/MOPSession.h"
+#include "hazards/NeutralActivity.h"
+#include "platform/db/Table.h"
+#include "tests/data/StoredRows.h"
 #include "hazards/KalkPrawdop.h"
 #include "tests/hazards/EditorFixture.h"
 
@@ -8,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -325,6 +332,132 @@ TEST_F(EdycjaZagrTest, ACalculatorResultIsShownInItsVariant)
     EXPECT_EQ(w->RS[1].CBPrawdop->currentIndex(), 2);
     EXPECT_EQ(w->RS[1].LWartoscRyzyka->text(), "540,00");
     EXPECT_FALSE(w->Unchanged());
+}
+
+} // namespace
+
+namespace {
+
+// A neutral-activity group at one place of company 1, with a company copy for one profile link.
+class NeutralRowTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        TMOPSession places(Firm, false);
+        place = addPlace(places, 1, "Hala");
+        TMOPPzpProfSession links(Firm);
+        links.Table->Append();
+        links.Table->FieldByName("Id_profil")->SetAsInteger(1);
+        links.Table->FieldByName("Id_pzp")->SetAsInteger(10);
+        links.Table->FieldByName("Id_mop")->SetAsInteger(place);
+        links.Table->FieldByName("Udz_pzp")->SetAsFloat(1);
+        links.Table->FieldByName("Udz_mop")->SetAsFloat(1);
+        links.Table->Post();
+        templateId = addTemplate("Hałas");
+        ASSERT_TRUE(RecordNeutralGroup(Firm, templateId, place, pair));
+        // The calculator inputs live with the company's copy.
+        TZagrSession company(Firm, -1, false);
+        company.Table->First();
+        company.Table->Edit();
+        company.Table->FieldByName("N")->SetAsInteger(7);
+        company.Table->Post();
+    }
+
+    QList<int> peopleScores(const QString& table)
+    {
+        TQuery query;
+        query.SetDirectory(store->CurrentDir);
+        query.SQL << "select Skutki_ludz from " + table + " where Id_parent = " + QString::number(pair.Id_parent);
+        query.Open();
+        QList<int> scores;
+        for (query.First(); !query.Eof(); query.Next())
+            scores << query.Fields(0)->AsInteger();
+        return scores;
+    }
+
+    int place = 0;
+    int templateId = 0;
+    TZagr pair;
+};
+
+TEST_F(NeutralRowTest, ARowOfTheSharedTableShowsItsCompanysInputsAndRewritesItsGroup)
+{
+    auto* w = openOccurrence(pair.Id_zagr, nullptr, 0);
+    click(w->RS[0].BSzacujP);
+    TViewKalkPrawdop* calc = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TViewKalkPrawdop*>(top); found && found->isVisible())
+            calc = found;
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->EN->text(), "7");
+    click(calc->BAnuluj);
+    gui_testing::processEvents();
+    choose(w->RS[0].CBLudzie, 1);
+    click(w->BZapisz);
+    EXPECT_EQ(owner.codes(WM_USER + 2), QList<int>{1});
+    EXPECT_EQ(peopleScores("Zagr_0"), QList<int>{100});
+    EXPECT_EQ(peopleScores("Zagr_1"), QList<int>{100});
+    EXPECT_EQ(w->WorkingZagr()->Id_zagr, pair.Id_zagr);
+}
+
+} // namespace
+
+namespace {
+
+int addAction(const QString& text)
+{
+    TDorSession catalogue(false);
+    catalogue.Table->Append();
+    catalogue.Table->FieldByName("Opis")->SetAsString(text);
+    catalogue.Table->Post();
+    return catalogue.Table->FieldByName("Id_dor")->AsInteger();
+}
+
+class ActionGridTest : public EditorFixture {
+protected:
+    static QList<int> linkedActions(int firm, int id)
+    {
+        const TZagr z = read(firm, id);
+        return QList<int>(z.ListaDor, z.ListaDor + std::max(0, z.LiczbaDor));
+    }
+};
+
+TEST_F(ActionGridTest, AnActionGoneFromTheCatalogueIsShownAndNotLinkedAgain)
+{
+    const int zaslona = addAction("Zasłony spawalnicze");
+    const int ochronniki = addAction("Ochronniki słuchu");
+    TZagr z;
+    z.Id_gzagr = 0;
+    z.Id_pzp = 0;
+    z.Id_mop = -1;
+    z.Nazwa = "Hałas";
+    const int ids[] = {zaslona, 999, ochronniki};
+    z.SetListaDor(ids, 3);
+    const int t = addHazard(0, z);
+    auto* w = openTemplate(2, t);
+    EXPECT_EQ(w->SgZagroz->FGetCols(0).mid(1),
+              (QStringList{"Nie znaleziono opisu.", "Ochronniki słuchu", "Zasłony spawalnicze"}));
+    EXPECT_TRUE(w->BUsun->isEnabled());
+    click(w->BZapisz);
+    QList<int> linked = linkedActions(0, t);
+    std::sort(linked.begin(), linked.end());
+    EXPECT_EQ(linked, (QList<int>{zaslona, ochronniki}));
+}
+
+TEST_F(ActionGridTest, AHazardWithoutActionsHasOneEmptyRowAndIsSavedWithoutLinks)
+{
+    const int t = addTemplate("Pył");
+    auto* w = openTemplate(2, t);
+    EXPECT_EQ(w->SgZagroz->RowCount(), 2);
+    EXPECT_EQ(w->SgZagroz->FGetCell(0, 1)->Tag, -1);
+    EXPECT_FALSE(w->BUsun->isEnabled());
+    EXPECT_EQ(w->RECharakter->toPlainText(), QString());
+    typeText(w->RECharakter, "Pył drzewny twardy — buk, dąb");
+    EXPECT_FALSE(w->Unchanged());
+    click(w->BZapisz);
+    EXPECT_TRUE(linkedActions(0, t).isEmpty());
+    EXPECT_EQ(read(0, t).Opis, "Pył drzewny twardy — buk, dąb");
 }
 
 } // namespace
