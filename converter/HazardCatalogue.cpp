@@ -122,13 +122,16 @@ void TKonwersja::ReadCompanyHazardsIntoCatalogue(int firmId)
     const int rows = t.RecordCount();
     t.First();
     for (int i = 0; i < rows; ++i) {
+        // Only a name the catalogue does not hold yet is worth reading the whole row for.
+        const QString name = m_oldZagr0Names.value(t.FieldByName(QStringLiteral("Id_gzagr"))->AsInteger(), QStringLiteral("?"));
+        if (HazardCatalogue->contains(name)) {
+            t.Next();
+            continue;
+        }
         auto zagr = std::make_unique<TZagr>();
         session.GetZagr(*zagr, false, false, false);
-        zagr->Nazwa = m_oldZagr0Names.value(zagr->Id_gzagr, QStringLiteral("?"));
-        if (HazardCatalogue->contains(zagr->Nazwa))
-            continue;
+        zagr->Nazwa = name;
         ReadHazardDors(firmId, zagr.get());
-        const QString name = zagr->Nazwa;
         HazardCatalogue->add(name, std::move(zagr));
     }
 }
