@@ -168,6 +168,22 @@ TEST_F(ConversionFlow, AMissingFolderOrCompanyTableEndsTheRunWithItsMessage)
     EXPECT_FALSE(QFile::exists(folder.path() + "/ZivuzivedIzedev.txt"));
 }
 
+TEST_F(ConversionFlow, PhysicallyDamagedOldTablesStopBeforeAnythingIsConverted)
+{
+    QFile damaged(oldFolder + "/Zagr_1.db");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    const auto old = folderSnapshot(oldFolder);
+    const auto target = folderSnapshot(store->DataDir);
+    EXPECT_FALSE(convert());
+    EXPECT_EQ(sink.texts(), QStringList({"Pliki baz danych są fizycznie uszkodzone, nie można wykonać konwersji.\n"
+                                         "Dokładniejsze informacje na temat błędów znajdują się w pliku raportF.txt"}));
+    EXPECT_EQ(folderSnapshot(oldFolder), old);
+    EXPECT_EQ(folderSnapshot(store->DataDir), target);
+    EXPECT_TRUE(QFile::exists(folder.path() + "/raportF.txt"));
+}
+
 // Nothing of a failed or killed run may show: the old folder, the target and the limit file
 // stay byte for byte, and the next run clears what was left and succeeds.
 class BrokenRun : public ConversionFlow {
