@@ -183,7 +183,7 @@ void CardReport::buildBands()
 void CardReport::buildTitlePage()
 {
     TitleBand1 = new TQRBand(QuickRep1.get(), rbTitle);
-    TitleBand1->Height = 960;
+    TitleBand1->Height = 900;
     QRLabel29 = addLabel(TitleBand1, 0, 0, 220, QStringLiteral("Pieczątka zakładu pracy"), 8);
     QRLabel29->Height = 90;
     QRLabel29->AutoStretch = false;
@@ -200,11 +200,11 @@ void CardReport::buildTitlePage()
     QRLabel52 = addLabel(TitleBand1, 40, 560, 600, QStringLiteral("Stanowisko:"));
     QRStanowisko = addLabel(TitleBand1, 40, 580, 600, QString(), 10, true);
     QRDates = addLabel(TitleBand1, 40, 640, 600, QString());
-    PreparedLabel = addLabel(TitleBand1, 20, 840, 250, QStringLiteral("Opracował"), 8);
-    PreparedDots = addLabel(TitleBand1, 20, 880, 250, QStringLiteral("..................................................."));
-    ApprovedLabel = addLabel(TitleBand1, 420, 840, 260, QStringLiteral("Zatwierdził"), 8);
-    ApprovedDots = addLabel(TitleBand1, 420, 880, 260, QStringLiteral("..................................................."));
-    EmployerLabel = addLabel(TitleBand1, 420, 900, 260, QStringLiteral("Podpis  pracodawcy"), 10, false, taCenter);
+    PreparedLabel = addLabel(TitleBand1, 20, 780, 250, QStringLiteral("Opracował"), 8);
+    PreparedDots = addLabel(TitleBand1, 20, 820, 250, QStringLiteral("..................................................."));
+    ApprovedLabel = addLabel(TitleBand1, 420, 780, 260, QStringLiteral("Zatwierdził"), 8);
+    ApprovedDots = addLabel(TitleBand1, 420, 820, 260, QStringLiteral("..................................................."));
+    EmployerLabel = addLabel(TitleBand1, 420, 840, 260, QStringLiteral("Podpis  pracodawcy"), 10, false, taCenter);
     TitleBand2 = addChild(QuickRep1.get(), TitleBand1, 20);
     TitleBand2->ForceNewPage = true;
     QROpisMetody = new TQRRichText(TitleBand2);

@@ -2,7 +2,13 @@
 
 #include "components/QRMemoEx.h"
 #include "platform/report/QRShape.h"
+#include "platform/system/DateTime.h"
 #include "reports/RaportStanKarta.h"
+#include "reports/Reportviewer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
 
 #include <QRegularExpression>
 
@@ -129,4 +135,51 @@ TEST_F(StanCard, PrintDateFollowsTheOptions)
     options->WydrukData = false;
     auto form = card();
     EXPECT_FALSE(pagesOf(*form->QuickRep1)[0].join("|").contains("Data wydruku"));
+}
+
+TEST_F(StanCard, TitleAndMethodPagesComeFirstWhenTheirFilesAndEntryAreThere)
+{
+    useMethod(0);
+    QDir().mkpath(store->ProgramDir + "/Akty");
+    QFile::copy(QStringLiteral(RISK_SOURCE_DIR) + "/reports/Akty/OPIS METODY RS.rtf",
+                store->ProgramDir + "/Akty/OPIS METODY RS.rtf");
+    options->QRTytulStan = true;
+    options->QRMetoda = true;
+    TOcena entry;
+    entry.Wydzial = "Wydział spawalni";
+    entry.Hala = "Hala nr 2";
+    entry.Maszyna = "Spawarka MIG-250";
+    entry.DataOd = toDateTimeValue(QDate(2024, 3, 4));
+    entry.DataDo = toDateTimeValue(QDate(2024, 3, 5));
+    addRiskScore(7, 1, "Hałas od szlifierek kątowych i wentylatorów wyciągu", 45).Opis = "Poziom ekspozycji 87 dB(A)";
+    TRDataRScore& fall = addRiskScore(7, 2, "Upadek z wysokości", 240);
+    fall.PrawdopMin = 1;
+    fall.PrawdopMax = 6;
+    addOccurrence(1, "Spawanie", "Hala 2", {1, 2});
+    addOccurrence(2, "Montaż", "Rusztowanie", {3});
+    params.AuthorKind = 2;
+    params.Authors = "Jan Kowalski, Ewa Zając";
+    TRaportStan form(owner.get(), &entry, employees({"Nowak Anna", "Żółkiewski Łukasz"}), &params);
+    form.QuickRep1->Prepare();
+    form.QuickRep1->Prepare();
+    const QList<QStringList> pages = pagesOf(*form.QuickRep1);
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains("Dokumentacja"));
+    EXPECT_TRUE(pages[0].contains("Ocenę ryzyka przeprowadzono w dniach od 4.03.2024 do 5.03.2024")
+                || pages[0].join("|").contains("od 04.03.2024 do 05.03.2024"));
+    const auto& methodPage = form.QuickRep1->QRPrinter()->Page(2)->primitives;
+    EXPECT_TRUE(std::any_of(methodPage.begin(), methodPage.end(),
+                            [](const PagePrimitive& p) { return std::holds_alternative<RichTextPrimitive>(p); }));
+    EXPECT_TRUE(pages[2].contains("Stanowiskowa karta oceny ryzyka"));
+    EXPECT_TRUE(pages.last().contains(QString("%1/%1").arg(pages.size())));
+    writeSample(*form.QuickRep1, "karta_stan_pelna");
+    EXPECT_EQ(form.ExportWord(QStringLiteral(RISK_TEST_OUTPUT) + "/karta_stan_pelna.doc"), 0);
+
+    auto* viewer = new TQuickReportViewer(owner.get(), true);
+    viewer->resize(1000, 760);
+    QTimer::singleShot(0, viewer, [viewer] {
+        gui_testing::saveScreenshot(viewer, QStringLiteral(RISK_TEST_OUTPUT) + "/podglad_karty.png");
+        viewer->close();
+    });
+    viewer->Preview(form.QuickRep1.get());
 }

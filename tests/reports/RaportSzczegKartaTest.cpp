@@ -56,6 +56,7 @@ TEST_F(SzczegCard, EveryOccurrenceGetsItsPairRowUnderItsHazard)
     EXPECT_TRUE(texts.contains("Przyjąłem do wiadomości i zobowiązuję się do stosowania wyżej wymienionych środków "
                                "ochrony:"));
     writeSample(*form->QuickRep1, "karta_szczeg_rs");
+    EXPECT_EQ(form->ExportWord(QStringLiteral(RISK_TEST_OUTPUT) + "/karta_szczeg_rs.doc"), 0);
 }
 
 TEST_F(SzczegCard, APairRowIsAsHighAsItsTallerName)
