@@ -1,0 +1,44 @@
+#include "workplaces/ShareEdit.h"
+
+#include "workplaces/ShareRules.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+class ShareKeyFilter : public QObject {
+public:
+    ShareKeyFilter(QLineEdit* edit, std::function<void()> onEnter)
+        : QObject(edit), m_edit(edit), m_onEnter(std::move(onEnter))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_edit || event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (m_onEnter)
+                m_onEnter();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace || key->text().isEmpty() || key->modifiers() & Qt::ControlModifier)
+            return false;
+        const QString typed = key->text();
+        return !ShareKeyAccepted(m_edit->text(), m_edit->cursorPosition(), typed.at(0));
+    }
+
+private:
+    QLineEdit* m_edit;
+    std::function<void()> m_onEnter;
+};
+
+} // namespace
+
+void InstallShareKeyFilter(QLineEdit* edit, std::function<void()> onEnter)
+{
+    edit->installEventFilter(new ShareKeyFilter(edit, std::move(onEnter)));
+}

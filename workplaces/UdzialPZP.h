@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TPzp;
+
+// Opens the company works list in pick mode for the dialog, filling the record; the main window
+// installs it. Null, or no picker installed, is a failure.
+using WorksPicker = std::function<QWidget*(QWidget* owner, TPzp* pzp)>;
+void SetWorksPicker(WorksPicker picker);
+
+// The share of working time one work takes in a job profile; answers the owner by WM_USER+6
+// (40 added, 41 changed, 0 cancelled or viewed).
+class TViewUdzialPZP : public FormBase {
+    Q_OBJECT
+public:
+    TViewUdzialPZP(QWidget* owner, TPzp* pzp, int mode);
+
+    int Perform(int message, int code, void* pointer) override;
+
+    void EProcentChange();
+    void SpeedButton1Click();
+    void BokClick();
+    void BAnulujClick();
+    void PzpPicked();
+
+    TPzp* Pzp;
+    int Mode;
+
+    QLineEdit* ENazwa;
+    QToolButton* SpeedButton1;
+    QLineEdit* EProcent;
+    QPushButton* Bok;
+    QPushButton* BAnuluj;
+    QPushButton* BUserSugest;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    void FormShow();
+    void answerOwner(int code);
+
+    bool m_filled = false;
+};
