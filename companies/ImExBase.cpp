@@ -1,0 +1,351 @@
+#include "companies/ImExBase.h"
+
+#include "data/RiskStore.h"
+
+#include "platform/system/Exception.h"
+#include "platform/system/MessageSink.h"
+#include "platform/system/Paths.h"
+#include "platform/system/TextFile.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr int NameOffset = 0;
+constexpr int IdOffset = 128;
+constexpr int ProgramOffset = 132;
+constexpr int CountOffset = 136;
+constexpr int DateOffset = 144;
+constexpr int OpisOffset = 152;
+constexpr int PlikiOffset = 407;
+
+void putText(QByteArray& record, int offset, int width, const QString& text)
+{
+    const QByteArray bytes = toWindows1250(text).left(width - 1);
+    std::memcpy(record.data() + offset, bytes.constData(), size_t(bytes.size()));
+}
+
+void putInt(QByteArray& record, int offset, qint32 value)
+{
+    qToLittleEndian(value, record.data() + offset);
+}
+
+QString takeText(const QByteArray& record, int offset, int width)
+{
+    if (record.size() <= offset)
+        return {};
+    QByteArray field = record.mid(offset, width);
+    const int end = field.indexOf('\0');
+    if (end >= 0)
+        field.truncate(end);
+    return fromWindows1250(field);
+}
+
+qint32 takeInt(const QByteArray& record, int offset)
+{
+    if (record.size() < offset + 4)
+        return 0;
+    return qFromLittleEndian<qint32>(record.constData() + offset);
+}
+
+bool fitsCodePage(const QString& text)
+{
+    return fromWindows1250(toWindows1250(text)) == text;
+}
+
+QString infoSuffixed(const QString& fileName)
+{
+    return exchangeBaseName(fileName) + ".rsk";
+}
+
+bool hasZipSuffix(const QString& fileName)
+{
+    return fileName.endsWith(".zip", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QByteArray packImExInfo(const TImExInfo& info)
+{
+    QByteArray record(TImExInfo::Size, '\0');
+    putText(record, NameOffset, TImExInfo::NameBytes, info.Nazwa);
+    putInt(record, IdOffset, info.Id_firm);
+    putInt(record, ProgramOffset, info.ProgramNumber);
+    putInt(record, CountOffset, info.Count);
+    quint64 bits = 0;
+    std::memcpy(&bits, &info.Data, sizeof bits);
+    qToLittleEndian(bits, record.data() + DateOffset);
+    putText(record, OpisOffset, TImExInfo::OpisBytes, info.Opis);
+    putText(record, PlikiOffset, TImExInfo::PlikiBytes, info.Pliki);
+    return record;
+}
+
+TImExInfo unpackImExInfo(const QByteArray& bytes)
+{
+    const QByteArray record = bytes.left(TImExInfo::Size);
+    TImExInfo info;
+    info.Nazwa = takeText(record, NameOffset, TImExInfo::NameBytes);
+    info.Id_firm = takeInt(record, IdOffset);
+    info.ProgramNumber = takeInt(record, ProgramOffset);
+    info.Count = takeInt(record, CountOffset);
+    if (record.size() >= DateOffset + 8) {
+        const quint64 bits = qFromLittleEndian<quint64>(record.constData() + DateOffset);
+        std::memcpy(&info.Data, &bits, sizeof bits);
+    }
+    info.Opis = takeText(record, OpisOffset, TImExInfo::OpisBytes);
+    info.Pliki = takeText(record, PlikiOffset, TImExInfo::PlikiBytes);
+    return info;
+}
+
+QString checkImExTexts(const QString& base, const QString& opis, const QString& pliki)
+{
+    if (base.trimmed().isEmpty())
+        return "Nie podano nazwy pliku eksportu przedsiębiorstwa.";
+    if (!fitsCodePage(base))
+        return "Nazwa pliku eksportu zawiera znaki, których nie można zapisać w pliku:\n" + base;
+    if (toWindows1250(base).size() > TImExInfo::NameBytes - 1)
+        return QString("Nazwa pliku eksportu jest za długa (najwyżej %1 znaków).").arg(TImExInfo::NameBytes - 1);
+    if (!fitsCodePage(opis))
+        return "Opis zawiera znaki, których nie można zapisać w pliku eksportu.";
+    if (toWindows1250(opis).size() > TImExInfo::OpisBytes - 1)
+        return QString("Opis jest za długi (najwyżej %1 znaków).").arg(TImExInfo::OpisBytes - 1);
+    if (toWindows1250(pliki).size() > TImExInfo::PlikiBytes - 1)
+        return QString("Lista plików eksportu jest za długa (najwyżej %1 znaków).").arg(TImExInfo::PlikiBytes - 1);
+    return {};
+}
+
+QStringList exchangeCandidates(int firmId)
+{
+    const QString id = QString::number(firmId);
+    const QList<QPair<QString, QStringList>> entries = {
+        {"Dor_0", {".DB", ".MB", ".PX"}},         {"DorZagr_0", {".DB", ".PX"}},
+        {"KatDor_0", {".DB", ".PX"}},             {"Pzp_0", {".DB", ".PX", ".MB"}},
+        {"Zagr_0", {".DB", ".PX", ".MB"}},        {"DorZagr_" + id, {".DB", ".PX"}},
+        {"DzKor_" + id, {".DB", ".PX"}},          {"KatDor_" + id, {".DB", ".PX"}},
+        {"Pzp_" + id, {".DB", ".PX", ".MB"}},     {"Zagr_" + id, {".DB", ".PX", ".MB"}},
+        {"Mop_" + id, {".DB", ".PX", ".MB"}},     {"MopPzpProf_" + id, {".DB", ".PX"}},
+        {"Ocena_" + id, {".DB", ".PX"}},          {"Pracownik_" + id, {".DB", ".PX"}},
+        {"Prof_" + id, {".DB", ".PX", ".MB"}},    {"PzpProf_" + id, {".DB", ".PX"}},
+        {"Zadania_" + id, {".DB", ".PX"}},        {"NDS.txt", {""}},
+        {"Firma", {".DB", ".MB", ".PX"}},         {"OcenyPlan_" + id, {".DB", ".PX"}},
+        {"Karta_" + id, {".DB", ".PX"}},          {"Pomiar_" + id, {".DB", ".PX"}},
+        {"Rejestr_" + id, {".DB", ".PX", ".MB"}}, {"Zatrudnienie_" + id, {".DB", ".PX"}},
+        {"ZatrudRok_" + id, {".DB", ".PX"}},      {"ProfOpis_" + id, {".DB", ".PX", ".MB"}},
+        {"KatZagr", {".DB", ".PX"}},              {"KatZagrZagr", {".DB", ".PX"}},
+        {"ZagrOpis", {".DB", ".PX"}},             {"ZagrOpisZagr", {".DB", ".PX"}},
+        {"OcenaLabel_" + id, {".DB", ".PX"}},
+    };
+    QStringList names;
+    for (const auto& [stem, extensions] : entries) {
+        for (const QString& extension : extensions)
+            names.append(stem + extension);
+    }
+    return names;
+}
+
+bool isExchangeMember(const QString& member, const QString& base, int firmId)
+{
+    const QString prefix = base + "_";
+    if (base.isEmpty() || !member.startsWith(prefix, Qt::CaseInsensitive))
+        return false;
+    const QString name = member.mid(prefix.size());
+    for (const QString& candidate : exchangeCandidates(firmId)) {
+        if (name.compare(candidate, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString exchangeBaseName(const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    if (hasZipSuffix(name) || name.endsWith(".rsk", Qt::CaseInsensitive))
+        return name.left(name.size() - 4);
+    return name;
+}
+
+QString withZipSuffix(const QString& fileName)
+{
+    return hasZipSuffix(fileName) ? fileName : fileName + ".zip";
+}
+
+TImExBase::TImExBase()
+{
+    const QString shared = RiskStore->ProgramDir + "/ImportTmp";
+    QDir().mkpath(shared);
+    m_folder = std::make_unique<QTemporaryDir>(shared + "/wymiana-XXXXXX");
+    if (m_folder->isValid())
+        TempDir = m_folder->path() + "/";
+    else
+        ErrorText = "Nie można utworzyć folderu roboczego w " + shared;
+}
+
+TImExBase::~TImExBase() = default;
+
+QString TImExBase::InfoFilePath(const QString& fileName) const
+{
+    return TempDir + infoSuffixed(fileName);
+}
+
+QStringList TImExBase::MemberNames() const
+{
+    static const QRegularExpression lineEnd("\r\n|\n|\r");
+    return Info.Pliki.split(lineEnd, Qt::SkipEmptyParts);
+}
+
+void TImExBase::ShowError(const QString& text) const
+{
+    showMessage(text, "Błąd...", MsgButtons::Ok, MsgIcon::Error);
+}
+
+int TImExBase::WriteInfo(const QString& fileName)
+{
+    FileName = fileName;
+    ErrorText.clear();
+    const QString path = InfoFilePath(fileName);
+    int result = 0;
+    try {
+        writeFileAtomically(path, packImExInfo(Info));
+    } catch (const Exception&) {
+        ErrorText = "Błąd przy zapisie do pliku informacyjnego.\r\n'" + path + "'";
+        result = 2;
+    }
+    if (result == 0 && hasZipSuffix(fileName)) {
+        if (ZipTempDir(fileName))
+            ClearTempDir();
+        else
+            result = 2;
+    }
+    if (!ErrorText.isEmpty() && result != 0)
+        ShowError(ErrorText);
+    return result;
+}
+
+bool TImExBase::ZipTempDir(const QString& target)
+{
+    FileName = target;
+    QStringList files{InfoFilePath(target)};
+    for (const QString& member : MemberNames()) {
+        const QString found = findFileIgnoringCase(TempDir, member);
+        if (!found.isEmpty())
+            files.append(TempDir + found);
+    }
+    try {
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        writeNewZip(target, files);
+    } catch (const Exception& e) {
+        ErrorText = "Błąd przy tworzeniu pliku eksportu.\r\n'" + target + "'\r\n" + e.Message();
+        return false;
+    }
+    return true;
+}
+
+bool TImExBase::UnzipToTemp(const QString& fileName)
+{
+    FileName = fileName;
+    ClearTempDir();
+    try {
+        extractZip(fileName, TempDir);
+    } catch (const Exception& e) {
+        ClearTempDir();
+        ErrorText = e.Message();
+        return false;
+    }
+    for (const QString& name : filesMatching(TempDir, {"*.val"}))
+        QFile::remove(name);
+    return true;
+}
+
+void TImExBase::ClearTempDir()
+{
+    if (TempDir.isEmpty())
+        return;
+    QDir dir(TempDir);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+int TImExBase::ReadInfo(const QString& fileName)
+{
+    FileName = fileName;
+    ErrorText.clear();
+    Info = TImExInfo();
+    if (hasZipSuffix(fileName)) {
+        Unpacked = true;
+        if (!UnzipToTemp(fileName)) {
+            ErrorText = "Błąd przy rozpakowywaniu pliku danych importowanych.\r\n'" + fileName + "'\r\n" + ErrorText;
+            ShowError(ErrorText);
+            return 1;
+        }
+    }
+    const QString path = InfoFilePath(fileName);
+    const QString found = findFileIgnoringCase(TempDir, infoSuffixed(fileName));
+    if (TempDir.isEmpty() || found.isEmpty()) {
+        ErrorText = "Brak pliku informacyjnego.\r\n'" + path + "'.";
+        return 0;
+    }
+    QFile file(TempDir + found);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ErrorText = "Błąd przy otwarciu pliku informacyjnego w trybie do odczytu.\r\n'" + path + "'";
+        return 0;
+    }
+    const QByteArray bytes = file.read(TImExInfo::Size);
+    if (bytes.isEmpty()) {
+        ErrorText = "Błąd przy odczycie zawartości pliku informacyjnego.\r\n'" + path + "'";
+        ShowError(ErrorText);
+        return 2;
+    }
+    Info = unpackImExInfo(bytes);
+    return 0;
+}
+
+int TImExBase::CheckImportFile(const QString& fileName)
+{
+    ErrorText.clear();
+    if (!QFileInfo(fileName).isFile()) {
+        ErrorText = "Brak pliku importowanego.\r\n'" + fileName + "'";
+        return 1;
+    }
+    if (ReadInfo(fileName) != 0)
+        return 2;
+    int result = 0;
+    const QStringList members = MemberNames();
+    QStringList refused, missing;
+    for (const QString& member : members) {
+        if (!isExchangeMember(member, Info.Nazwa, Info.Id_firm))
+            refused.append(member);
+        else if (findFileIgnoringCase(TempDir, member).isEmpty())
+            missing.append(TempDir + member);
+    }
+    if (!refused.isEmpty()) {
+        ErrorText += "\r\nNiedozwolone nazwy plików w pliku importowanym:\r\n" + refused.join("\r\n") + "\r\n";
+        result = 3;
+    }
+    if (!missing.isEmpty()) {
+        ErrorText += "\r\nBrak plików:\r\n" + missing.join("\r\n") + "\r\n";
+        result = 3;
+    }
+    if (members.size() != Info.Count) {
+        ErrorText += "\nBłąd sumy kontrolnej pliku\r\n";
+        result = 4;
+    }
+    if (Info.ProgramNumber < 1 || Info.Id_firm < 1) {
+        ErrorText += "\r\nBłąd odczytu pliku.\r\n";
+        result = 5;
+    }
+    if (!ErrorText.isEmpty() && result != 0)
+        ShowError(ErrorText);
+    return result;
+}

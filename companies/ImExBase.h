@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTemporaryDir;
+
+// The info record of a company exchange file, kept as fields and packed only at the file
+// boundary: 5528 bytes, little-endian, texts in Windows-1250 ending at their first zero byte.
+struct TImExInfo {
+    static constexpr int Size = 5528;
+    static constexpr int NameBytes = 128;
+    static constexpr int OpisBytes = 255;
+    static constexpr int PlikiBytes = 5121;
+
+    QString Nazwa;          // the base name of the exchange file
+    int Id_firm = 0;        // the company's id on the exporting installation
+    int ProgramNumber = 0;
+    int Count = 0;          // number of member names in Pliki
+    double Data = 0.0;      // date and time of the export as a day number
+    QString Opis;
+    QString Pliki;          // the member names, each followed by CR LF
+};
+
+QByteArray packImExInfo(const TImExInfo& info);
+// Reads up to Size bytes; a shorter record fills the fields it reaches, each text stops at its
+// zero byte or at the end of its field.
+TImExInfo unpackImExInfo(const QByteArray& bytes);
+
+// Empty when base name, description and member names fit their fields and the code page,
+// else the Polish message that says what does not.
+QString checkImExTexts(const QString& base, const QString& opis, const QString& pliki);
+
+// The table files of company firmId that an exchange may carry, in their fixed order.
+QStringList exchangeCandidates(int firmId);
+// Whether member is "<base>_" + a candidate name of firmId, letter case aside: nothing else
+// is ever copied out of an exchange.
+bool isExchangeMember(const QString& member, const QString& base, int firmId);
+// The base name of an exchange file: its file name without folder and extension.
+QString exchangeBaseName(const QString& fileName);
+// fileName with ".zip" added when it does not end in it (any case).
+QString withZipSuffix(const QString& fileName);
+
+// Base of the exchange engine. Each object works in a private folder of its own inside
+// ImportTmp beside the program, removed with the object, so nothing of one exchange leaks into
+// another.
+class TImExBase {
+public:
+    TImExBase();
+    ~TImExBase();
+    TImExBase(const TImExBase&) = delete;
+    TImExBase& operator=(const TImExBase&) = delete;
+
+    // 0 done, 2 the record could not be written or the archive not made (shown in a box).
+    int WriteInfo(const QString& fileName);
+    // 0 read (or no info file: the record stays zero and ErrorText says why), 1 the archive
+    // could not be unpacked, 2 the record could not be read.
+    int ReadInfo(const QString& fileName);
+    // 0 importable, 1 no file, 2 not readable, 3 members missing or not allowed, 4 wrong count,
+    // 5 no program number or company id.
+    int CheckImportFile(const QString& fileName);
+    // Packs the record and the listed members alone into a new archive at target.
+    bool ZipTempDir(const QString& target);
+    // Empties the private folder and unpacks the archive into it.
+    bool UnzipToTemp(const QString& fileName);
+    void ClearTempDir();
+
+    // The private folder, with a trailing "/".
+    QString TempPath() const { return TempDir; }
+    // The info file of fileName in the private folder.
+    QString InfoFilePath(const QString& fileName) const;
+    // The listed member names of the record.
+    QStringList MemberNames() const;
+
+    bool Unpacked = false;
+    QString ErrorText;
+    TImExInfo Info;
+    QString FileName;
+    QString TempDir;
+
+protected:
+    void ShowError(const QString& text) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+};

@@ -1,0 +1,786 @@
+#include "companies/ImportFirma.h"
+
+#include "data/CompanyFiles.h"
+#include "data/DataSetSwap.h"
+#include "data/DorKatSession.h"
+#include "data/DorSession.h"
+#include "data/DorZagrSession.h"
+#include "data/DzkorSession.h"
+#include "data/FirmSession.h"
+#include "data/KatZagrSession.h"
+#include "data/KatZagrZagrSession.h"
+#include "data/Nds.h"
+#include "data/PolskaNorma.h"
+#include "data/PzpSession.h"
+#include "data/RiskStore.h"
+#include "data/ZagrOpisSession.h"
+#include "data/ZagrOpisZagrSession.h"
+#include "data/ZagrSession.h"
+
+#include "platform/system/Exception.h"
+#include "platform/system/MessageSink.h"
+#include "platform/system/Paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+const QStringList& sharedTables()
+{
+    static const QStringList names = {
+        "Dor_0.DB",       "Dor_0.MB",      "Dor_0.PX",        "DorZagr_0.DB",   "DorZagr_0.PX",
+        "DzKor_0.DB",     "DzKor_0.PX",    "KatDor_0.DB",     "KatDor_0.PX",    "Pzp_0.DB",
+        "Pzp_0.PX",       "Pzp_0.MB",      "Zagr_0.DB",       "Zagr_0.PX",      "Zagr_0.MB",
+        "Firma.DB",       "Firma.MB",      "Firma.PX",        "NDS.txt",        "KatZagr.DB",
+        "KatZagr.PX",     "KatZagrZagr.DB", "KatZagrZagr.PX", "ZagrOpis.DB",    "ZagrOpis.PX",
+        "ZagrOpisZagr.DB", "ZagrOpisZagr.PX"};
+    return names;
+}
+
+const QStringList riskScoreColumns = {"Skutki_ludz1", "Skutki_ludz2", "Skutki_mat1", "Skutki_mat2",
+                                      "Ekspozycja1",  "Ekspozycja2",  "Prawdop1",    "Prawdop2",
+                                      "Metoda",       "Skutki_ludz",  "Skutki_mat",  "Skutki",
+                                      "Ekspozycja",   "Prawdop",      "CzynnikExtra1", "CzynnikExtra2",
+                                      "CzynnikExtra3"};
+const QStringList normColumns = {"IdsPN",     "Prawdop1PN", "Prawdop2PN", "Prawdop3PN",
+                                 "Skutki1PN", "Skutki2PN",  "Skutki3PN",  "NDS_Max1PN",
+                                 "NDS_Max2PN", "CzynnikExtraPN1", "CzynnikExtraPN2", "CzynnikExtraPN3"};
+
+// Sessions point at the data set in use; the import points them at its staging copy.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder)
+        : m_previous(RiskStore->CurrentDir)
+    {
+        RiskStore->CurrentDir = folder;
+    }
+    ~CurrentFolder() { RiskStore->CurrentDir = m_previous; }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString m_previous;
+};
+
+void requireOpened(const TDBSession& session, const QString& file)
+{
+    if (!session.Opened || !session.Table || !session.Table->Active())
+        throw Exception("Nie można otworzyć tabeli '" + file + "'.");
+}
+
+void copyValue(TField* from, TField* to)
+{
+    if (from->IsNull()) {
+        to->Clear();
+        return;
+    }
+    switch (to->DataType()) {
+    case ftInteger:
+    case ftAutoInc: to->SetAsInteger(from->AsInteger()); break;
+    case ftFloat: to->SetAsFloat(from->AsFloat()); break;
+    case ftBoolean: to->SetAsBoolean(from->AsBoolean()); break;
+    case ftMemo: to->SetAsBytes(from->AsBytes()); break;
+    default: to->SetAsString(from->AsString()); break;
+    }
+}
+
+void copyColumns(TTable* from, TTable* to, const QStringList& columns)
+{
+    for (const QString& column : columns) {
+        TField* source = from->FindField(column);
+        TField* target = to->FindField(column);
+        if (source && target)
+            copyValue(source, target);
+    }
+}
+
+// Appends a copy of from's current row to to (every shared column but the key); the
+// adjustments run before the post. Returns the new key.
+template <typename Adjust>
+int appendCopy(TTable* from, TTable* to, const QString& key, Adjust adjust)
+{
+    to->Append();
+    for (const QString& column : to->FieldNames()) {
+        if (column.compare(key, Qt::CaseInsensitive) != 0 && from->FindField(column))
+            copyValue(from->FieldByName(column), to->FieldByName(column));
+    }
+    adjust(to);
+    to->Post();
+    return to->FieldByName(key)->AsInteger();
+}
+
+void addEntry(TSetOfMapId& map, int oldId, int newId, int kind, const QString& text)
+{
+    TMapId* entry = map.Get(map.Add());
+    entry->IdImport = oldId;
+    entry->IdCurrent = newId;
+    entry->Kind = kind;
+    entry->Nazwa = text;
+}
+
+bool present(const std::optional<QString>& text)
+{
+    return text.has_value() && !text->isEmpty();
+}
+
+double repointNorm(double stored, const TSetOfMapId* map)
+{
+    TIdsPN ids = TIdsPN::FromDouble(stored);
+    ids.IdWsk1 = int16_t(mappedId(map, ids.IdWsk1) & 0xFFFF);
+    ids.IdWsk2 = int16_t(mappedId(map, ids.IdWsk2) & 0xFFFF);
+    return ids.ToDouble();
+}
+
+bool normUnset(TTable* table)
+{
+    const TIdsPN ids = TIdsPN::FromDouble(table->FieldByName("IdsPN")->AsFloat());
+    return ids.IdWsk1 == 0 && ids.IdWsk2 == 0 && ids.FlagiMetody == 0 && ids.FlagiOdpowiedzi == 0
+        && table->FieldByName("Prawdop1PN")->AsFloat() == 0 && table->FieldByName("Skutki1PN")->AsFloat() == 0
+        && table->FieldByName("NDS_Max1PN")->AsFloat() == 0 && table->FieldByName("NDS_Max2PN")->AsFloat() == 0;
+}
+
+bool riskScoreUnset(TTable* table)
+{
+    return table->FieldByName("Ekspozycja")->AsFloat() <= 0 && table->FieldByName("Prawdop")->AsFloat() <= 0
+        && table->FieldByName("Skutki")->AsInteger() < 1;
+}
+
+// Rewrites column of every row of table through map; values without an entry stay.
+void repointColumn(TTable* table, const QString& column, const std::function<int(int)>& map)
+{
+    TableTransaction transaction(*table);
+    table->SetFiltered(false);
+    for (table->First(); !table->Eof() && !table->IsEmpty(); table->Next()) {
+        TField* field = table->FieldByName(column);
+        const int value = field->AsInteger();
+        const int mapped = map(value);
+        if (mapped != value) {
+            table->Edit();
+            field->SetAsInteger(mapped);
+            table->Post();
+        }
+    }
+    transaction.Commit();
+}
+
+bool copyFolder(const QString& from, const QString& to, QString& reason)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!copyTableFile(source, target)) {
+            reason = "Nie można skopiować pliku '" + source + "'.";
+            return false;
+        }
+    }
+    return true;
+}
+
+void removeCompanyFiles(const QString& folder, int firmId)
+{
+    const QRegularExpression pattern(
+        QStringLiteral("^(%1)_%2\\.[^.]+$").arg(TFirmSession::CompanyTableBases().join('|')).arg(firmId),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (pattern.match(name).hasMatch())
+            QFile::remove(folder + "/" + name);
+    }
+}
+
+} // namespace
+
+bool ndsMatches(const TNds& imported, const TNds& local)
+{
+    bool shared = false;
+    for (const auto& [a, b] : {std::pair{&imported.Nazwa, &local.Nazwa}, std::pair{&imported.Opis, &local.Opis},
+                               std::pair{&imported.Jednostka, &local.Jednostka}}) {
+        if (!present(*a) || !present(*b))
+            continue;
+        if (**a != **b)
+            return false;
+        shared = true;
+    }
+    return shared;
+}
+
+const TMapId* findEntry(const TSetOfMapId* map, int oldId)
+{
+    if (!map)
+        return nullptr;
+    for (const auto& entry : map->Items) {
+        if (entry->IdImport == oldId)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+int mappedId(const TSetOfMapId* map, int oldId)
+{
+    const TMapId* entry = findEntry(map, oldId);
+    return entry ? entry->IdCurrent : oldId;
+}
+
+QString importedCompanyFileName(const QString& name, int oldId, int newId)
+{
+    for (const QString& shared : sharedTables()) {
+        if (name.compare(shared, Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    const QString suffix = "_" + QString::number(oldId);
+    const int dot = int(name.lastIndexOf('.'));
+    if (dot < 0)
+        return {};
+    const QString stem = name.left(dot);
+    QString extension = name.mid(dot);
+    if (!stem.endsWith(suffix, Qt::CaseInsensitive))
+        return {};
+    const QString base = stem.left(stem.size() - suffix.size());
+    if (extension.compare(".DB", Qt::CaseInsensitive) == 0)
+        extension = ".db";
+    for (QString table : TFirmSession::CompanyTableBases()) {
+        if (table.compare(base, Qt::CaseInsensitive) == 0)
+            return table + "_" + QString::number(newId) + extension;
+    }
+    return {};
+}
+
+TImportFirma::TImportFirma() = default;
+TImportFirma::~TImportFirma() = default;
+
+void TImportFirma::SetPhase(int phase)
+{
+    if (Progress)
+        Progress->SetPhase(phase);
+}
+
+void TImportFirma::SetMax(double maximum)
+{
+    if (Progress)
+        Progress->SetMax(maximum);
+}
+
+void TImportFirma::SetPosition(double position)
+{
+    if (Progress)
+        Progress->SetPosition(position);
+}
+
+QString TImportFirma::ExportedFile(const QString& name) const
+{
+    const QString found = findFileIgnoringCase(TempDir, Info.Nazwa + "_" + name);
+    return found.isEmpty() ? QString() : TempDir + found;
+}
+
+void TImportFirma::ReadHeader(const QString& fileName)
+{
+    ExportDate = 0.0;
+    Description.clear();
+    ImportName.clear();
+    if (ReadInfo(fileName) != 0)
+        return;
+    ExportDate = Info.Data;
+    Description = Info.Opis;
+    ImportName = Info.Nazwa;
+}
+
+void TImportFirma::ReadPassword(const QString& fileName, QString& password)
+{
+    password.clear();
+    if (ReadInfo(fileName) != 0)
+        return;
+    const QString file = ExportedFile("Firma.DB");
+    if (file.isEmpty())
+        return;
+    TFirmSession firms(TempDir, "ImpEx", QFileInfo(file).fileName());
+    if (firms.Opened && firms.Table && firms.Table->Active() && !firms.Table->IsEmpty()) {
+        firms.Table->First();
+        password = firms.Table->FieldByName("Haslo")->AsString();
+    }
+}
+
+int TImportFirma::Import(const QString& fileName)
+{
+    ImportFileName = fileName;
+    NewFirmId = -1;
+    if (CheckImportFile(fileName) != 0)
+        return 1;
+    QString reason;
+    if (!Staged(reason)) {
+        NewFirmId = -1;
+        ErrorText = "Import przedsiębiorstwa nie powiódł się; dane pozostały bez zmian.\r\n" + reason;
+        showMessage(ErrorText, "Błąd...", MsgButtons::Ok, MsgIcon::Information);
+        return 0;
+    }
+    RiskStore->FreeCaches();
+    if (RiskStore->NdsList)
+        RiskStore->NdsList->LoadFromFile();
+    return 0;
+}
+
+bool TImportFirma::Staged(QString& reason)
+{
+    const QString target = RiskStore->CurrentDir;
+    DataSetSwap swap(target);
+    if (!swap.ready(&reason))
+        return false;
+    SetPhase(0);
+    if (!copyFolder(target, swap.stagingFolder(), reason))
+        return false;
+    try {
+        CurrentFolder staging(swap.stagingFolder());
+        RunPhases();
+    } catch (const Exception& e) {
+        reason = e.Message();
+        return false;
+    }
+    if (NewFirmId <= 0) {
+        reason = "Nie można dopisać przedsiębiorstwa do tabeli przedsiębiorstw.";
+        return false;
+    }
+    return swap.commit(&reason);
+}
+
+void TImportFirma::RunPhases()
+{
+    CreateFirmRecord();
+    if (NewFirmId <= 0)
+        return;
+    MergePzp();
+    CopyFirmFiles();
+    MergeGlobalBases();
+}
+
+void TImportFirma::MergeGlobalBases()
+{
+    MergeNds();
+    MergeKatDor();
+    MergeDor();
+    MergeKatZagr();
+    MergeZagrOpis();
+    MergeZagr();
+    RelinkFirmData();
+    MergeDorZagr();
+    MergeKatZagrZagr();
+    MergeZagrOpisZagr();
+}
+
+void TImportFirma::CreateFirmRecord()
+{
+    SetPhase(1);
+    const QString file = ExportedFile("Firma.DB");
+    if (file.isEmpty())
+        throw Exception("Brak tabeli przedsiębiorstw w pliku importowanym.");
+    TFirmSession exported(TempDir, "ImpEx", QFileInfo(file).fileName());
+    requireOpened(exported, file);
+    TFirmSession local(false);
+    requireOpened(local, RiskStore->CurrentDir + "/Firma.db");
+    if (exported.Table->IsEmpty())
+        throw Exception("Brak przedsiębiorstwa w pliku '" + file + "'.");
+    exported.Table->First();
+    TTable* from = exported.Table;
+    NewFirmId = appendCopy(from, local.Table, "Id_firm", [&](TTable* to) {
+        to->FieldByName("Nazwa")->SetAsString(ImportName);
+        to->FieldByName("Uzytkownik")->SetAsString(UserName);
+        to->FieldByName("Imie")->SetAsString(FirstName);
+        to->FieldByName("Nazwisko")->SetAsString(Surname);
+        to->FieldByName("Haslo")->SetAsString(Password);
+    });
+}
+
+void TImportFirma::MergePzp()
+{
+    SetPhase(3);
+    TPzpSession local(0, false);
+    requireOpened(local, RiskStore->CurrentDir + "/Pzp_0.db");
+    MergePzpFile(local.Table, "Pzp_" + QString::number(Info.Id_firm) + ".DB");
+    MergePzpFile(local.Table, "Pzp_0.DB");
+}
+
+void TImportFirma::MergePzpFile(TTable* local, const QString& member)
+{
+    const QString file = ExportedFile(member);
+    if (file.isEmpty())
+        return;
+    TPzpSession exported(TempDir, "ImpEx", QFileInfo(file).fileName());
+    requireOpened(exported, file);
+    QSet<QString> known;
+    for (local->First(); !local->Eof() && !local->IsEmpty(); local->Next())
+        known.insert(local->FieldByName("Opis")->AsString());
+    TTable* from = exported.Table;
+    SetMax(from->RecordCount());
+    int row = 0;
+    TableTransaction transaction(*local);
+    for (from->First(); !from->Eof() && !from->IsEmpty(); from->Next()) {
+        SetPosition(row++);
+        const QString text = from->FieldByName("Opis")->AsString();
+        if (known.contains(text))
+            continue;
+        local->Append();
+        local->FieldByName("Opis")->SetAsString(text);
+        local->Post();
+        known.insert(text);
+    }
+    transaction.Commit();
+}
+
+int TImportFirma::CopyFirmFiles()
+{
+    SetPhase(2);
+    if (NewFirmId <= 0)
+        return 0;
+    Names = MemberNames();
+    SetMax(Names.size());
+    const QString folder = RiskStore->CurrentDir;
+    removeCompanyFiles(folder, NewFirmId);
+    const QString prefix = Info.Nazwa + "_";
+    for (int i = 0; i < Names.size(); ++i) {
+        SetPosition(i);
+        const QString name = Names[i].mid(prefix.size());
+        const QString target = importedCompanyFileName(name, Info.Id_firm, NewFirmId);
+        if (target.isEmpty())
+            continue;
+        const QString source = ExportedFile(name);
+        if (!copyTableFile(source, folder + "/" + target))
+            throw Exception("Nie można skopiować pliku '" + source + "' do '" + folder + "'.");
+    }
+    return 1;
+}
+
+void TImportFirma::MergeNds()
+{
+    SetPhase(8);
+    const QString file = ExportedFile("NDS.txt");
+    if (file.isEmpty())
+        return;
+    TSetNds local(RiskStore->CurrentDir + "/NDS.txt");
+    TSetNds imported(file);
+    NdsMap = std::make_unique<TSetOfMapId>();
+    SetMax(imported.Count);
+    for (int i = 0; i < imported.Count; ++i) {
+        SetPosition(i);
+        const TNds* entry = imported.Get(i);
+        if (!entry || entry->Flaga == 0)
+            continue;
+        const TNds* match = nullptr;
+        for (int j = 0; j < local.Count && !match; ++j) {
+            if (local.Get(j) && ndsMatches(*entry, *local.Get(j)))
+                match = local.Get(j);
+        }
+        if (match) {
+            if (match->Id != entry->Id)
+                addEntry(*NdsMap, entry->Id, match->Id, -1, match->Nazwa.value_or(QString()));
+            continue;
+        }
+        auto* copy = new TNds(*entry);
+        local.Add(copy);
+        addEntry(*NdsMap, entry->Id, copy->Id, -1, copy->Nazwa.value_or(QString()));
+    }
+    local.SaveToFile();
+}
+
+void TImportFirma::MergeCatalogue(int phase, const QString& member, TDBSession& local, const QString& key,
+                                  const QString& name, std::unique_ptr<TSetOfMapId>& map, bool identity)
+{
+    SetPhase(phase);
+    const QString file = ExportedFile(member);
+    if (file.isEmpty())
+        return;
+    requireOpened(local, member);
+    std::unique_ptr<TDBSession> exported;
+    const QString table = QFileInfo(file).fileName();
+    if (phase == 6)
+        exported = std::make_unique<TDorKatSession>(TempDir, "ImpEx", table);
+    else if (phase == 5)
+        exported = std::make_unique<TDorSession>(TempDir, "ImpEx", table);
+    else if (phase == 10)
+        exported = std::make_unique<TKatZagrSession>(TempDir, "ImpEx", table);
+    else
+        exported = std::make_unique<TZagrOpisSession>(TempDir, "ImpEx", table);
+    requireOpened(*exported, file);
+    map = std::make_unique<TSetOfMapId>();
+    TTable* to = local.Table;
+    QHash<QString, int> known;
+    SetMax(to->RecordCount());
+    int row = 0;
+    for (to->First(); !to->Eof() && !to->IsEmpty(); to->Next()) {
+        SetPosition(row++);
+        const QString text = to->FieldByName(name)->AsString();
+        if (!known.contains(text))
+            known.insert(text, to->FieldByName(key)->AsInteger());
+    }
+    TTable* from = exported->Table;
+    SetPosition(0);
+    SetMax(from->RecordCount());
+    row = 0;
+    TableTransaction transaction(*to);
+    for (from->First(); !from->Eof() && !from->IsEmpty(); from->Next()) {
+        SetPosition(row++);
+        const QString text = from->FieldByName(name)->AsString();
+        const int oldId = from->FieldByName(key)->AsInteger();
+        const auto found = known.constFind(text);
+        if (found != known.constEnd()) {
+            if (identity || found.value() != oldId)
+                addEntry(*map, oldId, found.value(), -1, text);
+            continue;
+        }
+        const int newId = appendCopy(from, to, key, [&](TTable* target) {
+            if (phase == 5) {
+                TField* category = target->FieldByName("Id_katDor");
+                category->SetAsInteger(mappedId(KatDorMap.get(), category->AsInteger()));
+            }
+        });
+        known.insert(text, newId);
+        addEntry(*map, oldId, newId, -1, text);
+    }
+    transaction.Commit();
+}
+
+void TImportFirma::MergeKatDor()
+{
+    TDorKatSession local(false);
+    MergeCatalogue(6, "KatDor_0.DB", local, "Id_katDor", "Nazwa", KatDorMap, false);
+}
+
+void TImportFirma::MergeDor()
+{
+    TDorSession local(false);
+    MergeCatalogue(5, "Dor_0.DB", local, "Id_dor", "Opis", DorMap, true);
+}
+
+void TImportFirma::MergeKatZagr()
+{
+    TKatZagrSession local(false);
+    MergeCatalogue(10, "KatZagr.DB", local, "Id_KatZagr", "Nazwa", KatZagrMap, true);
+}
+
+void TImportFirma::MergeZagrOpis()
+{
+    TZagrOpisSession local(false);
+    MergeCatalogue(11, "ZagrOpis.DB", local, "Id_ZagrOpis", "Nazwa", ZagrOpisMap, true);
+}
+
+void TImportFirma::MergeZagr()
+{
+    SetPhase(4);
+    const QString file = ExportedFile("Zagr_0.DB");
+    if (file.isEmpty())
+        return;
+    ZagrMap = std::make_unique<TSetOfMapId>();
+    TZagrSession local(0, -1, false);
+    requireOpened(local, RiskStore->CurrentDir + "/Zagr_0.db");
+    TZagrSession exported(TempDir, QFileInfo(file).fileName(), 0, -1, "ImpEx");
+    requireOpened(exported, file);
+    TTable* to = local.Table;
+    QHash<QString, int> templates;
+    SetMax(to->RecordCount());
+    int row = 0;
+    for (to->First(); !to->Eof() && !to->IsEmpty(); to->Next()) {
+        SetPosition(row++);
+        if (to->FieldByName("Id_parent")->AsInteger() > 0)
+            continue;
+        const QString name = to->FieldByName("Nazwa")->AsString();
+        if (!templates.contains(name))
+            templates.insert(name, to->FieldByName("Id_zagr")->AsInteger());
+    }
+    TTable* from = exported.Table;
+    SetPosition(0);
+    SetMax(from->RecordCount());
+    row = 0;
+    QHash<int, int> groups;
+    TableTransaction transaction(*to);
+    for (from->First(); !from->Eof() && !from->IsEmpty(); from->Next()) {
+        SetPosition(row++);
+        const int owner = from->FieldByName("Id_gzagr")->AsInteger();
+        if (owner > 0 && owner != Info.Id_firm)
+            continue;
+        const int oldId = from->FieldByName("Id_zagr")->AsInteger();
+        const int parent = from->FieldByName("Id_parent")->AsInteger();
+        const QString name = from->FieldByName("Nazwa")->AsString();
+        if (parent >= 1) {
+            const int newId = appendCopy(from, to, "Id_zagr", [&](TTable* target) {
+                target->FieldByName("Id_gzagr")->SetAsInteger(NewFirmId);
+                TField* ids = target->FieldByName("IdsPN");
+                ids->SetAsFloat(repointNorm(ids->AsFloat(), NdsMap.get()));
+            });
+            const int group = groups.value(parent, newId);
+            groups.insert(parent, group);
+            addEntry(*ZagrMap, parent, group, 2, name);
+            m_rowIds.insert(oldId, newId);
+            m_neutralRows.append(newId);
+            continue;
+        }
+        const auto match = templates.constFind(name);
+        if (match == templates.constEnd()) {
+            const int newId = appendCopy(from, to, "Id_zagr", [&](TTable* target) {
+                target->FieldByName("Id_gzagr")->SetAsInteger(-1);
+                TField* ids = target->FieldByName("IdsPN");
+                ids->SetAsFloat(repointNorm(ids->AsFloat(), NdsMap.get()));
+            });
+            templates.insert(name, newId);
+            addEntry(*ZagrMap, oldId, newId, 1, name);
+            m_rowIds.insert(oldId, newId);
+            continue;
+        }
+        const int localId = match.value();
+        if (localId != oldId)
+            addEntry(*ZagrMap, oldId, localId, 0, name);
+        m_rowIds.insert(oldId, localId);
+        if (!to->Locate("Id_zagr", localId))
+            continue;
+        const bool fillOpis = to->FieldByName("Opis")->AsString().isEmpty();
+        const bool fillRiskScore = RiskScoreUpdate && riskScoreUnset(to);
+        const bool fillNorm = PolskaNormaUpdate && normUnset(to);
+        if (!fillOpis && !fillRiskScore && !fillNorm)
+            continue;
+        to->Edit();
+        if (fillOpis)
+            copyColumns(from, to, {"Opis"});
+        if (fillRiskScore)
+            copyColumns(from, to, riskScoreColumns);
+        if (fillNorm) {
+            copyColumns(from, to, normColumns);
+            TField* ids = to->FieldByName("IdsPN");
+            ids->SetAsFloat(repointNorm(ids->AsFloat(), NdsMap.get()));
+        }
+        to->Post();
+    }
+    transaction.Commit();
+}
+
+void TImportFirma::RelinkFirmData()
+{
+    SetPhase(9);
+    const TSetOfMapId* map = ZagrMap.get();
+    auto templateOf = [map](int id) {
+        for (const auto& entry : map->Items) {
+            if (entry->IdImport == id && entry->Kind != 2)
+                return entry->IdCurrent;
+        }
+        return id;
+    };
+    auto groupOf = [map](int id) {
+        for (const auto& entry : map->Items) {
+            if (entry->IdImport == id && entry->Kind == 2)
+                return entry->IdCurrent;
+        }
+        return id;
+    };
+    {
+        TDorZagrSession links(NewFirmId, false);
+        requireOpened(links, RiskStore->CurrentDir + "/DorZagr_" + QString::number(NewFirmId) + ".db");
+        if (DorMap)
+            repointColumn(links.Table, "Id_dor", [this](int id) { return mappedId(DorMap.get(), id); });
+    }
+    if (!map)
+        return;
+    if (!m_neutralRows.isEmpty()) {
+        TZagrSession local(0, -1, false);
+        requireOpened(local, RiskStore->CurrentDir + "/Zagr_0.db");
+        TableTransaction transaction(*local.Table);
+        for (const int id : m_neutralRows) {
+            if (!local.Table->Locate("Id_zagr", id))
+                continue;
+            local.Table->Edit();
+            TField* work = local.Table->FieldByName("Id_pzp");
+            work->SetAsInteger(templateOf(work->AsInteger()));
+            TField* parent = local.Table->FieldByName("Id_parent");
+            parent->SetAsInteger(groupOf(parent->AsInteger()));
+            local.Table->Post();
+        }
+        transaction.Commit();
+    }
+    TZagrSession hazards(NewFirmId, -1, false);
+    requireOpened(hazards, RiskStore->CurrentDir + "/Zagr_" + QString::number(NewFirmId) + ".db");
+    SetMax(hazards.Table->RecordCount());
+    repointColumn(hazards.Table, "Id_gzagr", templateOf);
+    repointColumn(hazards.Table, "Id_parent", groupOf);
+    if (NdsMap && !NdsMap->Items.empty()) {
+        TTable* table = hazards.Table;
+        TableTransaction transaction(*table);
+        int row = 0;
+        for (table->First(); !table->Eof() && !table->IsEmpty(); table->Next()) {
+            SetPosition(row++);
+            TField* ids = table->FieldByName("IdsPN");
+            const double stored = ids->AsFloat();
+            const double mapped = repointNorm(stored, NdsMap.get());
+            if (TIdsPN::FromDouble(mapped).IdWsk1 != TIdsPN::FromDouble(stored).IdWsk1
+                || TIdsPN::FromDouble(mapped).IdWsk2 != TIdsPN::FromDouble(stored).IdWsk2) {
+                table->Edit();
+                ids->SetAsFloat(mapped);
+                table->Post();
+            }
+        }
+        transaction.Commit();
+    }
+    TDzkorSession actions(NewFirmId, false);
+    requireOpened(actions, RiskStore->CurrentDir + "/Dzkor_" + QString::number(NewFirmId) + ".db");
+    repointColumn(actions.Table, "Id_gzagr", templateOf);
+}
+
+void TImportFirma::MergeLinks(int phase, const QString& member, TDBSession& local, const QString& hazard,
+                              const QString& other, const TSetOfMapId* otherMap)
+{
+    SetPhase(phase);
+    const QString file = ExportedFile(member);
+    if (file.isEmpty())
+        return;
+    requireOpened(local, member);
+    std::unique_ptr<TDBSession> exported;
+    const QString table = QFileInfo(file).fileName();
+    if (phase == 7)
+        exported = std::make_unique<TDorZagrSession>(TempDir, "ImpEx", table);
+    else if (phase == 12)
+        exported = std::make_unique<TKatZagrZagrSession>(TempDir, "ImpEx", table);
+    else
+        exported = std::make_unique<TZagrOpisZagrSession>(TempDir, "ImpEx", table);
+    requireOpened(*exported, file);
+    TTable* to = local.Table;
+    QSet<QPair<int, int>> known;
+    for (to->First(); !to->Eof() && !to->IsEmpty(); to->Next())
+        known.insert({to->FieldByName(other)->AsInteger(), to->FieldByName(hazard)->AsInteger()});
+    TTable* from = exported->Table;
+    SetMax(from->RecordCount());
+    int row = 0;
+    TableTransaction transaction(*to);
+    for (from->First(); !from->Eof() && !from->IsEmpty(); from->Next()) {
+        SetPosition(row++);
+        const auto target = m_rowIds.constFind(from->FieldByName(hazard)->AsInteger());
+        const int otherOld = from->FieldByName(other)->AsInteger();
+        const TMapId* entry = findEntry(otherMap, otherOld);
+        if (target == m_rowIds.constEnd() || !entry)
+            continue;
+        const QPair<int, int> pair{entry->IdCurrent, target.value()};
+        if (known.contains(pair))
+            continue;
+        to->Append();
+        to->FieldByName(other)->SetAsInteger(pair.first);
+        to->FieldByName(hazard)->SetAsInteger(pair.second);
+        to->Post();
+        known.insert(pair);
+    }
+    transaction.Commit();
+}
+
+void TImportFirma::MergeDorZagr()
+{
+    TDorZagrSession local(0, false);
+    MergeLinks(7, "DorZagr_0.DB", local, "Id_zagr", "Id_dor", DorMap.get());
+}
+
+void TImportFirma::MergeKatZagrZagr()
+{
+    TKatZagrZagrSession local(false);
+    MergeLinks(12, "KatZagrZagr.DB", local, "Id_Zagr", "Id_KatZagr", KatZagrMap.get());
+}
+
+void TImportFirma::MergeZagrOpisZagr()
+{
+    TZagrOpisZagrSession local(false);
+    MergeLinks(13, "ZagrOpisZagr.DB", local, "Id_Zagr", "Id_ZagrOpis", ZagrOpisMap.get());
+}
