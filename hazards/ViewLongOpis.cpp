@@ -1,6 +1,8 @@
 #include "hazards/ViewLongOpis.h"
 
 #include "components/DrawGridEx.h"
+#include "components/QRGridEx.h"
+#include "registers/RaportUniversal.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -68,8 +70,6 @@ void TView_Long_Opis::buildUi()
     auto* buttons = new QHBoxLayout;
     BDrukuj = new QPushButton("Drukuj", this);
     BDrukuj->setObjectName("BDrukuj");
-    // The list printout has no report to print with yet.
-    BDrukuj->setEnabled(false);
     BClose = new QPushButton("Zamknij", this);
     BClose->setObjectName("BClose");
     buttons->addWidget(createSuggestionButton(this));
@@ -77,6 +77,7 @@ void TView_Long_Opis::buildUi()
     buttons->addWidget(BDrukuj);
     buttons->addWidget(BClose);
     layout->addLayout(buttons);
+    connectCommand(BDrukuj, &QPushButton::clicked, [this] { PrintGridList(this, DrawOpis, windowTitle()); });
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     setDefaultButton(BClose);
     setCancelButton(BClose);

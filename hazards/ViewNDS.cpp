@@ -1,6 +1,8 @@
 #include "hazards/ViewNDS.h"
 
 #include "components/DrawGridEx.h"
+#include "components/QRGridEx.h"
+#include "registers/RaportUniversal.h"
 #include "data/Nds.h"
 #include "data/RiskStore.h"
 #include "hazards/ViewNDSEdit.h"
@@ -73,8 +75,7 @@ void TView_NDS::buildUi()
     connectCommand(BEdit, &TView_NDS::BEditClick);
     connectCommand(BDelete, &TView_NDS::BDeleteClick);
     connectCommand(BSave, &TView_NDS::BSaveClick);
-    // The list printout has no report to print with yet.
-    BDrukuj->setEnabled(false);
+    connectCommand(BDrukuj, &QPushButton::clicked, [this] { PrintGridList(this, DrawNDS, windowTitle()); });
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     setCancelButton(BClose);
 }

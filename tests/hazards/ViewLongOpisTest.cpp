@@ -4,7 +4,13 @@
 #include "platform/gui/testing/GuiTesting.h"
 #include "tests/hazards/OwnerForm.h"
 
+#include "data/Options.h"
+#include "data/RiskStore.h"
+#include "reports/Reportviewer.h"
+
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -31,6 +37,29 @@ TEST_F(ViewLongOpisTest, ShowsTheSixLevelsInOrderAndLocksTheOwnerWhileOpen)
     gui_testing::processEvents();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST_F(ViewLongOpisTest, PrintsTheGridUnderTheWindowsCaption)
+{
+    store->Options->Date_Kind = 0;   // today's date, without asking
+    auto* window = new TView_Long_Opis(&owner);
+    gui_testing::showWindow(window);
+    QString caption;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* viewer = qobject_cast<TQuickReportViewer*>(top); viewer && viewer->isVisible()) {
+                caption = viewer->windowTitle();
+                viewer->close();
+            }
+        }
+    });
+    closer.start(10);
+    gui_testing::click(window->BDrukuj);
+    closer.stop();
+    EXPECT_EQ(caption, "Opis wartości parametrów metody PN-N-18002");
+    EXPECT_TRUE(window->isEnabled());
+    window->close();
 }
 
 } // namespace
