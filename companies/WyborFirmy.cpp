@@ -2,6 +2,7 @@
 
 #include "companies/Firma.h"
 #include "components/DrawGridEx.h"
+#include "registers/RaportUniversal.h"
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
@@ -146,6 +147,7 @@ void TViewWyborFirmy::buildUi()
     connectCommand(BUsun, &TViewWyborFirmy::BUsunClick);
     connectCommand(BCopy, &TViewWyborFirmy::BCopyClick);
     connectCommand(BCopyClipBoard, &TViewWyborFirmy::BCopyClipBoardClick);
+    connectCommand(BDrukuj, &TViewWyborFirmy::BDrukujClick);
     resize(460, 420);
 }
 
@@ -390,6 +392,11 @@ void TViewWyborFirmy::BCopyClick()
     copy->Data = new TFirmParams{result, source ? source->Branza : 0, source ? source->Poziom : 0.0};
     DrawFirma->setRow(added);
     setEnabled(true);
+}
+
+void TViewWyborFirmy::BDrukujClick()
+{
+    PrintGridList(this, DrawFirma, QStringLiteral("Lista przedsiębiorstw"));
 }
 
 void TViewWyborFirmy::BCopyClipBoardClick()

@@ -42,6 +42,7 @@ public:
     void BUsunClick();
     void BCopyClick();
     void BCopyClipBoardClick();
+    void BDrukujClick();
 
     TDrawGridEx* DrawFirma = nullptr;
     QPushButton* BOK = nullptr;

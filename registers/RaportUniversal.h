@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/QRGridEx.h"
 #include "reports/Reportviewer.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class TQRBand;
-class TQRGridEx;
 class TQRLabel;
 class TQuickRep;
 class TSetTreeData;

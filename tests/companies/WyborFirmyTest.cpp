@@ -22,12 +22,17 @@ TEST(DuplicateName, FirstFreeCopyOfTheBaseName)
 }
 
 #include "components/DrawGridEx.h"
+#include "platform/report/QRPrinter.h"
+#include "platform/report/QuickRep.h"
+#include "reports/Reportviewer.h"
 #include "shell/LinkLabel.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
 #include <QLabel>
+
 #include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -209,4 +214,32 @@ TEST_F(CompanyChoice, SampleDataAreAnnouncedWhileNoCompanyIsChosen)
     processEvents();
     main->CurrentFirmId = 1;
     openChoice();
+}
+
+TEST_F(CompanyChoice, PrintPreviewsTheListOfCompanies)
+{
+    addFirm("Żuraw Sp. z o.o.", 0, 70);
+    addFirm("Betoniarnia", 0, 70);
+    store->Options->Date_Kind = 0;
+    TViewWyborFirmy* choice = openChoice();
+    QString caption;
+    QStringList printed;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* viewer = qobject_cast<TQuickReportViewer*>(widget);
+            if (!viewer || !viewer->Report)
+                continue;
+            caption = viewer->windowTitle();
+            for (const PagePrimitive& primitive : viewer->Report->QRPrinter()->Page(1)->primitives) {
+                if (const auto* text = std::get_if<TextPrimitive>(&primitive))
+                    printed.append(text->text);
+            }
+            viewer->close();
+        }
+    });
+    click(choice->BDrukuj);
+    EXPECT_EQ(caption, "Lista przedsiębiorstw");
+    EXPECT_TRUE(printed.contains("Lista przedsiębiorstw"));
+    EXPECT_TRUE(printed.contains("Betoniarnia"));
+    EXPECT_TRUE(printed.contains("Żuraw Sp. z o.o."));
 }
