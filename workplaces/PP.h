@@ -1,6 +1,25 @@
 #pragma once
 
+#include "platform/gui/FormBase.h"
+
 #include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStandardItem;
+class QStandardItemModel;
+class QToolButton;
+class QTreeView;
+class TDrawGridEx;
+class TNazwaOpis;
+class TSetTreeData;
+class TTreeData;
 
 // The work-share record that the profiles window hands to the work share dialog and that
 // dialog to the works list in pick mode.
@@ -11,4 +30,131 @@ public:
     // On the way to the dialog the other works' shares; on the way back the profile's new total.
     double Suma = 0.0;
     QString Nazwa;
+};
+
+// Opens the preview of the program clipboard's profile over the window; the main window installs it.
+void SetClipBoardPreviewOpener(std::function<void(QWidget* owner)> opener);
+// Builds, prepares and previews the characteristic of a profile; the reports install it.
+void SetProfileCharacteristicPrinter(std::function<void(QWidget* owner, int idProfil)> printer);
+
+// The job profiles of the company: profiles with their works and shares of working time, and
+// each work's share at the places of the company. Every change is written when it is made.
+class TViewPP : public FormBase {
+    Q_OBJECT
+public:
+    explicit TViewPP(QWidget* owner);
+    ~TViewPP() override;
+
+    int Perform(int message, int code, void* pointer) override;
+
+    void LoadProfList();
+    void RefreshProfRow();
+    void UpdateUdzialSums();
+    void SgPPClick();
+    void SgPzpClick();
+    void ViewMOPClick();
+    void EPzpUdzialChange();
+    void BOkClick();
+    void BUsunClick();
+    void BPzpDodajClick();
+    void BPzpZmienClick();
+    void BPzpUsunClick();
+    void BPPDodajClick();
+    void BPPZmienClick();
+    void BPPUsunClick();
+    void AddPzpToProfil(int code, int row);
+    void Kopiuj1Click();
+    void Wklejprofil1Click();
+    void Wyczyschowek1Click();
+    void Podgldprofiluwschowku1Click();
+    void PopupClipboardPopup();
+    void BDrukujClick();
+    void BitBtn1Click();
+    void BCloseClick();
+
+    std::unique_ptr<TPzp> Pzp;
+    int Id_profil = -1;
+    int Id_pzpprofil = -1;
+    double ProfilRazem = 0.0;    // the profile's total of work shares
+    double UdzialRazem = 0.0;    // the chosen work's total over the places
+    double UdzialInne = 0.0;     // the chosen work's shares at the other places
+    bool MoznaDodac = true;      // another work may still be added
+    int ReselectPzpRow = 0;
+    int ReselectProfil = 0;
+    int ReselectPzpProfil = 0;
+    std::unique_ptr<TSetTreeData> Nodes;
+
+    QSplitter* Splitter1;
+    QWidget* Panel1;
+    QWidget* Panel2;
+    QWidget* Panel5;
+    QWidget* Panel9;
+    QWidget* Panel16;
+    QWidget* Panel19;
+    TDrawGridEx* SgPP;
+    TDrawGridEx* SgPzp;
+    QTreeView* ViewMOP;
+    QStandardItemModel* MopModel;
+    QLineEdit* EPzpUdzial;
+    QLabel* LProfil;
+    QLabel* LPzpRazem;
+    QLabel* LPzp;
+    QLabel* Label9;
+    QLabel* LMop;
+    QLabel* LUdzialRazem;
+    QPushButton* BPPDodaj;
+    QPushButton* BPPZmien;
+    QPushButton* BPPUsun;
+    QPushButton* BPzpDodaj;
+    QPushButton* BPzpZmien;
+    QPushButton* BPzpUsun;
+    QPushButton* BOk;
+    QPushButton* BUsun;
+    QToolButton* SBKopiuj;
+    QToolButton* SBWklej;
+    QToolButton* SBWyczysc;
+    QToolButton* SBPodglad;
+    QMenu* PopupClipboard;
+    QAction* Kopiuj1;
+    QAction* Wklejprofil1;
+    QAction* Wyczyschowek1;
+    QAction* Podgldprofiluwschowku1;
+    QPushButton* BDrukuj;
+    QPushButton* BitBtn1;
+    QPushButton* BClose;
+    QPushButton* BUserSugest;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildProfilePanel();
+    QWidget* buildWorksPanel();
+    QWidget* buildPlacePanel();
+    void FormShow();
+    void FormActivate();
+    void FormResize();
+    void fitColumns();
+    void writeWorksHeaders();
+    TNazwaOpis* profileAt(int row) const;
+    int chosenProfileRow() const;
+    void fillProfileRow(int row, TNazwaOpis* profile, bool hasDate);
+    void emptyWorksGrid();
+    void showProfileTotal();
+    void setProfileButtons(bool enabled);
+    void setClipboardButtons();
+    TTreeData* chosenNode() const;
+    QStandardItem* itemOf(const TTreeData* node) const;
+    void openShareDialog(int mode);
+    void addWork();
+    void changeWork();
+    void closedNameDialog(int row);
+    void freeProfiles();
+
+    bool m_shown = false;
+    bool m_filled = false;
 };
