@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QColor>
+
+// The company the main window has chosen; -1 without a main window or a choice.
+int currentFirmId();
+
+// The font colours of rows by their state: appended, changed, deleted.
+namespace rowColours {
+inline const QColor appended{0, 128, 0};
+inline const QColor changed{0, 0, 255};
+inline const QColor deleted{255, 0, 0};
+} // namespace rowColours

@@ -1,0 +1,135 @@
+#include "registers/ViewOcenyAllEdit.h"
+
+#include "data/Ocena.h"
+#include "platform/system/DateTime.h"
+#include "registers/ViewOcenyAll.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Day 0 of the tables; the picker shows it as unset.
+const QDate unsetDay(1899, 12, 30);
+
+} // namespace
+
+QDateEdit* MakeDayPicker(QWidget* parent, const QString& name)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setMinimumDate(unsetDay);
+    picker->setSpecialValueText(QStringLiteral("nie ustalono"));
+    return picker;
+}
+
+void SetPickerDay(QDateEdit* picker, double value)
+{
+    const QDate day = value > 0 ? dateFromValue(value) : unsetDay;
+    picker->setDate(day.isValid() ? day : unsetDay);
+}
+
+double PickerDay(const QDateEdit* picker)
+{
+    const QDate day = picker->date();
+    return day <= unsetDay ? 0.0 : toDateTimeValue(day);
+}
+
+TView_OcenyAllEdit::TView_OcenyAllEdit(TView_OcenyAll* owner, TOcenyPlan_4* plan)
+    : FormBase(owner, FormKind::MdiChild), m_list(owner), m_plan(plan)
+{
+    setObjectName(QStringLiteral("View_OcenyAllEdit"));
+    buildUi();
+    setWindowTitle(QStringLiteral("Edycja oceny ryzyka..."));
+    if (QMdiSubWindow* frame = subWindow())
+        frame->setWindowFlags(Qt::SubWindow | Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint);
+    resize(249, 194);
+    placeOnMainWindow();
+}
+
+void TView_OcenyAllEdit::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Nazwa profilu"), this));
+    LProfil = new QLabel(this);
+    LProfil->setObjectName(QStringLiteral("LProfil"));
+    QFont bold = LProfil->font();
+    bold.setBold(true);
+    LProfil->setFont(bold);
+    LProfil->setWordWrap(true);
+    layout->addWidget(LProfil);
+    auto* dates = new QGridLayout;
+    QDateEdit** pickers[] = {&Data_1, &Data_2, &Data_3, &Data_4};
+    for (int k = 0; k < 4; ++k) {
+        const QString caption = k == 0 ? QStringLiteral("Data wykonania oceny:") : QStringLiteral("Data następnej oceny:");
+        dates->addWidget(new QLabel(caption, this), k, 0);
+        *pickers[k] = MakeDayPicker(this, QStringLiteral("Data_%1").arg(k + 1));
+        dates->addWidget(*pickers[k], k, 1);
+    }
+    layout->addLayout(dates);
+    auto* buttons = new QHBoxLayout;
+    BCancel = new QPushButton(QStringLiteral("Anuluj"), this);
+    BCancel->setObjectName(QStringLiteral("BCancel"));
+    BSave = new QPushButton(QStringLiteral("Zapisz"), this);
+    BSave->setObjectName(QStringLiteral("BSave"));
+    buttons->addWidget(createSuggestionButton(this));
+    buttons->addStretch();
+    buttons->addWidget(BCancel);
+    buttons->addWidget(BSave);
+    layout->addLayout(buttons);
+    connectCommand(BSave, &TView_OcenyAllEdit::BSaveClick);
+    connectCommand(BCancel, &TView_OcenyAllEdit::BCancelClick);
+    setCancelButton(BCancel);
+}
+
+QDateEdit* TView_OcenyAllEdit::picker(int index) const
+{
+    QDateEdit* const pickers[] = {Data_1, Data_2, Data_3, Data_4};
+    return pickers[index];
+}
+
+void TView_OcenyAllEdit::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (!m_shown) {
+        const HourglassCursor hourglass;
+        ShowDates();
+    }
+    m_shown = true;
+}
+
+void TView_OcenyAllEdit::ShowDates()
+{
+    for (int k = 0; k < 4; ++k)
+        SetPickerDay(picker(k), m_plan->Values.at(std::size_t(k))->Value);
+    LProfil->setText(m_plan->Nazwa);
+}
+
+void TView_OcenyAllEdit::StoreDates()
+{
+    for (int k = 0; k < 4; ++k) {
+        TOcenaPlan& value = *m_plan->Values.at(std::size_t(k));
+        value.Value = PickerDay(picker(k));
+        value.Type = k + 1;
+    }
+    m_list->RefreshRow();
+}
+
+void TView_OcenyAllEdit::BSaveClick()
+{
+    StoreDates();
+    close();
+}
+
+void TView_OcenyAllEdit::BCancelClick()
+{
+    close();
+}
