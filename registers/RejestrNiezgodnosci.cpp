@@ -1,0 +1,394 @@
+#include "registers/RejestrNiezgodnosci.h"
+
+#include "components/DrawGridPro.h"
+#include "components/QRGridEx.h"
+#include "data/Dzkor.h"
+#include "data/Options.h"
+#include "data/PracownikSession.h"
+#include "data/RiskStore.h"
+#include "data/Zagr.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/NumberFormat.h"
+#include "registers/CurrentFirm.h"
+#include "registers/RaportNiezgoda.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Columns = 14;
+
+TViewRejestrNiezgodnosci::EditorOpener& editorOpener()
+{
+    static TViewRejestrNiezgodnosci::EditorOpener opener;
+    return opener;
+}
+
+bool suitsMethod(const TDzkor& entry, int method)
+{
+    return method == 1 ? entry.TypNiezgodnosci > 2 : entry.TypNiezgodnosci < 3;
+}
+
+const TDzInfoList::value_type* descriptionOf(const TDzInfoList& list, int id)
+{
+    for (const auto& item : list)
+        if (item.second && item.second->Id_dzkor == id)
+            return &item;
+    return nullptr;
+}
+
+QString dateText(double value)
+{
+    return value > 0 ? QLocale().toString(dateFromValue(value), QLocale::ShortFormat) : QStringLiteral("-");
+}
+
+QString amount(double value)
+{
+    return formatFloat(QStringLiteral("0.0###"), value) + QStringLiteral(" zł");
+}
+
+void addRows(std::vector<NonconformityRow>& rows, TSetOfDzkor* set, const TDzInfoList& info, bool shared,
+             int method)
+{
+    for (int i = 0; set && i < set->Count; ++i) {
+        TDzkor& entry = set->Items[i];
+        if (!suitsMethod(entry, method))
+            continue;
+        const auto* described = descriptionOf(info, entry.Id_dzkor);
+        // The shared table holds the neutral entries of every company: only this company's are
+        // described, and only those belong here beside the template-hazard entries.
+        if (shared && entry.Id_gzagr >= 1 && !described)
+            continue;
+        rows.push_back({&entry, shared, described ? described->second.get() : nullptr,
+                        described ? described->first : QString()});
+    }
+}
+
+} // namespace
+
+std::vector<NonconformityRow> NonconformityRows(TSetOfDzkor* company, const TDzInfoList& companyInfo,
+                                                TSetOfDzkor* shared, const TDzInfoList& sharedInfo, int method)
+{
+    std::vector<NonconformityRow> rows;
+    addRows(rows, shared, sharedInfo, true, method);
+    addRows(rows, company, companyInfo, false, method);
+    return rows;
+}
+
+QStringList NonconformityTexts(const TDzkor& e, const QString& typ)
+{
+    const bool realised = e.Realizacja > 0;
+    const bool verified = e.Weryfikacja > 0;
+    return {dateText(e.Data),
+            typ,
+            formatFloat(QStringLiteral("0.0###"), e.Doruza1),
+            e.Przyczyna,
+            e.OpisDzialania,
+            e.Osoba1,
+            dateText(e.Termin),
+            amount(e.Budzet),
+            dateText(e.Realizacja),
+            realised ? amount(e.Koszt) : QStringLiteral("-"),
+            realised ? e.Osoba2 : QStringLiteral("-"),
+            dateText(e.Weryfikacja),
+            verified ? e.Osoba3 : QStringLiteral("-"),
+            verified && e.Doruza2 > 0 ? formatFloat(QStringLiteral("0.0###"), e.Doruza2) : QStringLiteral("-")};
+}
+
+QColor NonconformityColour(int stan)
+{
+    switch (stan) {
+    case 2:
+        return rowColours::appended;
+    case 3:
+        return rowColours::changed;
+    case 4:
+        return rowColours::deleted;
+    default:
+        return gridColors::windowText;
+    }
+}
+
+const QStringList& NonconformityHeaders()
+{
+    static const QStringList headers{"Data",
+                                     "Typ",
+                                     "Poziom ryzyka",
+                                     "Przyczyna",
+                                     "Działania",
+                                     "Osoba odpowiedzialna",
+                                     "Planowany termin",
+                                     "Planowany budżet",
+                                     "Data realizacji",
+                                     "Koszt poniesiony",
+                                     "Osoba potwierdzająca realizację",
+                                     "Data potwierdzenia skuteczności",
+                                     "Osoba potwierdzjąca skuteczność",
+                                     "Wartość ryzyka po weryfikacji"};
+    return headers;
+}
+
+void TViewRejestrNiezgodnosci::SetEditorOpener(EditorOpener opener)
+{
+    editorOpener() = std::move(opener);
+}
+
+TViewRejestrNiezgodnosci::TViewRejestrNiezgodnosci(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
+{
+    setObjectName(QStringLiteral("ViewRejestrNiezgodnosci"));
+    buildUi();
+    setWindowTitle(QStringLiteral("Rejestr niezgodności i działań korygujących"));
+    Method = RiskStore && RiskStore->Options ? RiskStore->Options->Method : 0;
+    fillWorkArea();
+    show();
+}
+
+TViewRejestrNiezgodnosci::~TViewRejestrNiezgodnosci()
+{
+    FreeData();
+}
+
+void TViewRejestrNiezgodnosci::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    DzkorGrid = new TDrawGridPro(this);
+    DzkorGrid->setObjectName(QStringLiteral("DzkorGrid"));
+    DzkorGrid->SetCount(Columns, 2);
+    DzkorGrid->FSetFixedRows(1);
+    DzkorGrid->FSetFixedCols(0);
+    DzkorGrid->FSetWrapLine(25);
+    DzkorGrid->setOptions(DzkorGrid->options() | goRowSelect | goColSizing);
+    DzkorGrid->Loaded();
+    const int widths[Columns] = {64, 194, 64, 64, 191, 64, 64, 64, 64, 64, 86, 64, 82, 64};
+    for (int col = 0; col < Columns; ++col)
+        DzkorGrid->setColWidth(col, widths[col]);
+    DzkorGrid->OnDblClick = guarded([this](QObject*) {
+        if (BEdit->isEnabled())
+            BEditClick();
+    });
+    layout->addWidget(DzkorGrid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    BEdit = button("BEdit", QStringLiteral("Edytuj"));
+    BUsun = button("BUsun", QStringLiteral("Usuń"));
+    BZapisz = button("BZapisz", QStringLiteral("Zapisz"));
+    BDrukuj = button("BDrukuj", QStringLiteral("Drukuj"));
+    BZamknij = button("BZamknij", QStringLiteral("Zamknij"));
+    buttons->addWidget(createSuggestionButton(this));
+    buttons->addWidget(BEdit);
+    buttons->addWidget(BUsun);
+    buttons->addStretch();
+    buttons->addWidget(BZapisz);
+    buttons->addWidget(BDrukuj);
+    buttons->addWidget(BZamknij);
+    layout->addLayout(buttons);
+    enableCommands(false);
+    connectCommand(BEdit, &TViewRejestrNiezgodnosci::BEditClick);
+    connectCommand(BUsun, &TViewRejestrNiezgodnosci::BUsunClick);
+    connectCommand(BZapisz, &TViewRejestrNiezgodnosci::BZapiszClick);
+    connectCommand(BDrukuj, &TViewRejestrNiezgodnosci::BDrukujClick);
+    connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });
+    setDefaultButton(BZapisz);
+    setCancelButton(BZamknij);
+}
+
+void TViewRejestrNiezgodnosci::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        runCommand([this] { FormShow(); });
+    }
+}
+
+void TViewRejestrNiezgodnosci::FormShow()
+{
+    const HourglassCursor hourglass;
+    LoadDzkor();
+    FillGrid();
+}
+
+void TViewRejestrNiezgodnosci::enableCommands(bool on)
+{
+    for (QPushButton* b : {BEdit, BUsun, BZapisz, BDrukuj})
+        b->setEnabled(on);
+}
+
+void TViewRejestrNiezgodnosci::FreeData()
+{
+    // The rows point into the sets: clear them first.
+    for (int row = 1; DzkorGrid && row < DzkorGrid->RowCount(); ++row)
+        DzkorGrid->FGetCellEx(4, row)->Tag = -1;
+    Firma.reset();
+    Wspolne.reset();
+    FirmaInfo.clear();
+    WspolneInfo.clear();
+    Przyczyny.clear();
+}
+
+void TViewRejestrNiezgodnosci::LoadDzkor()
+{
+    FreeData();
+    const int firm = currentFirmId();
+    {
+        TDzkorSession company(firm, true);
+        if (company.Opened) {
+            Firma.reset(company.GetByZagr(&FirmaInfo, 0));
+            company.GetListaPrzyczyn(&Przyczyny);
+        }
+    }
+    {
+        TDzkorSession shared(0, true);
+        if (shared.Opened) {
+            Wspolne.reset(shared.GetByZagr(&WspolneInfo, firm));
+            shared.GetListaPrzyczyn(&Przyczyny);
+        }
+    }
+    TPracownikSession people(firm);
+    if (people.Opened) {
+        people.LoadDzkorPracownik(Firma.get());
+        people.LoadDzkorPracownik(Wspolne.get());
+    }
+}
+
+void TViewRejestrNiezgodnosci::writeHeaders()
+{
+    const QStringList& headers = NonconformityHeaders();
+    for (int col = 0; col < Columns; ++col) {
+        TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, 0);
+        cell->FSetText(headers[col]);
+        cell->FSetAlignment(taCenter);
+    }
+}
+
+void TViewRejestrNiezgodnosci::FillGrid()
+{
+    const std::vector<NonconformityRow> rows = NonconformityRows(Firma.get(), FirmaInfo, Wspolne.get(), WspolneInfo, Method);
+    DzkorGrid->FSetRowCount(1 + std::max<int>(1, int(rows.size())));
+    for (int row = 1; row < DzkorGrid->RowCount(); ++row)
+        for (int col = 0; col < Columns; ++col) {
+            TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, row);
+            cell->FSetText(QString());
+            cell->Tag = -1;
+            cell->FontColor = gridColors::windowText;
+        }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        fillRow(int(i) + 1, rows[i]);
+    enableCommands(!rows.empty());
+    writeHeaders();
+    DzkorGrid->setLeftCol(0);
+    DzkorGrid->invalidateGrid();
+}
+
+void TViewRejestrNiezgodnosci::fillRow(int row, const NonconformityRow& line)
+{
+    const TDzkor& e = *line.entry;
+    const QStringList texts = NonconformityTexts(e, line.typ);
+    const QColor colour = NonconformityColour(e.Stan);
+    const std::intptr_t tags[7] = {e.Id_dzkor, e.Id_zagr, e.Id_profil, e.Id_gzagr,
+                                   reinterpret_cast<std::intptr_t>(line.info), e.TypNiezgodnosci,
+                                   line.shared ? SharedOrigin : 0};
+    for (int col = 0; col < Columns; ++col) {
+        TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, row);
+        cell->FSetText(texts[col]);
+        cell->FontColor = colour;
+        if (col < 7)
+            cell->Tag = tags[col];
+        TAlignment alignment = taLeftJustify;
+        if (col == 0 || col == 6 || col == 8 || col == 11 || (col == 9 && texts[col] == "-") ||
+            (col == 13 && texts[col] == "-"))
+            alignment = taCenter;
+        else if (col == 2 || col == 7 || col == 9 || col == 13)
+            alignment = taRightJustify;
+        cell->FSetAlignment(alignment);
+    }
+}
+
+void TViewRejestrNiezgodnosci::BEditClick()
+{
+    const int row = DzkorGrid->row();
+    const auto tag = [&](int col) { return DzkorGrid->FGetCellEx(col, row)->Tag; };
+    if (row < 1 || tag(0) <= 0 || !editorOpener())
+        return;
+    TZagr key;
+    key.Id_zagr = int(tag(1));
+    key.Id_gzagr = int(tag(3));
+    key.Id_pzp = int(tag(2));
+    key.Id_mop = int(tag(0));
+    TSetOfDzkor* set = tag(6) == SharedOrigin ? Wspolne.get() : Firma.get();
+    const auto* info = reinterpret_cast<const TDzInfo*>(tag(4) > 0 ? tag(4) : 0);
+    if (editorOpener()(this, &Przyczyny, &key, set, int(tag(5)), info) == mrOk) {
+        Saved = false;
+        FillGrid();
+    }
+}
+
+void TViewRejestrNiezgodnosci::BUsunClick()
+{
+    if (!askYesNo(QStringLiteral("Czy usunąć wpis dotyczący rejestracji niezgorności i działań korygujących"),
+                  QStringLiteral("Usuwanie wpisu..."), MsgIcon::Question, this))
+        return;
+    const int row = DzkorGrid->row();
+    const auto id = DzkorGrid->FGetCellEx(0, row)->Tag;
+    TSetOfDzkor* set = DzkorGrid->FGetCellEx(6, row)->Tag == SharedOrigin || !Firma ? Wspolne.get() : Firma.get();
+    for (int i = 0; set && id > 0 && i < set->Count; ++i) {
+        if (set->Items[i].Id_dzkor == id) {
+            set->Items[i].Stan = 4;
+            Saved = false;
+            break;
+        }
+    }
+    FillGrid();
+}
+
+void TViewRejestrNiezgodnosci::SaveDzkor()
+{
+    if (Firma && Firma->Count > 0) {
+        TDzkorSession company(currentFirmId(), false);
+        company.WriteByZagr(Firma.get());
+    }
+    if (Wspolne && Wspolne->Count > 0) {
+        TDzkorSession shared(0, false);
+        shared.WriteByZagr(Wspolne.get());
+    }
+    Saved = true;
+    LoadDzkor();
+}
+
+void TViewRejestrNiezgodnosci::BZapiszClick()
+{
+    SaveDzkor();
+    FillGrid();
+}
+
+void TViewRejestrNiezgodnosci::BDrukujClick()
+{
+    if (!Saved && askYesNo(QStringLiteral("Czy zapisać zmienione działania korygujące przed wygenerowaniem wydruku?"),
+                           QStringLiteral("Zapis danych..."), MsgIcon::Question, this))
+        BZapiszClick();
+    PrintNonconformityRegister(this, DzkorGrid);
+}
+
+bool TViewRejestrNiezgodnosci::canClose()
+{
+    if (Saved)
+        return true;
+    switch (askYesNoCancel(QStringLiteral("Czy zapisać zmienione działania korygujące?"), QStringLiteral("Zapis danych"),
+                           MsgIcon::Question, this)) {
+    case MsgAnswer::Yes:
+        return runCommand([this] { SaveDzkor(); });
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
