@@ -369,21 +369,27 @@ void CardDocument::WriteProtectiveMeasures(WordTable& table, int row, const TRDa
     setCell(table, row, 2, m_card.ActionTexts(record.Id_gzagr).join(QStringLiteral("\n")));
 }
 
+WordTable CardDocument::occurrenceTable(int pairs, const QList<double>& widths, const QStringList& header)
+{
+    WordTable table = addTable(pairs + 1, int(widths.size()), true, widths);
+    table.Range().Font().SetSize(8);
+    for (int column = 0; column < header.size(); ++column) {
+        setCell(table, 1, column + 1, header[column], true, taCenter);
+        table.Cell(1, column + 1).Range().Font().SetSize(9);
+    }
+    return table;
+}
+
 void CardDocument::WriteRiskScoreOccurrences(const TRData& row)
 {
     append(QStringLiteral("\n"), taLeftJustify);
     const std::vector<TZagrProf*>& pairs = m_card.Occurrences(row.Id_gzagr);
     if (pairs.empty())
         return;
-    WordTable table = addTable(int(pairs.size()) + 1, 7, true, {130, 145, 48, 42, 60, 54, 41});
-    table.Range().Font().SetSize(8);
-    const QStringList header{QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"), QStringLiteral("Udział"),
-                             QStringLiteral("Skutki"), QStringLiteral("Ekspozycja"), QStringLiteral("Prawdop."),
-                             QStringLiteral("Dududu")};
-    for (int column = 0; column < header.size(); ++column) {
-        setCell(table, 1, column + 1, header[column], true, taCenter);
-        table.Cell(1, column + 1).Range().Font().SetSize(9);
-    }
+    WordTable table = occurrenceTable(int(pairs.size()), {130, 145, 48, 42, 60, 54, 41},
+                                      {QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"),
+                                       QStringLiteral("Udział"), QStringLiteral("Skutki"), QStringLiteral("Ekspozycja"),
+                                       QStringLiteral("Prawdop."), QStringLiteral("Dududu")});
     int line = 1;
     for (const TZagrProf* pair : pairs) {
         ++line;
@@ -407,15 +413,10 @@ void CardDocument::WritePNOccurrences(const TRData& row)
     const std::vector<TZagrProf*>& pairs = m_card.Occurrences(row.Id_gzagr);
     if (pairs.empty())
         return;
-    WordTable table = addTable(int(pairs.size()) + 1, 6, true, {90, 90, 100, 105, 60, 75});
-    table.Range().Font().SetSize(8);
-    const QStringList header{QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"),
-                             QStringLiteral("ciężkość następstw"), QStringLiteral("Prawdopodobieństwo"),
-                             QStringLiteral("NDS/NDN"), QStringLiteral("Dududu.")};
-    for (int column = 0; column < header.size(); ++column) {
-        setCell(table, 1, column + 1, header[column], true, taCenter);
-        table.Cell(1, column + 1).Range().Font().SetSize(9);
-    }
+    WordTable table = occurrenceTable(int(pairs.size()), {90, 90, 100, 105, 60, 75},
+                                      {QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"),
+                                       QStringLiteral("ciężkość następstw"), QStringLiteral("Prawdopodobieństwo"),
+                                       QStringLiteral("NDS/NDN"), QStringLiteral("Dududu.")});
     int line = 1;
     for (const TZagrProf* pair : pairs) {
         ++line;

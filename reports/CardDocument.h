@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QStringList>
 #include <QString>
 
 class CardReport;
@@ -43,6 +45,8 @@ private:
     void use(const QFont& font);
     void append(const QString& text, int alignment);
     WordTable addTable(int rows, int columns, bool borders, const QList<double>& widths);
+    // The table of a hazard's work-and-place pairs with its header row, in 8 points.
+    WordTable occurrenceTable(int pairs, const QList<double>& widths, const QStringList& header);
     void setCell(WordTable& table, int row, int column, const QString& text, bool bold = false, int alignment = -1);
 
     CardReport& m_card;

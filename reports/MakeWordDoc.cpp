@@ -90,20 +90,25 @@ void TMakeDoc::SeekView(int view)
     Step();
 }
 
+template <class FontOf>
+void TMakeDoc::applyFont(FontOf fontOf, const QFont& font)
+{
+    fontOf().SetBold(font.bold());
+    Step();
+    fontOf().SetItalic(font.italic());
+    Step();
+    fontOf().SetSize(fontPoints(font));
+    fontOf().SetName(font.family());
+    Step();
+}
+
 void TMakeDoc::TypeText(const QString& text, TAlignment alignment, const QFont* font)
 {
     if (text.isEmpty())
         return;
     WordSelection& selection = WordDocument->Selection();
-    if (font) {
-        selection.Font().SetBold(font->bold());
-        Step();
-        selection.Font().SetItalic(font->italic());
-        Step();
-        selection.Font().SetSize(fontPoints(*font));
-        selection.Font().SetName(font->family());
-        Step();
-    }
+    if (font)
+        applyFont([&selection] { return selection.Font(); }, *font);
     if (const auto word = wordAlignment(alignment))
         selection.Paragraphs().SetAlignment(*word);
     Step();
@@ -126,15 +131,8 @@ void TMakeDoc::AppendText(const QString& text, TAlignment alignment, const QFont
     WordRange inserted = EndRange();
     inserted.InsertAfter(text);
     Step();
-    if (font) {
-        inserted.Font().SetBold(font->bold());
-        Step();
-        inserted.Font().SetItalic(font->italic());
-        Step();
-        inserted.Font().SetSize(fontPoints(*font));
-        inserted.Font().SetName(font->family());
-        Step();
-    }
+    if (font)
+        applyFont([&inserted] { return inserted.Font(); }, *font);
     if (const auto word = wordAlignment(alignment))
         inserted.Paragraphs().SetAlignment(*word);
     Step();

@@ -49,5 +49,9 @@ public:
     WordRange EndRange();
 
 private:
+    // Bold, italic, then size and face of font on what fontOf gives, a step after each.
+    template <class FontOf>
+    void applyFont(FontOf fontOf, const QFont& font);
+
     QWidget* m_owner;
 };

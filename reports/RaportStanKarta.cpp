@@ -30,13 +30,6 @@ namespace {
 
 constexpr int kTableWidths[4] = {50, 400, 130, 100};
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font = mappedFont(QStringLiteral("Arial"), points);
-    font.setBold(bold);
-    return font;
-}
-
 TQRLabel* addLabel(TQRBand* band, int left, int top, int width, const QString& caption, double points = 10,
                    bool bold = false, TAlignment alignment = taLeftJustify)
 {
@@ -45,7 +38,7 @@ TQRLabel* addLabel(TQRBand* band, int left, int top, int width, const QString& c
     label->Top = top;
     label->Width = width;
     label->Height = 17;
-    label->Font = arial(points, bold);
+    label->Font = cardFont(points, bold);
     label->Alignment = alignment;
     label->WordWrap = true;
     label->AutoStretch = true;
@@ -60,7 +53,7 @@ Memo* addMemo(TQRBand* band, int left, int top, int width, double points = 10, b
     memo->Top = top;
     memo->Width = width;
     memo->Height = 17;
-    memo->Font = arial(points, bold);
+    memo->Font = cardFont(points, bold);
     memo->WordWrap = true;
     memo->AutoStretch = true;
     return memo;
@@ -116,6 +109,13 @@ QString riskLevel(double value)
 
 } // namespace
 
+QFont cardFont(double points, bool bold)
+{
+    QFont font = mappedFont(QStringLiteral("Arial"), points);
+    font.setBold(bold);
+    return font;
+}
+
 CardReport::CardReport(QWidget* owner, TOcena* ocena, std::vector<std::unique_ptr<TNazwaOpis>> employees,
                        TOcenaParams* params, bool detailed)
     : QObject(owner), Params(params), Employees(std::move(employees)), Ocena(ocena), Detailed(detailed), m_owner(owner)
@@ -154,7 +154,7 @@ void CardReport::Build()
 void CardReport::buildBands()
 {
     QuickRep1 = std::make_unique<TQuickRep>();
-    QuickRep1->Font = arial(10);
+    QuickRep1->Font = cardFont(10);
     QuickRep1->ReportTitle = Detailed ? QStringLiteral("Szczegółowa karta oceny ryzyka")
                                       : QStringLiteral("Stanowiskowa karta oceny ryzyka");
     QuickRep1->OnStartPage = [this](TQuickRep*) { QuickRep1StartPage(); };
@@ -210,7 +210,7 @@ void CardReport::buildTitlePage()
     QROpisMetody = new TQRRichText(TitleBand2);
     QROpisMetody->Width = 680;
     QROpisMetody->AutoStretch = true;
-    QROpisMetody->Font = arial(10);
+    QROpisMetody->Font = cardFont(10);
 }
 
 void CardReport::buildProfileBands()
@@ -235,7 +235,7 @@ void CardReport::buildProfileBands()
     QRWymag->Width = 680;
     QRWymag->Height = 4;
     QRWymag->AutoStretch = true;
-    QRWymag->Font = arial(10);
+    QRWymag->Font = cardFont(10);
     TQRBand* previous = RequirementsBand;
     const QStringList captions{QStringLiteral("Opis lokalizacji:"), QStringLiteral("Czynności przed rozpoczęciem pracy:"),
                                QStringLiteral("Czynności w trakcie pracy:"), QStringLiteral("Czynności po zakończeniu pracy:")};
@@ -255,6 +255,7 @@ void CardReport::buildHazardTable()
     DetailZagr->HeaderBand = HeaderZagr;
     HeaderZagr->Height = 90;
     QRMemo1 = addMemo(HeaderZagr, 0, 14, 680);
+    QRMemo1->Height = 36;
     QRMemo1->Lines = QStringList{
         QStringLiteral("Praca na w/w stanowisku wiąże się z występowaniem następujących zagrożeń, dla których"),
         QStringLiteral("przewidziane zostały środki ochrony przedstawione pod tabelą:")};
@@ -344,6 +345,7 @@ void CardReport::buildEmployeeBands()
     DetailPracownik->HeaderBand = HeaderPracownik;
     DetailPracownik->PrintIfEmpty = false;
     StatementLabel = addMemo(HeaderPracownik, 0, 4, 680);
+    StatementLabel->Height = 50;
     StatementLabel->Lines = QStringList{
         Detailed ? QStringLiteral("Przyjąłem do wiadomości i zobowiązuję się do stosowania wyżej wymienionych środków ochrony:")
                  : QStringLiteral("Zostałem poinformowany o ryzyku zawodowym, które wiąże się z wykonywaną pracą na tym "

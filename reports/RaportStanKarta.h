@@ -28,6 +28,9 @@ class TRDataRScore;
 class TRiskDataPN;
 class TZagrProf;
 
+// The cards' face in points, as the installed family stands in for it.
+QFont cardFont(double points, bool bold = false);
+
 // What both risk-assessment cards of a job profile share: the report with its bands, filled from
 // the print parameters' records of the profile, the register entry of the title page and the
 // employees who sign the card. The cards differ in a few texts and in the detailed card's lists

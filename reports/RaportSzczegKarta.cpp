@@ -7,19 +7,11 @@
 #include "platform/report/QRShape.h"
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
-#include "platform/system/Fonts.h"
 #include "platform/system/NumberFormat.h"
 #include "reports/CardDocument.h"
 #include "reports/ReportRecords.h"
 
 namespace {
-
-QFont arial(double points, bool bold = false)
-{
-    QFont font = mappedFont(QStringLiteral("Arial"), points);
-    font.setBold(bold);
-    return font;
-}
 
 QString workText(const TZagrProf& occurrence)
 {
@@ -70,7 +62,7 @@ TQRSubDetail* TRaportSzczeg::buildPairList(TQRBand*& header, const QStringList& 
         title->Height = 30;
         title->WordWrap = true;
         title->Alignment = taCenter;
-        title->Font = arial(9, true);
+        title->Font = cardFont(9, true);
         auto* cell = new TQRShape(list);
         cell->Left = left;
         cell->Top = -1;
@@ -83,14 +75,14 @@ TQRSubDetail* TRaportSzczeg::buildPairList(TQRBand*& header, const QStringList& 
             memo->Top = 3;
             memo->Width = widths[column] - 6;
             memo->WordWrap = true;
-            memo->Font = arial(8);
+            memo->Font = cardFont(8);
             (column == 0 ? work : place) = memo;
         } else {
             auto* value = new TQRLabel(list);
             value->Left = left + 3;
             value->Top = 3;
             value->Width = widths[column] - 6;
-            value->Font = arial(8);
+            value->Font = cardFont(8);
             values.push_back(value);
         }
         left += widths[column];

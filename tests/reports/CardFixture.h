@@ -129,6 +129,15 @@ protected:
         return list;
     }
 
+    // Every text of the prepared report.
+    static QStringList allTexts(const TQuickRep& report)
+    {
+        QStringList texts;
+        for (const QStringList& page : pagesOf(report))
+            texts += page;
+        return texts;
+    }
+
     // Every text of every page of the prepared report, page by page.
     static QList<QStringList> pagesOf(const TQuickRep& report)
     {

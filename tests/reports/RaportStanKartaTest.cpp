@@ -22,13 +22,6 @@ protected:
         form->QuickRep1->Prepare();
         return form;
     }
-    static QStringList allTexts(const TQuickRep& report)
-    {
-        QStringList texts;
-        for (const QStringList& page : pagesOf(report))
-            texts += page;
-        return texts;
-    }
 };
 
 } // namespace
