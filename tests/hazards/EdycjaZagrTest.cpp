@@ -11,6 +11,7 @@
 #include "tests/hazards/EditorFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +249,22 @@ TEST_F(EdycjaZagrTest, AHazardThatCannotBeLoadedCanNeitherBeSavedNorAsksOnClosin
     gui_testing::processEvents();
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(rowCount(0), 1);
+}
+
+TEST_F(EdycjaZagrTest, AnUnopenableTableIsReportedAndNothingCanBeSaved)
+{
+    QFile broken(dataFile("Zagr_5.db"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("to nie jest tabela");
+    broken.close();
+    BoxResponder boxes;
+    boxes.expect("Nie można otworzyć bazy danych wybranej firmy!", MsgAnswer::Ok, "Błąd");
+    auto* w = openOccurrence(3, nullptr, 5);
+    EXPECT_FALSE(w->BZapisz->isEnabled());
+    choose(w->RS[0].CBLudzie, 1);
+    w->close();
+    gui_testing::processEvents();
+    EXPECT_TRUE(editor.isNull());
 }
 
 TEST_F(EdycjaZagrTest, AnOccurrenceReplacesTheCallersRecordAndKeepsItsMethod)
