@@ -7,6 +7,7 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
+#include "hazards/EdycjaZagrWidgets.h"
 #include "hazards/KalkPrawdop.h"
 #include "hazards/KalkStratyMat.h"
 #include "hazards/VariantRules.h"
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+using namespace edycja_zagr;
 
 namespace {
 
@@ -75,9 +78,6 @@ const Item probabilityItemsBC[] = {{" - wybierz -  ", -1},
                                    {"tylko teoretycznie możliwe - 0,0001 % ( 1 na 1 000 000)", 1}};
 const Item extraItems[] = {{" - wybierz -  ", 0}, {"kobieta w ciąży", 1}, {"nieletni", 2}, {"niepełnosprawny", 3}};
 
-const QColor clRed(255, 0, 0);
-const QColor clGreen(0, 128, 0);
-
 template <std::size_t N>
 void fillCombo(QComboBox* combo, const Item (&items)[N], bool withValues, const char* const* suffixes = nullptr)
 {
@@ -98,25 +98,6 @@ QComboBox* makeCombo(QWidget* parent, const QString& name)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(30);
     return combo;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, bool bold = false)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
-void setColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }
 
 // Factors and probabilities are stored as a tenth of the item's value.
@@ -140,6 +121,16 @@ VariantFields fieldsOf(TRiskScore& rs, int variant)
     case 2: return {&rs.Skutki_ludz2, &rs.Skutki_mat2, &rs.Ekspozycja2, &rs.Prawdop2, &rs.CzynnikExtra2};
     default: return {&rs.Skutki_ludz, &rs.Skutki_mat, &rs.Ekspozycja, &rs.Prawdop, &rs.CzynnikExtra};
     }
+}
+
+// A risk value with its category word and recommendation.
+void showRisk(double r, QLabel* value, QLabel* category, QLabel* recommendation)
+{
+    QString level, action;
+    RiskStore->GetDoruzaText(&r, level, action);
+    value->setText(formatFixed(r, 2, 14));
+    category->setText(level);
+    recommendation->setText(action);
 }
 
 bool exposureEditing()
@@ -634,13 +625,8 @@ void TViewEdycjaZagr::ShowRiskScore(int variant)
     c.LDodatkoweCzynniki->setText(*f.extra >= 1 ? "2" : "1");
     c.LPoziomAccept->setText(level < 0 ? QStringLiteral(" ") : formatFixed(level, 2, 14));
     const double r = rs.WartoscRyzyka;
-    if (r >= 0) {
-        QString category, action;
-        RiskStore->GetDoruzaText(&r, category, action);
-        c.LWartoscRyzyka->setText(formatFixed(r, 2, 14));
-        c.LKatRyzyka->setText(category);
-        c.LAkcja->setText(action);
-    }
+    if (r >= 0)
+        showRisk(r, c.LWartoscRyzyka, c.LKatRyzyka, c.LAkcja);
     if (rs.Skutki >= 0 && *f.prawdop >= 0 && *f.ekspozycja >= 0) {
         const bool above = r > level;
         for (QLabel* l : {c.LWartoscRyzyka, c.LKatRyzyka, c.LAkcja, c.LAkccept})
@@ -654,11 +640,7 @@ void TViewEdycjaZagr::ShowRiskScore(int variant)
     }
     const double shown = rs.WartoscRyzyka;
     if (shown >= 0) {
-        QString category, action;
-        RiskStore->GetDoruzaText(&shown, category, action);
-        LWartoscRyzyka0->setText(formatFixed(shown, 2, 14));
-        LKatRyzyka0->setText(category);
-        LAkcja0->setText(action);
+        showRisk(shown, LWartoscRyzyka0, LKatRyzyka0, LAkcja0);
         const bool above = shown > level;
         for (QLabel* l : {LWartoscRyzyka0, LKatRyzyka0, LAkcja0, LAkccept0})
             setColour(l, above ? clRed : clGreen);

@@ -8,6 +8,7 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "hazards/EdycjaZagrInput.h"
+#include "hazards/EdycjaZagrWidgets.h"
 #include "hazards/VariantRules.h"
 #include "hazards/ViewLongOpis.h"
 #include "hazards/ViewNDS.h"
@@ -29,15 +30,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace edycja_zagr;
+
 namespace {
 
 constexpr int TabWskazniki = 5;
 constexpr int PageNastep = 0;
 constexpr int PageNds = 1;
 constexpr int MaxDecimals = 3;
-
-const QColor clRed(255, 0, 0);
-const QColor clGreen(0, 128, 0);
 
 struct PNFields {
     double* prawdop;
@@ -57,18 +57,6 @@ PNFields fieldsOf(TPolskaNorma& pn, int variant)
 QString letter(int variant)
 {
     return QString(QChar(u'A' + variant));
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, bool bold = false)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
 }
 
 QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& captions)
@@ -98,18 +86,6 @@ TDrawGridEx* makeUnitGrid(QWidget* parent, const QString& name)
     return grid;
 }
 
-void setColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-QColor colourOf(const QLabel* label)
-{
-    return label->palette().color(QPalette::WindowText);
-}
-
 double numberIn(const QLineEdit* edit)
 {
     double value = 0.0;
@@ -127,6 +103,16 @@ void setUnit(TDrawGridEx* grid, const QString& unit)
 {
     grid->setColWidth(0, grid->width() - 4);
     grid->FGetCell(0, 0)->FSetText(unit);
+}
+
+// The category word and the admissibility word of a PN-N-18002 value.
+void showLevel(const TRiskDataPN& pn, int value, QLabel* category, QLabel* admissibility)
+{
+    QString categoryText, action, word;
+    pn.GetKategoriaText(&value, categoryText);
+    pn.GetDopuszczalnoscText(&value, action, word);
+    category->setText(categoryText);
+    admissibility->setText(word);
 }
 
 const TNds* entryOf(const QComboBox* list)
@@ -583,11 +569,7 @@ void TViewEdycjaZagr::ShowWariantNastep(int variant)
     c.CBPrawdop->setCurrentIndex(FindItemByData(c.CBPrawdop, int(*f.prawdop)));
     c.CB_Nastep->setCurrentIndex(FindItemByData(c.CB_Nastep, int(*f.skutki)));
     c.CB_Czynnik_Dodatkowy->setCurrentIndex(FindItemByData(c.CB_Czynnik_Dodatkowy, *f.extra));
-    QString category, action, word;
-    m_pnData->GetKategoriaText(&value, category);
-    m_pnData->GetDopuszczalnoscText(&value, action, word);
-    c.LDoruza1->setText(category);
-    c.LRyzyloDop1->setText(word);
+    showLevel(*m_pnData, value, c.LDoruza1, c.LRyzyloDop1);
     c.LPrawdop->setText(c.CBPrawdop->currentText());
     c.LNastep->setText(c.CB_Nastep->currentText());
 }
@@ -617,11 +599,7 @@ void TViewEdycjaZagr::ShowWariantNds(int variant)
     const bool reduce = choice.answer1 && choice.answer2;
     const int value = m_pnData->ComputeNds(f.prawdop, f.skutki, &reduce);
     m_values[std::size_t(variant)] = value;
-    QString category, action, word;
-    m_pnData->GetKategoriaText(&value, category);
-    m_pnData->GetDopuszczalnoscText(&value, action, word);
-    c.LDoruza2->setText(category);
-    c.LRyzyloDop2->setText(word);
+    showLevel(*m_pnData, value, c.LDoruza2, c.LRyzyloDop2);
 }
 
 void TViewEdycjaZagr::ComputeWariantNastep(int variant)
@@ -635,11 +613,7 @@ void TViewEdycjaZagr::ComputeWariantNastep(int variant)
     c.LCzynnikiExtra->setText(c.CB_Czynnik_Dodatkowy->currentIndex() < 0 ? QStringLiteral("brak")
                                                                           : c.CB_Czynnik_Dodatkowy->currentText());
     const int value = m_pnData->ComputeMatrix(&probability, &severity, &factor);
-    QString category, action, word;
-    m_pnData->GetKategoriaText(&value, category);
-    m_pnData->GetDopuszczalnoscText(&value, action, word);
-    c.LDoruza1->setText(category);
-    c.LRyzyloDop1->setText(word);
+    showLevel(*m_pnData, value, c.LDoruza1, c.LRyzyloDop1);
     const QColor colour = m_pnData->IsDopuszczalne(&value) ? clGreen : clRed;
     for (QLabel* l : {c.LNastep, c.LPrawdop, c.LDoruza1, c.LRyzyloDop1, c.LCzynnikiExtra})
         setColour(l, colour);
@@ -655,11 +629,7 @@ void TViewEdycjaZagr::ComputeWariantNds(int variant)
     const bool reduce = c.RB_Down[0]->isChecked() && c.RB_Down[1]->isChecked();
     const int value = m_pnData->ComputeNds(&measured, &admissible, &reduce);
     m_values[std::size_t(variant)] = value;
-    QString category, action, word;
-    m_pnData->GetKategoriaText(&value, category);
-    m_pnData->GetDopuszczalnoscText(&value, action, word);
-    c.LDoruza2->setText(category);
-    c.LRyzyloDop2->setText(word);
+    showLevel(*m_pnData, value, c.LDoruza2, c.LRyzyloDop2);
     const QColor colour = m_pnData->IsDopuszczalne(&value) ? clGreen : clRed;
     setColour(c.LDoruza2, colour);
     setColour(c.LRyzyloDop2, colour);
