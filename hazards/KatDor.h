@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class TDrawGridEx;
+class TKatDor;
+class TSetOfKatDor;
+
+// Every category of KatDor_0 in table order; false (the set untouched) when the table did not open.
+bool ReadKatDorSet(TSetOfKatDor& set);
+
+// The categories of the risk-reducing action catalogue: add, rename, delete and print. Opened
+// from the catalogue it tells the catalogue on closing (WM_USER+13, 6, 6) to read itself again.
+class TView_KatDor : public FormBase {
+    Q_OBJECT
+public:
+    explicit TView_KatDor(QWidget* owner);
+    ~TView_KatDor() override;
+
+    int Perform(int message, int code, void* pointer) override;
+
+    void LoadList();
+    // WM_USER+13 from the editor: 1 name check, 2 add, 3 change.
+    void KatDorSaved(int code, TKatDor* category);
+
+    void BDodajClick();
+    void BEditClick();
+    void BUsunClick();
+    void BDrukujClick();
+
+    std::unique_ptr<TSetOfKatDor> Kategorie;
+
+    TDrawGridEx* DrawKat;
+    QPushButton* BDodaj;
+    QPushButton* BEdit;
+    QPushButton* BUsun;
+    QPushButton* BDrukuj;
+    QPushButton* BClose;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    TKatDor* currentCategory() const;
+    void setRowButtons(bool enabled);
+    void addCategory(const TKatDor& given);
+    void changeCategory(const TKatDor& given);
+    int rowOf(const TKatDor* category) const;
+
+    bool m_loaded = false;
+};
+
+// The name editor of one category (mode 2 add, 3 change); saves through the list window.
+class TView_EditKatDor : public FormBase {
+    Q_OBJECT
+public:
+    TView_EditKatDor(QWidget* owner, const int& mode, TKatDor* category);
+    ~TView_EditKatDor() override;
+
+    void ShowData();
+    bool SaveData();
+    void BApplyClick();
+
+    std::unique_ptr<TKatDor> Kategoria;
+    int Mode;
+    bool Saved = true;
+
+    QLineEdit* ENazwa;
+    QPushButton* BApply;
+    QPushButton* BClose;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool canClose() override;
+
+private:
+    void buildUi();
+
+    bool m_shown = false;
+};
+
+// "Błąd zapisu do bazy!" under "Błąd": a catalogue table that did not open for writing.
+void showCatalogueWriteError(QWidget* window);
+
+// The close question of the catalogue editors: unsaved changes ask "Czy zapisać zmienione dane?";
+// Yes closes only when save succeeds, No closes, Cancel stays.
+bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool()>& save);
