@@ -1,10 +1,12 @@
 #include "hazards/EdycjaZagr.h"
+#include "hazards/ViewNDS.h"
 
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
 #include "data/RiskDataPN.h"
 #include "tests/hazards/EditorFixture.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -200,6 +202,31 @@ TEST_F(EdycjaZagrPNTest, TheLimitListReloadsOnlyWhenItWasSaved)
     EXPECT_EQ(w->ListWsk[1]->count(), 2);
     EXPECT_EQ(w->ListWsk[0]->currentIndex(), -1);
     EXPECT_EQ(w->WorkingZagr()->DanePN->IdsPN.IdWsk1, 1);   // the header keeps the id
+}
+
+TEST_F(EdycjaZagrPNTest, TheListOpenedFromTheTabReloadsItsIndicatorsAfterASave)
+{
+    auto* w = openTemplate(0);
+    w->PageControl->setCurrentIndex(TabWskazniki);
+    click(w->BListNDN);
+    TView_NDS* list = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TView_NDS*>(top); found && found->isVisible())
+            list = found;
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(w->isEnabled());
+    auto* added = new TNds;
+    added->Nazwa = "Toluen";
+    added->Jednostka = "mg/m^3";
+    added->Stan = 2;
+    list->Perform(WM_USER + 9, 0, added);
+    click(list->BSave);
+    EXPECT_EQ(w->ListWsk[0]->count(), 2);   // nothing is told before the list closes
+    click(list->BClose);
+    gui_testing::processEvents();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(w->ListWsk[0]->count(), 3);
+    EXPECT_EQ(w->ListWsk[1]->itemText(2), "Toluen");
 }
 
 } // namespace

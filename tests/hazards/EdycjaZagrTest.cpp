@@ -85,6 +85,12 @@ TEST_F(EdycjaZagrTest, ExposureOptionsDecideTheRangesAndTheStartingFactor)
     EXPECT_EQ(w->RS[2].CBEkspo->currentIndex(), 1);
     EXPECT_TRUE(w->Unchanged());
     discard();
+    // An existing hazard without exposure shows the constant one, unchanged.
+    w = openTemplate(2, addTemplate("Hałas", {RsInputs{15, -1, -1, 1}}));
+    EXPECT_EQ(w->RS[0].CBEkspo->currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(w->WorkingZagr()->DaneRS->Ekspozycja, 10.0);
+    EXPECT_TRUE(w->Unchanged());
+    discard();
     store->Options->EdycjaEkspozycji = true;
     store->Options->ObliczanieEkspozycji = 1;
     w = openTemplate(0);
