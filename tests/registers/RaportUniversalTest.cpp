@@ -1,6 +1,7 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include "components/DrawGridEx.h"
+#include "components/DrawGridPro.h"
 #include "components/QRGridEx.h"
 #include "data/Options.h"
 #include "data/TreeData.h"
@@ -179,4 +180,21 @@ TEST_F(ListReport, PrintingPreviewsTheListUnderItsTitle)
     PrintGridList(owner.get(), &tree, "Miejsca i obszary pracy");
     EXPECT_EQ(caption, "Miejsca i obszary pracy");
     EXPECT_TRUE(owner->isEnabled());
+}
+
+TEST_F(ListReport, ASecondKindOfGridPrintsTheSameWay)
+{
+    TDrawGridPro pro;
+    pro.SetCount(2, 3);
+    pro.FSetFixedRows(1);
+    pro.Loaded();
+    pro.FGetCellEx(0, 0)->FSetText("Lp.");
+    pro.FGetCellEx(1, 0)->FSetText("Niezgodność");
+    pro.FGetCellEx(1, 1)->FSetText("Brak osłony szlifierki");
+    TRaport_Universal form(owner.get(), &pro);
+    form.PrepareWithTitle("Rejestr niezgodności");
+    const QStringList texts = pageTexts(*form.QuickRep1->QRPrinter()->Page(1));
+    EXPECT_TRUE(texts.contains("Rejestr niezgodności"));
+    EXPECT_TRUE(texts.contains("Brak osłony szlifierki"));
+    EXPECT_TRUE(texts.contains("1/1"));
 }

@@ -5,6 +5,8 @@
 #include "platform/system/DateTime.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/Reportviewer.h"
+#include "reports/ViewChoiceDate.h"
+#include "platform/report/QRRichText.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,4 +177,49 @@ TEST_F(StanCard, TitleAndMethodPagesComeFirstWhenTheirFilesAndEntryAreThere)
         viewer->close();
     });
     viewer->Preview(form.QuickRep1.get());
+}
+
+TEST_F(StanCard, RequirementsFollowTheAnswerToTheQuestion)
+{
+    useMethod(0);
+    *hazards.ProfNames[0]->Wymagania = "{\\rtf1\\ansi Wymagane uprawnienia spawacza}";
+    options->Wymagania = 1;
+    for (MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(int(answer));
+        gui_testing::BoxResponder boxes;
+        boxes.expect("Czy wydrukować sekcję \"Wymagania dotyczące stanowiska pracy?\"", answer, "Pytanie");
+        TRaportStan form(owner.get(), nullptr, employees({}), &params);
+        EXPECT_EQ(form.QRWymag->PlainText().contains("uprawnienia spawacza"), answer == MsgAnswer::Yes);
+    }
+}
+
+TEST_F(StanCard, TheDateIsAskedOncePerCardHoweverOftenItIsPrepared)
+{
+    useMethod(0);
+    options->Date_Kind = 1;
+    int asked = 0;
+    gui_testing::whenModalShown([&](QWidget* dialog) {
+        ++asked;
+        gui_testing::click(dialog, "BitBtn2");
+    });
+    TRaportStan form(owner.get(), nullptr, employees({}), &params);
+    form.QuickRep1->Prepare();
+    form.QuickRep1->Prepare();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form.QRData->Caption, PrintDateCaption(currentDateValue()));
+}
+
+TEST_F(StanCard, ADamagedMethodDescriptionPrintsWhatCanBeRead)
+{
+    useMethod(0);
+    QDir().mkpath(store->ProgramDir + "/Akty");
+    QFile damaged(store->ProgramDir + "/Akty/OPIS METODY RS.rtf");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\\rtf1\\ansi Opis metody urwany w poł");
+    damaged.close();
+    addRiskScore(7, 1, "Hałas", 45);
+    TRaportStan form(owner.get(), nullptr, employees({}), &params);
+    EXPECT_TRUE(form.TitleBand2->Enabled);
+    EXPECT_NO_THROW(form.QuickRep1->Prepare());
+    EXPECT_EQ(form.ExportWord(folder.path() + "/uszkodzony.rtf"), 0);
 }
