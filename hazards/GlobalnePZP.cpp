@@ -1,0 +1,240 @@
+#include "hazards/GlobalnePZP.h"
+
+#include "components/DrawGridEx.h"
+#include "data/PzpSession.h"
+#include "hazards/EdycjaPZP.h"
+#include "platform/gui/MessageBoxes.h"
+#include "registers/RaportUniversal.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TViewGlobalnePZP::TViewGlobalnePZP(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
+{
+    setObjectName("ViewGlobalnePZP");
+    setWindowTitle("Prace i zadania pracowników");
+    buildUi();
+    setMinimumSize(360, 460);
+    resize(380, 460);
+    placeOnMainWindow(100);
+}
+
+void TViewGlobalnePZP::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    SgPzp = new TDrawGridEx(this);
+    SgPzp->setObjectName("SgPzp");
+    SgPzp->FSetColCount(1);
+    SgPzp->FSetFixedCols(0);
+    SgPzp->FSetRowCount(2);
+    SgPzp->FSetFixedRows(1);
+    SgPzp->FSetAutoNumber(false);
+    SgPzp->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
+    SgPzp->setDefaultRowHeight(16);
+    SgPzp->FSetSelectedColor(gridColors::skyBlue);
+    SgPzp->FGetColumn(0)->SortTyp = cstTextUp;
+    SgPzp->Loaded();
+    SgPzp->installEventFilter(this);
+    layout->addWidget(SgPzp, 1);
+    auto* buttons = new QHBoxLayout;
+    auto make = [this](const char* name, const QString& text) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        return button;
+    };
+    BDodaj = make("BDodaj", "Dodaj");
+    BZmien = make("BZmien", "Zmień");
+    BUsun = make("BUsun", "Usuń");
+    BDrukuj = make("BDrukuj", "Drukuj");
+    BClose = make("BClose", "Zapisz i zamknij");
+    QFont bold = BClose->font();
+    bold.setBold(true);
+    BClose->setFont(bold);
+    BUserSugest = createSuggestionButton(this);
+    for (QPushButton* b : {BDodaj, BZmien, BUsun, BDrukuj})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(BUserSugest);
+    bottom->addStretch();
+    bottom->addWidget(BClose);
+    bottom->addSpacing(5);
+    layout->addLayout(bottom);
+    connectCommand(BDodaj, &TViewGlobalnePZP::BDodajClick);
+    connectCommand(BZmien, &TViewGlobalnePZP::BZmienClick);
+    connectCommand(BUsun, &TViewGlobalnePZP::BUsunClick);
+    connectCommand(BDrukuj, &TViewGlobalnePZP::BDrukujClick);
+    connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
+}
+
+bool TViewGlobalnePZP::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == SgPzp && event->type() == QEvent::Resize)
+        SgPzp->setColWidth(0, qMax(20, SgPzp->width() - 25));
+    return FormBase::eventFilter(watched, event);
+}
+
+void TViewGlobalnePZP::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (!m_filled) {
+        runCommand([this] {
+            HourglassCursor hourglass;
+            LoadList();
+        });
+    }
+    m_filled = true;
+    SgPzp->setFocus();
+}
+
+int TViewGlobalnePZP::Perform(int message, int code, void* pointer)
+{
+    if (message == WM_USER + 7)
+        return FindName(static_cast<const QString*>(pointer));
+    return FormBase::Perform(message, code, pointer);
+}
+
+int TViewGlobalnePZP::FindName(const QString* name)
+{
+    return GridHoldsName(SgPzp, name) ? 1 : 0;
+}
+
+void TViewGlobalnePZP::setRowButtons(bool hasRows)
+{
+    BUsun->setEnabled(hasRows);
+    BZmien->setEnabled(hasRows);
+    if (hasRows)
+        SgPzp->OnDblClick = [this](QObject*) { runCommand([this] { BZmienClick(); }); };
+    else
+        SgPzp->OnDblClick = nullptr;
+}
+
+void TViewGlobalnePZP::LoadList()
+{
+    SgPzp->Hold();
+    TPzpSession works(0, true);
+    if (works.Opened) {
+        const int n = works.Table->RecordCount();
+        SgPzp->FSetRowCount(n > 0 ? n + 1 : 2);
+        setRowButtons(n > 0);
+        if (n <= 0) {
+            SgPzp->FGetCell(0, 1)->FSetText(QString());
+            SgPzp->FGetCell(0, 1)->Tag = -1;
+        }
+        int row = 1;
+        for (works.Table->First(); !works.Table->Eof() && row <= n; works.Table->Next(), ++row) {
+            TCell* cell = SgPzp->FGetCell(0, row);
+            cell->Tag = works.Table->FieldByName("Id_pzp")->AsInteger();
+            QString name;
+            try {
+                name = works.Table->FieldByName("Opis")->AsString();
+            } catch (const std::exception&) {
+                name = "?";
+            }
+            cell->FSetText(name);
+        }
+    }
+    SgPzp->FGetCell(0, 0)->FSetText("Prace lub zadania");
+    SgPzp->SortCol(0, -2, -2);
+    SgPzp->Set();
+}
+
+bool TViewGlobalnePZP::WritePzp(int kind, const QString& name, int& id)
+{
+    TPzpSession works(0);
+    if (!works.Opened)
+        return false;
+    TTable* table = works.Table;
+    bool done = false;
+    if (kind == 0 && id == -1) {
+        table->Append();
+        table->FieldByName("Opis")->SetAsString(name);
+        table->Post();
+        id = table->FieldByName("Id_pzp")->AsInteger();
+        done = true;
+    } else if (kind == 2 && id != -1 && table->Locate("Id_pzp", id)) {
+        table->Edit();
+        table->FieldByName("Opis")->SetAsString(name);
+        table->Post();
+        done = true;
+    } else if (kind == 3 && id != -1) {
+        works.DeletePzp(id);
+        done = true;
+    }
+    setRowButtons(table->RecordCount() > 0);
+    return done;
+}
+
+void TViewGlobalnePZP::selectTag(int id)
+{
+    SgPzp->SortCol(0, -2, -2);
+    const int row = SgPzp->FindTag(0, id);
+    if (row >= 1)
+        SgPzp->setRow(row);
+}
+
+void TViewGlobalnePZP::BDodajClick()
+{
+    QString name;
+    auto* editor = new TViewEdycjaPZP(this, &name, 0);
+    const int answer = editor->ShowModal();
+    delete editor;
+    if (answer != mrOk)
+        return;
+    int id = -1;
+    if (!WritePzp(0, name, id)) {
+        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        return;
+    }
+    int row = 1;
+    if (!(SgPzp->RowCount() == 2 && SgPzp->FGetCell(0, 1)->Text.isEmpty())) {
+        SgPzp->AddRow();
+        row = SgPzp->RowCount() - 1;
+    }
+    SgPzp->FGetCell(0, row)->FSetText(name);
+    SgPzp->FGetCell(0, row)->Tag = id;
+    selectTag(id);
+}
+
+void TViewGlobalnePZP::BZmienClick()
+{
+    TCell* cell = SgPzp->FGetCell(0, qMax(1, SgPzp->row()));
+    QString name = cell->Text;
+    int id = cell->Tag;
+    auto* editor = new TViewEdycjaPZP(this, &name, 2);
+    const int answer = editor->ShowModal();
+    delete editor;
+    if (answer != mrOk)
+        return;
+    if (!WritePzp(2, name, id)) {
+        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        return;
+    }
+    cell->FSetText(name);
+    selectTag(id);
+}
+
+void TViewGlobalnePZP::BUsunClick()
+{
+    if (!askYesNo("Czy na pewno usunąć pozycję?", "Usuwanie prac i zadań pracowników ...", MsgIcon::Question, this))
+        return;
+    HourglassCursor hourglass;
+    const int row = qMax(1, SgPzp->row());
+    int id = SgPzp->FGetCell(0, row)->Tag;
+    if (!WritePzp(3, QString(), id)) {
+        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        return;
+    }
+    if (SgPzp->RowCount() == 2) {
+        SgPzp->FGetCell(0, 1)->FSetText(QString());
+        SgPzp->FGetCell(0, 1)->Tag = -1;
+    } else {
+        SgPzp->DelRow(row);
+    }
+}
+
+void TViewGlobalnePZP::BDrukujClick()
+{
+    PrintGridList(this, SgPzp, windowTitle());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+class QPushButton;
+class QToolButton;
+class TDrawGridEx;
+class TPzp;
+
+// The global works list beside the company's: names copied between them, the company's works
+// added, renamed and deleted, and in pick mode one work picked for the work share dialog.
+class TViewLokalnePZP : public FormBase {
+    Q_OBJECT
+public:
+    enum ListKind { Company, Global };
+    enum Operation { Append, Rename, Delete };
+
+    // mode: 0 pick into pickTarget, 1 the company's list editor, 2 works of the pair window.
+    TViewLokalnePZP(QWidget* owner, TPzp* pickTarget, int mode);
+
+    int Perform(int message, int code, void* pointer) override;
+
+    void LoadGrid(ListKind kind);
+    // 0 done, -1 not (table not opened, id not found, an append with an id).
+    int WritePzp(Operation operation, ListKind kind, int& id, const QString& name);
+    int FindName(const QString* name);
+    void BDodajClick();
+    void BEdytujClick();
+    void BUsunClick();
+    void SBAddClick();
+    void SBRemoveClick();
+    void BWybierzClick();
+    void BDrukujClick();
+
+    int Mode;
+    TPzp* PickTarget;
+
+    TDrawGridEx* SgPzpAll;
+    TDrawGridEx* SgPzpCustom;
+    QToolButton* SBAdd;
+    QToolButton* SBRemove;
+    QPushButton* BDodaj;
+    QPushButton* BEdytuj;
+    QPushButton* BUsun;
+    QPushButton* BDrukuj;
+    QPushButton* BWybierz;
+    QPushButton* BAnuluj;
+    QPushButton* BUserSugest;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void PlaceWindow();
+    TDrawGridEx* gridOf(ListKind kind) const;
+    void setListButtons(ListKind kind, bool hasRows);
+    // Puts the work into the list's empty only row or a new last row, sorts and selects it.
+    void putRow(ListKind kind, int id, const QString& name);
+    // Copies the current name of one list into the other.
+    void copyName(ListKind from, const QString& existsText);
+
+    bool m_filled = false;
+};
