@@ -5,6 +5,8 @@
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
+#include "hazards/GlobalnePZP.h"
+#include "hazards/LokalnePZP.h"
 #include "hazards/ViewNDS.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
@@ -21,6 +23,9 @@
 #include "shell/Login.h"
 #include "shell/Uzytkownik.h"
 #include "shell/Versions.h"
+#include "workplaces/MOP.h"
+#include "workplaces/PP.h"
+#include "workplaces/UdzialPZP.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -474,6 +479,17 @@ void TViewMain::connectCommands()
     }
     connectGuarded(Wyczyschowek1, &QAction::triggered, this, [this] { Wyczyschowek1Click(); });
     connectGuarded(NDSNDS1, &QAction::triggered, this, [this] { (new TView_NDS(this))->show(); });
+    connectGuarded(MiejscaObszary, &QAction::triggered, this, [this] { (new TViewMOP(this))->show(); });
+    connectGuarded(ProfilePracy, &QAction::triggered, this, [this] { (new TViewPP(this))->show(); });
+    connectGuarded(PraceIZadania, &QAction::triggered, this, [this] { (new TViewLokalnePZP(this, nullptr, 1))->show(); });
+    if (auto* global = findChild<QAction*>("Praceizadaniapracownik1"))
+        connectGuarded(global, &QAction::triggered, this, [this] { (new TViewGlobalnePZP(this))->show(); });
+    // The work share dialog picks its work from the company's list.
+    SetWorksPicker([](QWidget* owner, TPzp* pzp) -> QWidget* {
+        auto* list = new TViewLokalnePZP(owner, pzp, 0);
+        list->show();
+        return list;
+    });
     for (const QString& name : {QStringLiteral("Label5"), QStringLiteral("L_8")})
         connectGuarded(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
 }

@@ -2,6 +2,8 @@
 
 #include "workplaces/PP.h"
 #include "workplaces/UdzialPZP.h"
+#include "hazards/LokalnePZP.h"
+#include "components/DrawGridEx.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,9 +112,22 @@ TEST_F(UdzialPZPTest, ChangeModeCountsTheOtherWorksOnly)
     EXPECT_DOUBLE_EQ(pzp.Suma, 0.95);
 }
 
-TEST_F(UdzialPZPTest, CancelAnswersZeroAndAMissingListShowsError)
+TEST_F(UdzialPZPTest, WorkIsPickedFromTheCompanyListAndCancelAnswersZero)
 {
     auto* dialog = open(0);
+    click(dialog->SpeedButton1);
+    auto* list = main->findChild<TViewLokalnePZP*>();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(dialog->isEnabled());
+    list->SgPzpCustom->setRow(1);
+    click(list->BWybierz);
+    processEvents();
+    EXPECT_EQ(dialog->ENazwa->text(), "Montaż");
+    EXPECT_EQ(pzp.Id_pzp, works[2]);
+    EXPECT_FALSE(dialog->Bok->isEnabled());
+    retype(dialog, "5");
+    EXPECT_TRUE(dialog->Bok->isEnabled());
+    SetWorksPicker({});
     {
         BoxResponder boxes;
         boxes.expect("Błąd", MsgAnswer::Ok, "Błąd");
