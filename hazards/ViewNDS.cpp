@@ -91,7 +91,8 @@ void TView_NDS::showEvent(QShowEvent* event)
 void TView_NDS::FormShow()
 {
     HourglassCursor hourglass;
-    move(0, 0);
+    QWidget* frame = subWindow() ? static_cast<QWidget*>(subWindow()) : this;
+    frame->move(0, 0);
     LoadList();
 }
 
