@@ -72,6 +72,18 @@ void requireOpened(const TDBSession& session, const QString& file)
         throw Exception("Nie można otworzyć tabeli '" + file + "'.");
 }
 
+// The exported table in file, opened; null when the exchange does not carry it.
+template <typename Session>
+std::unique_ptr<Session> openExported(const QString& file)
+{
+    if (file.isEmpty())
+        return nullptr;
+    auto session = std::make_unique<Session>(QFileInfo(file).absolutePath(), QStringLiteral("ImpEx"),
+                                             QFileInfo(file).fileName());
+    requireOpened(*session, file);
+    return session;
+}
+
 void copyValue(TField* from, TField* to)
 {
     if (from->IsNull()) {
@@ -374,16 +386,15 @@ void TImportFirma::CreateFirmRecord()
 {
     SetPhase(1);
     const QString file = ExportedFile("Firma.DB");
-    if (file.isEmpty())
+    const auto exported = openExported<TFirmSession>(file);
+    if (!exported)
         throw Exception("Brak tabeli przedsiębiorstw w pliku importowanym.");
-    TFirmSession exported(TempDir, "ImpEx", QFileInfo(file).fileName());
-    requireOpened(exported, file);
     TFirmSession local(false);
     requireOpened(local, RiskStore->CurrentDir + "/Firma.db");
-    if (exported.Table->IsEmpty())
+    TTable* from = exported->Table;
+    if (from->IsEmpty())
         throw Exception("Brak przedsiębiorstwa w pliku '" + file + "'.");
-    exported.Table->First();
-    TTable* from = exported.Table;
+    from->First();
     NewFirmId = appendCopy(from, local.Table, "Id_firm", [&](TTable* to) {
         to->FieldByName("Nazwa")->SetAsString(ImportName);
         to->FieldByName("Uzytkownik")->SetAsString(UserName);
@@ -404,15 +415,13 @@ void TImportFirma::MergePzp()
 
 void TImportFirma::MergePzpFile(TTable* local, const QString& member)
 {
-    const QString file = ExportedFile(member);
-    if (file.isEmpty())
+    const auto exported = openExported<TPzpSession>(ExportedFile(member));
+    if (!exported)
         return;
-    TPzpSession exported(TempDir, "ImpEx", QFileInfo(file).fileName());
-    requireOpened(exported, file);
     QSet<QString> known;
     for (local->First(); !local->Eof() && !local->IsEmpty(); local->Next())
         known.insert(local->FieldByName("Opis")->AsString());
-    TTable* from = exported.Table;
+    TTable* from = exported->Table;
     SetMax(from->RecordCount());
     int row = 0;
     TableTransaction transaction(*local);
@@ -484,25 +493,10 @@ void TImportFirma::MergeNds()
     local.SaveToFile();
 }
 
-void TImportFirma::MergeCatalogue(int phase, const QString& member, TDBSession& local, const QString& key,
-                                  const QString& name, std::unique_ptr<TSetOfMapId>& map, bool identity)
+void TImportFirma::MergeCatalogue(TDBSession& exported, TDBSession& local, const QString& key, const QString& name,
+                                  std::unique_ptr<TSetOfMapId>& map, bool identity)
 {
-    SetPhase(phase);
-    const QString file = ExportedFile(member);
-    if (file.isEmpty())
-        return;
-    requireOpened(local, member);
-    std::unique_ptr<TDBSession> exported;
-    const QString table = QFileInfo(file).fileName();
-    if (phase == 6)
-        exported = std::make_unique<TDorKatSession>(TempDir, "ImpEx", table);
-    else if (phase == 5)
-        exported = std::make_unique<TDorSession>(TempDir, "ImpEx", table);
-    else if (phase == 10)
-        exported = std::make_unique<TKatZagrSession>(TempDir, "ImpEx", table);
-    else
-        exported = std::make_unique<TZagrOpisSession>(TempDir, "ImpEx", table);
-    requireOpened(*exported, file);
+    requireOpened(local, local.SessionDir + name);
     map = std::make_unique<TSetOfMapId>();
     TTable* to = local.Table;
     QHash<QString, int> known;
@@ -514,7 +508,7 @@ void TImportFirma::MergeCatalogue(int phase, const QString& member, TDBSession& 
         if (!known.contains(text))
             known.insert(text, to->FieldByName(key)->AsInteger());
     }
-    TTable* from = exported->Table;
+    TTable* from = exported.Table;
     SetPosition(0);
     SetMax(from->RecordCount());
     row = 0;
@@ -530,7 +524,8 @@ void TImportFirma::MergeCatalogue(int phase, const QString& member, TDBSession& 
             continue;
         }
         const int newId = appendCopy(from, to, key, [&](TTable* target) {
-            if (phase == 5) {
+            // Actions point at their category, which phase 6 may have given a new id.
+            if (key == "Id_dor") {
                 TField* category = target->FieldByName("Id_katDor");
                 category->SetAsInteger(mappedId(KatDorMap.get(), category->AsInteger()));
             }
@@ -543,26 +538,42 @@ void TImportFirma::MergeCatalogue(int phase, const QString& member, TDBSession& 
 
 void TImportFirma::MergeKatDor()
 {
+    SetPhase(6);
+    const auto exported = openExported<TDorKatSession>(ExportedFile("KatDor_0.DB"));
+    if (!exported)
+        return;
     TDorKatSession local(false);
-    MergeCatalogue(6, "KatDor_0.DB", local, "Id_katDor", "Nazwa", KatDorMap, false);
+    MergeCatalogue(*exported, local, "Id_katDor", "Nazwa", KatDorMap, false);
 }
 
 void TImportFirma::MergeDor()
 {
+    SetPhase(5);
+    const auto exported = openExported<TDorSession>(ExportedFile("Dor_0.DB"));
+    if (!exported)
+        return;
     TDorSession local(false);
-    MergeCatalogue(5, "Dor_0.DB", local, "Id_dor", "Opis", DorMap, true);
+    MergeCatalogue(*exported, local, "Id_dor", "Opis", DorMap, true);
 }
 
 void TImportFirma::MergeKatZagr()
 {
+    SetPhase(10);
+    const auto exported = openExported<TKatZagrSession>(ExportedFile("KatZagr.DB"));
+    if (!exported)
+        return;
     TKatZagrSession local(false);
-    MergeCatalogue(10, "KatZagr.DB", local, "Id_KatZagr", "Nazwa", KatZagrMap, true);
+    MergeCatalogue(*exported, local, "Id_KatZagr", "Nazwa", KatZagrMap, true);
 }
 
 void TImportFirma::MergeZagrOpis()
 {
+    SetPhase(11);
+    const auto exported = openExported<TZagrOpisSession>(ExportedFile("ZagrOpis.DB"));
+    if (!exported)
+        return;
     TZagrOpisSession local(false);
-    MergeCatalogue(11, "ZagrOpis.DB", local, "Id_ZagrOpis", "Nazwa", ZagrOpisMap, true);
+    MergeCatalogue(*exported, local, "Id_ZagrOpis", "Nazwa", ZagrOpisMap, true);
 }
 
 void TImportFirma::MergeZagr()
@@ -723,28 +734,15 @@ void TImportFirma::RelinkFirmData()
     repointColumn(actions.Table, "Id_gzagr", templateOf);
 }
 
-void TImportFirma::MergeLinks(int phase, const QString& member, TDBSession& local, const QString& hazard,
-                              const QString& other, const TSetOfMapId* otherMap)
+void TImportFirma::MergeLinks(TDBSession& exported, TDBSession& local, const QString& hazard, const QString& other,
+                              const TSetOfMapId* otherMap)
 {
-    SetPhase(phase);
-    const QString file = ExportedFile(member);
-    if (file.isEmpty())
-        return;
-    requireOpened(local, member);
-    std::unique_ptr<TDBSession> exported;
-    const QString table = QFileInfo(file).fileName();
-    if (phase == 7)
-        exported = std::make_unique<TDorZagrSession>(TempDir, "ImpEx", table);
-    else if (phase == 12)
-        exported = std::make_unique<TKatZagrZagrSession>(TempDir, "ImpEx", table);
-    else
-        exported = std::make_unique<TZagrOpisZagrSession>(TempDir, "ImpEx", table);
-    requireOpened(*exported, file);
+    requireOpened(local, local.SessionDir + other);
     TTable* to = local.Table;
     QSet<QPair<int, int>> known;
     for (to->First(); !to->Eof() && !to->IsEmpty(); to->Next())
         known.insert({to->FieldByName(other)->AsInteger(), to->FieldByName(hazard)->AsInteger()});
-    TTable* from = exported->Table;
+    TTable* from = exported.Table;
     SetMax(from->RecordCount());
     int row = 0;
     TableTransaction transaction(*to);
@@ -769,18 +767,30 @@ void TImportFirma::MergeLinks(int phase, const QString& member, TDBSession& loca
 
 void TImportFirma::MergeDorZagr()
 {
+    SetPhase(7);
+    const auto exported = openExported<TDorZagrSession>(ExportedFile("DorZagr_0.DB"));
+    if (!exported)
+        return;
     TDorZagrSession local(0, false);
-    MergeLinks(7, "DorZagr_0.DB", local, "Id_zagr", "Id_dor", DorMap.get());
+    MergeLinks(*exported, local, "Id_zagr", "Id_dor", DorMap.get());
 }
 
 void TImportFirma::MergeKatZagrZagr()
 {
+    SetPhase(12);
+    const auto exported = openExported<TKatZagrZagrSession>(ExportedFile("KatZagrZagr.DB"));
+    if (!exported)
+        return;
     TKatZagrZagrSession local(false);
-    MergeLinks(12, "KatZagrZagr.DB", local, "Id_Zagr", "Id_KatZagr", KatZagrMap.get());
+    MergeLinks(*exported, local, "Id_Zagr", "Id_KatZagr", KatZagrMap.get());
 }
 
 void TImportFirma::MergeZagrOpisZagr()
 {
+    SetPhase(13);
+    const auto exported = openExported<TZagrOpisZagrSession>(ExportedFile("ZagrOpisZagr.DB"));
+    if (!exported)
+        return;
     TZagrOpisZagrSession local(false);
-    MergeLinks(13, "ZagrOpisZagr.DB", local, "Id_Zagr", "Id_ZagrOpis", ZagrOpisMap.get());
+    MergeLinks(*exported, local, "Id_Zagr", "Id_ZagrOpis", ZagrOpisMap.get());
 }

@@ -86,10 +86,10 @@ private:
     void SetMax(double maximum);
     void SetPosition(double position);
     QString ExportedFile(const QString& name) const;
-    void MergeCatalogue(int phase, const QString& member, TDBSession& local, const QString& key,
-                        const QString& name, std::unique_ptr<TSetOfMapId>& map, bool identity);
-    void MergeLinks(int phase, const QString& member, TDBSession& local, const QString& hazard,
-                    const QString& other, const TSetOfMapId* otherMap);
+    void MergeCatalogue(TDBSession& exported, TDBSession& local, const QString& key, const QString& name,
+                        std::unique_ptr<TSetOfMapId>& map, bool identity);
+    void MergeLinks(TDBSession& exported, TDBSession& local, const QString& hazard, const QString& other,
+                    const TSetOfMapId* otherMap);
 
     // Every exported Zagr_0 row read and the local row it became.
     QHash<int, int> m_rowIds;
