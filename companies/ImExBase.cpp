@@ -1,5 +1,6 @@
 #include "companies/ImExBase.h"
 
+#include "data/FirmSession.h"
 #include "data/RiskStore.h"
 
 #include "platform/system/Exception.h"
@@ -348,4 +349,21 @@ int TImExBase::CheckImportFile(const QString& fileName)
     if (!ErrorText.isEmpty() && result != 0)
         ShowError(ErrorText);
     return result;
+}
+
+TLoginData loginData(int currentFirmId)
+{
+    TLoginData data;
+    TFirmSession firms(true);
+    if (!firms.Opened || !firms.Table || !firms.Table->Active() || firms.Table->IsEmpty())
+        return data;
+    TTable* table = firms.Table;
+    table->First();
+    if (!table->Locate("Id_firm", currentFirmId))
+        table->First();
+    data.Haslo = table->FieldByName("Haslo")->AsString();
+    data.Uzytkownik = table->FieldByName("Uzytkownik")->AsString();
+    data.Imie = table->FieldByName("Imie")->AsString();
+    data.Nazwisko = table->FieldByName("Nazwisko")->AsString();
+    return data;
 }

@@ -87,3 +87,13 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
 };
+
+// The login data of the company table: the current company's row, or the first row when
+// that one is not there (no company chosen yet); empty without any row.
+struct TLoginData {
+    QString Haslo;
+    QString Uzytkownik;
+    QString Imie;
+    QString Nazwisko;
+};
+TLoginData loginData(int currentFirmId);

@@ -1,0 +1,243 @@
+#include "companies/KreatorExport.h"
+
+#include "companies/ExportFirma.h"
+#include "data/Options.h"
+#include "data/RiskStore.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MessageBoxes.h"
+#include "shell/Main.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* stepTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setStyleSheet("color: navy;");
+    return title;
+}
+
+} // namespace
+
+QString exportPassword(bool protect, bool sameAsLogin, const QString& typed, const QString& stored)
+{
+    if (!protect)
+        return {};
+    return sameAsLogin ? stored : typed;
+}
+
+TView_KreatorExport::TView_KreatorExport(QWidget* owner, const QString& companyName, const int* firmId)
+    : FormBase(owner, FormKind::MdiChild)
+    , FirmId(*firmId)
+    , ProposedName(fileSafeCompanyName(companyName))
+{
+    buildUi();
+    placeOnMainWindow();
+    StoredPassword = loginData(ViewMain ? ViewMain->CurrentFirmId : -1).Haslo;
+}
+
+void TView_KreatorExport::buildUi()
+{
+    setObjectName("View_KreatorExport");
+    setWindowTitle("Kreator eksportu przedsiębiorstwa...");
+    setWindowFlags(windowFlags() | Qt::Tool);
+    // The Polish button texts need more than the form's 459 pixels in the fonts used here.
+    setMinimumSize(459, 223);
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    Spep_1 = buildFilePage();
+    Spep_2 = buildOptionsPage();
+    PageControl1->addWidget(Spep_1);
+    PageControl1->addWidget(Spep_2);
+
+    BClose = new QPushButton("Zamknij", this);
+    BClose->setObjectName("BClose");
+    BPrior = new QPushButton("<< Wstecz", this);
+    BPrior->setObjectName("BPrior");
+    BNext = new QPushButton("Dalej >>", this);
+    BNext->setObjectName("BNext");
+    BExport = new QPushButton("Eksportuj przedsiębiorstwo", this);
+    BExport->setObjectName("BExport");
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(BClose);
+    bottom->addWidget(createSuggestionButton(this));
+    bottom->addStretch();
+    bottom->addWidget(BPrior);
+    bottom->addWidget(BNext);
+    bottom->addWidget(BExport);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    setCancelButton(BClose);
+
+    connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
+    connectCommand(BPrior, &TView_KreatorExport::BPriorClick);
+    connectCommand(BNext, &TView_KreatorExport::BNextClick);
+    connectCommand(BExport, &TView_KreatorExport::BExportClick);
+    connectCommand(SpeedButton1, &QToolButton::clicked, [this] { SpeedButton1Click(); });
+    connectCommand(CBPasswordProtect, &QCheckBox::toggled, [this] { CBHasloClick(); });
+    connectCommand(CBHaslo, &QCheckBox::toggled, [this] { CBHasloClick(); });
+    connectCommand(MOpis, &QPlainTextEdit::textChanged, [this] { limitDescription(); });
+}
+
+QWidget* TView_KreatorExport::buildFilePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName("Spep_1");
+    EFileName = new QLineEdit(page);
+    EFileName->setObjectName("EFileName");
+    EFileName->setReadOnly(true);
+    SpeedButton1 = new QToolButton(page);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setText("...");
+    MOpis = new QPlainTextEdit(page);
+    MOpis->setObjectName("MOpis");
+    MOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* file = new QHBoxLayout;
+    file->addWidget(EFileName, 1);
+    file->addWidget(SpeedButton1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(stepTitle("Krok 1 - Wybierz plik eksportu przedsiębiorstwa", page));
+    layout->addWidget(new QLabel("Ścieżka i nazwa pliku eksportu", page));
+    layout->addLayout(file);
+    layout->addWidget(new QLabel("Opis:", page));
+    layout->addWidget(MOpis, 1);
+    return page;
+}
+
+QWidget* TView_KreatorExport::buildOptionsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName("Spep_2");
+    CBPasswordProtect = new QCheckBox("Plik eksportu chroniony hasłem", page);
+    CBPasswordProtect->setObjectName("CBPasswordProtect");
+    CBPasswordProtect->setChecked(true);
+    CBHaslo = new QCheckBox("Hasło identyczne jak przy logowaniu", page);
+    CBHaslo->setObjectName("CBHaslo");
+    CBHaslo->setChecked(true);
+    EHaslo = new QLineEdit(page);
+    EHaslo->setObjectName("EHaslo");
+    EHaslo->setEchoMode(QLineEdit::Password);
+    EHaslo->setEnabled(false);
+    CBDefault = new QCheckBox("Zapamiętaj opcje eksportu", page);
+    CBDefault->setObjectName("CBDefault");
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(stepTitle("Krok 2 - Wybierz opcje eksportu", page));
+    layout->addWidget(CBPasswordProtect);
+    layout->addWidget(CBHaslo);
+    layout->addWidget(new QLabel("Hasło dostępu do pliku eksportowanego przedsiębiorstwa", page));
+    layout->addWidget(EHaslo);
+    layout->addWidget(CBDefault);
+    layout->addStretch();
+    return page;
+}
+
+// The description field of the record holds 127 characters here, as the form allows.
+void TView_KreatorExport::limitDescription()
+{
+    const QString text = MOpis->toPlainText();
+    if (text.size() > 127) {
+        MOpis->setPlainText(text.left(127));
+        MOpis->moveCursor(QTextCursor::End);
+    }
+}
+
+void TView_KreatorExport::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (Step != -1)
+        return;
+    HourglassCursor hourglass;
+    if (RiskStore->Options) {
+        CBPasswordProtect->setChecked(RiskStore->Options->ExportPasswordProtect);
+        CBHaslo->setChecked(RiskStore->Options->ExportHasloSame);
+    }
+    CBHasloClick();
+    SetStep(1);
+}
+
+void TView_KreatorExport::SetStep(int step)
+{
+    if (step == Step || step < 1 || step > 2)
+        return;
+    Step = step;
+    PageControl1->setCurrentIndex(step - 1);
+    BPrior->setEnabled(step == 2);
+    BNext->setEnabled(step == 1);
+    BExport->setVisible(step == 2);
+}
+
+void TView_KreatorExport::CBHasloClick()
+{
+    // The stored login value is used as it is and never shown in the edit.
+    EHaslo->setEnabled(CBPasswordProtect->isChecked() && !CBHaslo->isChecked());
+    if (CBHaslo->isChecked())
+        EHaslo->clear();
+}
+
+void TView_KreatorExport::SpeedButton1Click()
+{
+    ProposedName = fileSafeCompanyName(ProposedName);
+    if (ProposedName.size() >= 256)
+        ProposedName.truncate(254);
+    QFileDialog dialog(this, "Eksport przedsiębiorstwa...");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter("Spakowany plik eksportu przedsiebiorstwa (*.zip)");
+    dialog.setDefaultSuffix("zip");
+    dialog.selectFile(ProposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    EFileName->setText(withZipSuffix(QDir::cleanPath(dialog.selectedFiles().first())));
+}
+
+void TView_KreatorExport::BNextClick()
+{
+    if (Step == 1) {
+        const QString name = EFileName->text();
+        if (name.isEmpty() || !QFileInfo(QFileInfo(name).absolutePath()).isDir()) {
+            informationBox("Nie wybrano pliku exportu przedsiębiorstwa lub katalog nie istnieje!", "Informacja", this);
+            return;
+        }
+    }
+    SetStep(Step + 1);
+}
+
+void TView_KreatorExport::BPriorClick()
+{
+    SetStep(Step - 1);
+}
+
+void TView_KreatorExport::BExportClick()
+{
+    {
+        HourglassCursor hourglass;
+        if (CBDefault->isChecked() && RiskStore->Options) {
+            RiskStore->Options->ExportPasswordProtect = CBPasswordProtect->isChecked();
+            RiskStore->Options->ExportHasloSame = CBHaslo->isChecked();
+            RiskStore->Options->SaveToRegistry();
+        }
+        TExportFirma engine;
+        engine.PasswordProtect = CBPasswordProtect->isChecked();
+        engine.Password = exportPassword(engine.PasswordProtect, CBHaslo->isChecked(), EHaslo->text(), StoredPassword);
+        engine.Description = MOpis->toPlainText();
+        engine.Export(EFileName->text(), &FirmId);
+    }
+    close();
+}

@@ -1,0 +1,142 @@
+#include "companies/ImportFirma.h"
+#include "companies/KreatorExport.h"
+#include "tests/shell/ShellFixture.h"
+
+#include "data/Options.h"
+#include "data/PasswordVerifier.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace gui_testing;
+
+TEST(ExportPasswordValue, FollowsTheTwoBoxes)
+{
+    EXPECT_EQ(exportPassword(false, true, "wpisane", "zapisane"), "");
+    EXPECT_EQ(exportPassword(false, false, "wpisane", "zapisane"), "");
+    EXPECT_EQ(exportPassword(true, true, "wpisane", "zapisane"), "zapisane");
+    EXPECT_EQ(exportPassword(true, false, "wpisane", "zapisane"), "wpisane");
+}
+
+class ExportWizard : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        showMain();
+        login = PasswordVerifier::make("logowanie");
+        current = addFirm("Bieżąca", 0, 70.0, login, "jan");
+        exported = addFirm("Firma A.B/C");
+        main->CurrentFirmId = current;
+    }
+
+    TView_KreatorExport* open()
+    {
+        auto* wizard = new TView_KreatorExport(main.get(), "Firma A.B/C", &exported);
+        showWindow(wizard);
+        return wizard;
+    }
+
+    // Picks the file in the save dialog, typing name into it.
+    void choose(TView_KreatorExport* wizard, const QString& name)
+    {
+        whenModalShown([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->nameFilters(), QStringList{"Spakowany plik eksportu przedsiebiorstwa (*.zip)"});
+            EXPECT_TRUE(dialog->selectedFiles().value(0).contains("/Firma A B C")) << dialog->selectedFiles().value(0).toStdString();
+            dialog->selectFile(name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        wizard->SpeedButton1->click();
+    }
+
+    QString passwordIn(const QString& file)
+    {
+        TImportFirma reader;
+        QString password;
+        reader.ReadPassword(file, password);
+        return password;
+    }
+
+    QString login;
+    int current = 0;
+    int exported = 0;
+};
+
+TEST_F(ExportWizard, ExportsUnderTheLoginPasswordWithBothBoxesTicked)
+{
+    auto* wizard = open();
+    EXPECT_FALSE(wizard->BExport->isVisible());
+    EXPECT_FALSE(wizard->BPrior->isEnabled());
+    choose(wizard, folder.path() + "/Eksport firmy");
+    EXPECT_EQ(wizard->EFileName->text(), folder.path() + "/Eksport firmy.zip");
+    typeText(wizard->MOpis, "Opis żółtej firmy");
+    click(wizard->BNext);
+    EXPECT_TRUE(wizard->BExport->isVisible());
+    EXPECT_FALSE(wizard->EHaslo->isEnabled());
+    EXPECT_TRUE(wizard->EHaslo->text().isEmpty()) << "the stored value is never shown";
+    const QString saveWindow = saveScreenshot(wizard, qEnvironmentVariable("RISK_WINDOW_PNG", folder.path()) + "/View_KreatorExport.png");
+    EXPECT_FALSE(saveWindow.isEmpty());
+    click(wizard->BExport);
+    processEvents();
+    const QString stored = passwordIn(folder.path() + "/Eksport firmy.zip");
+    EXPECT_EQ(stored, login);
+    EXPECT_TRUE(PasswordVerifier::matches("logowanie", stored));
+}
+
+TEST_F(ExportWizard, ATypedPasswordTravelsAsAVerifierAndNoProtectionAsNothing)
+{
+    const struct {
+        const char* label;
+        bool protect;
+        const char* typed;
+    } cases[] = {{"typed", true, "nowe hasło"}, {"unprotected", false, "pominięte"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* wizard = open();
+        const QString file = folder.path() + "/" + c.label + ".zip";
+        choose(wizard, file);
+        click(wizard->BNext);
+        wizard->CBHaslo->setChecked(false);
+        EXPECT_TRUE(wizard->EHaslo->isEnabled());
+        typeText(wizard->EHaslo, QString::fromUtf8(c.typed));
+        wizard->CBPasswordProtect->setChecked(c.protect);
+        click(wizard->BExport);
+        processEvents();
+        const QString stored = passwordIn(file);
+        if (c.protect) {
+            EXPECT_TRUE(PasswordVerifier::isVerifier(stored));
+            EXPECT_TRUE(PasswordVerifier::matches(QString::fromUtf8(c.typed), stored));
+        } else {
+            EXPECT_TRUE(stored.isEmpty());
+        }
+    }
+}
+
+TEST_F(ExportWizard, StaysAtTheFirstStepWithoutAFileAndSavesTheOptionsOnlyWhenAsked)
+{
+    BoxResponder boxes;
+    auto* wizard = open();
+    boxes.expect("Nie wybrano pliku exportu przedsiębiorstwa lub katalog nie istnieje!", MsgAnswer::Ok, "Informacja");
+    click(wizard->BNext);
+    EXPECT_EQ(wizard->Step, 1);
+    choose(wizard, folder.path() + "/brak/plik.zip");
+    boxes.expect("Nie wybrano pliku exportu przedsiębiorstwa lub katalog nie istnieje!", MsgAnswer::Ok, "Informacja");
+    click(wizard->BNext);
+    EXPECT_EQ(wizard->Step, 1);
+    choose(wizard, folder.path() + "/plik.zip");
+    click(wizard->BNext);
+    wizard->CBPasswordProtect->setChecked(false);
+    wizard->CBDefault->setChecked(true);
+    click(wizard->BExport);
+    processEvents();
+    EXPECT_FALSE(store->Options->ExportPasswordProtect);
+    TOptions reread;
+    reread.LoadFromRegistry();
+    EXPECT_FALSE(reread.ExportPasswordProtect);
+}
