@@ -1,0 +1,148 @@
+#include "companies/ExportFirma.h"
+#include "companies/KreatorImport.h"
+#include "tests/shell/ShellFixture.h"
+
+#include "data/PasswordVerifier.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace gui_testing;
+
+namespace {
+
+// An owner that records the WM_USER+4 messages of the wizard.
+class RecordingOwner : public FormBase {
+public:
+    explicit RecordingOwner(QWidget* owner)
+        : FormBase(owner, FormKind::MdiChild)
+    {
+    }
+    int Perform(int message, int code, void* pointer) override
+    {
+        if (message == WM_USER + 4 && code == 10)
+            imported.append(int(reinterpret_cast<qintptr>(pointer)));
+        return 0;
+    }
+    QList<int> imported;
+};
+
+} // namespace
+
+TEST(ImportNames, TakeTheFirstFreeCopyNumber)
+{
+    EXPECT_EQ(importCopyName("Firma", {"Firma"}), "Kopia (1) Firma");
+    EXPECT_EQ(importCopyName("Firma", {"firma", "KOPIA (1) FIRMA"}), "Kopia (2) Firma");
+}
+
+class ImportWizard : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        showMain();
+        login = PasswordVerifier::make("logowanie");
+        current = addFirm("Firma", 0, 70.0, login, "jan");
+        addFirm("Kopia (1) Firma");
+        main->CurrentFirmId = current;
+        owner = new RecordingOwner(main.get());
+        owner->show();
+    }
+
+    QString exportFirm(const QString& name, const QString& password)
+    {
+        const QString file = folder.path() + "/" + name + ".zip";
+        TExportFirma engine;
+        engine.PasswordProtect = true;
+        engine.Password = password;
+        engine.Description = "Opis z żółwiem";
+        engine.Export(file, &current);
+        return file;
+    }
+
+    TView_KreatorImport* openWith(const QString& file)
+    {
+        auto* wizard = new TView_KreatorImport(owner);
+        showWindow(wizard);
+        whenModalShown([file](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_TRUE(dialog);
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        wizard->SpeedButton1->click();
+        return wizard;
+    }
+
+    QString login;
+    int current = 0;
+    RecordingOwner* owner = nullptr;
+};
+
+TEST_F(ImportWizard, AFileUnderTheLoginPasswordImportsAsACopyWithoutAskingForIt)
+{
+    BoxResponder boxes;
+    const QString file = exportFirm("Firma", login);
+    auto* wizard = openWith(file);
+    EXPECT_EQ(wizard->LFirmaName->text(), "Firma");
+    EXPECT_EQ(wizard->MOpis->toPlainText(), "Opis z żółwiem");
+    EXPECT_EQ(wizard->LData->text().size(), QString("2026-12-26, 20:00:00").size());
+    saveScreenshot(wizard, qEnvironmentVariable("RISK_WINDOW_PNG", folder.path()) + "/View_KreatorImport.png");
+    click(wizard->BNext);
+    EXPECT_EQ(wizard->Step, 2);
+    EXPECT_TRUE(wizard->BImport->isVisible());
+    EXPECT_FALSE(wizard->BNext->isEnabled());
+    boxes.expect("Przedsiębiorstwo o takiej nazwie już istnieje.\nCzy zaimportować firmę pod inną nazwą?",
+                 MsgAnswer::Yes, "Import przedsiębiorstwa...");
+    click(wizard->BImport);
+    processEvents();
+    EXPECT_EQ(firmColumn("Nazwa"), (QStringList{"Firma", "Kopia (1) Firma", "Kopia (2) Firma"}));
+    EXPECT_EQ(firmColumn("Uzytkownik").last(), "jan");
+    EXPECT_EQ(firmColumn("Haslo").last(), login);
+    ASSERT_EQ(owner->imported.size(), 1);
+    EXPECT_EQ(owner->imported[0], 3);
+}
+
+TEST_F(ImportWizard, AnotherPasswordIsAskedForAndAWrongOneKeepsTheWizardOpen)
+{
+    BoxResponder boxes;
+    auto* wizard = openWith(exportFirm("Obca", "hasło pliku"));
+    click(wizard->BNext);
+    click(wizard->BNext);
+    EXPECT_EQ(wizard->Step, 3);
+    typeText(wizard->EHaslo, "złe");
+    boxes.expect("Wprowadzono niepoprawne hasło!", MsgAnswer::Ok, "Informacja");
+    click(wizard->BImport);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(firmColumn("Nazwa").size(), 2);
+    wizard->EHaslo->clear();
+    typeText(wizard->EHaslo, "hasło pliku");
+    click(wizard->BImport);
+    processEvents();
+    EXPECT_EQ(firmColumn("Nazwa").last(), "Obca");
+    EXPECT_EQ(owner->imported.size(), 1);
+}
+
+TEST_F(ImportWizard, ADamagedFileStaysAtTheFirstStep)
+{
+    const QString file = folder.path() + "/Zly.zip";
+    writeFile(file, "to nie jest archiwum");
+    TImExBase probe;
+    ASSERT_FALSE(probe.UnzipToTemp(file));
+    const QString unpackBox = "Błąd przy rozpakowywaniu pliku danych importowanych.\r\n'" + file + "'\r\n" + probe.ErrorText;
+    BoxResponder boxes;
+    boxes.expect(unpackBox, MsgAnswer::Ok, "Błąd...");
+    auto* wizard = openWith(file);
+    EXPECT_EQ(wizard->LFirmaName->text(), "brak informacji");
+    boxes.expect(unpackBox, MsgAnswer::Ok, "Błąd...");
+    boxes.expect("Nie wybrano pliku importu przedsiębiorstwa lub plik jest uszkodzony!", MsgAnswer::Ok, "Informacja");
+    click(wizard->BNext);
+    EXPECT_EQ(wizard->Step, 1);
+    click(wizard->BClose);
+    processEvents();
+    EXPECT_TRUE(owner->imported.isEmpty());
+}
