@@ -4,6 +4,7 @@
 #include "data/ProfSession.h"
 #include "platform/gui/MessageBoxes.h"
 #include "workplaces/CurrentFirm.h"
+#include "workplaces/EdytorWymagania.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -159,7 +160,8 @@ void TViewNazwaPP::BAnulujClick()
 
 void TViewNazwaPP::BWymagClick()
 {
-    BWymag->setEnabled(false);
+    if (Profil)
+        (new TViewEdytorWymagania(this, Profil))->show();
 }
 
 void TViewNazwaPP::closeEvent(QCloseEvent* event)
