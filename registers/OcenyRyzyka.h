@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class TDrawGridEx;
+class TOcena;
+class TSetOfOcena;
+
+// The register of assessments made for one job profile of a company: pick mode hands the
+// chosen entry to the owner by WM_USER+15 on closing, browse mode maintains the entries.
+class TViewOceny : public FormBase {
+    Q_OBJECT
+public:
+    static constexpr int ModePick = 23;
+    static constexpr int ModeBrowse = 24;
+
+    // firmId below 0 takes the main window's current company.
+    TViewOceny(QWidget* owner, int* mode, QString* profileName, int* profileId, int firmId = -1);
+    ~TViewOceny() override;
+
+    int Perform(int message, int code, void* pointer) override;
+
+    void LoadRegister();
+    void OcenaSaved(int code, TOcena* edited);
+    void DodajClick();
+    void EdytujClick();
+    void UsunClick();
+    void BDrukujClick();
+    void OKClick();
+
+    QString ProfileName;
+    int ProfileId = 0;
+    int Mode = ModeBrowse;
+    bool Chosen = false;
+    std::unique_ptr<TSetOfOcena> Oceny;
+
+    QLabel* Label1;
+    TDrawGridEx* DrawOceny;
+    QPushButton* Dodaj;
+    QPushButton* Edytuj;
+    QPushButton* Usun;
+    QPushButton* BDrukuj;
+    QPushButton* BClose;
+    QPushButton* OK;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void buildGrid();
+    void FormShow();
+    TOcena* currentEntry() const;
+    void showRow(int row, TOcena* entry);
+    void enableEntryCommands(bool on);
+    void sortByDate();
+    void openEditor(int mode, const TOcena* entry);
+    // Writes the entry; false, with the box shown, when it was not stored.
+    bool writeEntry(TOcena& entry);
+    int indexOf(const TOcena* entry) const;
+
+    int m_firmId = -1;
+    bool m_shown = false;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+#include <memory>
+
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TOcena;
+
+// The editor of one entry of the register of assessments; reports a save to its owner by
+// WM_USER+15 (its mode, the entry, valid during the message only).
+class TViewOcenyEdycja : public FormBase {
+    Q_OBJECT
+public:
+    static constexpr int ModeAdd = 20;
+    static constexpr int ModeChange = 21;
+
+    // Mode 20 with null adds, mode 21 with an entry changes a copy of that entry.
+    TViewOcenyEdycja(QWidget* owner, int* mode, const TOcena* entry);
+    ~TViewOcenyEdycja() override;
+
+    void ShowOcena();
+    void SaveOcena();
+    void BOkClick();
+    void DateDoneClick();
+
+    std::unique_ptr<TOcena> Ocena;
+    int Mode = ModeAdd;
+    bool Unchanged = true;
+
+    QDateEdit* DateDone;
+    QLineEdit* EWydzial;
+    QLineEdit* EHala;
+    QLineEdit* EMaszyna;
+    QDateEdit* DateOd;
+    QDateEdit* DateDo;
+    QPlainTextEdit* Opis;
+    QPushButton* BOk;
+    QPushButton* BAnuluj;
+    QPushButton* BUserSugest;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool canClose() override;
+
+private:
+    void buildUi();
+    QDateEdit* makeDatePicker(const QString& name);
+    QLineEdit* makeEdit(const QString& name);
+    void trackChanges();
+    bool m_shown = false;
+};
