@@ -1,0 +1,309 @@
+#include "ProfileFixture.h"
+
+#include "components/DrawGridEx.h"
+#include "data/FirmSession.h"
+#include "data/KatZagr.h"
+#include "data/KatZagrZagrSession.h"
+#include "data/MOPSession.h"
+#include "data/RiskStore.h"
+#include "data/Zagr.h"
+#include "hazards/GlobalneZZ.h"
+#include "hazards/NeutralActivity.h"
+#include "platform/gui/testing/GuiTesting.h"
+#include "tests/data/StoredRows.h"
+#include "tests/hazards/OwnerForm.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using gui_testing::BoxResponder;
+using gui_testing::click;
+using gui_testing::typeText;
+
+namespace {
+
+class GlobalneZZTest : public ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        {
+            TFirmSession firms(false);
+            firms.Table->Append();
+            firms.Table->FieldByName("Nazwa")->SetAsString("Huta Łabędy");
+            firms.Table->Post();
+        }
+        TMOPSession places(Firm, false);
+        place = addPlace(places, 0, "Hala");
+        for (const char* name : {"Stanowisko 1", "Stanowisko 2", "Stanowisko 3"})
+            addPlace(places, place, name, 2);
+        halas = addTemplate("Hałas");
+        pyl = addTemplate("Pył drewna");
+        zar = addTemplate("Żar");
+        spawacz = addProfile("Spawacz");
+        tokarz = addProfile("Tokarz");
+        addLink(spawacz, 10, place, 1, 1);
+        addLink(tokarz, 11, place, 1, 1);
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        ProfileFixture::TearDown();
+    }
+
+    TViewGlobalneZZ* open(int mode, TZagr* pair = nullptr)
+    {
+        auto* window = new TViewGlobalneZZ(&owner, pair, Firm, mode);
+        gui_testing::showWindow(window);
+        return window;
+    }
+
+    static QStringList names(TViewGlobalneZZ* w) { return w->SgZagroz->FGetCols(1).mid(1); }
+
+    static void select(TViewGlobalneZZ* w, const QString& name)
+    {
+        const int row = w->SgZagroz->FGetCols(1).indexOf(name);
+        ASSERT_GT(row, 0) << name.toStdString();
+        w->SgZagroz->setRow(row);
+    }
+
+    int storedParent(int id)
+    {
+        TZagrSession catalogue(0, -1, true);
+        catalogue.Table->Locate("Id_zagr", id);
+        return catalogue.Table->FieldByName("Id_parent")->AsInteger();
+    }
+
+    int rowsOf(int firm, const QString& filter)
+    {
+        TZagrSession session(firm, -1, true);
+        session.Table->SetFilter(filter);
+        session.Table->SetFiltered(true);
+        return session.Table->RecordCount();
+    }
+
+    OwnerForm owner;
+    int place = 0;
+    int halas = 0;
+    int pyl = 0;
+    int zar = 0;
+    int spawacz = 0;
+    int tokarz = 0;
+};
+
+TEST_F(GlobalneZZTest, MarksAreSavedByZapiszIZamknijAndLostByTheCloseBox)
+{
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Zapisz i zamknij" : "close box");
+        const QString name = save ? "Pył drewna" : "Żar";
+        const int id = save ? pyl : zar;
+        auto* w = open(TViewGlobalneZZ::ModeCatalogue);
+        EXPECT_EQ(names(w), (QStringList{"Hałas", "Pył drewna", "Żar"}));
+        EXPECT_EQ(w->BWybierz->text(), "Zapisz i zamknij");
+        EXPECT_FALSE(w->BAnuluj->isVisible());
+        select(w, name);
+        click(w->BWidoczne);
+        EXPECT_EQ(w->SgZagroz->FGetCell(0, w->SgZagroz->row())->ImageIndex, 0);
+        if (save)
+            click(w->BWybierz);
+        else
+            w->close();
+        gui_testing::processEvents();
+        EXPECT_EQ(storedParent(id), save ? -1 : 0);
+        EXPECT_EQ(storedParent(halas), 0);
+    }
+}
+
+TEST_F(GlobalneZZTest, TheVisibleFilterDropsHiddenTemplates)
+{
+    auto* w = open(TViewGlobalneZZ::ModeCatalogue);
+    select(w, "Hałas");
+    typeText(w->SgZagroz, " ");
+    w->CBFiltr->setCurrentIndex(1);
+    w->CBFiltrSelect();
+    EXPECT_EQ(names(w), (QStringList{"Pył drewna", "Żar"}));
+    click(w->BHideAll);
+    EXPECT_EQ(names(w), QStringList{""});
+    EXPECT_FALSE(w->BEdit->isEnabled());
+    EXPECT_FALSE(w->BDelete->isEnabled());
+    w->close();
+}
+
+TEST_F(GlobalneZZTest, TheCategoryFilterListsItsLinkedTemplates)
+{
+    delete store->KatZagrCache;
+    store->KatZagrCache = new TSetOfKatZagr(2);
+    TKatZagr* noise = store->KatZagrCache->Get(0);
+    noise->Nazwa = "Fizyczne";
+    noise->Zagrozenia = new TSetOfKatZagrZagr;
+    noise->Zagrozenia->Add()->Id_Zagr = zar;
+    noise->Zagrozenia->Add()->Id_Zagr = halas;
+    store->KatZagrCache->Get(1)->Nazwa = "Pusta";
+    auto* w = open(TViewGlobalneZZ::ModeCatalogue);
+    EXPECT_EQ(w->CB_KatZagr->count(), 3);
+    for (auto [index, expected] : {std::pair{1, QStringList{"Hałas", "Żar"}},
+                                   std::pair{2, QStringList{"Hałas", "Pył drewna", "Żar"}}}) {
+        SCOPED_TRACE(index);
+        w->CB_KatZagr->setCurrentIndex(index);
+        w->CBFiltrSelect();
+        EXPECT_EQ(names(w), expected);
+    }
+    w->close();
+}
+
+TEST_F(GlobalneZZTest, SearchWrapsOnceAndReportsNoMatch)
+{
+    auto* w = open(TViewGlobalneZZ::ModeCatalogue);
+    select(w, "Żar");
+    typeText(w->ESzukajNazwa, "hał");
+    click(w->BSzukaj);
+    EXPECT_EQ(w->SgZagroz->row(), 1);
+    w->RBDowolne->setChecked(true);
+    w->ESzukajNazwa->setText("drew");
+    click(w->BSzukaj);
+    EXPECT_EQ(w->SgZagroz->row(), 2);
+    for (const QString& text : {QString("Wibracje"), QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        w->ESzukajNazwa->setText(text);
+        BoxResponder boxes;
+        boxes.expect("Nie znaleziono rekordu w bazie zagrożeń !", MsgAnswer::Ok, "Informacja");
+        click(w->BSzukaj);
+    }
+    w->close();
+}
+
+TEST_F(GlobalneZZTest, TypeAheadFollowsTheTypedLetters)
+{
+    auto* w = open(TViewGlobalneZZ::ModeCatalogue);
+    w->SgZagrozKeyPress(QChar(u'p'));
+    EXPECT_EQ(w->SgZagroz->row(), 2);
+    w->SgZagrozKeyPress(QChar(u'y'));
+    EXPECT_EQ(w->TypedText, "py");
+    w->SgZagrozKeyPress(QChar(u'h'));   // no "pyh": starts afresh at "H"
+    EXPECT_EQ(w->SgZagroz->row(), 1);
+    EXPECT_EQ(w->TypedText, "h");
+    w->close();
+}
+
+TEST_F(GlobalneZZTest, APickWritesACompanyHazardForThePair)
+{
+    TZagr pair;
+    pair.Id_pzp = 10;
+    pair.Id_mop = place;
+    auto* w = open(TViewGlobalneZZ::ModePick, &pair);
+    EXPECT_EQ(w->BWybierz->text(), "Zapisz i wybierz");
+    EXPECT_FALSE(w->PEdit->isVisible());
+    select(w, "Żar");
+    click(w->BWybierz);
+    gui_testing::processEvents();
+    EXPECT_EQ(owner.codes(WM_USER + 2), QList<int>{21});
+    EXPECT_EQ(rowsOf(Firm, "Id_gzagr = " + QString::number(zar) + " and Id_pzp = 10"), 1);
+    EXPECT_GT(pair.Id_zagr, 0);
+    EXPECT_EQ(pair.Id_gzagr, zar);
+}
+
+TEST_F(GlobalneZZTest, ANameTheOwnerHoldsIsRefused)
+{
+    owner.usedNames << "Hałas";
+    TZagr pair;
+    pair.Id_pzp = 10;
+    pair.Id_mop = place;
+    auto* w = open(TViewGlobalneZZ::ModePick, &pair);
+    select(w, "Hałas");
+    {
+        BoxResponder boxes;
+        boxes.expect("Taka nazwa zagrożenia istnieje już w kontekście bieżącej czynności i miejsca. "
+                     "\nNależy wybrać inną pozycję.");
+        click(w->BWybierz);
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(rowsOf(Firm, "Id_gzagr > 0"), 0);
+    w->close();
+}
+
+TEST_F(GlobalneZZTest, ANeutralPickRecordsOneGroupOverThePlaceAndItsSubPlaces)
+{
+    TZagr pair;
+    pair.Id_pzp = NeutralWorkId;
+    pair.Id_mop = place;
+    auto* w = open(TViewGlobalneZZ::ModePick, &pair);
+    select(w, "Pył drewna");
+    click(w->BWybierz);
+    gui_testing::processEvents();
+    const QString made = "Id_pzp = " + QString::number(pyl) + " and Id_mop <> -1";
+    EXPECT_EQ(rowsOf(0, made), 4);
+    EXPECT_EQ(rowsOf(0, made + " and Id_parent = " + QString::number(pair.Id_parent)), 4);
+    EXPECT_EQ(rowsOf(Firm, "Id_mop = " + QString::number(place)), 2);   // one per linked work
+    EXPECT_EQ(owner.codes(WM_USER + 2), QList<int>{21});
+}
+
+TEST_F(GlobalneZZTest, APickIntoACompanyTableThatDoesNotOpenKeepsTheWindow)
+{
+    QFile damaged(dataFile("Zagr_1.db"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("to nie jest tabela");
+    damaged.close();
+    TZagr pair;
+    pair.Id_pzp = 10;
+    pair.Id_mop = place;
+    auto* w = open(TViewGlobalneZZ::ModePick, &pair);
+    {
+        BoxResponder boxes;
+        boxes.expect("Błąd zapisu do bazy!");
+        click(w->BWybierz);
+    }
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(owner.codes(WM_USER + 2).isEmpty());
+    w->close();
+}
+
+TEST_F(GlobalneZZTest, ATemplateInUseIsNotDeletedAndAnUnusedOneTakesItsCategoryLinks)
+{
+    addHazard({.gzagr = halas, .pzp = 10, .mop = place});
+    {
+        TKatZagrZagrSession links(false);
+        links.Table->Append();
+        links.Table->FieldByName("Id_Zagr")->SetAsInteger(zar);
+        links.Table->FieldByName("Id_KatZagr")->SetAsInteger(1);
+        links.Table->Post();
+    }
+    auto* w = open(TViewGlobalneZZ::ModeCatalogue);
+    select(w, "Hałas");
+    {
+        BoxResponder boxes;
+        boxes.expect("Czy na pewno usunąć wzorcowe zagrożenie?", MsgAnswer::Yes);
+        boxes.expect("Nie można usunąć zagrożenia wzorcowego: na jego podstawie zapisano 1 zagrożeń w firmach "
+                     "lub w czynności obojętnej.\nAby usunąć je z listy, użyj przycisku \"widoczne / ukryte\".");
+        click(w->BDelete);
+    }
+    EXPECT_EQ(names(w), (QStringList{"Hałas", "Pył drewna", "Żar"}));
+    select(w, "Żar");
+    {
+        BoxResponder boxes;
+        boxes.expect("Czy na pewno usunąć wzorcowe zagrożenie?", MsgAnswer::Yes);
+        click(w->BDelete);
+    }
+    EXPECT_EQ(names(w), (QStringList{"Hałas", "Pył drewna"}));
+    TKatZagrZagrSession links(true);
+    EXPECT_EQ(links.Table->RecordCount(), 0);
+    w->close();
+}
+
+TEST_F(GlobalneZZTest, RendersTheCatalogueWithMarks)
+{
+    auto* w = open(TViewGlobalneZZ::ModeCatalogue);
+    w->resize(800, 420);
+    select(w, "Pył drewna");
+    click(w->BWidoczne);
+    gui_testing::processEvents();
+    EXPECT_FALSE(gui_testing::saveScreenshot(w, RISK_TEST_OUTPUT "/ViewGlobalneZZ.png").isEmpty());
+    w->close();
+}
+
+} // namespace
