@@ -20,6 +20,7 @@
 #include "shell/Archives.h"
 #include "shell/CommandIcons.h"
 #include "shell/LinkLabel.h"
+#include "shell/MainDocuments.h"
 #include "shell/Login.h"
 #include "shell/Uzytkownik.h"
 #include "shell/Versions.h"
@@ -99,6 +100,7 @@ void TViewMain::FormDestroy()
 {
     // Work windows still open are freed with the frame; their lock releases must not reach it.
     setMainCommandsHandler({});
+    closeAssistant();
     if (!StartFailed && RiskStore && RiskStore->Options) {
         runGuarded([this] {
             TFirmSession firms(false);
@@ -492,6 +494,7 @@ void TViewMain::connectCommands()
     });
     for (const QString& name : {QStringLiteral("Label5"), QStringLiteral("L_8")})
         connectGuarded(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
+    connectMainCommands();
 }
 
 bool TViewMain::event(QEvent* event)
@@ -558,6 +561,8 @@ void TViewMain::FormCreate()
     readRegistryValues();
     if (m_olderRegistry)
         UpgradeRegistry();
+    installShippedPages(RiskStore->ProgramDir);
+    BuildVideoMenu();
 }
 
 bool TViewMain::InitBDE()
@@ -696,6 +701,7 @@ void TViewMain::FormShow()
     if (!checkFolders())
         return;
     makeAutomaticArchive();
+    ShowAssistantAtStart();
     ToolButtons[12]->setIcon(Dyrektywy1->icon());
 }
 
@@ -752,6 +758,7 @@ void TViewMain::FormActivate()
         m_inActivate = false;
         return;
     }
+    ShowWhatsNewAtStart();
     if (!LoggedIn) {
         RunLoginSequence();
         if (LoggedIn)
@@ -864,6 +871,8 @@ void TViewMain::applyCommandLock(bool enable)
         setMenuEnabled(MM[9], true);
     }
     ShowStartPanel(ToolButtons[1]->isEnabled());
+    if (enable && LockCount <= 0)
+        UpdateAssistant();
 }
 
 void TViewMain::showMethod(int method)

@@ -91,6 +91,41 @@ public:
     void Informacjeoprzedsiebiorstwie1Click();
     void Zakocz1Click();
 
+    // --- commands of the menus, tool bar and start panel ---
+    void Rejestrowaniewskazwek1Click();
+    void Archiwizacja1Click();
+    void Odtworzenie1Click();
+    void OpcjeArchiwizacji1Click();
+    void RunOldWersjaClick();
+    void KonwerjaOldDataClick();
+    void WyslijdaneClick();
+    void Sprawdintegralnodanych1Click();
+    void Raport2Click();
+    void Raport1Click();
+    void RaportStukturyClick();
+    void Opcjeprogramu1Click();
+    void Asystent1Click();
+    void ORBEX1Click();
+    void Conowego1Click();
+    void Oprogramie1Click();
+    // Opens the suggestion editor about window (its "Dodaj sugestię").
+    void ShowSugestEdit(QWidget* window);
+    // The documents, help and videos.
+    void DocumentItemClick(int index);
+    void N30listopada19891Click(QObject* sender);
+    void Zasadydokumentowania1Click(int topic);
+    void Spis1Click();
+    void Licencja1Click();
+    void Label25Click();
+    void BuildVideoMenu();
+    void VideoItemClick(QObject* sender);
+    // The what's-new page at the first activation and the assistant at the first show, as the
+    // options say.
+    void ShowWhatsNewAtStart();
+    void ShowAssistantAtStart();
+    // Refreshes an open assistant.
+    void UpdateAssistant();
+
     // --- steps ---
     bool InitBDE();
     void ReadFileVersion();
@@ -163,6 +198,14 @@ private:
     QToolButton* addToolButton(int number, const QString& hint, QAction* action);
     TLinkLabel* addStepLabel(QWidget* parent, const QString& name, const QString& caption);
     void connectCommands();
+    void connectMainCommands();
+    void closeAssistant();
+    void buildDocumentMenus();
+    void openShippedDocument(const QString& relativePath);
+    void showReport(const QString& name);
+    // Opens a window made by create, or shows the error box when it cannot be made.
+    template <typename Create>
+    void openWindow(Create create);
 
     void applyCommandLock(bool enable);
     void setCommandsEnabled(bool enable);

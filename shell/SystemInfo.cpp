@@ -6,6 +6,7 @@
 #include "platform/gui/MessageBoxes.h"
 #include "platform/report/QRText.h"
 #include "platform/system/SystemInfo.h"
+#include "reports/Reportviewer.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -148,18 +149,17 @@ void TSystem_Info::FormShow()
 
 void TSystem_Info::BPrintClick()
 {
-    HourglassCursor hourglass;
-    if (printers().isEmpty()) {
-        hourglass.restore();
-        messageBox("Brak drukarki w systemie !!!", "Błąd Drukarki", MsgButtons::Ok, MsgIcon::Error, this);
-        return;
-    }
-    try {
+    PrintReport(this, "Błąd Drukarki", [this] {
         Report = std::make_unique<TReport_SystemInfo>(this, Memo1);
         Report->QuickRep1.Prepare();
-    } catch (...) {
-        Report.reset();
-        hourglass.restore();
-        messageBox("Drukarka nie odpowiada !!!", "Błąd Drukarki ...", MsgButtons::Ok, MsgIcon::Error, this);
-    }
+        TPreviewRequest request;
+        request.report = &Report->QuickRep1;
+        request.exportWord = [this](const QString& path) {
+            Report->WordWriter(path);
+            return 0;
+        };
+        request.caption = "Informacje szczegółowe o systemie";
+        return request;
+    });
+    Report.reset();
 }

@@ -34,6 +34,9 @@ protected:
     // The main window with a user logged in (so showing it opens no login), shown.
     TViewMain* showMain()
     {
+        // The start's what's-new page and assistant stay shut unless a test asks for them.
+        store->Options->WhatsNew = false;
+        store->Options->Asystent = false;
         main = std::make_unique<TViewMain>();
         main->LoggedIn = true;
         main->resize(1000, 700);

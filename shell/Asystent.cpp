@@ -1,0 +1,264 @@
+#include "shell/Asystent.h"
+
+#include "components/DrawGridEx.h"
+#include "data/RiskStore.h"
+#include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/Settings.h"
+#include "shell/Main.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+struct StepDefinition {
+    const char* name;
+    const char* table; // with %1 for the company id; empty for a step without a test
+    const char* action;
+};
+
+const StepDefinition steps[TAsystent_Tab::StepCount] = {
+    {"Dodanie lub wybór przedsiębiorstwa", "Firma.DB", "WyborFirmy"},
+    {"Miejsca i obszary przedsiębiorstwa", "Mop_%1.DB", "MiejscaObszary"},
+    {"Prace i zadania pracowników", "Pzp_%1.DB", "PraceIZadania"},
+    {"Konkretne zagrożenia dla prac w obszarach", "Zagr_%1.DB", "WystapieniaZagrozen"},
+    {"Profile pracy", "MopPzpProf_%1.DB", "ProfilePracy"},
+    {"Karty pomiarów", "Rejestr_%1.DB", "Kartypomiarw1"},
+    {"Szacowanie ryzyka dla profilu pracy", "", "SzacowanieRyzyka"},
+    {"Rejestr niezgodności i działań korygujących", "Dzkor_%1.DB", "Rejestr"},
+    {"Lista zagrożeń wzorcowych", "", "ZZZagroeniawzorcowe1"},
+    {"Lista prac i zadania pracowników", "", "Praceizadaniapracownik1"},
+    {"Lista kategorii działań ograniczajacych ryzyko", "", "Kategoriedziaaograniczajacychryzyko1"},
+    {"Lista działań ograniczających ryzyko", "", "DORDziaaniaograniczajceryzyko1"},
+    {"Lista wykonanych oceny ryzyka", "", "Wykonaneocenyryzyka1"},
+    {"Zagrożenia w profilach", "", "Zagroeniawprofilach1"},
+    {"Opisy zagrożeń", "", "Opisyzagroeikartycharakterystyk1"},
+    {"Karty charakterystyk", "", "Kartycharakterystyk1"},
+    {"Eksport przedsiębiorstwa", "", "Eksportprzedsibiorstwa1"},
+    {"Import przedsiębiorstwa", "", "Importprzedsibiorstwa1"},
+    {"Opcje programu", "", "Opcjeprogramu1"},
+};
+
+// The table's file of the data folder, found ignoring letter case; empty when there is none.
+QString tableFile(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return dir.filePath(name);
+}
+
+// Whether the table has a row; a table that cannot be opened raises the table layer's error.
+bool tableHasRow(const QString& path)
+{
+    TTable table;
+    table.SetDirectory(QFileInfo(path).absolutePath());
+    table.SetTableName(QFileInfo(path).fileName());
+    table.SetReadOnly(true);
+    table.Open();
+    table.First();
+    const bool any = !table.Eof();
+    table.Close();
+    return any;
+}
+
+// Day numbers are written with a point; a comma of an older file reads as well.
+double readDayNumber(const IniFile& file, const QString& section)
+{
+    QString text = file.readString(section, "LastLaunch", QString()).trimmed();
+    text.replace(',', '.');
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+} // namespace
+
+TAsystent_Tab::TAsystent_Tab() = default;
+TAsystent_Tab::~TAsystent_Tab() = default;
+
+QString TAsystent_Tab::CountFile(const QString& folder, int firmId)
+{
+    return QDir(folder).filePath("Asystent_" + QString::number(firmId) + ".dat");
+}
+
+TAsystentData* TAsystent_Tab::Step(int index) const
+{
+    return m_table ? m_table->Get(index) : nullptr;
+}
+
+void TAsystent_Tab::Load(const int& firmId)
+{
+    if (firmId < 1)
+        return;
+    // Uses started since the last load would be lost with the table: they go to their file first.
+    if (m_table && m_firmId > 0)
+        saveTo(m_folder, m_firmId);
+    const QString folder = RiskStore->CurrentDir;
+    m_table = std::make_unique<TAsystentData_Tab>(StepCount);
+    m_firmId = firmId;
+    m_folder = folder;
+    const IniFile counts(CountFile(folder, firmId));
+    for (int i = 0; i < StepCount; ++i) {
+        TAsystentData* step = m_table->Get(i);
+        step->Name = QString::fromUtf8(steps[i].name);
+        step->Key = "Quest_" + QString::number(i);
+        const QString table = QString::fromLatin1(steps[i].table).arg(firmId);
+        if (!table.isEmpty()) {
+            step->TestSQL = "Select * from " + table;
+            step->TableFile = tableFile(folder, table);
+        }
+        step->ActionName = QString::fromLatin1(steps[i].action);
+        step->Command = [name = step->ActionName](QObject*) {
+            if (ViewMain) {
+                if (QAction* action = ViewMain->findChild<QAction*>(name))
+                    action->trigger();
+            }
+        };
+        step->CountLaunch = counts.readInteger(step->Key, "CountLaunch", 0);
+        step->LastLaunch = readDayNumber(counts, step->Key);
+    }
+}
+
+void TAsystent_Tab::saveTo(const QString& folder, int firmId) const
+{
+    if (!m_table || !RiskStore->Options)
+        return;
+    IniFile counts(CountFile(folder, firmId));
+    for (int i = 0; i < m_table->Count; ++i) {
+        const TAsystentData* step = m_table->Get(i);
+        counts.writeInteger(step->Key, "CountLaunch", step->CountLaunch);
+        counts.writeString(step->Key, "LastLaunch", QString::number(step->LastLaunch, 'g', 17));
+    }
+    counts.updateFile();
+}
+
+void TAsystent_Tab::Save(const int& firmId)
+{
+    if (firmId < 1)
+        return;
+    saveTo(firmId == m_firmId ? m_folder : RiskStore->CurrentDir, firmId);
+}
+
+void TAsystent_Tab::RunTests()
+{
+    if (!m_table)
+        return;
+    for (int i = 0; i < m_table->Count; ++i) {
+        TAsystentData* step = m_table->Get(i);
+        step->Done = !step->TestSQL.isEmpty() && QFileInfo(step->TableFile).isFile() && tableHasRow(step->TableFile);
+    }
+}
+
+QList<int> TAsystent_Tab::ListOrder() const
+{
+    QList<int> order;
+    if (!m_table)
+        return order;
+    const TAsystentData* next = GetNextStep();
+    for (int i = 0; i < m_table->Count; ++i) {
+        if (!m_table->Get(i)->Done && m_table->Get(i) != next)
+            order.append(i);
+    }
+    for (int i = 0; i < m_table->Count; ++i) {
+        if (m_table->Get(i)->Done)
+            order.append(i);
+    }
+    return order;
+}
+
+void TAsystent_Tab::FillGrid(TDrawGridEx* grid)
+{
+    if (!grid || !m_table)
+        return;
+    RunTests();
+    const QList<int> order = ListOrder();
+    if (order.isEmpty()) {
+        grid->FSetRowCount(1);
+        return;
+    }
+    grid->FSetRowCount(int(order.size()));
+    for (int row = 0; row < order.size(); ++row) {
+        TAsystentData* step = m_table->Get(order[row]);
+        TCell* cell = grid->FGetCell(0, row);
+        cell->FSetText(step->Name);
+        cell->Data = step;
+    }
+}
+
+TAsystentData* TAsystent_Tab::GetNextStep() const
+{
+    if (!m_table)
+        return nullptr;
+    for (int i = 0; i < m_table->Count; ++i) {
+        if (!m_table->Get(i)->Done)
+            return m_table->Get(i);
+    }
+    return nullptr;
+}
+
+QString TAsystent_Tab::GetHint(const TAsystentData* step) const
+{
+    if (!step)
+        return {};
+    return "'" + step->Name + "'" + "\nCzęstość używania: " + GetFrequencyText(step)
+        + "\nOstatnie uruchomienie: " + GetLastLaunchText(step) + (step->Done ? "\nKrok wykonany" : "\nKrok niewykonany");
+}
+
+QString TAsystent_Tab::GetFrequencyText(const TAsystentData* step) const
+{
+    if (!step || !m_table)
+        return {};
+    double most = 0;
+    for (int i = 0; i < m_table->Count; ++i)
+        most = std::max(most, double(m_table->Get(i)->CountLaunch));
+    if (most == 0)
+        most = 1;
+    const double percent = step->CountLaunch / most * 100;
+    if (percent < 20)
+        return "bardzo rzadko";
+    if (percent < 40)
+        return "rzadko";
+    if (percent < 60)
+        return "od czasu do czasu";
+    if (percent < 80)
+        return "często";
+    return "bardzo często";
+}
+
+QString TAsystent_Tab::GetLastLaunchText(const TAsystentData* step) const
+{
+    return LastLaunchText(step, currentDateTimeValue());
+}
+
+QString TAsystent_Tab::LastLaunchText(const TAsystentData* step, double now) const
+{
+    if (!step)
+        return {};
+    if (step->CountLaunch == 0)
+        return "brak";
+    const double days = std::fabs(step->LastLaunch - now);
+    if (const auto years = qint64(days / 365.25); years != 0)
+        return years == 1 ? QString("rok temu") : QString::number(years) + " lat temu";
+    if (const auto months = qint64(days / 30.4375); months != 0) {
+        if (months == 3)
+            return "w poprzednim kwartale";
+        if (months == 6)
+            return "pół roku temu";
+        return QString::number(months) + " m-sc temu";
+    }
+    if (const auto weeks = qint64(days / 7); weeks != 0)
+        return weeks == 1 ? QString("w poprzednim tygodniu") : QString::number(weeks) + " tygodnie temu";
+    switch (qint64(days)) {
+    case 0: return "dziś";
+    case 1: return "wczoraj";
+    case 2: return "przedwczoraj";
+    default: return "w tym tygodniu";
+    }
+}

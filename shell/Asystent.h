@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/Tablica.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class TDrawGridEx;
+
+// One step of the assistant: a main-window command, whether it has been done for the company
+// and how often it was started.
+struct TAsystentData {
+    QString Name;
+    QString Key;
+    int CountLaunch = 0;
+    double LastLaunch = 0;
+    QString TestSQL;
+    QString TableFile;
+    bool Done = false;
+    // The main window's command (its menu item) the step starts.
+    QString ActionName;
+    std::function<void(QObject* sender)> Command;
+};
+
+using TAsystentData_Tab = TTablica<TAsystentData>;
+
+// The 19 steps for one company, their done-tests, hints and use counts kept in
+// Asystent_<id>.dat of the data folder in use.
+class TAsystent_Tab {
+public:
+    TAsystent_Tab();
+    ~TAsystent_Tab();
+    TAsystent_Tab(const TAsystent_Tab&) = delete;
+    TAsystent_Tab& operator=(const TAsystent_Tab&) = delete;
+
+    static constexpr int StepCount = 19;
+
+    // Rebuilds the steps for the company and reads its counts; the counts of the company loaded
+    // before are saved first, into the folder they came from. Nothing for an id below 1.
+    void Load(const int& firmId);
+    void Save(const int& firmId);
+    // Runs the done-tests and fills the list: the steps to do after the next one, then those done.
+    void FillGrid(TDrawGridEx* grid);
+    // Only the done-tests of FillGrid.
+    void RunTests();
+    TAsystentData* GetNextStep() const;
+    QString GetHint(const TAsystentData* step) const;
+    QString GetFrequencyText(const TAsystentData* step) const;
+    QString GetLastLaunchText(const TAsystentData* step) const;
+    // As GetLastLaunchText at the given moment (a day number).
+    QString LastLaunchText(const TAsystentData* step, double now) const;
+
+    TAsystentData* Step(int index) const;
+    // The order of the list rows, as step indexes.
+    QList<int> ListOrder() const;
+    int LoadedFirmId() const { return m_firmId; }
+
+    static QString CountFile(const QString& folder, int firmId);
+
+private:
+    void saveTo(const QString& folder, int firmId) const;
+
+    std::unique_ptr<TAsystentData_Tab> m_table;
+    int m_firmId = 0;
+    QString m_folder;
+};

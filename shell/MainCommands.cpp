@@ -1,0 +1,271 @@
+#include "shell/Main.h"
+
+#include "data/Options.h"
+#include "data/RiskStore.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/system/Desktop.h"
+#include "shell/About.h"
+#include "shell/ConversionProgram.h"
+#include "shell/Fennix.h"
+#include "shell/LinkLabel.h"
+#include "shell/NewInfo.h"
+#include "shell/Opcje.h"
+#include "shell/RiskArchiwizacja.h"
+#include "shell/SendMail.h"
+#include "shell/Uwagi.h"
+#include "shell/WlasciwosciArch.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// Holds the main commands locked for the life of a long command.
+class CommandsLocked {
+public:
+    explicit CommandsLocked(TViewMain* main) : m_main(main) { m_main->EnableMainCommands(false); }
+    ~CommandsLocked() { m_main->EnableMainCommands(true); }
+    CommandsLocked(const CommandsLocked&) = delete;
+    CommandsLocked& operator=(const CommandsLocked&) = delete;
+
+private:
+    TViewMain* m_main;
+};
+
+QString damagedDataText(const QString& kind)
+{
+    return "Bazy danych programu są uszkodzone!!!\n"
+           "Dalsza poprawna praca programu będzie możliwa po przywróceniu nieuszkodzonych baz\n"
+           "danch z wykonanych w programie archiwów lub po wprowadzeniu danych od nowa na \n"
+           "podstawie raportu struktury danych.\n"
+           "\n"
+           "Bieżący raport struktury danych można zobaczyć wybierając w menu 'Narzedzia'\n"
+           "pozycję 'Ostatni raport struktury "
+        + kind + " danych'.";
+}
+
+} // namespace
+
+template <typename Create>
+void TViewMain::openWindow(Create create)
+{
+    try {
+        QWidget* window = create();
+        window->show();
+    } catch (...) {
+        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
+    }
+}
+
+void TViewMain::connectMainCommands()
+{
+    buildDocumentMenus();
+    const QList<std::pair<const char*, void (TViewMain::*)()>> commands = {
+        {"Rejestrowaniewskazwek1", &TViewMain::Rejestrowaniewskazwek1Click},
+        {"Archiwizacja1", &TViewMain::Archiwizacja1Click},
+        {"Odtworzenie1", &TViewMain::Odtworzenie1Click},
+        {"OpcjeArchiwizacji1", &TViewMain::OpcjeArchiwizacji1Click},
+        {"RunOldWersja", &TViewMain::RunOldWersjaClick},
+        {"KonwerjaOldData", &TViewMain::KonwerjaOldDataClick},
+        {"Wyslijdane", &TViewMain::WyslijdaneClick},
+        {"Sprawdintegralnodanych1", &TViewMain::Sprawdintegralnodanych1Click},
+        {"Raport2", &TViewMain::Raport2Click},
+        {"Raport1", &TViewMain::Raport1Click},
+        {"RaportStuktury", &TViewMain::RaportStukturyClick},
+        {"Opcjeprogramu1", &TViewMain::Opcjeprogramu1Click},
+        {"Asystent1", &TViewMain::Asystent1Click},
+        {"Spis1", &TViewMain::Spis1Click},
+        {"ORBEX1", &TViewMain::ORBEX1Click},
+        {"Licencja1", &TViewMain::Licencja1Click},
+        {"Conowego1", &TViewMain::Conowego1Click},
+        {"Oprogramie1", &TViewMain::Oprogramie1Click},
+    };
+    for (const auto& [name, handler] : commands) {
+        QAction* action = findChild<QAction*>(name);
+        connectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    }
+    connectGuarded(StepLabels["Label22"], &TLinkLabel::clicked, this, [this] { Opcjeprogramu1Click(); });
+    if (auto* readMore = findChild<TLinkLabel*>("Label25"))
+        connectGuarded(readMore, &TLinkLabel::clicked, this, [this] { Label25Click(); });
+    for (int number : {21, 30, 31})
+        ToolButtons[number]->setEnabled(true);
+    setSuggestionHandler([this](QWidget* window) { runGuarded([this, window] { ShowSugestEdit(window); }); });
+}
+
+void TViewMain::Rejestrowaniewskazwek1Click()
+{
+    openWindow([this] { return new TView_Uwagi(this); });
+}
+
+void TViewMain::ShowSugestEdit(QWidget* window)
+{
+    openWindow([window] { return new TView_UwagiEdit(window, nullptr); });
+}
+
+void TViewMain::Archiwizacja1Click()
+{
+    if (!askYesNo("Czy chcesz zarchiwizować swoje bieżące dane?", "Informacja", MsgIcon::Question, this))
+        return;
+    QString reason;
+    if (CreateArchive(QString(), true, &reason).isEmpty())
+        messageBox("Nie udało się utworzyć archiwum.\n" + reason, "Informacja", MsgButtons::Ok, MsgIcon::Warning, this);
+    else
+        messageBox("Pomyślnie utworzono nowe archiwum.", "Informacja", MsgButtons::Ok, MsgIcon::None, this);
+}
+
+void TViewMain::Odtworzenie1Click()
+{
+    openWindow([this] { return new TView_RiskArchiwizacja(this); });
+}
+
+void TViewMain::OpcjeArchiwizacji1Click()
+{
+    openWindow([this] { return new TViewWlasciwosciArch(this); });
+}
+
+void TViewMain::RunOldWersjaClick()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    for (int n = RiskStore->DataVersion - 1; n >= 11; --n) {
+        const QString program = "Risk_" + QString::number(n);
+        if (!QFileInfo(folder + "/" + program).isFile())
+            continue;
+        startProgramBeside(program, {});
+        // The older edition takes over: no closing question, no method saved.
+        StartFailed = true;
+        close();
+        return;
+    }
+}
+
+void TViewMain::KonwerjaOldDataClick()
+{
+    if (conversionProgramExists())
+        RunConversionProgram(QString(), 500, 500, {this});
+}
+
+void TViewMain::WyslijdaneClick()
+{
+    const QString file = RiskStore->Options ? ArchiveFolder() + "Generic.zip" : QString();
+    openWindow([this, file] { return new TViewSendMail(this, file); });
+}
+
+void TViewMain::Sprawdintegralnodanych1Click()
+{
+    HourglassCursor hourglass;
+    CommandsLocked locked(this);
+    // Repairs change the tables in place: without the copy to go back to, nothing is touched.
+    QString reason;
+    if (CreateArchive("Integral_", true, &reason).isEmpty()) {
+        hourglass.restore();
+        messageBox("Nie udało się utworzyć kopii zapasowej danych, sprawdzenie integralności nie zostanie "
+                   "wykonane.\n"
+                       + reason,
+                   "Informacja", MsgButtons::Ok, MsgIcon::Warning, this);
+        return;
+    }
+    bool repair = true;
+    if (!RiskStore->CheckPhysicalIntegrity(repair)) {
+        hourglass.restore();
+        messageBox(damagedDataText("fizycznej"), "Informacja", MsgButtons::Ok, MsgIcon::None, this);
+        return;
+    }
+    if (!RiskStore->ReportDataStructure(true)) {
+        hourglass.restore();
+        messageBox(damagedDataText("logicznej"), "Informacja", MsgButtons::Ok, MsgIcon::None, this);
+        return;
+    }
+    RiskStore->CheckLogicalIntegrity();
+}
+
+void TViewMain::showReport(const QString& name)
+{
+    const QString path = RiskStore->ProgramDir + "/" + name;
+    if (!QFileInfo(path).isFile()) {
+        messageBox("Brak raportu do pokazania", "Informacja", MsgButtons::Ok, MsgIcon::None, this);
+        return;
+    }
+    if (!openDocument(path))
+        messageBox("Nie można uruchomić Notpad-a", "Błąd", MsgButtons::Ok, MsgIcon::None, nullptr);
+}
+
+void TViewMain::Raport2Click()
+{
+    showReport("raportF.txt");
+}
+
+void TViewMain::Raport1Click()
+{
+    showReport("raportL.txt");
+}
+
+void TViewMain::RaportStukturyClick()
+{
+    showReport("raport_struktury.txt");
+}
+
+void TViewMain::Opcjeprogramu1Click()
+{
+    openWindow([this] { return new TViewOpcje(this); });
+}
+
+void TViewMain::Oprogramie1Click()
+{
+    openWindow([this] { return new TAbout(this); });
+}
+
+void TViewMain::ORBEX1Click()
+{
+    openUrl(QUrl(QStringLiteral(RISK_PUBLISHER_SITE)));
+}
+
+void TViewMain::Conowego1Click()
+{
+    openWindow([this] { return new TView_NewInfo(this); });
+}
+
+void TViewMain::ShowWhatsNewAtStart()
+{
+    if (NewInfoShown || !RiskStore->Options || !RiskStore->Options->WhatsNew)
+        return;
+    runGuarded([this] {
+        auto* page = new TView_NewInfo(this);
+        page->ShowModal();
+        delete page;
+    });
+    NewInfoShown = true;
+}
+
+void TViewMain::Asystent1Click()
+{
+    if (RiskStore->AssistantShown) {
+        messageBox("Asystent już jest uruchomiony.", "Asystent...", MsgButtons::Ok, MsgIcon::Information, this);
+        return;
+    }
+    (new TView_Fennix(this))->show();
+}
+
+void TViewMain::ShowAssistantAtStart()
+{
+    if (RiskStore->Options && RiskStore->Options->Asystent && !RiskStore->AssistantShown)
+        runGuarded([this] { (new TView_Fennix(this))->show(); });
+}
+
+void TViewMain::UpdateAssistant()
+{
+    if (TView_Fennix* assistant = RiskStore->Assistant)
+        runGuarded([assistant] { assistant->UpdateSteps(); });
+}
+
+void TViewMain::closeAssistant()
+{
+    setSuggestionHandler({});
+    if (TView_Fennix* assistant = RiskStore ? RiskStore->Assistant : nullptr)
+        assistant->close();
+}
