@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TAsystent_Tab;
+struct TAsystentData;
 class TDrawGridEx;
 
 // The character's three pictures: eyes open, eyes shut, one eye winking.
@@ -37,7 +38,7 @@ public:
     void DrawActionMouseMove(const QPoint& position);
     void Timer1Timer();
     // The step the next-step button starts, or null.
-    class TAsystentData* NextStep() const { return m_next; }
+    TAsystentData* NextStep() const { return m_next; }
 
     QLabel* Label1 = nullptr;
     QPushButton* SP_First = nullptr;
@@ -60,7 +61,7 @@ protected:
 
 private:
     void buildUi();
-    void startStep(class TAsystentData* step, QObject* sender);
-    class TAsystentData* m_next = nullptr;
+    void startStep(TAsystentData* step, QObject* sender);
+    TAsystentData* m_next = nullptr;
     bool m_shown = false;
 };

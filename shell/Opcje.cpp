@@ -199,7 +199,7 @@ void TViewOpcje::buildUi()
     TreeViewOpcje->setObjectName("TreeViewOpcje");
     TreeViewOpcje->setHeaderHidden(true);
     TreeViewOpcje->setRootIsDecorated(false);
-    TreeViewOpcje->setMaximumWidth(190);
+    TreeViewOpcje->setFixedWidth(180);
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName("PageControl1");
     CBImportRiskScore =

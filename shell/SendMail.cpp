@@ -27,6 +27,7 @@ TViewSendMail::TViewSendMail(QWidget* owner, const QString& fileToSend)
 {
     setObjectName("ViewSendMail");
     buildUi();
+    placeOnMainWindow(100);
     lockOwner();
 }
 

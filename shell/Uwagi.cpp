@@ -126,6 +126,7 @@ TView_Uwagi::TView_Uwagi(QWidget* owner)
         Set.reset(session.GetSugestAll());
     }
     buildUi();
+    placeOnMainWindow(0);
 }
 
 TView_Uwagi::~TView_Uwagi() = default;
@@ -220,7 +221,7 @@ void TView_Uwagi::buildUi()
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    resize(681, 385);
+    resize(780, 385);
 }
 
 void TView_Uwagi::showEvent(QShowEvent* event)

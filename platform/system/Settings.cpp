@@ -237,7 +237,11 @@ bool IniFile::valueExists(const QString& section, const QString& name) const
 
 QString IniFile::readString(const QString& section, const QString& name, const QString& fallback) const
 {
-    return m_settings->value(section + "/" + name, fallback).toString();
+    const QVariant value = m_settings->value(section + "/" + name, fallback);
+    // An unquoted text with commas ("45000,5") is read by the ini format as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(',');
+    return value.toString();
 }
 
 int IniFile::readInteger(const QString& section, const QString& name, int fallback) const

@@ -23,7 +23,7 @@ protected:
     // The main window reads the archive folder from the settings; the tests' folder replaces it.
     void showMainOnArchives()
     {
-        showMainOnArchives();
+        showMain();
         store->Options->ArchPath = archives;
     }
 
@@ -84,8 +84,10 @@ TEST_F(ArchiveWindow, WindowListsNewestFirstAndFollowsTheRadioButtons)
     showMainOnArchives();
     touch("20200101120000_6100.zip");
     touch("Auto_20210101120000_6100.zip");
-    QFile(archives + "20200101120000_6100.zip").setFileTime(QDateTime::currentDateTime().addDays(-3),
-                                                            QFileDevice::FileModificationTime);
+    QFile older(archives + "20200101120000_6100.zip");
+    ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+    older.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+    older.close();
     auto* window = openWindow();
     EXPECT_EQ(rows(window, 1), QStringList({"Auto_20210101120000_6100.zip", "20200101120000_6100.zip"}));
     click(window->RBUser);

@@ -146,6 +146,13 @@ TEST(IniFile, ValuesRoundTripAndBadTextsReadAsFallback)
     EXPECT_EQ(ini.readString("Quest_0", "LastLaunch", ""), "45000,5");
     EXPECT_DOUBLE_EQ(ini.readFloat("Quest_1", "LastLaunch", 0), 0);
     EXPECT_EQ(ini.readInteger("Quest_1", "CountLaunch", 0), 0);
+    // A comma written without quotes, as other programs write ini files, is the same text.
+    const QString plain = folder.file("Asystent_2.dat");
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Quest_0]\r\nLastLaunch=45000,5\r\n");
+    file.close();
+    EXPECT_EQ(IniFile(plain).readString("Quest_0", "LastLaunch", ""), "45000,5");
     QLocale::setDefault(QLocale::system());
 }
 

@@ -1,0 +1,328 @@
+#include "components/DrawGridEx.h"
+#include "data/SugestSession.h"
+#include "data/UserSugestion.h"
+#include "platform/gui/MainWindowLink.h"
+#include "platform/report/QRPrinter.h"
+#include "platform/system/Desktop.h"
+#include "platform/system/Mail.h"
+#include "shell/Asystent.h"
+#include "shell/About.h"
+#include "shell/Fennix.h"
+#include "shell/NewInfo.h"
+#include "shell/Opcje.h"
+#include "shell/RaportUwagi.h"
+#include "shell/RiskArchiwizacja.h"
+#include "shell/SendMail.h"
+#include "shell/SystemInfo.h"
+#include "shell/Uwagi.h"
+#include "shell/WlasciwosciArch.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+using namespace gui_testing;
+
+class MainCommands : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        installUrlOpener([this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        installUrlOpener({});
+        ShellFixture::TearDown();
+    }
+
+    void trigger(const QString& name) { main->findChild<QAction*>(name)->trigger(); }
+
+    QString screens() const { return QCoreApplication::applicationDirPath() + "/screens/"; }
+    void save(QWidget* widget, const QString& name)
+    {
+        processEvents();
+        EXPECT_FALSE(QImage(saveScreenshot(widget, screens() + name + ".png")).isNull())
+            << name.toStdString() << " " << widget->width() << "x" << widget->height();
+    }
+
+    QList<QUrl> opened;
+};
+
+TEST_F(MainCommands, ManualArchiveTellsWhatHappened)
+{
+    showMain();
+    addFirm("Zakład");
+    store->Options->ArchPath = folder.makeFolder("Archiwum") + "/";
+    boxes.expect("Czy chcesz zarchiwizować swoje bieżące dane?", MsgAnswer::Yes);
+    boxes.expect("Pomyślnie utworzono nowe archiwum.");
+    trigger("Archiwizacja1");
+    EXPECT_EQ(listArchives(store->Options->ArchPath, 1).size(), 1);
+    writeFile(folder.file("plik"), "x");
+    store->Options->ArchPath = folder.file("plik") + "/";
+    boxes.expect("Czy chcesz zarchiwizować swoje bieżące dane?", MsgAnswer::Yes);
+    boxes.expect("Nie udało się utworzyć archiwum.\nNie można utworzyć folderu archiwum " + folder.file("plik"));
+    trigger("Archiwizacja1");
+}
+
+TEST_F(MainCommands, IntegrityCheckWithoutItsBackupTouchesNothing)
+{
+    showMain();
+    addFirm("Zakład");
+    writeFile(folder.file("plik"), "x");
+    store->Options->ArchPath = folder.file("plik") + "/";
+    boxes.expect("Nie udało się utworzyć kopii zapasowej danych, sprawdzenie integralności nie zostanie wykonane.\n"
+                 "Nie można utworzyć folderu archiwum "
+                 + folder.file("plik"));
+    trigger("Sprawdintegralnodanych1");
+    EXPECT_FALSE(QFileInfo::exists(store->ProgramDir + "/raportF.txt"));
+    EXPECT_EQ(mainCommandLockCount(), 0);
+
+    store->Options->ArchPath = folder.makeFolder("Archiwum") + "/";
+    trigger("Sprawdintegralnodanych1");
+    EXPECT_TRUE(QFileInfo::exists(store->ProgramDir + "/raportF.txt"));
+    EXPECT_EQ(listArchives(store->Options->ArchPath, 2).value(0).text, "Kopia zapasowa sprawdzenie integralnosci");
+    EXPECT_EQ(mainCommandLockCount(), 0);
+}
+
+TEST_F(MainCommands, ReportsOpenInTheEditorOrSayThereIsNone)
+{
+    showMain();
+    boxes.expect("Brak raportu do pokazania", MsgAnswer::Ok, "Informacja");
+    trigger("Raport2");
+    writeFile(store->ProgramDir + "/raportL.txt", "raport");
+    trigger("Raport1");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toLocalFile(), store->ProgramDir + "/raportL.txt");
+    installUrlOpener([](const QUrl&) { return false; });
+    boxes.expect("Nie można uruchomić Notpad-a", MsgAnswer::Ok, "Błąd");
+    trigger("Raport1");
+}
+
+TEST_F(MainCommands, DocumentsHelpAndVideosOpenWhatExists)
+{
+    writeFile(store->ProgramDir + "/Video/Wprowadzenie.avi", "x");
+    writeFile(store->ProgramDir + "/Video/Archiwa.AVI", "x");
+    writeFile(store->ProgramDir + "/Video/notatka.txt", "x");
+    writeFile(store->ProgramDir + "/Akty/Tokarz.doc", "x");
+    writeFile(store->ProgramDir + "/Akty/30-listopada-1989-pierwsza.doc", "x");
+    showMain();
+    auto* videos = main->findChild<QMenu*>("Filmyinstruktaowe1");
+    EXPECT_TRUE(videos->menuAction()->isEnabled());
+    ASSERT_EQ(videos->actions().size(), 2);
+    EXPECT_EQ(videos->actions()[0]->text(), "Archiwa");
+    EXPECT_EQ(videos->actions()[1]->text(), "Wprowadzenie");
+    videos->actions()[1]->trigger();
+    const QList<std::pair<QMenu*, QString>> items = {
+        {main->MM[8], "Tokarz"}, {main->Dyrektywy1, "30 listopada 1989"}, {main->MM[8], "Mechanik"}};
+    for (const auto& [menu, caption] : items) {
+        for (QAction* action : menu->findChildren<QAction*>()) {
+            if (action->text() == caption)
+                action->trigger();
+        }
+    }
+    trigger("Spis1");
+    trigger("Licencja1");
+    QStringList files;
+    for (const QUrl& url : opened)
+        files.append(QFileInfo(url.toLocalFile()).fileName());
+    EXPECT_EQ(files, QStringList({"Wprowadzenie.avi", "Tokarz.doc", "30-listopada-1989-pierwsza.doc", "index.html",
+                                  "9999.html"}));
+    EXPECT_TRUE(QFileInfo::exists(store->ProgramDir + "/index_61.htm"));
+}
+
+TEST_F(MainCommands, EmptyVideoFolderLeavesTheMenuDisabled)
+{
+    QDir().mkpath(store->ProgramDir + "/Video");
+    showMain();
+    EXPECT_FALSE(main->findChild<QMenu*>("Filmyinstruktaowe1")->menuAction()->isEnabled());
+}
+
+TEST_F(MainCommands, AssistantOpensOnceAndGuidesTheChosenCompany)
+{
+    showMain();
+    const int id = addFirm("Zakład");
+    trigger("Asystent1");
+    auto* assistant = store->Assistant;
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_EQ(assistant->SP_First->text(), "brak kolejnego kroku");
+    boxes.expect("Asystent już jest uruchomiony.", MsgAnswer::Ok, "Asystent...");
+    trigger("Asystent1");
+    main->CurrentFirmId = id;
+    main->EnableMainCommands(false);
+    main->EnableMainCommands(true);
+    EXPECT_EQ(assistant->SP_First->text(), "Miejsca i obszary przedsiębiorstwa");
+    // A work window open: a step only asks to close it first.
+    auto* options = new TViewOpcje(main.get());
+    showWindow(options);
+    boxes.expect("Najpierw zamknij bieżące okno.", MsgAnswer::Ok, "Asystent...");
+    click(assistant->SP_First);
+    EXPECT_EQ(assistant->NextStep()->CountLaunch, 0);
+    options->close();
+    processEvents();
+    assistant->DrawActionMouseUp(Qt::RightButton, 0);
+    assistant->close();
+    processEvents();
+    EXPECT_EQ(store->Assistant, nullptr);
+    EXPECT_TRUE(QFileInfo::exists(store->DataDir + "/Asystent_" + QString::number(id) + ".dat"));
+}
+
+TEST_F(MainCommands, WhatsNewStoresItsStartChoice)
+{
+    showMain();
+    store->Options->WhatsNew = true;
+    auto* page = new TView_NewInfo(main.get());
+    showWindow(page);
+    EXPECT_TRUE(page->CheckBox1->isChecked());
+    EXPECT_TRUE(page->przegladarka->toPlainText().contains("Co nowego w wersji 6.1"));
+    page->CheckBox1->setChecked(false);
+    page->close();
+    processEvents();
+    EXPECT_FALSE(store->Options->WhatsNew);
+    EXPECT_TRUE(main->NewInfoShown);
+}
+
+TEST_F(MainCommands, SupportMailTakesTheNewestArchiveWhenTheFileIsGone)
+{
+    showMain();
+    store->Options->ArchPath = folder.makeFolder("Archiwum") + "/";
+    writeFile(store->Options->ArchPath + "20200101120000_6100.zip", "x");
+    bool found = false;
+    EXPECT_EQ(TViewSendMail::attachmentFor(store->Options->ArchPath + "Generic.zip", &found),
+              store->Options->ArchPath + "20200101120000_6100.zip");
+    const MailMessage message = TViewSendMail::supportMessage("Telefon 600", QString());
+    EXPECT_EQ(message.recipients, QStringList({"SMTP:" + TOptions::SupportMailbox()}));
+    EXPECT_TRUE(message.attachments.isEmpty());
+    QFile::remove(store->Options->ArchPath + "20200101120000_6100.zip");
+    EXPECT_EQ(TViewSendMail::attachmentFor(QString(), &found), QString());
+    EXPECT_FALSE(found);
+}
+
+TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
+{
+    const int id = addFirm("Zakład Energetyczny Łódź-Śródmieście");
+    showMain();
+    main->resize(1100, 760);
+    store->Options->ArchPath = folder.makeFolder("Archiwum") + "/";
+    for (const char* name : {"Auto_20200101120000_6100.zip", "Integral_20200301120000_6100.zip",
+                             "Sugest_20200401120000_6100.zip", "20200216112438_6100.zip"})
+        writeFile(store->Options->ArchPath + name, "x");
+    auto* archive = new TView_RiskArchiwizacja(main.get());
+    showWindow(archive);
+    save(main.get(), "archive-window");
+    archive->close();
+    processEvents();
+
+    auto* options = new TViewOpcje(main.get());
+    showWindow(options);
+    save(options, "options-general");
+    options->TreeViewOpcje->setCurrentItem(options->TreeViewOpcje->topLevelItem(1));
+    save(options, "options-printouts");
+    options->TreeViewOpcje->setCurrentItem(options->TreeViewOpcje->topLevelItem(4));
+    save(options, "options-archive");
+    options->close();
+    processEvents();
+
+    auto* settings = new TViewWlasciwosciArch(main.get());
+    showWindow(settings);
+    save(settings, "archive-settings");
+    settings->close();
+
+    {
+        TFirmSession firms(false);
+        firms.Table->First();
+        firms.Table->Edit();
+        firms.Table->FieldByName("Wersja")->SetAsInteger(5200);
+        firms.Table->Post();
+    }
+    auto* about = new TAbout(main.get());
+    showWindow(about);
+    save(about, "about");
+    auto* info = new TSystem_Info(about);
+    showWindow(info);
+    save(info, "system-info");
+    TReport_SystemInfo systemReport(info, info->Memo1);
+    systemReport.QuickRep1.Prepare();
+    systemReport.QuickRep1.QRPrinter()->WritePdf(screens() + "system-info.pdf");
+    systemReport.WordWriter(screens() + "system-info.doc");
+    info->close();
+    about->close();
+    processEvents();
+
+    {
+        TSugestSession session;
+        TSetOfUserSugestion set;
+        for (int i = 0; i < 3; ++i) {
+            TUserSugestion* s = set.Get(set.Add());
+            s->Title = i == 0 ? "Długi tytuł sugestii o wydrukach kart oceny ryzyka zawodowego" : "Sugestia " + QString::number(i);
+            s->Opis = "Proszę o dodanie możliwości wydruku zagrożeń w układzie poziomym, żeby łatwiej było czytać.";
+            s->Kat = "Ocena ryzyka dla profilu pracy";
+            s->Typ = i % 2;
+            s->Status = i == 2 ? 1 : 0;
+            s->Date = 45000 + i;
+            s->Date_2 = i == 2 ? 45010 : 0;
+        }
+        session.WriteSugestAll(&set);
+    }
+    auto* register_ = new TView_Uwagi(main.get());
+    showWindow(register_);
+    register_->DrawUwagi->setRow(1);
+    register_->DrawUwagiDblClick();
+    save(register_, "suggestions-current");
+    register_->PageControl1->setCurrentIndex(1);
+    save(register_, "suggestions-archive");
+    for (int status : {0, 1}) {
+        TRaport_Uwagi report(register_, true, status, register_->Set.get());
+        report.QuickRep1.Prepare();
+        report.QuickRep1.QRPrinter()->WritePdf(screens() + "suggestions-" + QString::number(status) + ".pdf");
+        report.WordWriter(screens() + "suggestions-" + QString::number(status) + ".doc");
+    }
+    register_->PageControl1->setCurrentIndex(0);
+    auto* editor = new TView_UwagiEdit(register_, register_->Set->Get(0));
+    showWindow(editor);
+    save(editor, "suggestion-editor");
+    editor->close();
+    register_->close();
+    processEvents();
+
+    auto* mail = new TViewSendMail(main.get(), QString());
+    showWindow(mail);
+    save(mail, "support-mail");
+    mail->close();
+    processEvents();
+
+    auto* page = new TView_NewInfo(main.get());
+    showWindow(page);
+    save(page, "whats-new");
+    page->close();
+    processEvents();
+
+    main->CurrentFirmId = id;
+    auto* assistant = new TView_Fennix(main.get());
+    showWindow(assistant);
+    save(assistant, "assistant");
+    QImage shape(assistant->size(), QImage::Format_ARGB32);
+    shape.fill(Qt::white);
+    QPainter painter(&shape);
+    painter.setClipRegion(assistant->mask());
+    painter.fillRect(shape.rect(), Qt::black);
+    painter.end();
+    shape.save(screens() + "assistant-shape.png");
+    EXPECT_EQ(shape.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(shape.pixelColor(158, 90), QColor(Qt::black));
+    assistant->close();
+    processEvents();
+}
