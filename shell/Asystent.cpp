@@ -43,15 +43,14 @@ const StepDefinition steps[TAsystent_Tab::StepCount] = {
     {"Opcje programu", "", "Opcjeprogramu1"},
 };
 
-// The table's file of the data folder, found ignoring letter case; empty when there is none.
-QString tableFile(const QString& folder, const QString& name)
+// The table's file among the data folder's files, found ignoring letter case.
+QString tableFile(const QDir& folder, const QStringList& files, const QString& name)
 {
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files)) {
+    for (const QString& entry : files) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+            return folder.filePath(entry);
     }
-    return dir.filePath(name);
+    return folder.filePath(name);
 }
 
 // Whether the table has a row; a table that cannot be opened raises the table layer's error.
@@ -98,13 +97,15 @@ void TAsystent_Tab::Load(const int& firmId)
     if (firmId < 1)
         return;
     // Uses started since the last load would be lost with the table: they go to their file first.
-    if (m_table && m_firmId > 0)
+    if (m_table && m_firmId > 0 && countsChanged())
         saveTo(m_folder, m_firmId);
     const QString folder = RiskStore->CurrentDir;
     m_table = std::make_unique<TAsystentData_Tab>(StepCount);
     m_firmId = firmId;
     m_folder = folder;
     const IniFile counts(CountFile(folder, firmId));
+    const QDir dir(folder);
+    const QStringList files = dir.entryList(QDir::Files);
     for (int i = 0; i < StepCount; ++i) {
         TAsystentData* step = m_table->Get(i);
         step->Name = QString::fromUtf8(steps[i].name);
@@ -112,7 +113,7 @@ void TAsystent_Tab::Load(const int& firmId)
         const QString table = QString::fromLatin1(steps[i].table).arg(firmId);
         if (!table.isEmpty()) {
             step->TestSQL = "Select * from " + table;
-            step->TableFile = tableFile(folder, table);
+            step->TableFile = tableFile(dir, files, table);
         }
         step->ActionName = QString::fromLatin1(steps[i].action);
         step->Command = [name = step->ActionName](QObject*) {
@@ -124,6 +125,18 @@ void TAsystent_Tab::Load(const int& firmId)
         step->CountLaunch = counts.readInteger(step->Key, "CountLaunch", 0);
         step->LastLaunch = readDayNumber(counts, step->Key);
     }
+    m_loadedCounts.clear();
+    for (int i = 0; i < StepCount; ++i)
+        m_loadedCounts.append({m_table->Get(i)->CountLaunch, m_table->Get(i)->LastLaunch});
+}
+
+bool TAsystent_Tab::countsChanged() const
+{
+    for (int i = 0; i < m_table->Count && i < m_loadedCounts.size(); ++i) {
+        if (m_loadedCounts[i] != std::pair{m_table->Get(i)->CountLaunch, m_table->Get(i)->LastLaunch})
+            return true;
+    }
+    return false;
 }
 
 void TAsystent_Tab::saveTo(const QString& folder, int firmId) const

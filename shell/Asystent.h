@@ -2,6 +2,7 @@
 
 #include "data/Tablica.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -62,8 +63,11 @@ public:
 
 private:
     void saveTo(const QString& folder, int firmId) const;
+    bool countsChanged() const;
 
     std::unique_ptr<TAsystentData_Tab> m_table;
     int m_firmId = 0;
     QString m_folder;
+    // The counts as read, so a reload writes only what was started since.
+    QList<std::pair<int, double>> m_loadedCounts;
 };

@@ -208,15 +208,19 @@ void TView_Fennix::showEvent(QShowEvent* event)
     runGuarded([this] { UpdateSteps(); });
 }
 
+TAsystentData* TView_Fennix::RefreshSteps(TAsystent_Tab& steps, TDrawGridEx* list, int firmId)
+{
+    steps.Load(firmId);
+    steps.FillGrid(list);
+    return steps.GetNextStep();
+}
+
 void TView_Fennix::UpdateSteps()
 {
     const int id = ViewMain ? ViewMain->CurrentFirmId : -1;
     m_next = nullptr;
-    if (id > 0) {
-        StepSet->Load(id);
-        StepSet->FillGrid(DrawAction);
-        m_next = StepSet->GetNextStep();
-    }
+    if (id > 0)
+        m_next = RefreshSteps(*StepSet, DrawAction, id);
     SP_First->setText(m_next ? m_next->Name : QString("brak kolejnego kroku"));
     SP_First->setToolTip(StepSet->GetHint(m_next));
 }

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<TAsystent_Tab> StepSet;
 
     void UpdateSteps();
+    // What a refresh does for a company: load its steps, test and list them; the next step.
+    static TAsystentData* RefreshSteps(TAsystent_Tab& steps, TDrawGridEx* list, int firmId);
     void SP_FirstClick();
     // Starts the step of a list row (a left button released over it).
     void DrawActionMouseUp(Qt::MouseButton button, int row);

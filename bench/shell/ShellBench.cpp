@@ -1,14 +1,24 @@
 // Times the data archive and its restore on the generated company (BENCH_DATA's, made there
 // when missing, or a temporary one) beside zip -9 -j and unzip doing the same in the same run.
 // Usage: bench_shell [program folder]. Prints "ratio archive X" (goal 1.3) and "ratio restore X" (goal 1.5).
+// The assistant's refresh of its steps is timed beside raw SQLite reading the first row of each
+// table the steps test: "ratio assistant_refresh X" (goal 3).
 
 #include "bench/make_company/CompanyGenerator.h"
 #include "platform/zip/Zip.h"
+#include "components/DrawGridEx.h"
+#include "data/RiskStore.h"
 #include "shell/Archives.h"
+#include "shell/Asystent.h"
+#include "shell/Fennix.h"
+
+#include <QApplication>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -43,11 +53,52 @@ void report(const char* name, double ours, double reference)
     std::printf("%s %.1f ms, reference %.1f ms\nratio %s %.2f\n", name, ours, reference, name, ours / reference);
 }
 
+// The first row of each table the assistant tests, read straight through SQLite.
+void readFirstRows(const QStringList& tables)
+{
+    for (const QString& path : tables) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT * FROM records LIMIT 1", -1, &statement, nullptr) == SQLITE_OK)
+                sqlite3_step(statement);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+    }
+}
+
+void benchAssistant(const QString& folder, int firmId)
+{
+    TRiskStore store(folder);
+    TAsystent_Tab steps;
+    steps.Load(firmId);
+    QStringList tables;
+    for (int i = 0; i < TAsystent_Tab::StepCount; ++i) {
+        if (!steps.Step(i)->TableFile.isEmpty() && QFileInfo(steps.Step(i)->TableFile).isFile())
+            tables.append(steps.Step(i)->TableFile);
+    }
+    TDrawGridEx list;
+    list.FSetColCount(1);
+    list.FSetFixedCols(0);
+    list.FSetFixedRows(0);
+    list.Loaded();
+    const double raw = bestOf([&](int) { readFirstRows(tables); });
+    const double refresh = bestOf([&](int) { TView_Fennix::RefreshSteps(steps, &list, firmId); });
+    report("assistant_refresh", refresh, raw);
+    if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
+        std::printf("load %.2f ms, tests %.2f ms\n", bestOf([&](int) { steps.Load(firmId); }),
+                    bestOf([&](int) { steps.RunTests(); }));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::unique_ptr<BenchCompany> generated;
     QString folder = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : QString();
     if (folder.isEmpty()) {
@@ -78,5 +129,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(reason));
     });
     report("restore", restore, unzip);
+    benchAssistant(folder, generated ? generated->firmId() : 1);
     return 0;
 }
