@@ -14,6 +14,7 @@
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -54,6 +55,17 @@ QString uniqueExportName(const QString& name, int firmId, QSet<QString>& taken)
         result += " (" + QString::number(firmId) + ")";
     taken.insert(result.toLower());
     return result;
+}
+
+void exportEveryCompany(const QList<QPair<int, QString>>& companies)
+{
+    const QString folder = RiskStore->ProgramDir + "/Import_" + QString::number(RiskStore->ProgramNumber);
+    QDir().mkpath(folder);
+    QSet<QString> taken;
+    TExportFirma engine;
+    engine.Description = "Dane Przedsiębiorstwa";
+    for (const auto& [id, name] : companies)
+        engine.Export(folder + "/" + uniqueExportName(name, id, taken) + ".zip", &id);
 }
 
 QString TExportFirma::MemberFile(const QString& base, const QString& name) const

@@ -14,6 +14,10 @@ QString fileSafeCompanyName(const QString& name);
 // letter case and gets the name added).
 QString uniqueExportName(const QString& name, int firmId, QSet<QString>& taken);
 
+// Exports every company of the list (id and short name) without a password into the folder
+// "Import_" + program number beside the program, one file-safe, unique name each.
+void exportEveryCompany(const QList<QPair<int, QString>>& companies);
+
 // Writes one company of the data set in use into a company exchange file.
 class TExportFirma : public TImExBase {
 public:

@@ -1,6 +1,9 @@
 #include "companies/WyborFirmy.h"
 
+#include "companies/ExportFirma.h"
 #include "companies/Firma.h"
+#include "companies/KreatorExport.h"
+#include "companies/KreatorImport.h"
 #include "components/DrawGridEx.h"
 #include "registers/RaportUniversal.h"
 #include "data/FirmSession.h"
@@ -148,6 +151,9 @@ void TViewWyborFirmy::buildUi()
     connectCommand(BCopy, &TViewWyborFirmy::BCopyClick);
     connectCommand(BCopyClipBoard, &TViewWyborFirmy::BCopyClipBoardClick);
     connectCommand(BDrukuj, &TViewWyborFirmy::BDrukujClick);
+    connectCommand(BExport, &TViewWyborFirmy::BExportClick);
+    connectCommand(BImport, &TViewWyborFirmy::BImportClick);
+    HiddenExport->installEventFilter(this);
     resize(460, 420);
 }
 
@@ -159,6 +165,10 @@ void TViewWyborFirmy::resizeEvent(QResizeEvent* event)
 
 bool TViewWyborFirmy::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == HiddenExport && event->type() == QEvent::MouseButtonDblClick) {
+        runCommand([this] { HiddenExportDblClick(); });
+        return true;
+    }
     // The list takes Enter and Escape for itself; on this window they press OK and Anuluj.
     if (watched == DrawFirma && event->type() == QEvent::KeyPress && !DrawFirma->editorMode()) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -447,4 +457,29 @@ int TViewWyborFirmy::Perform(int message, int code, void* pointer)
     if (message == WM_USER + 4)
         runCommand([&] { UpdateFirmRow(code, int(reinterpret_cast<qintptr>(pointer))); });
     return 0;
+}
+
+void TViewWyborFirmy::BExportClick()
+{
+    const int row = selectedRow();
+    if (!rowParams(row))
+        return;
+    const int id = DrawFirma->FGetCell(0, row)->Tag;
+    (new TView_KreatorExport(this, DrawFirma->FGetCell(0, row)->Text, &id))->show();
+}
+
+void TViewWyborFirmy::BImportClick()
+{
+    (new TView_KreatorImport(this))->show();
+}
+
+void TViewWyborFirmy::HiddenExportDblClick()
+{
+    QList<QPair<int, QString>> companies;
+    for (int row = DrawFirma->FixedRows(); row < DrawFirma->RowCount(); ++row) {
+        if (rowParams(row))
+            companies.append({DrawFirma->FGetCell(0, row)->Tag, DrawFirma->FGetCell(0, row)->Text});
+    }
+    HourglassCursor hourglass;
+    exportEveryCompany(companies);
 }

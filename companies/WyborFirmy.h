@@ -43,6 +43,9 @@ public:
     void BCopyClick();
     void BCopyClipBoardClick();
     void BDrukujClick();
+    void BExportClick();
+    void BImportClick();
+    void HiddenExportDblClick();
 
     TDrawGridEx* DrawFirma = nullptr;
     QPushButton* BOK = nullptr;

@@ -1,6 +1,8 @@
 #include "shell/Main.h"
 
 #include "companies/Firma.h"
+#include "companies/KreatorExport.h"
+#include "companies/KreatorImport.h"
 #include "companies/WyborFirmy.h"
 #include "data/FirmSession.h"
 #include "data/Options.h"
@@ -495,6 +497,10 @@ void TViewMain::connectCommands()
     for (const QString& name : {QStringLiteral("Label5"), QStringLiteral("L_8")})
         connectGuarded(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
     connectMainCommands();
+    connectGuarded(Eksportprzedsibiorstwa1, &QAction::triggered, this, [this] { Eksportprzedsibiorstwa1Click(); });
+    connectGuarded(Importprzedsibiorstwa1, &QAction::triggered, this, [this] { Importprzedsibiorstwa1Click(); });
+    connectGuarded(StepLabels["Label14"], &TLinkLabel::clicked, this, [this] { Eksportprzedsibiorstwa1Click(); });
+    connectGuarded(StepLabels["Label15"], &TLinkLabel::clicked, this, [this] { Importprzedsibiorstwa1Click(); });
 }
 
 bool TViewMain::event(QEvent* event)
@@ -1125,4 +1131,14 @@ void TViewMain::Informacjeoprzedsiebiorstwie1Click()
     } catch (...) {
         messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
     }
+}
+
+void TViewMain::Eksportprzedsibiorstwa1Click()
+{
+    (new TView_KreatorExport(this, CurrentFirmName, &CurrentFirmId))->show();
+}
+
+void TViewMain::Importprzedsibiorstwa1Click()
+{
+    (new TView_KreatorImport(this))->show();
 }

@@ -89,6 +89,8 @@ public:
     void Uytkownik1Click();
     void NowaFirmaExecute();
     void Informacjeoprzedsiebiorstwie1Click();
+    void Eksportprzedsibiorstwa1Click();
+    void Importprzedsibiorstwa1Click();
     void Zakocz1Click();
 
     // --- commands of the menus, tool bar and start panel ---
