@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTreeWidget>
 
 using namespace gui_testing;
@@ -325,4 +326,38 @@ TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
     EXPECT_EQ(shape.pixelColor(158, 90), QColor(Qt::black));
     assistant->close();
     processEvents();
+}
+
+TEST_F(MainCommands, OlderEditionTakesOverWithoutTheClosingQuestion)
+{
+    const QString beside = QCoreApplication::applicationDirPath();
+    for (const char* name : {"Risk_60", "Risk_59"}) {
+        writeFile(beside + "/" + name, "#!/bin/sh\necho $0 > \"$RISK_HOME/older.txt\"\n");
+        QFile(beside + "/" + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    showMain();
+    trigger("RunOldWersja");
+    processEvents();
+    EXPECT_TRUE(main->StartFailed);
+    EXPECT_FALSE(main->isVisible());
+    for (int i = 0; i < 50 && !QFileInfo::exists(qEnvironmentVariable("RISK_HOME") + "/older.txt"); ++i)
+        QThread::msleep(20);
+    QFile started(qEnvironmentVariable("RISK_HOME") + "/older.txt");
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(started.readAll().trimmed().endsWith("Risk_60"));
+    for (const char* name : {"Risk_60", "Risk_59"})
+        QFile::remove(beside + "/" + name);
+}
+
+TEST_F(MainCommands, ConversionProgramStartsWithoutAnArgument)
+{
+    qputenv("TRASVEL_HOLD_MS", "0");
+    qputenv("TRASVEL_AFTER_MS", "0");
+    const QString arguments = qEnvironmentVariable("RISK_HOME") + "/trasvel_args.txt";
+    QFile::remove(arguments);
+    showMain();
+    trigger("KonwerjaOldData");
+    QFile file(arguments);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "");
 }

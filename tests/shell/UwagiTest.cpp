@@ -175,3 +175,30 @@ TEST_F(Suggestions, FilesAreWrittenWholeWithCrLfAndAnUnwritableFolderIsNamed)
     window->close();
     processEvents();
 }
+
+TEST_F(Suggestions, RegisterThatCannotWriteStaysOpenWithItsSuggestions)
+{
+    showMain();
+    store3();
+    TView_Uwagi* window = open();
+    click(window, "BitBtn8");
+    TUserSugestion added;
+    added.Title = "Nowa";
+    window->AddSuggestion(added);
+    const QString table = store->DataDir + "/Sugest.db";
+    const QString aside = store->DataDir + "/Sugest.bak";
+    ASSERT_TRUE(QFile::rename(table, aside));
+    QDir().mkpath(table);
+    boxes.expect("Nie udało się zapisać sugestii.\nNie można otworzyć tabeli sugestii Sugest.db", MsgAnswer::Ok, "Błąd");
+    window->close();
+    processEvents();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Set->Count, 4);
+    QDir(table).removeRecursively();
+    ASSERT_TRUE(QFile::rename(aside, table));
+    window->close();
+    processEvents();
+    TSugestSession session;
+    std::unique_ptr<TSetOfUserSugestion> set(session.GetSugestAll());
+    EXPECT_EQ(set->Count, 4);
+}
