@@ -351,10 +351,7 @@ TEST_F(MainCommands, OlderEditionTakesOverWithoutTheClosingQuestion)
 
 TEST_F(MainCommands, ConversionProgramStartsWithoutAnArgument)
 {
-    qputenv("TRASVEL_HOLD_MS", "0");
-    qputenv("TRASVEL_AFTER_MS", "0");
-    const QString arguments = qEnvironmentVariable("RISK_HOME") + "/trasvel_args.txt";
-    QFile::remove(arguments);
+    const QString arguments = instantConversion();
     showMain();
     trigger("KonwerjaOldData");
     QFile file(arguments);

@@ -142,10 +142,7 @@ TEST_F(ArchiveWindow, RestoreAfterTheBackupSwitchesToTheMainDataAndRepairsTheCat
 
 TEST_F(ArchiveWindow, ArchiveOfAnOlderEditionAsksAndItsDataAreConverted)
 {
-    qputenv("TRASVEL_HOLD_MS", "0");
-    qputenv("TRASVEL_AFTER_MS", "0");
-    const QString arguments = qEnvironmentVariable("RISK_HOME") + "/trasvel_args.txt";
-    QFile::remove(arguments);
+    const QString arguments = instantConversion();
     showMainOnArchives();
     const int id = addFirm("Stare dane");
     {

@@ -77,6 +77,16 @@ protected:
         return values;
     }
 
+    // Makes the stand-in conversion program end at once; the file it writes its arguments to, removed.
+    static QString instantConversion()
+    {
+        qputenv("TRASVEL_HOLD_MS", "0");
+        qputenv("TRASVEL_AFTER_MS", "0");
+        const QString arguments = qEnvironmentVariable("RISK_HOME") + "/trasvel_args.txt";
+        QFile::remove(arguments);
+        return arguments;
+    }
+
     static void writeFile(const QString& path, const QByteArray& content)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
