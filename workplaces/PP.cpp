@@ -15,7 +15,10 @@
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
+#include "platform/report/QuickRep.h"
 #include "registers/RaportUniversal.h"
+#include "reports/RaportCharProf.h"
+#include "reports/Reportviewer.h"
 #include "workplaces/CurrentFirm.h"
 #include "workplaces/NazwaPP.h"
 #include "workplaces/PlaceIcons.h"
@@ -39,7 +42,6 @@
 namespace {
 
 std::function<void(QWidget*)> clipBoardPreviewOpener;
-std::function<void(QWidget*, int)> characteristicPrinter;
 
 const QString tooMuch = QStringLiteral("Suma udziałów nie może przekroczyć 100%");
 
@@ -121,11 +123,6 @@ QToolButton* makeSpeedButton(QWidget* parent, const char* name, const QString& t
 void SetClipBoardPreviewOpener(std::function<void(QWidget* owner)> opener)
 {
     clipBoardPreviewOpener = std::move(opener);
-}
-
-void SetProfileCharacteristicPrinter(std::function<void(QWidget* owner, int idProfil)> printer)
-{
-    characteristicPrinter = std::move(printer);
 }
 
 TViewPP::TViewPP(QWidget* owner) : FormBase(owner, FormKind::MdiChild), Pzp(std::make_unique<TPzp>())
@@ -1120,8 +1117,16 @@ void TViewPP::Podgldprofiluwschowku1Click()
 
 void TViewPP::BDrukujClick()
 {
-    if (characteristicPrinter)
-        characteristicPrinter(this, Id_profil);
+    std::unique_ptr<TRaportCharakterProf> form;
+    PrintReport(this, "Błąd Drukarki", [&] {
+        form = std::make_unique<TRaportCharakterProf>(this, &Id_profil, CurrentFirmId());
+        form->QuickRep1->Prepare();
+        form->PageTotal = form->QuickRep1->PageCount();
+        TRaportCharakterProf* report = form.get();
+        return TPreviewRequest{report->QuickRep1.get(), [report](const QString& path) { return report->ExportWord(path); },
+                               Id_profil, "Charakterystyka profilu pracy lub stanowiska"};
+    });
+    form.reset();
     RefreshProfRow();
 }
 

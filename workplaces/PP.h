@@ -34,8 +34,6 @@ public:
 
 // Opens the preview of the program clipboard's profile over the window; the main window installs it.
 void SetClipBoardPreviewOpener(std::function<void(QWidget* owner)> opener);
-// Builds, prepares and previews the characteristic of a profile; the reports install it.
-void SetProfileCharacteristicPrinter(std::function<void(QWidget* owner, int idProfil)> printer);
 
 // The job profiles of the company: profiles with their works and shares of working time, and
 // each work's share at the places of the company. Every change is written when it is made.
