@@ -1,5 +1,6 @@
 #include "workplaces/PP.h"
 
+#include "companies/ClipBoard.h"
 #include "components/DrawGridEx.h"
 #include "components/QRGridEx.h"
 #include "data/MOPPzpProfSession.h"
@@ -41,7 +42,6 @@
 
 namespace {
 
-std::function<void(QWidget*)> clipBoardPreviewOpener;
 
 const QString tooMuch = QStringLiteral("Suma udziałów nie może przekroczyć 100%");
 
@@ -119,11 +119,6 @@ QToolButton* makeSpeedButton(QWidget* parent, const char* name, const QString& t
 }
 
 } // namespace
-
-void SetClipBoardPreviewOpener(std::function<void(QWidget* owner)> opener)
-{
-    clipBoardPreviewOpener = std::move(opener);
-}
 
 TViewPP::TViewPP(QWidget* owner) : FormBase(owner, FormKind::MdiChild), Pzp(std::make_unique<TPzp>())
 {
@@ -1111,8 +1106,7 @@ void TViewPP::Wyczyschowek1Click()
 
 void TViewPP::Podgldprofiluwschowku1Click()
 {
-    if (clipBoardPreviewOpener)
-        clipBoardPreviewOpener(this);
+    (new TView_ClipBoard(this))->show();
 }
 
 void TViewPP::BDrukujClick()

@@ -32,8 +32,6 @@ public:
     QString Nazwa;
 };
 
-// Opens the preview of the program clipboard's profile over the window; the main window installs it.
-void SetClipBoardPreviewOpener(std::function<void(QWidget* owner)> opener);
 
 // The job profiles of the company: profiles with their works and shares of working time, and
 // each work's share at the places of the company. Every change is written when it is made.

@@ -1,5 +1,6 @@
 #include "PlacesFixture.h"
 
+#include "companies/ClipBoard.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskClipBoard.h"
 #include "data/TreeData.h"
@@ -213,6 +214,11 @@ TEST_F(PPTest, PasteNamesTheCopyAfterTheNamesTaken)
     chooseProfile(pp, "Elektryk");
     click(pp->SBKopiuj);
     EXPECT_TRUE(pp->SBWklej->isEnabled());
+    click(pp->SBPodglad);
+    auto* preview = main->findChild<TView_ClipBoard*>();
+    ASSERT_TRUE(preview);
+    preview->close();
+    processEvents();
     click(pp->SBWklej);
     EXPECT_TRUE(column(pp->SgPP, 0).contains("Kopia 2 Elektryk"));
     EXPECT_EQ(RiskStore->ClipBoard->Profil->Nazwa, "Elektryk");
