@@ -358,3 +358,54 @@ TEST_F(MainCommands, ConversionProgramStartsWithoutAnArgument)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "");
 }
+
+TEST_F(MainCommands, WhatsNewFollowsItsOwnLinksAndHandsOthersToTheBrowser)
+{
+    writeFile(store->ProgramDir + "/index_61.htm", "<a href=\"dalej.htm\">dalej</a> <a href=\"https://dududu.invalid/\">strona</a>");
+    writeFile(store->ProgramDir + "/dalej.htm", "<p>Druga strona</p>");
+    showMain();
+    auto* page = new TView_NewInfo(main.get());
+    showWindow(page);
+    emit page->przegladarka->anchorClicked(QUrl("dalej.htm"));
+    EXPECT_TRUE(page->przegladarka->toPlainText().contains("Druga strona"));
+    emit page->przegladarka->anchorClicked(QUrl("https://dududu.invalid/"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl("https://dududu.invalid/"));
+    page->close();
+    processEvents();
+}
+
+TEST_F(MainCommands, DamagedSuggestionTableShowsTheErrorBox)
+{
+    writeFile(store->DataDir + "/Sugest.db", "to nie jest tabela");
+    showMain();
+    boxes.expect("Błąd", MsgAnswer::Ok, "Błąd");
+    trigger("Rejestrowaniewskazwek1");
+    EXPECT_EQ(main->findChild<TView_Uwagi*>(), nullptr);
+    EXPECT_EQ(mainCommandLockCount(), 0);
+}
+
+TEST_F(MainCommands, AboutBoxConvertsAndReadsTheDataAgain)
+{
+    const QString arguments = instantConversion();
+    showMain();
+    addFirm("Zakład");
+    auto* about = new TAbout(main.get());
+    showWindow(about);
+    ASSERT_FALSE(about->Panel4->isVisible());
+    {
+        TFirmSession firms(false);
+        firms.Table->First();
+        firms.Table->Edit();
+        firms.Table->FieldByName("Wersja")->SetAsInteger(5200);
+        firms.Table->Post();
+    }
+    about->FillInfo();
+    click(about->Button1);
+    EXPECT_TRUE(QFileInfo::exists(arguments));
+    // The stand-in leaves the data as they were: read again, they still call for the conversion.
+    EXPECT_EQ(about->DbVersion, 5200);
+    EXPECT_TRUE(about->Panel4->isVisible());
+    about->close();
+    processEvents();
+}
