@@ -55,6 +55,21 @@ public:
         return element;
     }
 
+    // Frees the element found by its address and closes the gap; false when it is not here.
+    bool Remove(const T* element)
+    {
+        for (int i = 0; i < Count; ++i) {
+            if (Items[i] != element)
+                continue;
+            delete Items[i];
+            for (int j = i + 1; j < Count; ++j)
+                Items[j - 1] = Items[j];
+            --Count;
+            return true;
+        }
+        return false;
+    }
+
 private:
     void freeAll()
     {

@@ -4,6 +4,7 @@
 #include "data/Dor.h"
 #include "data/DorSession.h"
 #include "data/KatDor.h"
+#include "hazards/CatalogueCommands.h"
 #include "hazards/KatDor.h"
 #include "platform/gui/MessageBoxes.h"
 #include "components/QRGridEx.h"
@@ -267,14 +268,7 @@ TDor* TViewGlobalneDOR::currentDor() const
 
 void TViewGlobalneDOR::BFindClick()
 {
-    const QString text = ESzukajNazwa->text();
-    const TPosFind position = RBFirst->isChecked() ? pfBegin : pfAnywhere;
-    const int first = DrawDOR->FixedRows();
-    const int start = DrawDOR->row() >= DrawDOR->RowCount() - 1 ? first : DrawDOR->row() + 1;
-    bool found = DrawDOR->FindValue(0, text, true, true, position, start, true);
-    if (!found && start != first)
-        found = DrawDOR->FindValue(0, text, true, true, position, first, true);
-    if (!found) {
+    if (!findFromNextRow(DrawDOR, 0, ESzukajNazwa->text(), RBFirst->isChecked() ? pfBegin : pfAnywhere)) {
         informationBox(notFoundText, "Informacja", this);
         return;
     }

@@ -3,6 +3,7 @@
 #include "components/DrawGridEx.h"
 #include "data/DorKatSession.h"
 #include "data/KatDor.h"
+#include "hazards/CatalogueCommands.h"
 #include "platform/gui/MessageBoxes.h"
 #include "components/QRGridEx.h"
 #include "registers/RaportUniversal.h"
@@ -28,26 +29,6 @@ bool ReadKatDorSet(TSetOfKatDor& set)
     set.Items = std::move(read.Items);
     set.Count = read.Count;
     return true;
-}
-
-void showCatalogueWriteError(QWidget* window)
-{
-    messageBox(QStringLiteral("Błąd zapisu do bazy!"), QStringLiteral("Błąd"), MsgButtons::Ok, MsgIcon::Error,
-               window);
-}
-
-bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool()>& save)
-{
-    if (saved)
-        return true;
-    switch (askYesNoCancel("Czy zapisać zmienione dane?", "Zapis danych", MsgIcon::Question, window)) {
-    case MsgAnswer::Yes:
-        return save();
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
-    }
 }
 
 TView_KatDor::TView_KatDor(QWidget* owner)

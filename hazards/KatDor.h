@@ -2,7 +2,6 @@
 
 #include "platform/gui/FormBase.h"
 
-#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -86,10 +85,3 @@ private:
 
     bool m_shown = false;
 };
-
-// "Błąd zapisu do bazy!" under "Błąd": a catalogue table that did not open for writing.
-void showCatalogueWriteError(QWidget* window);
-
-// The close question of the catalogue editors: unsaved changes ask "Czy zapisać zmienione dane?";
-// Yes closes only when save succeeds, No closes, Cancel stays.
-bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool()>& save);

@@ -1,0 +1,32 @@
+#include "hazards/CatalogueCommands.h"
+
+#include "platform/gui/MessageBoxes.h"
+
+void showCatalogueWriteError(QWidget* window)
+{
+    messageBox(QStringLiteral("Błąd zapisu do bazy!"), QStringLiteral("Błąd"), MsgButtons::Ok, MsgIcon::Error,
+               window);
+}
+
+bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool()>& save)
+{
+    if (saved)
+        return true;
+    switch (askYesNoCancel("Czy zapisać zmienione dane?", "Zapis danych", MsgIcon::Question, window)) {
+    case MsgAnswer::Yes:
+        return save();
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool findFromNextRow(TDrawGridEx* grid, int column, const QString& text, TPosFind position)
+{
+    const int first = grid->FixedRows();
+    const int start = grid->row() >= grid->RowCount() - 1 ? first : grid->row() + 1;
+    if (grid->FindValue(column, text, true, true, position, start, true))
+        return true;
+    return start != first && grid->FindValue(column, text, true, true, position, first, true);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "components/DrawGridEx.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// "Błąd zapisu do bazy!" under "Błąd": a catalogue table that did not open for writing.
+void showCatalogueWriteError(QWidget* window);
+
+// The close question of the catalogue editors: unsaved changes ask "Czy zapisać zmienione dane?";
+// Yes closes only when save succeeds, No closes, Cancel stays.
+bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool()>& save);
+
+// The catalogues' name search on one column: from the row after the current one (the first data
+// row after the last), trimmed and upper-cased, once more from the first data row when nothing
+// matched; a match becomes the current row.
+bool findFromNextRow(TDrawGridEx* grid, int column, const QString& text, TPosFind position);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+#include <memory>
+
+class ImageList;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TDrawGridEx;
+class TKatZagr;
+class TKatZagrZagr;
+
+// The hazard categories over the template hazards, kept in the store's category cache and its
+// two tables together.
+class TView_KatZZ : public FormBase {
+    Q_OBJECT
+public:
+    explicit TView_KatZZ(QWidget* owner);
+
+    int Perform(int message, int code, void* pointer) override;
+
+    void LoadKatCombo();
+    void LoadZagrList();
+    // WM_USER+18: 110 add, 111 name check, 112 change, 113 link, 114 link check.
+    int KatZagrSaved(int code, void* record);
+
+    void BDodajClick();
+    void BEdytujClick();
+    void BUsunClick();
+    void BUsunZagrClick();
+    void BDodajZagrClick();
+
+    TKatZagr* SelectedCategory() const;
+
+    QComboBox* CB_KatZagr;
+    QPushButton* BDodaj;
+    QPushButton* BEdytuj;
+    QPushButton* BUsun;
+    TDrawGridEx* SgZagroz;
+    QPushButton* BUsunZagr;
+    QPushButton* BDodajZagr;
+    QPushButton* BZamknij;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    bool writeCache();
+    void addCategory(const TKatZagr& given);
+    void addLink(const TKatZagrZagr& given);
+    bool nameUsed(const TKatZagr& given) const;
+    bool linkUsed(const TKatZagrZagr& given) const;
+
+    bool m_shown = false;
+};
+
+// The name dialog of a hazard category: a new one, or the cache's own record.
+class TView_KatZZ_Add : public FormBase {
+    Q_OBJECT
+public:
+    TView_KatZZ_Add(QWidget* owner, TKatZagr* category);
+
+    void SaveData();
+
+    TKatZagr* Kategoria;
+
+    QLineEdit* E_Nazwa;
+    QPushButton* BZapisz;
+    QPushButton* BZamknij;
+
+private:
+    void buildUi();
+};
+
+// The picker of a template hazard for the chosen category.
+class TView_KatZZ_Choice : public FormBase {
+    Q_OBJECT
+public:
+    explicit TView_KatZZ_Choice(QWidget* owner);
+    ~TView_KatZZ_Choice() override;
+
+    void LoadList();
+    void BZnajdzClick();
+    void PickZagr();
+
+    QLineEdit* ESzukajNazwa;
+    QPushButton* BZnajdz;
+    QRadioButton* RBPoczatek;
+    QRadioButton* RBDowolne;
+    TDrawGridEx* SgZagroz;
+    QPushButton* BZamknij;
+    QPushButton* BWybierz;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+
+    std::unique_ptr<ImageList> m_images;
+    bool m_shown = false;
+};
+
+// The rows of the hazards of a category: its links in order, each with its template, a link
+// whose template is gone left out. Null category or no links: none.
+struct CategoryRow {
+    TKatZagrZagr* link;
+    int idZagr;
+    QString nazwa;
+    QString risk;
+    QString kind;
+};
+QList<CategoryRow> CategoryRows(const TKatZagr* category);
