@@ -7,6 +7,7 @@
 #include "data/KatZagrSession.h"
 #include "data/KatZagrZagrSession.h"
 #include "data/Options.h"
+#include "data/PolskaNorma.h"
 #include "data/RiskDataPN.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
@@ -416,16 +417,19 @@ void TViewGlobalneZZ::showMethodColumns(int row, const TZagr& zagr, bool hasMeto
     QString risk;
     QString kind;
     if (m_method == 0) {
-        if (zagr.DaneRS && zagr.DaneRS->WartoscRyzyka != -1.0) {
+        TZagr computed(zagr);
+        RiskStore->CalcRiskScore(&computed, nullptr, 0);
+        if (computed.DaneRS && computed.DaneRS->WartoscRyzyka != -1.0) {
             QString action;
-            RiskStore->GetDoruzaText(&zagr.DaneRS->WartoscRyzyka, risk, action);
+            RiskStore->GetDoruzaText(&computed.DaneRS->WartoscRyzyka, risk, action);
         }
         if (hasMetoda && zagr.DaneRS)
             kind = metodaText(zagr.DaneRS->Metoda);
     } else {
         if (zagr.DanePN) {
-            const TRiskDataPN pn;
-            pn.GetKategoriaText(&zagr.DanePN->Wynik, risk);
+            TPolskaNorma norma(*zagr.DanePN);
+            const TRiskDataPN pn(&norma);
+            pn.GetKategoriaText(&norma.Wynik, risk);
         }
         kind = estimatedFromLimits(zagr) ? QStringLiteral("wg. NDS/NDN") : QStringLiteral("wg. ciężkości następstw");
     }

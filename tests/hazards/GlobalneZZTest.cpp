@@ -40,7 +40,7 @@ protected:
             firms.Table->Post();
         }
         TMOPSession places(Firm, false);
-        place = addPlace(places, 0, "Hala");
+        place = addPlace(places, 1, "Hala");
         for (const char* name : {"Stanowisko 1", "Stanowisko 2", "Stanowisko 3"})
             addPlace(places, place, name, 2);
         halas = addTemplate("Hałas");

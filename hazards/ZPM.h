@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/gui/FormBase.h"
+
+#include <QString>
+
+#include <memory>
+
+class ImageList;
+class QLabel;
+class QModelIndex;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+class QTextEdit;
+class QToolButton;
+class QTreeView;
+class TDrawGridEx;
+class TSetTreeData;
+class TZagr;
+
+// The concrete hazards of every work-and-place pair of a company: works (and the neutral
+// activity) beside the place tree, the selected pair's hazards below.
+class TViewZPM : public FormBase {
+    Q_OBJECT
+public:
+    // Item roles of the place tree: the node image (0 no hazards, 2 hazards of the work) and
+    // the state image (3 not in a profile, 4 in one), drawn side by side.
+    static constexpr int NodeImageRole = 0x0100 + 2;
+    static constexpr int StateImageRole = 0x0100 + 3;
+
+    // firmId below 0 takes the main window's current company.
+    explicit TViewZPM(QWidget* owner, int firmId = -1);
+    ~TViewZPM() override;
+
+    int Perform(int message, int code, void* pointer) override;
+
+    void LoadData();
+    void LoadPzpList();
+    void SelectPzp(int idPzp);
+    void SelectMop(int idMop);
+    void LoadZagrList();
+    void SgPzpClick();
+    void ViewMOPClick(const QModelIndex& index);
+    void SgZagrClick(int col);
+    void BPzpUsunClick();
+    void BZagrDodajClick();
+    void BZmienZagrClick();
+    void BZagrUsunClick();
+    void BProfileClick();
+    void ToolButton1Click();
+    void ToolButton4Click();
+    void ToolButton5Click();
+    void BDrukujPzpClick();
+    void BDrukujZagrClick();
+
+    int FirmId = -1;
+    int MopId = -1;
+    int PzpId = -1;
+    std::unique_ptr<TZagr> PairZagr;
+    int GzagrId = 0;
+    int ClickedCol = -1;
+    std::unique_ptr<TSetTreeData> TreeData;
+    bool Shown = false;
+
+    QTextEdit* RichEdit1;
+    TDrawGridEx* SgPzp;
+    QPushButton* BPzpUsun;
+    QPushButton* BPzpDodaj;
+    QPushButton* BDrukujPzp;
+    QTreeView* ViewMOP;
+    QStandardItemModel* MopModel;
+    QLabel* LLegenda;
+    QLabel* LZagroz;
+    QLabel* LMiejsce;
+    TDrawGridEx* SgZagr;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton4;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton3;
+    QPushButton* BZagrUsun;
+    QPushButton* BZmienZagr;
+    QPushButton* BZagrDodaj;
+    QPushButton* BProfile;
+    QPushButton* BDrukujZagr;
+    QPushButton* BClose;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildWorksPanel();
+    QWidget* buildPlacesPanel();
+    QWidget* buildHazardPanel();
+    void buildZagrGrid();
+    void FormShow();
+    void writeHeaders();
+    void showHazardRow(int row, TZagr& zagr, int templateId, bool neutral);
+    void markTree(int idPzp);
+    void setWorkControlsEnabled(bool on);
+    void enableHazardCommands(bool on);
+    bool neutralRowOfRealWork(int row) const;
+    int targetFirm() const;
+    void copyToClipboard(bool markedOnly);
+    QStandardItem* selectedItem() const;
+    void setColumnWidths();
+    int method() const;
+
+    std::unique_ptr<ImageList> m_marks;
+};
