@@ -1,6 +1,7 @@
 #include "hazards/ZPM.h"
 
 #include "components/DrawGridEx.h"
+#include "companies/ZPM_Zagr.h"
 #include "components/QRGridEx.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/Options.h"
@@ -13,6 +14,7 @@
 #include "data/ZagrSession.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
+#include "hazards/LokalnePZP.h"
 #include "hazards/NeutralActivity.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MessageBoxes.h"
@@ -205,10 +207,8 @@ QWidget* TViewZPM::buildWorksPanel()
     auto* buttons = new QHBoxLayout;
     BPzpUsun = new QPushButton(QStringLiteral("Usuń"), panel);
     BPzpUsun->setObjectName(QStringLiteral("BPzpUsun"));
-    // The company works list opens here once it is part of the program.
     BPzpDodaj = new QPushButton(QStringLiteral("Dodaj"), panel);
     BPzpDodaj->setObjectName(QStringLiteral("BPzpDodaj"));
-    BPzpDodaj->setEnabled(false);
     BDrukujPzp = new QPushButton(QStringLiteral("Drukuj PZP"), panel);
     BDrukujPzp->setObjectName(QStringLiteral("BDrukujPzp"));
     for (QPushButton* b : {BPzpUsun, BPzpDodaj, BDrukujPzp})
@@ -216,6 +216,7 @@ QWidget* TViewZPM::buildWorksPanel()
     buttons->addStretch();
     box->addLayout(buttons);
     connectCommand(BPzpUsun, &TViewZPM::BPzpUsunClick);
+    connectCommand(BPzpDodaj, &TViewZPM::BPzpDodajClick);
     connectCommand(BDrukujPzp, &TViewZPM::BDrukujPzpClick);
     return panel;
 }
@@ -316,7 +317,8 @@ QWidget* TViewZPM::buildHazardPanel()
     connectCommand(ToolButton1, &TViewZPM::ToolButton1Click);
     connectCommand(ToolButton4, &TViewZPM::ToolButton4Click);
     connectCommand(ToolButton5, &TViewZPM::ToolButton5Click);
-    // "Wklej" and "Podgląd schowka" open the clipboard preview once it is part of the program.
+    connectCommand(ToolButton2, &TViewZPM::ToolButton2Click);
+    connectCommand(ToolButton3, &TViewZPM::ToolButton3Click);
 
     auto* buttons = new QHBoxLayout;
     BZagrUsun = new QPushButton(QStringLiteral("Usuń"), panel);
@@ -425,7 +427,7 @@ void TViewZPM::SgPzpClick()
     const TCell* cell = SgPzp->FGetCell(0, std::max(SgPzp->row(), 1));
     if (cell && cell->Tag != PzpId)
         SelectPzp(cell->Tag);
-    for (QToolButton* b : {ToolButton1, ToolButton4, ToolButton5})
+    for (QToolButton* b : {ToolButton1, ToolButton4, ToolButton2, ToolButton5, ToolButton3})
         b->setEnabled(PzpId > 0);
 }
 
@@ -647,6 +649,23 @@ void TViewZPM::BPzpUsunClick()
     SgPzp->DelRow(row);
     SgPzp->SortCol(0, cstTextUp, 0);
     SgPzpClick();
+}
+
+void TViewZPM::BPzpDodajClick()
+{
+    (new TViewLokalnePZP(this, nullptr, 2))->show();
+}
+
+// The pasted hazard goes into this window's company; the main window's current company stays.
+void TViewZPM::ToolButton2Click()
+{
+    if (MopId > 0)
+        (new TView_ZPM_Zagr(this, PairZagr.get(), FirmId))->show();
+}
+
+void TViewZPM::ToolButton3Click()
+{
+    (new TView_ZPM_Zagr(this, nullptr, FirmId))->show();
 }
 
 void TViewZPM::BZagrDodajClick()

@@ -44,6 +44,7 @@ public:
     void ViewMOPClick(const QModelIndex& index);
     void SgZagrClick(int col);
     void BPzpUsunClick();
+    void BPzpDodajClick();
     void BZagrDodajClick();
     void BZmienZagrClick();
     void BZagrUsunClick();
@@ -51,6 +52,8 @@ public:
     void ToolButton1Click();
     void ToolButton4Click();
     void ToolButton5Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
     void BDrukujPzpClick();
     void BDrukujZagrClick();
 

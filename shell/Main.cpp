@@ -8,8 +8,10 @@
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "hazards/GlobalnePZP.h"
+#include "hazards/GlobalneZZ.h"
 #include "hazards/LokalnePZP.h"
 #include "hazards/ViewNDS.h"
+#include "hazards/ZPM.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
@@ -486,6 +488,12 @@ void TViewMain::connectCommands()
     connectGuarded(MiejscaObszary, &QAction::triggered, this, [this] { (new TViewMOP(this))->show(); });
     connectGuarded(ProfilePracy, &QAction::triggered, this, [this] { (new TViewPP(this))->show(); });
     connectGuarded(PraceIZadania, &QAction::triggered, this, [this] { (new TViewLokalnePZP(this, nullptr, 1))->show(); });
+    if (auto* pairs = findChild<QAction*>("WystapieniaZagrozen"))
+        connectGuarded(pairs, &QAction::triggered, this, [this] { (new TViewZPM(this))->show(); });
+    if (auto* templates = findChild<QAction*>("ZZZagroeniawzorcowe1"))
+        connectGuarded(templates, &QAction::triggered, this, [this] {
+            (new TViewGlobalneZZ(this, nullptr, CurrentFirmId, TViewGlobalneZZ::ModeCatalogue))->show();
+        });
     if (auto* global = findChild<QAction*>("Praceizadaniapracownik1"))
         connectGuarded(global, &QAction::triggered, this, [this] { (new TViewGlobalnePZP(this))->show(); });
     // The work share dialog picks its work from the company's list.
