@@ -19,6 +19,33 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+const QList<OptionCheck>& optionChecks()
+{
+    static const QList<OptionCheck> checks = {
+        {"CB_Asystent", &TOptions::Asystent, false},
+        {"CB_Asystent_Blend", &TOptions::AsystentBlend, false},
+        {"CBDate", &TOptions::WydrukData, false},
+        {"CBChar", &TOptions::Charakterystyka, false},
+        {"CBMetodName", &TOptions::QRMetoda, false},
+        {"CBEkspozycja", &TOptions::QREkspo, false},
+        {"CBZagNewPage", &TOptions::QRZagNew, false},
+        {"CBFooter", &TOptions::QRFooter, false},
+        {"CBTytulStanowisko", &TOptions::QRTytulStan, false},
+        {"CBTytulSzczegolowa", &TOptions::QRTytulSzczegol, false},
+        {"CBOpisMetodyStanowisko", &TOptions::QROpisMetodyStan, false},
+        {"CBOpisMetodySzczegolowa", &TOptions::QROpisMetodySzczegol, false},
+        // Ticked means the manual choice of the exposure is blocked.
+        {"WEkspozycji", &TOptions::EdycjaEkspozycji, true},
+        {"CBImportRiskScore", &TOptions::ImportRiskScore, false},
+        {"CBImportPN", &TOptions::ImportPN, false},
+        {"CBPasswordProtect", &TOptions::ExportPasswordProtect, false},
+        {"CBHaslo", &TOptions::ExportHasloSame, false},
+        {"CB_SendDataWithMail", &TOptions::SendDataWithMail, false},
+        {"CB_SendSystemInfo", &TOptions::SendSystemInfo, false},
+    };
+    return checks;
+}
+
 int TRadioGroup::itemIndex() const
 {
     return Items->checkedId();
@@ -286,36 +313,19 @@ void TViewOpcje::LoadOptions()
         return;
     options->LoadFromRegistry();
     m_loading = true;
+    for (const OptionCheck& check : optionChecks())
+        findChild<QCheckBox*>(check.control)->setChecked(options->*check.option != check.inverted);
     CB_Zgr.setItemIndex(options->ZagrShow);
-    CB_Asystent->setChecked(options->Asystent);
-    CB_Asystent_Blend->setChecked(options->AsystentBlend);
     TB_AsystentBlendValue->setValue(options->AsystentBlendValue);
     CB_Asystent_BlendClick();
-    CBDate->setChecked(options->WydrukData);
     CBDateClick();
     RB_Date.setItemIndex(options->Date_Kind);
     RGWymag.setItemIndex(options->Wymagania);
-    CBChar->setChecked(options->Charakterystyka);
-    CBMetodName->setChecked(options->QRMetoda);
-    CBEkspozycja->setChecked(options->QREkspo);
-    CBZagNewPage->setChecked(options->QRZagNew);
     RBUniversalRaports.setItemIndex(options->QRUniversal);
-    CBFooter->setChecked(options->QRFooter);
-    CBTytulStanowisko->setChecked(options->QRTytulStan);
-    CBTytulSzczegolowa->setChecked(options->QRTytulSzczegol);
-    CBOpisMetodyStanowisko->setChecked(options->QROpisMetodyStan);
-    CBOpisMetodySzczegolowa->setChecked(options->QROpisMetodySzczegol);
     RGSkala.setItemIndex(options->PN_Skala);
     (options->ObliczanieEkspozycji == 0 ? RBEkspOld : RBEkspNew)->setChecked(true);
-    WEkspozycji->setChecked(!options->EdycjaEkspozycji);
     Archive->EPath->setText(options->ArchPath);
     Archive->setItemIndex(archTimeIndex(options->ArchTime));
-    CBImportRiskScore->setChecked(options->ImportRiskScore);
-    CBImportPN->setChecked(options->ImportPN);
-    CBPasswordProtect->setChecked(options->ExportPasswordProtect);
-    CBHaslo->setChecked(options->ExportHasloSame);
-    CB_SendDataWithMail->setChecked(options->SendDataWithMail);
-    CB_SendSystemInfo->setChecked(options->SendSystemInfo);
     m_loading = false;
     TreeViewOpcje->setCurrentItem(TreeViewOpcje->topLevelItem(0));
     setSaved(true);
@@ -326,38 +336,21 @@ void TViewOpcje::SaveOptions()
     TOptions* options = RiskStore->Options;
     if (!options)
         return;
+    for (const OptionCheck& check : optionChecks())
+        options->*check.option = findChild<QCheckBox*>(check.control)->isChecked() != check.inverted;
     options->ZagrShow = CB_Zgr.itemIndex();
-    options->Asystent = CB_Asystent->isChecked();
-    options->AsystentBlend = CB_Asystent_Blend->isChecked();
     options->AsystentBlendValue = TB_AsystentBlendValue->value();
-    options->WydrukData = CBDate->isChecked();
     options->Date_Kind = RB_Date.itemIndex();
     options->Wymagania = RGWymag.itemIndex();
-    options->Charakterystyka = CBChar->isChecked();
-    options->QRMetoda = CBMetodName->isChecked();
-    options->QREkspo = CBEkspozycja->isChecked();
-    options->QRZagNew = CBZagNewPage->isChecked();
     options->QRUniversal = RBUniversalRaports.itemIndex();
-    options->QRFooter = CBFooter->isChecked();
-    options->QRTytulStan = CBTytulStanowisko->isChecked();
-    options->QRTytulSzczegol = CBTytulSzczegolowa->isChecked();
-    options->QROpisMetodyStan = CBOpisMetodyStanowisko->isChecked();
-    options->QROpisMetodySzczegol = CBOpisMetodySzczegolowa->isChecked();
     options->PN_Skala = RGSkala.itemIndex();
     options->ObliczanieEkspozycji = RBEkspNew->isChecked() ? 1 : 0;
-    options->EdycjaEkspozycji = !WEkspozycji->isChecked();
     const QString folder = withTrailingSeparator(Archive->EPath->text().trimmed());
     if (!folder.isEmpty()) {
         Archive->EPath->setText(folder);
         options->ArchPath = folder;
         options->ArchTime = archTimeValue(Archive->itemIndex());
     }
-    options->ImportRiskScore = CBImportRiskScore->isChecked();
-    options->ImportPN = CBImportPN->isChecked();
-    options->ExportPasswordProtect = CBPasswordProtect->isChecked();
-    options->ExportHasloSame = CBHaslo->isChecked();
-    options->SendDataWithMail = CB_SendDataWithMail->isChecked();
-    options->SendSystemInfo = CB_SendSystemInfo->isChecked();
     options->SaveToRegistry();
     setSaved(true);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/gui/FormBase.h"
 
+#include <QList>
+
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -12,6 +14,17 @@ class QSlider;
 class QStackedWidget;
 class QTreeWidget;
 class TArchiveControls;
+
+class TOptions;
+
+// A check box of the dialog and the option it shows; inverted boxes show the option's opposite.
+struct OptionCheck {
+    const char* control;
+    bool TOptions::*option;
+    bool inverted;
+};
+// Every check box of the dialog with its option.
+const QList<OptionCheck>& optionChecks();
 
 // A radio group: its box and its buttons by index.
 struct TRadioGroup {
