@@ -1,4 +1,5 @@
 #include "components/DrawGridEx.h"
+#include "data/ZagrSession.h"
 #include "shell/Archives.h"
 #include "shell/RiskArchiwizacja.h"
 #include "tests/shell/ShellFixture.h"
@@ -168,4 +169,46 @@ TEST_F(ArchiveWindow, ArchiveOfAnOlderEditionAsksAndItsDataAreConverted)
     EXPECT_EQ(QDir::cleanPath(QString::fromUtf8(file.readAll())), QDir::cleanPath(store->DataDir));
     window->close();
     processEvents();
+}
+
+TEST_F(ArchiveWindow, RestoredCatalogueLosesParentLinksThatCannotHold)
+{
+    showMainOnArchives();
+    addFirm("Zakład");
+    const struct {
+        int parent;
+        int gzagr;
+        int expected;
+    } cases[] = {{-1, -1, 0}, {12, 5, 12}, {12, -1, 0}, {0, -1, 0}};
+    {
+        TZagrSession catalogue(0, -1, false);
+        ASSERT_TRUE(catalogue.Opened);
+        for (const auto& c : cases) {
+            catalogue.Table->Append();
+            catalogue.Table->FieldByName("Id_parent")->SetAsInteger(c.parent);
+            catalogue.Table->FieldByName("Id_gzagr")->SetAsInteger(c.gzagr);
+            catalogue.Table->FieldByName("Id_pzp")->SetAsInteger(-1);
+            catalogue.Table->FieldByName("Id_mop")->SetAsInteger(-1);
+            catalogue.Table->Post();
+        }
+    }
+    archiveData("20200101120000_6100.zip");
+    auto* window = openWindow();
+    window->StringGrid1->setRow(1);
+    boxes.expect("Dane zostały pomyślnie odtworzone.");
+    click(window->BUnArch);
+    TZagrSession catalogue(0, -1, true);
+    QList<int> parents;
+    for (catalogue.Table->First(); !catalogue.Table->Eof(); catalogue.Table->Next())
+        parents.append(catalogue.Table->FieldByName("Id_parent")->AsInteger());
+    EXPECT_EQ(parents, QList<int>({0, 12, 0, 0}));
+
+    // Loaded into the clipboard instead: the main window works there and the choice comes back on closing.
+    window->StringGrid1->setRow(1);
+    boxes.expect("Dane zostały pomyślnie odtworzone.");
+    click(window->BView);
+    EXPECT_EQ(store->DataMode, 1);
+    window->close();
+    processEvents();
+    EXPECT_NE(main->findChild<QWidget*>("ViewWyborFirmy"), nullptr);
 }
