@@ -414,7 +414,10 @@ void TQuickReportViewer::PrintClick()
 
 void TQuickReportViewer::markProfilePrinted()
 {
+    // Without a chosen company there is no profile table to mark.
     const int firmId = currentFirmIdSource ? currentFirmIdSource() : -1;
+    if (firmId < 1)
+        return;
     TProfSession session(firmId, false);
     session.SetFieldZmieniony(ProfilId, false, QStringLiteral("Wydruk profilu"));
     session.Table->Edit();

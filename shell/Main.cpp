@@ -21,6 +21,7 @@
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Settings.h"
+#include "reports/Reportviewer.h"
 #include "shell/Archives.h"
 #include "shell/CommandIcons.h"
 #include "shell/LinkLabel.h"
@@ -92,6 +93,7 @@ TViewMain::TViewMain(QWidget* owner)
     StartPanelSnapshot = std::make_unique<QPixmap>();
     buildUi();
     setMainCommandsHandler([this](bool enable) { applyCommandLock(enable); });
+    SetCurrentFirmIdSource([this] { return CurrentFirmId; });
     FormCreate();
 }
 
@@ -105,6 +107,7 @@ void TViewMain::FormDestroy()
     // Work windows still open are freed with the frame; their lock releases must not reach it.
     setMainCommandsHandler({});
     closeAssistant();
+    SetCurrentFirmIdSource({});
     if (!StartFailed && RiskStore && RiskStore->Options) {
         runGuarded([this] {
             TFirmSession firms(false);
