@@ -1,0 +1,345 @@
+#include "hazards/ZagrOpis.h"
+
+#include "components/DrawGridEx.h"
+#include "data/RiskStore.h"
+#include "data/ZagrOpis.h"
+#include "data/ZagrOpisSession.h"
+#include "data/ZagrOpisZagrSession.h"
+#include "hazards/CatalogueCommands.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/system/Desktop.h"
+#include "platform/system/Paths.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString linksFolder()
+{
+    return RiskStore->ProgramDir + QStringLiteral("/Links");
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+QString LinkedDocumentPath(const QString& fileName)
+{
+    // Only a plain name inside Links: a stored name never reaches another folder.
+    if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') || fileName == ".."
+        || fileName == ".")
+        return QString();
+    const QString found = findFileIgnoringCase(linksFolder(), fileName);
+    if (found.isEmpty())
+        return QString();
+    const QString path = joinPath(linksFolder(), found);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+TView_ZagrOpis::TView_ZagrOpis(QWidget* owner, const int& kind) : FormBase(owner, FormKind::MdiChild), Kind(kind)
+{
+    setObjectName("View_ZagrOpis");
+    buildUi();
+    setWindowFlag(Qt::Tool);
+    resize(500, 380);
+    placeOnMainWindow();
+}
+
+void TView_ZagrOpis::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    DrawOpis = new TDrawGridEx(this);
+    DrawOpis->setObjectName("DrawOpis");
+    DrawOpis->FSetColCount(2);
+    DrawOpis->FSetFixedCols(0);
+    DrawOpis->FSetFixedRows(1);
+    DrawOpis->FSetAutoNumber(false);
+    DrawOpis->FSetColSort(true);
+    DrawOpis->setDefaultRowHeight(18);
+    DrawOpis->setOptions(DrawOpis->options() | goRowSelect);
+    DrawOpis->Loaded();
+    DrawOpis->FSetRowCount(2);
+    DrawOpis->setColWidth(0, 236);
+    DrawOpis->setColWidth(1, 213);
+    DrawOpis->OnDblClick = guarded([this](QObject*) { BZmienClick(); });
+    layout->addWidget(DrawOpis, 1);
+    auto* buttons = new QHBoxLayout;
+    BDodaj = button(this, "Dodaj", "BDodaj");
+    BZmien = button(this, "Zmień", "BZmien");
+    BUsun = button(this, "Usuń", "BUsun");
+    BOtworz = button(this, "Otwórz plik", "BOtworz");
+    BZamknij = button(this, "Zamknij", "BZamknij");
+    buttons->addWidget(createSuggestionButton(this));
+    buttons->addStretch();
+    for (QPushButton* b : {BDodaj, BZmien, BUsun, BOtworz, BZamknij})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connectCommand(BDodaj, &TView_ZagrOpis::BDodajClick);
+    connectCommand(BZmien, &TView_ZagrOpis::BZmienClick);
+    connectCommand(BUsun, &TView_ZagrOpis::BUsunClick);
+    connectCommand(BOtworz, &TView_ZagrOpis::BOtworzClick);
+    connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });
+    setCancelButton(BZamknij);
+}
+
+void TView_ZagrOpis::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (!m_shown)
+        runCommand([this] { LoadList(); });
+    m_shown = true;
+}
+
+void TView_ZagrOpis::LoadList()
+{
+    HourglassCursor hourglass;
+    setWindowTitle(Kind == 1 ? "Opisy zagrożeń..." : "Charakterystyka substancji i mieszanin chemicznych...");
+    RiskStore->LoadZagrOpis();
+    QList<TZagrOpis*> documents;
+    const TZagrOpis_Tab* cache = RiskStore->ZagrOpisCache;
+    for (int i = 0; cache && i < cache->Count; ++i)
+        if (TZagrOpis* document = cache->Get(i); document && document->Kind == Kind)
+            documents.append(document);
+    DrawOpis->Hold();
+    DrawOpis->FSetRowCount(1);
+    DrawOpis->FSetRowCount(DrawOpis->FixedRows() + std::max<int>(1, int(documents.size())));
+    for (int i = 0; i < documents.size(); ++i) {
+        for (int col = 0; col < 2; ++col) {
+            TCell* cell = DrawOpis->FGetCell(col, i + 1);
+            cell->Text = col == 0 ? documents.at(i)->Nazwa : documents.at(i)->FileName;
+            cell->Data = documents.at(i);
+        }
+    }
+    DrawOpis->FGetCell(0, 0)->Text = QStringLiteral("Opis");
+    DrawOpis->FGetCell(1, 0)->Text = QStringLiteral("Nazwa pliku");
+    DrawOpis->Set();
+    BZmien->setEnabled(!documents.isEmpty());
+    BUsun->setEnabled(!documents.isEmpty());
+}
+
+TZagrOpis* TView_ZagrOpis::currentDocument() const
+{
+    if (DrawOpis->row() < DrawOpis->FixedRows())
+        return nullptr;
+    return static_cast<TZagrOpis*>(DrawOpis->FGetCell(0, DrawOpis->row())->Data);
+}
+
+void TView_ZagrOpis::BDodajClick()
+{
+    (new TView_ZagrOpisEdit(this, Kind, nullptr))->show();
+}
+
+void TView_ZagrOpis::BZmienClick()
+{
+    if (TZagrOpis* document = currentDocument())
+        (new TView_ZagrOpisEdit(this, Kind, document))->show();
+}
+
+void TView_ZagrOpis::BUsunClick()
+{
+    TZagrOpis* document = currentDocument();
+    if (!document)
+        return;
+    const bool asked = Kind == 1 ? askYesNo("Czy usunąć opis zagrożenia?", "Usuwanie opisu zagrożenia...",
+                                            MsgIcon::Question, this)
+                                 : askYesNo("Czy usunąć charakterystykę substancji i mieszanin chemicznych?",
+                                            "Usuwanie charakterystyki substancji i mieszanin chemicznych...",
+                                            MsgIcon::Question, this);
+    if (asked)
+        sendMessage(this, WM_USER + 19, 123, document);
+}
+
+void TView_ZagrOpis::BOtworzClick()
+{
+    const TZagrOpis* document = currentDocument();
+    if (!document)
+        return;
+    // A file missing from Links opens nothing, without a word.
+    if (const QString path = LinkedDocumentPath(document->FileName); !path.isEmpty())
+        openDocument(path);
+}
+
+int TView_ZagrOpis::Perform(int message, int code, void* pointer)
+{
+    if (message != WM_USER + 19)
+        return FormBase::Perform(message, code, pointer);
+    return OpisSaved(code, static_cast<TZagrOpis*>(pointer));
+}
+
+int TView_ZagrOpis::OpisSaved(int code, TZagrOpis* document)
+{
+    if (!document)
+        return 0;
+    if (!isEnabled())
+        setEnabled(true);
+    switch (code) {
+    case 120:
+        addDocument(*document);
+        return 0;
+    case 121:
+        return nameUsed(*document) ? 1 : 0;
+    case 122: {
+        TZagrOpisSession documents(false);
+        if (!documents.Opened) {
+            showCatalogueWriteError(this);
+            return -1;
+        }
+        documents.WriteData(document);
+        LoadList();
+        return 0;
+    }
+    case 123:
+        deleteDocument(document);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool TView_ZagrOpis::nameUsed(const TZagrOpis& given) const
+{
+    const TZagrOpis_Tab* cache = RiskStore->ZagrOpisCache;
+    for (int i = 0; cache && i < cache->Count; ++i) {
+        const TZagrOpis* document = cache->Get(i);
+        if (document && document != &given && document->Kind == Kind && document->Nazwa == given.Nazwa)
+            return true;
+    }
+    return false;
+}
+
+void TView_ZagrOpis::addDocument(const TZagrOpis& given)
+{
+    TZagrOpis written = given;
+    {
+        TZagrOpisSession documents(false);
+        if (!documents.Opened) {
+            showCatalogueWriteError(this);
+            return;
+        }
+        documents.WriteData(&written);
+    }
+    if (!RiskStore->ZagrOpisCache)
+        RiskStore->ZagrOpisCache = new TZagrOpis_Tab;
+    RiskStore->ZagrOpisCache->Add()->Assign(written);
+    LoadList();
+}
+
+void TView_ZagrOpis::deleteDocument(TZagrOpis* document)
+{
+    {
+        TZagrOpisSession documents(false);
+        TZagrOpisZagrSession links(false);
+        if (!documents.Opened || !links.Opened) {
+            showCatalogueWriteError(this);
+            return;
+        }
+        documents.DeleteData(document);
+        links.Table->SetFilter(QStringLiteral("Id_ZagrOpis = %1").arg(document->Id_ZagrOpis));
+        links.Table->SetFiltered(true);
+        links.Table->First();
+        while (links.Table->RecordCount() > 0)
+            links.Table->Delete();
+        links.Table->SetFiltered(false);
+    }
+    if (RiskStore->ZagrOpisCache)
+        RiskStore->ZagrOpisCache->Remove(document);
+    LoadList();
+}
+
+TView_ZagrOpisEdit::TView_ZagrOpisEdit(QWidget* owner, const int& kind, TZagrOpis* document)
+    : FormBase(owner, FormKind::MdiChild), Dokument(document), Kind(kind)
+{
+    setObjectName("View_ZagrOpisEdit");
+    buildUi();
+    setWindowFlag(Qt::Tool);
+    resize(440, 130);
+    placeOnMainWindow();
+    ShowData();
+}
+
+void TView_ZagrOpisEdit::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    ENazwa = new QLineEdit(this);
+    ENazwa->setObjectName("ENazwa");
+    ENazwa->setMaxLength(255);
+    EPlik = new QLineEdit(this);
+    EPlik->setObjectName("EPlik");
+    EPlik->setReadOnly(true);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setText("...");
+    grid->addWidget(new QLabel("Opis:", this), 0, 0);
+    grid->addWidget(ENazwa, 0, 1, 1, 2);
+    grid->addWidget(new QLabel("Plik:", this), 1, 0);
+    grid->addWidget(EPlik, 1, 1);
+    grid->addWidget(SpeedButton1, 1, 2);
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    BZapisz = button(this, "Zapisz", "BZapisz");
+    BAnuluj = button(this, "Anuluj", "BAnuluj");
+    buttons->addWidget(createSuggestionButton(this));
+    buttons->addStretch();
+    buttons->addWidget(BZapisz);
+    buttons->addWidget(BAnuluj);
+    layout->addLayout(buttons);
+    connectCommand(SpeedButton1, &QToolButton::clicked, [this] { SpeedButton1Click(); });
+    connectCommand(BZapisz, &TView_ZagrOpisEdit::SaveData);
+    connectCommand(BAnuluj, &QPushButton::clicked, [this] { close(); });
+    setDefaultButton(BZapisz);
+    setCancelButton(BAnuluj);
+}
+
+void TView_ZagrOpisEdit::ShowData()
+{
+    if (Dokument) {
+        ENazwa->setText(Dokument->Nazwa);
+        EPlik->setText(Dokument->FileName);
+        setWindowTitle(Kind == 1 ? "Edycja opisu..." : "Edycja charakterystyki substancji i mieszanin chemicznych...");
+    } else {
+        setWindowTitle(Kind == 1 ? "Dodanie opisu..." : "Dodanie charakterystykę substancji i mieszanin chemicznych...");
+    }
+}
+
+void TView_ZagrOpisEdit::SpeedButton1Click()
+{
+    const QString chosen = QFileDialog::getOpenFileName(this, "Wybierz plik...", linksFolder(),
+                                                        "Dowolny plik (*.*)");
+    if (!chosen.isEmpty())
+        EPlik->setText(QFileInfo(chosen).fileName());
+}
+
+void TView_ZagrOpisEdit::SaveData()
+{
+    TZagrOpis made;
+    TZagrOpis* record = Dokument ? Dokument : &made;
+    const TZagrOpis kept = *record;
+    record->Nazwa = ENazwa->text();
+    record->FileName = EPlik->text();
+    record->Kind = Kind;
+    if (sendMessage(Owner(), WM_USER + 19, 121, record) != 0) {
+        *record = kept;
+        messageBox(Kind == 1 ? "Taki opis już istnieje!"
+                             : "Taka charakterystyka substancji i mieszanin chemicznych już istnieje!",
+                   "Duplikat...", MsgButtons::Ok, MsgIcon::Information, this);
+        return;
+    }
+    // A change that could not be stored leaves the cached record as the table holds it.
+    if (sendMessage(Owner(), WM_USER + 19, Dokument ? 122 : 120, record) < 0)
+        *record = kept;
+    close();
+}
