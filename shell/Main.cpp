@@ -7,10 +7,14 @@
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
+#include "hazards/GlobalneDOR.h"
 #include "hazards/GlobalnePZP.h"
 #include "hazards/GlobalneZZ.h"
+#include "hazards/KatDor.h"
+#include "hazards/KatZZ.h"
 #include "hazards/LokalnePZP.h"
 #include "hazards/ViewNDS.h"
+#include "hazards/ZagrOpis.h"
 #include "hazards/ZPM.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
@@ -499,6 +503,7 @@ void TViewMain::connectCommands()
         });
     if (auto* global = findChild<QAction*>("Praceizadaniapracownik1"))
         connectGuarded(global, &QAction::triggered, this, [this] { (new TViewGlobalnePZP(this))->show(); });
+    connectCatalogueCommands();
     // The work share dialog picks its work from the company's list.
     SetWorksPicker([](QWidget* owner, TPzp* pzp) -> QWidget* {
         auto* list = new TViewLokalnePZP(owner, pzp, 0);
@@ -1152,4 +1157,18 @@ void TViewMain::Eksportprzedsibiorstwa1Click()
 void TViewMain::Importprzedsibiorstwa1Click()
 {
     (new TView_KreatorImport(this))->show();
+}
+
+void TViewMain::connectCatalogueCommands()
+{
+    const QList<std::pair<QString, std::function<QWidget*()>>> commands{
+        {"DORDziaaniaograniczajceryzyko1", [this] { return new TViewGlobalneDOR(this, nullptr, nullptr, 1); }},
+        {"Kategoriedziaaograniczajacychryzyko1", [this] { return new TView_KatDor(this); }},
+        {"KatZagr", [this] { return new TView_KatZZ(this); }},
+        {"Opisyzagroeikartycharakterystyk1", [this] { return new TView_ZagrOpis(this, 1); }},
+        {"Kartycharakterystyk1", [this] { return new TView_ZagrOpis(this, 2); }},
+    };
+    for (const auto& [name, open] : commands)
+        if (auto* action = findChild<QAction*>(name))
+            connectGuarded(action, &QAction::triggered, this, [open] { open()->show(); });
 }

@@ -201,6 +201,8 @@ private:
     TLinkLabel* addStepLabel(QWidget* parent, const QString& name, const QString& caption);
     void connectCommands();
     void connectMainCommands();
+    // The shared catalogues behind every hazard.
+    void connectCatalogueCommands();
     void closeAssistant();
     void buildDocumentMenus();
     void openShippedDocument(const QString& relativePath);
