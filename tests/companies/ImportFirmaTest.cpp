@@ -243,6 +243,19 @@ TEST_F(CompanyExchange, ImportMergesCataloguesAndRepointsEveryReference)
     EXPECT_EQ(store->NdsList->Get(0)->Id, 3);
 }
 
+TEST_F(CompanyExchange, StaleFilesOfTheNewIdGiveWayToTheCopies)
+{
+    writeBytes(store->DataDir + "/Zagr_37.db", "stary");
+    writeBytes(store->DataDir + "/Karta_37.db", "stary");
+    writeBytes(store->DataDir + "/Karta_370.db", "obcy");
+    TImportFirma engine;
+    ASSERT_EQ(importIt(engine), 0);
+    ASSERT_EQ(engine.NewFirmId, 37);
+    EXPECT_FALSE(QFileInfo::exists(store->DataDir + "/Karta_37.db"));
+    EXPECT_TRUE(QFileInfo::exists(store->DataDir + "/Karta_370.db"));
+    EXPECT_EQ(rowsOf<TZagrSession>({"Id_zagr"}, 37, -1, true).size(), 4);
+}
+
 TEST_F(CompanyExchange, AnImportIntoTheSameCataloguesAddsNoCatalogueRows)
 {
     {
@@ -277,6 +290,25 @@ TEST_F(CompanyExchange, AnImportFailingInItsLastPhaseLeavesTheDataFolderByteForB
     EXPECT_TRUE(sink.texts()[0].contains("Acme_ZagrOpisZagr.DB")) << sink.texts()[0].toStdString();
     EXPECT_EQ(folderBytes(store->DataDir), before);
     EXPECT_FALSE(QFileInfo::exists(DataSetSwap::stagingFolderOf(store->DataDir)));
+}
+
+TEST(ExportRefusal, ACompanyTableThatCannotBeReducedStopsTheExport)
+{
+    testing_support::TempProgramFolder folder;
+    RecordingMessageSink sink;
+    TRiskStore store(folder.path());
+    QDir().mkpath(store.DataDir);
+    addRow<TZagrSession>({{"Id_gzagr", 5}}, 3, -1, false);
+    writeBytes(store.DataDir + "/Firma.db", "to nie jest tabela");
+    TExportFirma engine;
+    const int id = 3;
+    const QString target = folder.file("wyjscie/Firma.zip");
+    engine.Export(target, &id);
+    ASSERT_EQ(sink.boxes().size(), 1);
+    EXPECT_EQ(sink.boxes()[0].caption, "Błąd...");
+    EXPECT_TRUE(sink.texts()[0].contains("tabeli przedsiębiorstw")) << sink.texts()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(engine.TempPath()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(LimitValueMatch, SharesOneFieldAndDiffersInNone)

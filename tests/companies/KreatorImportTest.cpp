@@ -127,6 +127,15 @@ TEST_F(ImportWizard, AnotherPasswordIsAskedForAndAWrongOneKeepsTheWizardOpen)
     EXPECT_EQ(owner->imported.size(), 1);
 }
 
+TEST_F(ImportWizard, WithoutACompanyTheLoginDataOfTheFirstRecordAreTaken)
+{
+    main->CurrentFirmId = -1;
+    auto* wizard = new TView_KreatorImport(owner);
+    EXPECT_EQ(wizard->Uzytkownik, "jan");
+    EXPECT_EQ(wizard->Haslo, login);
+    delete wizard;
+}
+
 TEST_F(ImportWizard, ADamagedFileStaysAtTheFirstStep)
 {
     const QString file = folder.path() + "/Zly.zip";
