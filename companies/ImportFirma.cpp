@@ -110,16 +110,28 @@ void copyColumns(TTable* from, TTable* to, const QStringList& columns)
     }
 }
 
-// Appends a copy of from's current row to to (every shared column but the key); the
-// adjustments run before the post. Returns the new key.
-template <typename Adjust>
-int appendCopy(TTable* from, TTable* to, const QString& key, Adjust adjust)
+using ColumnPairs = std::vector<std::pair<TField*, TField*>>;
+
+// The shared columns of two tables but the key, source and target; the fields stay valid
+// while both tables are open.
+ColumnPairs columnPairs(TTable* from, TTable* to, const QString& key)
 {
-    to->Append();
+    ColumnPairs pairs;
     for (const QString& column : to->FieldNames()) {
         if (column.compare(key, Qt::CaseInsensitive) != 0 && from->FindField(column))
-            copyValue(from->FieldByName(column), to->FieldByName(column));
+            pairs.emplace_back(from->FieldByName(column), to->FieldByName(column));
     }
+    return pairs;
+}
+
+// Appends a copy of the source's current row to to; the adjustments run before the post.
+// Returns the new key.
+template <typename Adjust>
+int appendCopy(const ColumnPairs& pairs, TTable* to, const QString& key, Adjust adjust)
+{
+    to->Append();
+    for (const auto& [source, target] : pairs)
+        copyValue(source, target);
     adjust(to);
     to->Post();
     return to->FieldByName(key)->AsInteger();
@@ -395,7 +407,7 @@ void TImportFirma::CreateFirmRecord()
     if (from->IsEmpty())
         throw Exception("Brak przedsiębiorstwa w pliku '" + file + "'.");
     from->First();
-    NewFirmId = appendCopy(from, local.Table, "Id_firm", [&](TTable* to) {
+    NewFirmId = appendCopy(columnPairs(from, local.Table, "Id_firm"), local.Table, "Id_firm", [&](TTable* to) {
         to->FieldByName("Nazwa")->SetAsString(ImportName);
         to->FieldByName("Uzytkownik")->SetAsString(UserName);
         to->FieldByName("Imie")->SetAsString(FirstName);
@@ -512,6 +524,7 @@ void TImportFirma::MergeCatalogue(TDBSession& exported, TDBSession& local, const
     SetPosition(0);
     SetMax(from->RecordCount());
     row = 0;
+    const ColumnPairs pairs = columnPairs(from, to, key);
     TableTransaction transaction(*to);
     for (from->First(); !from->Eof() && !from->IsEmpty(); from->Next()) {
         SetPosition(row++);
@@ -523,7 +536,7 @@ void TImportFirma::MergeCatalogue(TDBSession& exported, TDBSession& local, const
                 addEntry(*map, oldId, found.value(), -1, text);
             continue;
         }
-        const int newId = appendCopy(from, to, key, [&](TTable* target) {
+        const int newId = appendCopy(pairs, to, key, [&](TTable* target) {
             // Actions point at their category, which phase 6 may have given a new id.
             if (key == "Id_dor") {
                 TField* category = target->FieldByName("Id_katDor");
@@ -604,6 +617,7 @@ void TImportFirma::MergeZagr()
     SetMax(from->RecordCount());
     row = 0;
     QHash<int, int> groups;
+    const ColumnPairs pairs = columnPairs(from, to, "Id_zagr");
     TableTransaction transaction(*to);
     for (from->First(); !from->Eof() && !from->IsEmpty(); from->Next()) {
         SetPosition(row++);
@@ -614,7 +628,7 @@ void TImportFirma::MergeZagr()
         const int parent = from->FieldByName("Id_parent")->AsInteger();
         const QString name = from->FieldByName("Nazwa")->AsString();
         if (parent >= 1) {
-            const int newId = appendCopy(from, to, "Id_zagr", [&](TTable* target) {
+            const int newId = appendCopy(pairs, to, "Id_zagr", [&](TTable* target) {
                 target->FieldByName("Id_gzagr")->SetAsInteger(NewFirmId);
                 TField* ids = target->FieldByName("IdsPN");
                 ids->SetAsFloat(repointNorm(ids->AsFloat(), NdsMap.get()));
@@ -628,7 +642,7 @@ void TImportFirma::MergeZagr()
         }
         const auto match = templates.constFind(name);
         if (match == templates.constEnd()) {
-            const int newId = appendCopy(from, to, "Id_zagr", [&](TTable* target) {
+            const int newId = appendCopy(pairs, to, "Id_zagr", [&](TTable* target) {
                 target->FieldByName("Id_gzagr")->SetAsInteger(-1);
                 TField* ids = target->FieldByName("IdsPN");
                 ids->SetAsFloat(repointNorm(ids->AsFloat(), NdsMap.get()));
@@ -668,20 +682,16 @@ void TImportFirma::RelinkFirmData()
 {
     SetPhase(9);
     const TSetOfMapId* map = ZagrMap.get();
-    auto templateOf = [map](int id) {
-        for (const auto& entry : map->Items) {
-            if (entry->IdImport == id && entry->Kind != 2)
-                return entry->IdCurrent;
-        }
-        return id;
-    };
-    auto groupOf = [map](int id) {
-        for (const auto& entry : map->Items) {
-            if (entry->IdImport == id && entry->Kind == 2)
-                return entry->IdCurrent;
-        }
-        return id;
-    };
+    // The first entry of each old id counts, as in every map.
+    QHash<int, int> templates, groups;
+    for (int i = 0; map && i < map->Count; ++i) {
+        const TMapId* entry = map->Get(i);
+        QHash<int, int>& kind = entry->Kind == 2 ? groups : templates;
+        if (!kind.contains(entry->IdImport))
+            kind.insert(entry->IdImport, entry->IdCurrent);
+    }
+    auto templateOf = [&templates](int id) { return templates.value(id, id); };
+    auto groupOf = [&groups](int id) { return groups.value(id, id); };
     {
         TDorZagrSession links(NewFirmId, false);
         requireOpened(links, RiskStore->CurrentDir + "/DorZagr_" + QString::number(NewFirmId) + ".db");
@@ -708,27 +718,30 @@ void TImportFirma::RelinkFirmData()
     }
     TZagrSession hazards(NewFirmId, -1, false);
     requireOpened(hazards, RiskStore->CurrentDir + "/Zagr_" + QString::number(NewFirmId) + ".db");
-    SetMax(hazards.Table->RecordCount());
-    repointColumn(hazards.Table, "Id_gzagr", templateOf);
-    repointColumn(hazards.Table, "Id_parent", groupOf);
-    if (NdsMap && !NdsMap->Items.empty()) {
-        TTable* table = hazards.Table;
-        TableTransaction transaction(*table);
-        int row = 0;
-        for (table->First(); !table->Eof() && !table->IsEmpty(); table->Next()) {
-            SetPosition(row++);
-            TField* ids = table->FieldByName("IdsPN");
-            const double stored = ids->AsFloat();
-            const double mapped = repointNorm(stored, NdsMap.get());
-            if (TIdsPN::FromDouble(mapped).IdWsk1 != TIdsPN::FromDouble(stored).IdWsk1
-                || TIdsPN::FromDouble(mapped).IdWsk2 != TIdsPN::FromDouble(stored).IdWsk2) {
-                table->Edit();
-                ids->SetAsFloat(mapped);
-                table->Post();
-            }
-        }
-        transaction.Commit();
+    TTable* table = hazards.Table;
+    SetMax(table->RecordCount());
+    TField* work = table->FieldByName("Id_gzagr");
+    TField* parent = table->FieldByName("Id_parent");
+    TField* norm = table->FieldByName("IdsPN");
+    const TSetOfMapId* limits = NdsMap && !NdsMap->Items.empty() ? NdsMap.get() : nullptr;
+    TableTransaction transaction(*table);
+    int row = 0;
+    for (table->First(); !table->Eof() && !table->IsEmpty(); table->Next()) {
+        SetPosition(row++);
+        const int oldWork = work->AsInteger(), oldParent = parent->AsInteger();
+        const TIdsPN oldIds = TIdsPN::FromDouble(norm->AsFloat());
+        const int newWork = templateOf(oldWork), newParent = groupOf(oldParent);
+        const TIdsPN newIds = TIdsPN::FromDouble(limits ? repointNorm(norm->AsFloat(), limits) : norm->AsFloat());
+        if (newWork == oldWork && newParent == oldParent && newIds == oldIds)
+            continue;
+        table->Edit();
+        work->SetAsInteger(newWork);
+        parent->SetAsInteger(newParent);
+        if (!(newIds == oldIds))
+            norm->SetAsFloat(newIds.ToDouble());
+        table->Post();
     }
+    transaction.Commit();
     TDzkorSession actions(NewFirmId, false);
     requireOpened(actions, RiskStore->CurrentDir + "/Dzkor_" + QString::number(NewFirmId) + ".db");
     repointColumn(actions.Table, "Id_gzagr", templateOf);
