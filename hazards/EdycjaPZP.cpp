@@ -1,6 +1,7 @@
 #include "hazards/EdycjaPZP.h"
 
 #include "components/DrawGridEx.h"
+#include "data/PzpSession.h"
 #include "hazards/NeutralActivity.h"
 #include "platform/gui/MessageBoxes.h"
 
@@ -30,6 +31,109 @@ bool GridHoldsName(TDrawGridEx* grid, const QString* name)
         if (grid->FGetCell(0, row)->Text.trimmed().toUpper() == wanted)
             return true;
     return false;
+}
+
+TDrawGridEx* MakeWorksGrid(QWidget* parent, const char* name, const QString& title)
+{
+    auto* grid = new TDrawGridEx(parent);
+    grid->setObjectName(name);
+    grid->FSetColCount(1);
+    grid->FSetFixedCols(0);
+    grid->FSetRowCount(2);
+    grid->FSetFixedRows(1);
+    grid->FSetAutoNumber(false);
+    grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
+    grid->setDefaultRowHeight(16);
+    grid->FSetSelectedColor(gridColors::skyBlue);
+    grid->FGetColumn(0)->SortTyp = cstTextUp;
+    grid->Loaded();
+    grid->FGetCell(0, 0)->FSetText(title);
+    grid->FGetCell(0, 1)->Tag = -1;
+    return grid;
+}
+
+int LoadWorksGrid(TDrawGridEx* grid, int firm, const QString& title)
+{
+    TPzpSession works(firm, true);
+    if (!works.Opened)
+        return -1;
+    grid->Hold();
+    const int n = works.Table->RecordCount();
+    grid->FSetRowCount(n > 0 ? n + 1 : 2);
+    grid->FGetCell(0, 0)->FSetText(title);
+    if (n <= 0) {
+        grid->FGetCell(0, 1)->FSetText(QString());
+        grid->FGetCell(0, 1)->Tag = -1;
+    }
+    int row = 1;
+    for (works.Table->First(); !works.Table->Eof() && row <= n; works.Table->Next(), ++row) {
+        TCell* cell = grid->FGetCell(0, row);
+        cell->Tag = works.Table->FieldByName("Id_pzp")->AsInteger();
+        QString text;
+        try {
+            text = works.Table->FieldByName("Opis")->AsString();
+        } catch (const std::exception&) {
+            text = "?";
+        }
+        cell->FSetText(text);
+    }
+    grid->SortCol(0, -2, -1);
+    grid->Set();
+    return n;
+}
+
+bool WriteWork(int firm, WorkWrite operation, int& id, const QString& name, bool& hasRows)
+{
+    HourglassCursor hourglass;
+    if (firm < 0)
+        return false;
+    TPzpSession works(firm);
+    if (!works.Opened)
+        return false;
+    TTable* table = works.Table;
+    bool done = false;
+    if (operation == WorkWrite::Append && id == -1) {
+        table->Append();
+        table->FieldByName("Opis")->SetAsString(name);
+        table->Post();
+        id = table->FieldByName("Id_pzp")->AsInteger();
+        done = true;
+    } else if (operation == WorkWrite::Rename && id != -1 && table->Locate("Id_pzp", id)) {
+        table->Edit();
+        table->FieldByName("Opis")->SetAsString(name);
+        table->Post();
+        done = true;
+    } else if (operation == WorkWrite::Delete && id != -1) {
+        works.DeletePzp(id);
+        done = true;
+    }
+    hasRows = table->RecordCount() > 0;
+    return done;
+}
+
+void PutWorkRow(TDrawGridEx* grid, int id, const QString& name)
+{
+    int row = 1;
+    if (!(grid->RowCount() == 2 && grid->FGetCell(0, 1)->Tag == -1 && grid->FGetCell(0, 1)->Text.isEmpty())) {
+        grid->AddRow();
+        row = grid->RowCount() - 1;
+    }
+    grid->FGetCell(0, row)->FSetText(name);
+    grid->FGetCell(0, row)->Tag = id;
+    grid->SortCol(0, -2, -1);
+    const int found = grid->FindTag(0, id);
+    if (found >= 1)
+        grid->setRow(found);
+}
+
+void RemoveWorkRow(TDrawGridEx* grid, int row)
+{
+    if (grid->RowCount() <= 2) {
+        grid->FGetCell(0, 1)->FSetText(QString());
+        grid->FGetCell(0, 1)->Tag = -1;
+    } else {
+        grid->DelRow(row);
+    }
 }
 
 TViewEdycjaPZP::TViewEdycjaPZP(QWidget* owner, QString* name, int mode)

@@ -1,7 +1,6 @@
 #include "hazards/GlobalnePZP.h"
 
 #include "components/DrawGridEx.h"
-#include "data/PzpSession.h"
 #include "hazards/EdycjaPZP.h"
 #include "platform/gui/MessageBoxes.h"
 #include "registers/RaportUniversal.h"
@@ -23,18 +22,7 @@ TViewGlobalnePZP::TViewGlobalnePZP(QWidget* owner) : FormBase(owner, FormKind::M
 void TViewGlobalnePZP::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    SgPzp = new TDrawGridEx(this);
-    SgPzp->setObjectName("SgPzp");
-    SgPzp->FSetColCount(1);
-    SgPzp->FSetFixedCols(0);
-    SgPzp->FSetRowCount(2);
-    SgPzp->FSetFixedRows(1);
-    SgPzp->FSetAutoNumber(false);
-    SgPzp->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
-    SgPzp->setDefaultRowHeight(16);
-    SgPzp->FSetSelectedColor(gridColors::skyBlue);
-    SgPzp->FGetColumn(0)->SortTyp = cstTextUp;
-    SgPzp->Loaded();
+    SgPzp = MakeWorksGrid(this, "SgPzp", "Prace lub zadania");
     SgPzp->installEventFilter(this);
     layout->addWidget(SgPzp, 1);
     auto* buttons = new QHBoxLayout;
@@ -112,57 +100,20 @@ void TViewGlobalnePZP::setRowButtons(bool hasRows)
 
 void TViewGlobalnePZP::LoadList()
 {
-    SgPzp->Hold();
-    TPzpSession works(0, true);
-    if (works.Opened) {
-        const int n = works.Table->RecordCount();
-        SgPzp->FSetRowCount(n > 0 ? n + 1 : 2);
+    const int n = LoadWorksGrid(SgPzp, 0, "Prace lub zadania");
+    if (n >= 0)
         setRowButtons(n > 0);
-        if (n <= 0) {
-            SgPzp->FGetCell(0, 1)->FSetText(QString());
-            SgPzp->FGetCell(0, 1)->Tag = -1;
-        }
-        int row = 1;
-        for (works.Table->First(); !works.Table->Eof() && row <= n; works.Table->Next(), ++row) {
-            TCell* cell = SgPzp->FGetCell(0, row);
-            cell->Tag = works.Table->FieldByName("Id_pzp")->AsInteger();
-            QString name;
-            try {
-                name = works.Table->FieldByName("Opis")->AsString();
-            } catch (const std::exception&) {
-                name = "?";
-            }
-            cell->FSetText(name);
-        }
-    }
-    SgPzp->FGetCell(0, 0)->FSetText("Prace lub zadania");
-    SgPzp->SortCol(0, -2, -2);
-    SgPzp->Set();
 }
 
 bool TViewGlobalnePZP::WritePzp(int kind, const QString& name, int& id)
 {
-    TPzpSession works(0);
-    if (!works.Opened)
+    if (kind != 0 && kind != 2 && kind != 3)
         return false;
-    TTable* table = works.Table;
-    bool done = false;
-    if (kind == 0 && id == -1) {
-        table->Append();
-        table->FieldByName("Opis")->SetAsString(name);
-        table->Post();
-        id = table->FieldByName("Id_pzp")->AsInteger();
-        done = true;
-    } else if (kind == 2 && id != -1 && table->Locate("Id_pzp", id)) {
-        table->Edit();
-        table->FieldByName("Opis")->SetAsString(name);
-        table->Post();
-        done = true;
-    } else if (kind == 3 && id != -1) {
-        works.DeletePzp(id);
-        done = true;
-    }
-    setRowButtons(table->RecordCount() > 0);
+    const WorkWrite write = kind == 0 ? WorkWrite::Append : kind == 2 ? WorkWrite::Rename : WorkWrite::Delete;
+    bool hasRows = false;
+    const bool done = WriteWork(0, write, id, name, hasRows);
+    if (done)
+        setRowButtons(hasRows);
     return done;
 }
 
@@ -187,14 +138,7 @@ void TViewGlobalnePZP::BDodajClick()
         errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
         return;
     }
-    int row = 1;
-    if (!(SgPzp->RowCount() == 2 && SgPzp->FGetCell(0, 1)->Text.isEmpty())) {
-        SgPzp->AddRow();
-        row = SgPzp->RowCount() - 1;
-    }
-    SgPzp->FGetCell(0, row)->FSetText(name);
-    SgPzp->FGetCell(0, row)->Tag = id;
-    selectTag(id);
+    PutWorkRow(SgPzp, id, name);
 }
 
 void TViewGlobalnePZP::BZmienClick()
@@ -226,12 +170,7 @@ void TViewGlobalnePZP::BUsunClick()
         errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
         return;
     }
-    if (SgPzp->RowCount() == 2) {
-        SgPzp->FGetCell(0, 1)->FSetText(QString());
-        SgPzp->FGetCell(0, 1)->Tag = -1;
-    } else {
-        SgPzp->DelRow(row);
-    }
+    RemoveWorkRow(SgPzp, row);
 }
 
 void TViewGlobalnePZP::BDrukujClick()

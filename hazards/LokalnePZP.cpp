@@ -1,7 +1,6 @@
 #include "hazards/LokalnePZP.h"
 
 #include "components/DrawGridEx.h"
-#include "data/PzpSession.h"
 #include "hazards/EdycjaPZP.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
@@ -25,25 +24,6 @@ const QString gridTitle = QStringLiteral("Prace i zadania pracowników");
 int currentFirm()
 {
     return ViewMain ? ViewMain->CurrentFirmId : -1;
-}
-
-TDrawGridEx* makeWorksGrid(QWidget* parent, const char* name)
-{
-    auto* grid = new TDrawGridEx(parent);
-    grid->setObjectName(name);
-    grid->FSetColCount(1);
-    grid->FSetFixedCols(0);
-    grid->FSetRowCount(2);
-    grid->FSetFixedRows(1);
-    grid->FSetAutoNumber(false);
-    grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
-    grid->setDefaultRowHeight(16);
-    grid->FSetSelectedColor(gridColors::skyBlue);
-    grid->FGetColumn(0)->SortTyp = cstTextUp;
-    grid->Loaded();
-    grid->FGetCell(0, 0)->FSetText(gridTitle);
-    grid->FGetCell(0, 1)->Tag = -1;
-    return grid;
 }
 
 int currentRow(TDrawGridEx* grid)
@@ -79,7 +59,7 @@ void TViewLokalnePZP::buildUi()
     auto* left = new QWidget(split);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    SgPzpAll = makeWorksGrid(left, "SgPzpAll");
+    SgPzpAll = MakeWorksGrid(left, "SgPzpAll", gridTitle);
     leftLayout->addWidget(new QLabel("Wszystkie prace i zadania:", left));
     leftLayout->addWidget(SgPzpAll, 1);
     auto* middle = new QWidget(split);
@@ -99,7 +79,7 @@ void TViewLokalnePZP::buildUi()
     auto* right = new QWidget(split);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    SgPzpCustom = makeWorksGrid(right, "SgPzpCustom");
+    SgPzpCustom = MakeWorksGrid(right, "SgPzpCustom", gridTitle);
     rightLayout->addWidget(new QLabel("Prace i zadania pracowników zdefiniowane dla przedsiębiorstwa", right));
     rightLayout->addWidget(SgPzpCustom, 1);
     split->addWidget(left);
@@ -220,73 +200,19 @@ void TViewLokalnePZP::LoadGrid(ListKind kind)
     const int firm = kind == Company ? currentFirm() : 0;
     if (firm < 0)
         return;
-    TPzpSession works(firm, true);
-    if (!works.Opened)
-        return;
-    TDrawGridEx* grid = gridOf(kind);
-    grid->Hold();
-    const int n = works.Table->RecordCount();
-    grid->FSetRowCount(n > 0 ? n + 1 : 2);
-    setListButtons(kind, n > 0);
-    grid->FGetCell(0, 0)->FSetText(gridTitle);
-    if (n <= 0) {
-        grid->FGetCell(0, 1)->FSetText(QString());
-        grid->FGetCell(0, 1)->Tag = -1;
-    }
-    int row = 1;
-    for (works.Table->First(); !works.Table->Eof() && row <= n; works.Table->Next(), ++row) {
-        TCell* cell = grid->FGetCell(0, row);
-        cell->Tag = works.Table->FieldByName("Id_pzp")->AsInteger();
-        cell->FSetText(works.Table->FieldByName("Opis")->AsString());
-    }
-    grid->SortCol(0, -2, -1);
-    grid->Set();
+    const int n = LoadWorksGrid(gridOf(kind), firm, gridTitle);
+    if (n >= 0)
+        setListButtons(kind, n > 0);
 }
 
 int TViewLokalnePZP::WritePzp(Operation operation, ListKind kind, int& id, const QString& name)
 {
-    HourglassCursor hourglass;
-    const int firm = kind == Company ? currentFirm() : 0;
-    if (firm < 0)
-        return -1;
-    TPzpSession works(firm);
-    if (!works.Opened)
-        return -1;
-    TTable* table = works.Table;
-    int result = -1;
-    if (operation == Append && id == -1) {
-        table->Append();
-        table->FieldByName("Opis")->SetAsString(name);
-        table->Post();
-        id = table->FieldByName("Id_pzp")->AsInteger();
-        result = 0;
-    } else if (operation == Rename && table->Locate("Id_pzp", id)) {
-        table->Edit();
-        table->FieldByName("Opis")->SetAsString(name);
-        table->Post();
-        result = 0;
-    } else if (operation == Delete && table->Locate("Id_pzp", id)) {
-        works.DeletePzp(id);
-        result = 0;
-    }
-    setListButtons(kind, table->RecordCount() > 0);
-    return result;
-}
-
-void TViewLokalnePZP::putRow(ListKind kind, int id, const QString& name)
-{
-    TDrawGridEx* grid = gridOf(kind);
-    int row = 1;
-    if (!(grid->RowCount() == 2 && grid->FGetCell(0, 1)->Tag == -1)) {
-        grid->AddRow();
-        row = grid->RowCount() - 1;
-    }
-    grid->FGetCell(0, row)->FSetText(name);
-    grid->FGetCell(0, row)->Tag = id;
-    grid->SortCol(0, -2, -1);
-    const int found = grid->FindTag(0, id);
-    if (found >= 1)
-        grid->setRow(found);
+    const WorkWrite write = operation == Append ? WorkWrite::Append : operation == Rename ? WorkWrite::Rename : WorkWrite::Delete;
+    bool hasRows = false;
+    const bool done = WriteWork(kind == Company ? currentFirm() : 0, write, id, name, hasRows);
+    if (done)
+        setListButtons(kind, hasRows);
+    return done ? 0 : -1;
 }
 
 void TViewLokalnePZP::BDodajClick()
@@ -302,7 +228,7 @@ void TViewLokalnePZP::BDodajClick()
         errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
         return;
     }
-    putRow(Company, id, name);
+    PutWorkRow(SgPzpCustom, id, name);
 }
 
 void TViewLokalnePZP::BEdytujClick()
@@ -341,12 +267,7 @@ void TViewLokalnePZP::BUsunClick()
         errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
         return;
     }
-    if (SgPzpCustom->RowCount() <= 2) {
-        SgPzpCustom->FGetCell(0, 1)->FSetText(QString());
-        SgPzpCustom->FGetCell(0, 1)->Tag = -1;
-    } else {
-        SgPzpCustom->DelRow(row);
-    }
+    RemoveWorkRow(SgPzpCustom, row);
 }
 
 void TViewLokalnePZP::copyName(ListKind from, const QString& existsText)
@@ -371,7 +292,7 @@ void TViewLokalnePZP::copyName(ListKind from, const QString& existsText)
     }
     if (row + 1 < source->RowCount())
         source->setRow(row + 1);
-    putRow(to, id, name);
+    PutWorkRow(target, id, name);
 }
 
 void TViewLokalnePZP::SBAddClick()

@@ -57,8 +57,6 @@ private:
     void PlaceWindow();
     TDrawGridEx* gridOf(ListKind kind) const;
     void setListButtons(ListKind kind, bool hasRows);
-    // Puts the work into the list's empty only row or a new last row, sorts and selects it.
-    void putRow(ListKind kind, int id, const QString& name);
     // Copies the current name of one list into the other.
     void copyName(ListKind from, const QString& existsText);
 

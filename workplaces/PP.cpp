@@ -624,7 +624,7 @@ void TViewPP::SgPPClick()
             TCell* shareCell = SgPzp->FGetCell(1, r);
             shareCell->FSetText(SharePercentText(share) + " %");
             shareCell->FSetAlignment(taRightJustify);
-            shareCell->Tag = ShareTagFromTable(share);
+            shareCell->Tag = ShareTag(share);
             ProfilRazem += share;
         }
         return true;

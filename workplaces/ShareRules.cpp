@@ -23,14 +23,9 @@ double RoundTo(double value, int digits)
     return rounded / scale;
 }
 
-int ShareTagFromTable(double share)
+int ShareTag(double share)
 {
     return static_cast<int>(std::trunc(static_cast<float>(share * 100000.0)));
-}
-
-int ShareTagFromDialog(double share)
-{
-    return static_cast<int>(std::llround(share * 100000.0));
 }
 
 double ShareFromTag(int tag)

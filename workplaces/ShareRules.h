@@ -13,10 +13,9 @@ class TTreeData;
 // 12.5 in binary.
 double RoundTo(double value, int digits);
 
-// The works-row tag: the share in hundred-thousandths. From the table the product is taken in
-// single precision and cut, as it always was; from the dialog it is rounded to the nearest.
-int ShareTagFromTable(double share);
-int ShareTagFromDialog(double share);
+// The works-row tag: the share in hundred-thousandths, the product taken in single precision and
+// cut. Rows always come from the table, so a typed 29 % tags 29000, not the double's 28999.
+int ShareTag(double share);
 double ShareFromTag(int tag);
 
 // Whether a typed key may enter a share edit holding text with the caret at caret (counted

@@ -34,16 +34,15 @@ TEST(ShareRules, TagsInHundredThousandths)
 {
     const struct {
         double share;
-        int fromDialog;
+        int tag;
     } cases[] = {{0.3, 30000}, {0.29, 29000}, {0.0045, 450}, {1.0, 100000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.share);
-        EXPECT_EQ(ShareTagFromDialog(c.share), c.fromDialog);
-        EXPECT_EQ(ShareTagFromTable(c.share), c.fromDialog);
+        EXPECT_EQ(ShareTag(c.share), c.tag);
     }
-    // The dialog's product falls short for 29 %: the cut tag would store 0.28999.
+    // The double product falls short for 29 %: cut in double precision it would store 0.28999.
     EXPECT_LT(0.29 * 100000.0, 29000.0);
-    EXPECT_DOUBLE_EQ(ShareFromTag(ShareTagFromDialog(ShareFromText("29"))), 0.29);
+    EXPECT_DOUBLE_EQ(ShareFromTag(ShareTag(ShareFromText("29"))), 0.29);
 }
 
 TEST_F(ShareRulesPolish, KeyFilterTakesOneCommaAndThreeDecimals)

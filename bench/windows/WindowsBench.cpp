@@ -1,0 +1,148 @@
+// Times the job profiles window shown offscreen on a company of 500 profiles until its first
+// profile's works and place tree are filled, beside raw SQLite reading the same rows (the
+// profiles with their descriptions, that profile's work links and works, the places and the
+// first work's place links) in the same run.
+// Usage: bench_windows (no arguments); the company is made in a temporary folder, or kept in
+// BENCH_DATA/windows and reused. Prints "ratio profiles_open X"; the goal is at most 3.
+
+#include "bench/make_company/CompanyGenerator.h"
+#include "components/DrawGridEx.h"
+#include "data/RiskStore.h"
+#include "platform/system/MessageSink.h"
+#include "shell/Main.h"
+#include "workplaces/PP.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+class PrintingSink : public MessageSink {
+public:
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
+        return MsgAnswer::Ok;
+    }
+};
+
+// The fastest of five runs, in milliseconds.
+double best(const std::function<void()>& run)
+{
+    double fastest = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+    }
+    return fastest;
+}
+
+// Steps the statement to its end reading every column as text, as a reader of the rows would.
+long long stepAll(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    long long rows = 0;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return 0;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            sqlite3_column_text(statement, c);
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+sqlite3* openTable(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    return db;
+}
+
+// The rows the window reads when it opens, straight from the table files.
+void readRaw(const QString& dir, int profil, int link)
+{
+    auto over = [&](const QString& table, const std::function<void(sqlite3*)>& read) {
+        sqlite3* db = openTable(dir + "/" + table);
+        read(db);
+        sqlite3_close(db);
+    };
+    over("Prof_1.db", [](sqlite3* db) { stepAll(db, "select * from records"); });
+    over("ProfOpis_1.db", [](sqlite3* db) { stepAll(db, "select * from records"); });
+    QList<int> works;
+    over("PzpProf_1.db", [&](sqlite3* db) {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray sql = ("select Id_pzpprofil, Id_pzp, Udz_pzp from records where Id_profil = " + QString::number(profil)).toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            works << sqlite3_column_int(statement, 1);
+        sqlite3_finalize(statement);
+    });
+    over("Pzp_1.db", [&](sqlite3* db) {
+        for (int work : works)
+            stepAll(db, "select Id_pzp, Opis from records where Id_pzp = " + QString::number(work));
+    });
+    over("Mop_1.db", [](sqlite3* db) { stepAll(db, "select Id_mop, Id_premop, Poziom, Nazwa, Opis from records"); });
+    over("MopPzpProf_1.db", [&](sqlite3* db) {
+        stepAll(db, "select * from records where Id_pzpprofil = " + QString::number(link));
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrintingSink sink;
+    installMessageSink(&sink);
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("BENCH_DATA");
+    const QString folder = kept.isEmpty() ? temporary.path() : QDir(kept).absoluteFilePath("windows");
+    if (!QFileInfo::exists(folder + "/data_61/Prof_1.db")) {
+        CompanySizes sizes;
+        sizes.profiles = 500;
+        sizes.hazards = 1;
+        QElapsedTimer made;
+        made.start();
+        const GeneratedCompany company = generateCompany(folder, sizes);
+        std::fprintf(stderr, "company of %lld profiles made in %.1f s\n", company.profiles, made.elapsed() / 1000.0);
+    }
+    TRiskStore store(folder);
+    TViewMain main;
+    main.LoggedIn = true;
+    main.CurrentFirmId = 1;
+    main.resize(1200, 800);
+    main.show();
+    QApplication::processEvents();
+    int profil = 0;
+    int link = 0;
+    const double ours = best([&] {
+        auto* window = new TViewPP(&main);
+        window->show();
+        QApplication::processEvents();
+        profil = window->Id_profil;
+        link = window->Id_pzpprofil;
+        delete window;
+        QApplication::processEvents();
+    });
+    if (profil <= 0 || link <= 0)
+        std::fprintf(stderr, "the window did not fill its first profile (profile %d, work %d)\n", profil, link);
+    const double raw = best([&] { readRaw(store.CurrentDir, profil, link); });
+    std::printf("profiles_open %.1f ms, raw %.1f ms\nratio profiles_open %.2f\n", ours, raw, ours / raw);
+    return 0;
+}
