@@ -164,8 +164,16 @@ void TViewEdytorWymagania::buildUi()
     layout->addWidget(REEditor, 1);
     layout->addWidget(SBPanel);
 
+    REEditor->installEventFilter(this);
     connectCommand(REEditor, &QTextEdit::textChanged, [this] { Zapisano = 0; });
     connectCommand(REEditor, &QTextEdit::cursorPositionChanged, [this] { UpdateToolbar(); });
+}
+
+bool TViewEdytorWymagania::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == REEditor && event->type() == QEvent::FocusIn)
+        SetIndents();
+    return FormBase::eventFilter(watched, event);
 }
 
 void TViewEdytorWymagania::LoadWymagania()

@@ -74,6 +74,7 @@ public:
 
 protected:
     bool canClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
