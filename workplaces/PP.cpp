@@ -533,7 +533,11 @@ void TViewPP::LoadProfList()
         table->First();
         for (int row = 1; row <= count && !table->Eof(); ++row, table->Next()) {
             auto* profile = new TNazwaOpis();
+            // The descriptions are read when the name dialog needs them, not 500 times here.
+            profile->Opisy = new TSetOfProfOpis();
             profiles.FastGetNazwaOpis(*profile);
+            delete profile->Opisy;
+            profile->Opisy = nullptr;
             fillProfileRow(row, profile, hasDate);
         }
         setProfileButtons(true);
@@ -671,6 +675,8 @@ void TViewPP::SgPzpClick()
     BUsun->setEnabled(false);
     EPzpUdzial->setEnabled(false);
     LMop->clear();
+    // The tree is filled detached from its view, which would follow every row otherwise.
+    ViewMOP->setModel(nullptr);
     MopModel->clear();
     UdzialRazem = 0.0;
     UdzialInne = 0.0;
@@ -694,14 +700,15 @@ void TViewPP::SgPzpClick()
                 UdzialRazem += share;
             }
         }
-        if (MopModel->rowCount() > 0)
-            ViewMOP->expand(MopModel->index(0, 0));
+        UpdateUdzialSums();
+        ViewMOP->setModel(MopModel);
+        ViewMOP->expandAll();
         if (outside)
             ViewMOP->expand(outside->index());
-        ViewMOP->expandAll();
+    } else {
+        ViewMOP->setModel(MopModel);
     }
     LUdzialRazem->setText(floatToText(RoundTo(UdzialRazem * 100.0, 2)) + "%");
-    UpdateUdzialSums();
 }
 
 QStandardItem* TViewPP::itemOf(const TTreeData* node) const
@@ -1006,6 +1013,11 @@ void TViewPP::BPPZmienClick()
     if (!profile) {
         errorBox("Brak danych profilu", "Błąd", this);
         return;
+    }
+    if (!profile->Opisy) {
+        TProfSession profiles(CurrentFirmId(), true);
+        if (profiles.Opened && profiles.Table->RecordCount() > 0)
+            profiles.GetNazwaOpis(*profile);
     }
     (new TViewNazwaPP(this, row, profile, 2))->show();
 }

@@ -125,6 +125,9 @@ int main(int argc, char** argv)
     TRiskStore store(folder);
     TViewMain main;
     main.LoggedIn = true;
+    // Nothing else opens over the main window while the profiles window is timed.
+    main.NewInfoShown = true;
+    store.AssistantShown = true;
     main.CurrentFirmId = 1;
     main.resize(1200, 800);
     main.show();
