@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/Rejestr.h"
+#include "platform/gui/WindowMessages.h"
+
+#include <QString>
+#include <QValidator>
+
+// The message by which the windows of the measurement register tell their owner that a record
+// was added (100, 102, 104, with the record) or changed in place (101, 103, 105, 106, 107).
+constexpr int WM_REGISTER = WM_USER + 17;
+
+// The kind of a measurement card as the card list shows it; empty for a kind outside 0 to 5.
+QString CardKindText(int kind);
+// Only chemical factors, dusts and physical factors have a printed card.
+bool PrintableCardKind(int kind);
+
+// Appends a deep copy of the record to the set, making the set when there is none yet.
+template <typename T>
+T* AppendCopy(TTablica<T>*& set, const T& record)
+{
+    T* element = set ? set->Add() : nullptr;
+    if (!set) {
+        set = new TTablica<T>(1);
+        element = set->Get(0);
+    }
+    element->Assign(record);
+    return element;
+}
+
+// Frees the record and closes the gap; false when the set does not hold it.
+template <typename T>
+bool RemoveRecord(TTablica<T>* set, const T* record)
+{
+    for (int i = 0; set && record && i < set->Count; ++i) {
+        if (set->Items[i] != record)
+            continue;
+        delete set->Items[i];
+        for (int k = i + 1; k < set->Count; ++k)
+            set->Items[k - 1] = set->Items[k];
+        --set->Count;
+        return true;
+    }
+    return false;
+}
+
+// Whether two register sets hold the same entries with the same trees (keys included).
+bool SameRegister(const TSetOfRejestr* a, const TSetOfRejestr* b);
+
+// A yearly figure: digits only, 0 to 2147483647; anything else is refused whole.
+class YearFigureValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+// The figure of an edit's text; 0 for an empty one.
+int YearFigure(const QString& text);

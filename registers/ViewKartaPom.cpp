@@ -1,0 +1,176 @@
+#include "registers/ViewKartaPom.h"
+
+#include "components/DrawGridEx.h"
+#include "registers/RaportRejestr.h"
+#include "registers/RegisterRecords.h"
+#include "registers/ViewKartaPamAdd.h"
+#include "registers/ViewRejestr.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TView_KartaPom::TView_KartaPom(QWidget* owner, TRejestr* entry) : TView_KartaPom(owner, entry, nullptr) {}
+
+TView_KartaPom::TView_KartaPom(QWidget* owner, TKarta* card) : TView_KartaPom(owner, nullptr, card) {}
+
+TView_KartaPom::TView_KartaPom(QWidget* owner, TRejestr* entry, TKarta* card)
+    : FormBase(owner, FormKind::MdiChild), m_card(card), m_entry(entry)
+{
+    if (!m_card) {
+        m_own = std::make_unique<TKarta>();
+        m_card = m_own.get();
+    }
+    setObjectName(QStringLiteral("View_KartaPom"));
+    buildUi();
+    resize(600, 338);
+    placeOnMainWindow(0);
+}
+
+TView_KartaPom::~TView_KartaPom()
+{
+    for (int row = 1; row < DrawKarta->RowCount(); ++row)
+        DrawKarta->FGetCell(0, row)->Data = nullptr;
+}
+
+void TView_KartaPom::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    QFont bold = Label3->font();
+    bold.setBold(true);
+    Label3->setFont(bold);
+    layout->addWidget(Label3);
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("Nazwa czynnika / Kod"), this), 0, 0);
+    top->addWidget(new QLabel(QStringLiteral("Typ"), this), 0, 1);
+    E_Kod = new QLineEdit(this);
+    E_Kod->setObjectName(QStringLiteral("E_Kod"));
+    E_Kod->setMaxLength(128);
+    CB_Typ = new QComboBox(this);
+    CB_Typ->setObjectName(QStringLiteral("CB_Typ"));
+    CB_Typ->setEditable(false);
+    CB_Typ->addItems({"Czynniki chemiczne", "Pyły", "Czynniki fizyczne", "Czynniki biologiczne", "Czynniki uciążliwe"});
+    top->addWidget(E_Kod, 1, 0);
+    top->addWidget(CB_Typ, 1, 1);
+    top->setColumnStretch(0, 1);
+    layout->addLayout(top);
+    DrawKarta = MakeRegisterGrid(this, "DrawKarta", {90, 89, 87, 79, 98, 111});
+    DrawKarta->OnDblClick = guarded([this](QObject*) { BEditClick(); });
+    layout->addWidget(DrawKarta, 1);
+    auto* buttons = new QHBoxLayout;
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    BClose = button("BClose", QStringLiteral("Zamknij"));
+    BSave = button("BSave", QStringLiteral("Zapisz"));
+    BEdit = button("BEdit", QStringLiteral("Zmień"));
+    BPrint = button("BPrint", QStringLiteral("Drukuj kartę pomiarów"));
+    BPrint->setEnabled(false);
+    for (QPushButton* b : {BClose, BSave, BEdit, BPrint})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(createSuggestionButton(this));
+    layout->addLayout(buttons);
+    connectCommand(CB_Typ, &QComboBox::activated, &TView_KartaPom::CB_TypSelect);
+    connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
+    connectCommand(BSave, &TView_KartaPom::BSaveClick);
+    connectCommand(BEdit, &TView_KartaPom::BEditClick);
+    connectCommand(BPrint, &TView_KartaPom::BPrintClick);
+    setCancelButton(BClose);
+}
+
+void TView_KartaPom::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        runCommand([this] {
+            const HourglassCursor hourglass;
+            E_Kod->setText(m_card->Kod);
+            const int kind = m_card->KartaTyp;
+            CB_Typ->setCurrentIndex(kind >= 1 && kind <= 5 ? kind - 1 : -1);
+            ShowCard();
+        });
+    }
+}
+
+void TView_KartaPom::ShowCard()
+{
+    setWindowTitle(QStringLiteral("Pomiary czynników..."));
+    const QString heading = QStringLiteral("Pomiary czynników szkodliwych i uciążliwych");
+    Label3->setText(m_entry ? heading + QStringLiteral(" występujących na stanowisku ") + m_entry->Stanowisko : heading);
+    const int count = m_card->Pomiary ? m_card->Pomiary->Count : 0;
+    BEdit->setEnabled(count > 0);
+    DrawKarta->FSetRowCount(1 + std::max(count, 1));
+    for (int i = 0; i < count; ++i) {
+        TPomiar* m = m_card->Pomiary->Get(i);
+        const QString texts[] = {m->Data_Pom, m->Miejsce, m->Kto_wykonal, m->Metoda_Pom_PN, m->Wynik_Pom, m->Inter_wyniku};
+        for (int col = 0; col < 6; ++col)
+            DrawKarta->FGetCell(col, i + 1)->Text = texts[col];
+        DrawKarta->FGetCell(0, i + 1)->Data = m;
+    }
+    const QString headers[] = {"Data", "Miejsce", "Kto wykonał", "Metoda", "Wynik", "Interpretacja"};
+    for (int col = 0; col < 6; ++col)
+        DrawKarta->FGetCell(col, 0)->Text = headers[col];
+    DrawKarta->invalidateGrid();
+    CB_TypSelect(CB_Typ->currentIndex());
+}
+
+void TView_KartaPom::CB_TypSelect(int index)
+{
+    BPrint->setEnabled(index >= 0 && PrintableCardKind(index + 1));
+}
+
+void TView_KartaPom::StoreCard(bool notify)
+{
+    m_card->Kod = E_Kod->text();
+    m_card->KartaTyp = CB_Typ->currentIndex() + 1;
+    if (!notify)
+        return;
+    sendMessage(Owner(), WM_REGISTER, m_own ? 102 : 103, m_own ? m_card : nullptr);
+}
+
+int TView_KartaPom::Perform(int message, int code, void* pointer)
+{
+    if (message != WM_REGISTER)
+        return FormBase::Perform(message, code, pointer);
+    MeasurementChanged(code);
+    return 0;
+}
+
+void TView_KartaPom::MeasurementChanged(int code)
+{
+    if (code == 106)
+        ShowCard();
+}
+
+void TView_KartaPom::BEditClick()
+{
+    const TCell* cell = DrawKarta->FGetCell(0, DrawKarta->row());
+    if (auto* measurement = cell ? static_cast<TPomiar*>(cell->Data) : nullptr)
+        (new TView_KartaPamAdd(this, measurement))->show();
+}
+
+void TView_KartaPom::BSaveClick()
+{
+    const HourglassCursor hourglass;
+    StoreCard(true);
+    close();
+}
+
+void TView_KartaPom::BPrintClick()
+{
+    PrintRegisterRecord(this, QStringLiteral("Karta pomiarów"), [this] {
+        StoreCard(false);
+        return std::make_unique<TRaportRejestr>(this, m_card);
+    });
+}

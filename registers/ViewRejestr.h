@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/Rejestr.h"
+#include "platform/gui/FormBase.h"
+
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class TDrawGridEx;
+class TNazwaOpis;
+
+// A list grid of the register's windows: whole rows, row height 18, bold titles.
+TDrawGridEx* MakeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths);
+
+// The register of harmful-factor measurements of the company: its profiles, the entries of the
+// chosen profile, and the whole register written back on "Zapisz".
+class TView_Rejestr : public FormBase {
+    Q_OBJECT
+public:
+    explicit TView_Rejestr(QWidget* owner);
+    ~TView_Rejestr() override;
+
+    int Perform(int message, int code, void* pointer) override;
+    void RegisterChanged(int code, TRejestr* entry);
+
+    void LoadProfiles();
+    void ShowRegisters();
+    void DrawProfilClick();
+    void BAppendClick();
+    void BEditClick();
+    void BUsunClick();
+    void BSaveClick();
+    // The entry's cards and employment records deleted from the tables are no change to save.
+    void ForgetDeleted(const TRejestr& entry);
+
+    std::unique_ptr<TSetOfRejestr> Rejestry;
+    std::vector<std::unique_ptr<TNazwaOpis>> Profiles;
+    int CurrentProfil = -1;
+
+    TDrawGridEx* DrawProfil = nullptr;
+    TDrawGridEx* DrawRejestr = nullptr;
+    QPushButton* BAppend = nullptr;
+    QPushButton* BEdit = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* BSave = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool canClose() override;
+
+private:
+    void buildUi();
+    void FormShow();
+    // False when the register could not be written; the window keeps its records.
+    bool saveRegister();
+    TRejestr* currentEntry() const;
+
+    // The register as last read or written, to tell whether closing loses anything.
+    std::unique_ptr<TSetOfRejestr> m_stored;
+    bool m_shown = false;
+    bool m_closing = false;
+};

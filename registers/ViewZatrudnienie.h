@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/Rejestr.h"
+#include "platform/gui/FormBase.h"
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class TDrawGridEx;
+
+// The yearly figures of one employment record of a register entry.
+class TView_Zatrudnienie : public FormBase {
+    Q_OBJECT
+public:
+    // Add mode: a new record of four empty years for the entry.
+    TView_Zatrudnienie(QWidget* owner, TRejestr* entry);
+    // Edit mode: the entry's record, changed in place.
+    TView_Zatrudnienie(QWidget* owner, TZatrudnienie* employment);
+    ~TView_Zatrudnienie() override;
+
+    int Perform(int message, int code, void* pointer) override;
+    void YearChanged(int code);
+    void ShowYears();
+    void NotifyOwner();
+    void BEditClick();
+    void BSaveClick();
+    void BPrintClick();
+
+    TZatrudnienie* Record() const { return m_record; }
+
+    QLabel* Label7 = nullptr;
+    TDrawGridEx* DrawZatrud = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* BSave = nullptr;
+    QPushButton* BEdit = nullptr;
+    QPushButton* BPrint = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TView_Zatrudnienie(QWidget* owner, TRejestr* entry, TZatrudnienie* employment);
+    void buildUi();
+
+    std::unique_ptr<TZatrudnienie> m_own;
+    TZatrudnienie* m_record;
+    TRejestr* m_entry;
+    bool m_shown = false;
+};
