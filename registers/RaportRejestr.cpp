@@ -86,6 +86,8 @@ void TRaportRejestr::buildDesign()
     QRWersja = new TQRLabel(PageFooterBand1);
     QRWersja->Left = mm(63.5);
     QRWersja->Top = mm(6.35);
+    QRWersja->Width = mm(180 - 63.5);
+    QRWersja->Height = mm(4);
     QRWersja->Font = mappedFont(QStringLiteral("Arial"), 8);
     QRWersja->AutoSize = true;
     QRWersja->WordWrap = true;
