@@ -25,6 +25,9 @@
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Settings.h"
+#include "registers/RejestrNiezgodnosci.h"
+#include "registers/ViewOcenyAll.h"
+#include "registers/ViewRejestr.h"
 #include "reports/Reportviewer.h"
 #include "shell/Archives.h"
 #include "shell/CommandIcons.h"
@@ -494,6 +497,13 @@ void TViewMain::connectCommands()
     connectGuarded(NDSNDS1, &QAction::triggered, this, [this] { (new TView_NDS(this))->show(); });
     connectGuarded(MiejscaObszary, &QAction::triggered, this, [this] { (new TViewMOP(this))->show(); });
     connectGuarded(ProfilePracy, &QAction::triggered, this, [this] { (new TViewPP(this))->show(); });
+    connectGuarded(findChild<QAction*>("Rejestr"), &QAction::triggered, this, [this] { RejestrClick(); });
+    connectGuarded(findChild<QAction*>("Wykonaneocenyryzyka1"), &QAction::triggered, this,
+                   [this] { Wykonaneocenyryzyka1Click(); });
+    connectGuarded(Kartypomiarw1, &QAction::triggered, this, [this] { Kartypomiarw1Click(); });
+    connectGuarded(StepLabels["Label13"], &TLinkLabel::clicked, this, [this] { RejestrClick(); });
+    connectGuarded(StepLabels["Label21"], &TLinkLabel::clicked, this, [this] { Wykonaneocenyryzyka1Click(); });
+    connectGuarded(StepLabels["Label23"], &TLinkLabel::clicked, this, [this] { Kartypomiarw1Click(); });
     connectGuarded(PraceIZadania, &QAction::triggered, this, [this] { (new TViewLokalnePZP(this, nullptr, 1))->show(); });
     if (auto* pairs = findChild<QAction*>("WystapieniaZagrozen"))
         connectGuarded(pairs, &QAction::triggered, this, [this] { (new TViewZPM(this))->show(); });
@@ -517,6 +527,21 @@ void TViewMain::connectCommands()
     connectGuarded(Importprzedsibiorstwa1, &QAction::triggered, this, [this] { Importprzedsibiorstwa1Click(); });
     connectGuarded(StepLabels["Label14"], &TLinkLabel::clicked, this, [this] { Eksportprzedsibiorstwa1Click(); });
     connectGuarded(StepLabels["Label15"], &TLinkLabel::clicked, this, [this] { Importprzedsibiorstwa1Click(); });
+}
+
+void TViewMain::RejestrClick()
+{
+    new TViewRejestrNiezgodnosci(this);
+}
+
+void TViewMain::Wykonaneocenyryzyka1Click()
+{
+    (new TView_OcenyAll(this))->show();
+}
+
+void TViewMain::Kartypomiarw1Click()
+{
+    (new TView_Rejestr(this))->show();
 }
 
 bool TViewMain::event(QEvent* event)

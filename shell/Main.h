@@ -92,6 +92,9 @@ public:
     void Eksportprzedsibiorstwa1Click();
     void Importprzedsibiorstwa1Click();
     void Zakocz1Click();
+    void RejestrClick();
+    void Wykonaneocenyryzyka1Click();
+    void Kartypomiarw1Click();
 
     // --- commands of the menus, tool bar and start panel ---
     void Rejestrowaniewskazwek1Click();

@@ -11,6 +11,7 @@
 #include "registers/ViewZatrudnienieAdd.h"
 #include "tests/registers/RegistersFixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -264,4 +265,32 @@ TEST_F(MeasurementRegister, ClosingNewRecordsWithoutSavingHandsNothingBack)
     processEvents();
     click(w->BClose);
     processEvents();
+}
+
+TEST_F(MeasurementRegister, TheMainWindowOpensTheRegisters)
+{
+    const struct {
+        const char* action;
+        const char* label;
+        const char* window;
+    } commands[] = {{"Rejestr", "Label13", "ViewRejestrNiezgodnosci"},
+                    {"Wykonaneocenyryzyka1", "Label21", "View_OcenyAll"},
+                    {"Kartypomiarw1", "Label23", "View_Rejestr"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.action);
+        for (bool byLabel : {false, true}) {
+            auto* action = main->findChild<QAction*>(c.action);
+            ASSERT_NE(action, nullptr);
+            action->setEnabled(true);
+            if (byLabel)
+                QMetaObject::invokeMethod(main->findChild<QObject*>(c.label), "clicked");
+            else
+                action->trigger();
+            processEvents();
+            auto* window = main->findChild<QWidget*>(c.window);
+            ASSERT_NE(window, nullptr);
+            window->close();
+            processEvents();
+        }
+    }
 }
