@@ -11,9 +11,12 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/CurrentFirm.h"
+#include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RaportNiezgoda.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,12 +24,6 @@
 namespace {
 
 constexpr int Columns = 14;
-
-TViewRejestrNiezgodnosci::EditorOpener& editorOpener()
-{
-    static TViewRejestrNiezgodnosci::EditorOpener opener;
-    return opener;
-}
 
 bool suitsMethod(const TDzkor& entry, int method)
 {
@@ -66,6 +63,23 @@ void addRows(std::vector<NonconformityRow>& rows, TSetOfDzkor* set, const TDzInf
         rows.push_back({&entry, shared, described ? described->second.get() : nullptr,
                         described ? described->first : QString()});
     }
+}
+
+// The hazard, place, work and profile of a described entry, each with its label.
+void showDescription(TViewNiezgodnosc& editor, const TDzInfo& info)
+{
+    editor.EZagr->setText(info.NazwaZagrozenia);
+    const auto show = [](QLabel* label, QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        edit->setVisible(true);
+        label->setVisible(true);
+    };
+    if (info.Id_mop > 0)
+        show(editor.LMop, editor.EMop, info.NazwaMop);
+    if (!info.OpisPzp.isEmpty())
+        show(editor.LPzp, editor.EPzp, info.OpisPzp);
+    if (info.Id_profil > 0)
+        show(editor.LProfil, editor.EProfil, info.NazwaProfilu);
 }
 
 } // namespace
@@ -130,11 +144,6 @@ const QStringList& NonconformityHeaders()
                                      "Osoba potwierdzjąca skuteczność",
                                      "Wartość ryzyka po weryfikacji"};
     return headers;
-}
-
-void TViewRejestrNiezgodnosci::SetEditorOpener(EditorOpener opener)
-{
-    editorOpener() = std::move(opener);
 }
 
 TViewRejestrNiezgodnosci::TViewRejestrNiezgodnosci(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
@@ -317,7 +326,7 @@ void TViewRejestrNiezgodnosci::BEditClick()
 {
     const int row = DzkorGrid->row();
     const auto tag = [&](int col) { return DzkorGrid->FGetCellEx(col, row)->Tag; };
-    if (row < 1 || tag(0) <= 0 || !editorOpener())
+    if (row < 1 || tag(0) <= 0)
         return;
     TZagr key;
     key.Id_zagr = int(tag(1));
@@ -325,8 +334,12 @@ void TViewRejestrNiezgodnosci::BEditClick()
     key.Id_pzp = int(tag(2));
     key.Id_mop = int(tag(0));
     TSetOfDzkor* set = tag(6) == SharedOrigin ? Wspolne.get() : Firma.get();
-    const auto* info = reinterpret_cast<const TDzInfo*>(tag(4) > 0 ? tag(4) : 0);
-    if (editorOpener()(this, &Przyczyny, &key, set, int(tag(5)), info) == mrOk) {
+    TViewNiezgodnosc editor(this, &Przyczyny, &key, set);
+    editor.SetType(int(tag(5)));
+    editor.setWindowTitle(QStringLiteral("Edycja niezgodności"));
+    if (const auto* info = reinterpret_cast<const TDzInfo*>(tag(4) > 0 ? tag(4) : 0))
+        showDescription(editor, *info);
+    if (editor.ShowModal() == mrOk) {
         Saved = false;
         FillGrid();
     }

@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +14,6 @@ class TDrawGridPro;
 class TDzInfo;
 class TDzkor;
 class TSetOfDzkor;
-class TZagr;
 
 // Origin tag of a row whose entry belongs to the shared table of company 0.
 constexpr int SharedOrigin = 10;
@@ -46,11 +44,6 @@ class TViewRejestrNiezgodnosci : public FormBase {
 public:
     explicit TViewRejestrNiezgodnosci(QWidget* owner);
     ~TViewRejestrNiezgodnosci() override;
-
-    // Opens the nonconformity editor on an entry (owner, causes, key record, the entry's set,
-    // type, caption, description) and answers its modal result; the editor installs it.
-    using EditorOpener = std::function<int(QWidget*, QStringList*, TZagr*, TSetOfDzkor*, int, const TDzInfo*)>;
-    static void SetEditorOpener(EditorOpener opener);
 
     void LoadDzkor();
     void FillGrid();

@@ -5,9 +5,12 @@
 #include "data/Zagr.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/DateTime.h"
+#include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RejestrNiezgodnosci.h"
 #include "tests/registers/RegistersFixture.h"
 
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace gui_testing;
@@ -110,11 +113,6 @@ protected:
         options->Date_Kind = 0;
         store->ProgramNumber = 6100;
     }
-    void TearDown() override
-    {
-        TViewRejestrNiezgodnosci::SetEditorOpener({});
-        RegistersFixture::TearDown();
-    }
 
     int addEntry(int firmTable, TDzkor e)
     {
@@ -203,38 +201,41 @@ TEST_F(NonconformityRegister, AnEditedTemplateEntryKeepsItsFiguresWhenSaved)
 {
     addEntry(firm, entry(0, 1, 0, "Szablon"));
     addEntry(firm, entry(0, 1, 6, "Nowe obok"));
-    addEntry(firm, entry(0, 1, 7, "Bez zmian"));
-    TViewRejestrNiezgodnosci::SetEditorOpener(
-        [](QWidget*, QStringList*, TZagr* key, TSetOfDzkor* set, int typ, const TDzInfo* info) {
-            EXPECT_EQ(typ, 1);
-            EXPECT_EQ(info, nullptr);
-            for (int i = 0; i < set->Count; ++i)
-                if (set->Items[i].Id_dzkor == key->Id_mop) {
-                    TDzkor& e = set->Items[i];
-                    e.Budzet = 1500;
-                    e.Koszt = 1200;
-                    e.Doruza2 = 18;
-                    e.Id_osoba1 = 3;
-                    e.Stan = 3;
-                }
-            TDzkor added = entry(-1, 2, 8, "Dopisane");
-            added.Stan = 2;
-            set->Add(&added);
-            return int(mrOk);
-        });
+    addEntry(firm, entry(0, 1, 7, "Dopisane"));
+    addEntry(firm, entry(0, 1, 9, "Bez zmian"));
     TViewRejestrNiezgodnosci* w = open();
     w->DzkorGrid->setRow(1);
+    whenModalShown([](QWidget* modal) {
+        auto* editor = qobject_cast<TViewNiezgodnosc*>(modal);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->windowTitle(), "Edycja niezgodności");
+        EXPECT_TRUE(editor->GroupRealizacja->isVisibleTo(editor));
+        EXPECT_FALSE(editor->EMop->isVisibleTo(editor));
+        const std::pair<QLineEdit*, const char*> typed[] = {
+            {editor->EData, "01.03.2024"},      {editor->EBudzet, "1500"},      {editor->ERealizacja, "02.04.2024"},
+            {editor->EKoszt, "1200"},          {editor->EWeryfikacja, "03.05.2024"}, {editor->EDoruza2, "18"}};
+        for (const auto& [edit, text] : typed) {
+            edit->clear();
+            typeText(edit, text);
+        }
+        editor->OsobaId[0] = 3;
+        click(editor->BOK);
+    });
     click(w->BEdit);
     EXPECT_FALSE(w->Saved);
     EXPECT_EQ(colour(w, 1), QColor(0, 0, 255));
-    EXPECT_EQ(colour(w, 4), QColor(0, 128, 0));
+    EXPECT_EQ(text(w, 7, 1), "1500,0 zł");
+    w->Firma->Items[2].Stan = 2; // as an entry added elsewhere and not yet stored
     w->DzkorGrid->setRow(2);
     boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgorności i działań korygujących", MsgAnswer::Yes,
                  "Usuwanie wpisu...");
     click(w->BUsun);
-    w->DzkorGrid->setCurrentCell(0, 3);
+    EXPECT_EQ(colour(w, 2), QColor(255, 0, 0));
+    EXPECT_EQ(colour(w, 3), QColor(0, 128, 0));
+    w->DzkorGrid->setCurrentCell(0, 4);
     processEvents();
     saveScreenshot(w->subWindow(), QStringLiteral(RISK_TEST_OUTPUT "/RejestrNiezgodnosci.png"));
+    w->Firma->Items[2].Stan = 0;
     boxes.expect("Czy zapisać zmienione działania korygujące?", MsgAnswer::Yes, "Zapis danych");
     click(w->BZamknij);
     processEvents();
@@ -242,7 +243,7 @@ TEST_F(NonconformityRegister, AnEditedTemplateEntryKeepsItsFiguresWhenSaved)
     EXPECT_EQ(column(firm, "Koszt"), QList<double>({1200, 0, 0}));
     EXPECT_EQ(column(firm, "Doruza2"), QList<double>({18, 0, 0}));
     EXPECT_EQ(column(firm, "Id_osoba1"), QList<double>({3, 0, 0}));
-    EXPECT_EQ(column(firm, "Id_gzagr"), QList<double>({0, 7, 8}));
+    EXPECT_EQ(column(firm, "Id_gzagr"), QList<double>({0, 7, 9}));
 }
 
 TEST_F(NonconformityRegister, TheMethodChoosesTheTypes)
