@@ -13,6 +13,8 @@
 
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -309,14 +311,19 @@ void TDzkorSession::AddCompanyEntries(TDzInfoList& list, const TSetOfDzkor& acti
         TPzpSession works(FirmId, true);
         TMOPSession places(FirmId, true);
         if (hazards.Opened && works.Opened && places.Opened && hazards.Table->Active()) {
+            // The actions of each hazard, in set order: one pass over the hazards, not one per action.
+            std::unordered_map<int, std::vector<int>> byHazard;
+            for (int i = 0; i < actions.Count; ++i)
+                byHazard[actions.Items[i].Id_zagr].push_back(i);
             for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next()) {
                 const int idZagr = hazards.Table->FieldByName("Id_zagr")->AsInteger();
+                const auto found = byHazard.find(idZagr);
+                if (found == byHazard.end())
+                    continue;
                 const int idPzp = hazards.Table->FieldByName("Id_pzp")->AsInteger();
                 const int idMop = hazards.Table->FieldByName("Id_mop")->AsInteger();
-                for (int i = 0; i < actions.Count; ++i) {
+                for (const int i : found->second) {
                     const TDzkor& action = actions.Items[i];
-                    if (action.Id_zagr != idZagr)
-                        continue;
                     const HazardName* name = findById(templates, action.Id_gzagr);
                     if (!name)
                         continue;
