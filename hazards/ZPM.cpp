@@ -11,6 +11,7 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "data/Zagr.h"
+#include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
@@ -108,6 +109,22 @@ void forEachItem(QStandardItem* parent, const std::function<void(QStandardItem*)
 TTreeData* placeOf(const QStandardItem* item)
 {
     return item ? static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>()) : nullptr;
+}
+
+// Company rows show their template's name; a template that is gone reads "?".
+void nameFromTemplates(TZagrSession& catalogue, std::vector<std::unique_ptr<TZagr>>& rows)
+{
+    QHash<int, QString> names;
+    if (catalogue.Opened) {
+        catalogue.Table->SetFilter(QStringLiteral("Id_mop = -1"));
+        catalogue.Table->SetFiltered(true);
+        for (catalogue.Table->First(); !catalogue.Table->Eof(); catalogue.Table->Next())
+            names.insert(catalogue.Table->FieldByName(QStringLiteral("Id_zagr"))->AsInteger(),
+                         catalogue.Table->FieldByName(QStringLiteral("Nazwa"))->AsString());
+        catalogue.Table->SetFiltered(false);
+    }
+    for (auto& row : rows)
+        row->Nazwa = names.value(row->Id_gzagr, QStringLiteral("?"));
 }
 
 bool limitsEstimate(const TZagr& zagr)
@@ -451,11 +468,17 @@ void TViewZPM::markTree(int idPzp)
                     item->setData(2, NodeImageRole);
         }
     }
+    // One pass over the links in place of a question per place.
     TMOPPzpProfSession links(FirmId, true);
     if (!links.Opened)
         return;
-    for (auto it = byPlace.cbegin(); it != byPlace.cend(); ++it)
-        it.value()->setData(links.IsProfil(idPzp, it.key()) ? 4 : 3, StateImageRole);
+    if (idPzp >= 1) {
+        links.Table->SetFilter("Id_pzp = " + QString::number(idPzp));
+        links.Table->SetFiltered(true);
+    }
+    for (links.Table->First(); !links.Table->Eof(); links.Table->Next())
+        if (QStandardItem* item = byPlace.value(links.Table->FieldByName(QStringLiteral("Id_mop"))->AsInteger()))
+            item->setData(4, StateImageRole);
 }
 
 void TViewZPM::SelectPzp(int idPzp)
@@ -577,13 +600,18 @@ void TViewZPM::LoadZagrList()
     }
     std::vector<std::unique_ptr<TZagr>> own;
     if (PzpId > 0 && company.Opened) {
+        // The list needs neither description links nor a catalogue look-up per row: the names
+        // of the pair's templates are read in one pass below.
+        delete company.OpisZagrSession;
+        company.OpisZagrSession = nullptr;
         company.FetchZagr(PzpId, MopId, 0);
         company.Table->First();
         for (int i = company.Table->RecordCount(); i > 0; --i) {
             auto row = std::make_unique<TZagr>();
-            company.QuickGetZagr(*row, false);
+            company.GetZagr(*row, false, false, false);
             own.push_back(std::move(row));
         }
+        nameFromTemplates(catalogue, own);
     }
     std::set<int> templates;
     for (const auto& row : neutral)
