@@ -1,7 +1,11 @@
 #include "PlacesFixture.h"
 
 #include "data/NazwaOpis.h"
+#include "workplaces/EdytorWymagania.h"
 #include "workplaces/NazwaPP.h"
+
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <QFile>
 #include <QLineEdit>
@@ -90,4 +94,27 @@ TEST_F(NazwaPPTest, CloseBoxAnswersWithTheRowAndAnUnopenedTableKeepsTheDialog)
     ASSERT_EQ(owner.received.size(), 1);
     EXPECT_EQ(owner.received[0].code, 42);
     EXPECT_EQ(reinterpret_cast<qintptr>(owner.received[0].pointer), 1);
+}
+
+TEST_F(NazwaPPTest, RequirementsSavedInTheEditorAreStoredWithOk)
+{
+    profile.Id = spawacz;
+    profile.Nazwa = "Spawacz";
+    auto* dialog = open(2);
+    click(dialog->BWymag);
+    auto* editor = main->findChild<TViewEdytorWymagania*>();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(dialog->isEnabled());
+    editor->REEditor->setPlainText("Przyłbica spawalnicza");
+    editor->SaveWymagania();
+    editor->close();
+    processEvents();
+    EXPECT_TRUE(dialog->isEnabled());
+    click(dialog->BOk);
+    processEvents();
+    TProfSession profiles(firm, true);
+    ASSERT_TRUE(profiles.Table->Locate("Id_profil", spawacz));
+    QTextDocument stored;
+    LoadRequirements(profiles.Table->FieldByName("Wymagania")->AsBytes(), &stored);
+    EXPECT_EQ(stored.toPlainText(), "Przyłbica spawalnicza");
 }
