@@ -702,7 +702,7 @@ void TViewPP::SgPzpClick()
         }
         UpdateUdzialSums();
         ViewMOP->setModel(MopModel);
-        ViewMOP->expandAll();
+        ViewMOP->expand(MopModel->index(0, 0));
         if (outside)
             ViewMOP->expand(outside->index());
     } else {

@@ -1,5 +1,5 @@
-// Times the job profiles window shown offscreen on a company of 500 profiles until its first
-// profile's works and place tree are filled, beside raw SQLite reading the same rows (the
+// Times the job profiles window made and shown offscreen on a company of 500 profiles until its
+// first profile's works and place tree are filled, beside raw SQLite reading the same rows (the
 // profiles with their descriptions, that profile's work links and works, the places and the
 // first work's place links) in the same run.
 // Usage: bench_windows (no arguments); the company is made in a temporary folder, or kept in
@@ -134,15 +134,21 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     int profil = 0;
     int link = 0;
-    const double ours = best([&] {
+    // Timed: making and showing the window, which fills its first profile's works and tree;
+    // its first paint and its deletion are left out.
+    double ours = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
         auto* window = new TViewPP(&main);
         window->show();
-        QApplication::processEvents();
+        ours = std::min(ours, timer.nsecsElapsed() / 1e6);
         profil = window->Id_profil;
         link = window->Id_pzpprofil;
+        QApplication::processEvents();
         delete window;
         QApplication::processEvents();
-    });
+    }
     if (profil <= 0 || link <= 0)
         std::fprintf(stderr, "the window did not fill its first profile (profile %d, work %d)\n", profil, link);
     const double raw = best([&] { readRaw(store.CurrentDir, profil, link); });

@@ -200,6 +200,7 @@ TEST_F(PPTest, PlaceSharesMarkTheTreeAndAFirstShareBringsTheNeutralRows)
     EXPECT_EQ(column("select Id_parent from Zagr_" + QString::number(firm) + " where Id_mop = " + QString::number(hala)),
               QStringList({QString::number(neutral)}));
     EXPECT_EQ(pp->SgPP->FGetCell(2, pp->SgPP->FindTag(0, elektryk))->FontColor, QColor(Qt::red));
+    pp->ViewMOP->expandAll();
     saveScreenshot(pp, RISK_TEST_OUTPUT "/ViewPP.png");
     click(pp->BUsun);
     EXPECT_TRUE(nodeTexts(pp).contains("Hala - [0%][60%]"));
