@@ -28,6 +28,7 @@
 #include "registers/RejestrNiezgodnosci.h"
 #include "registers/ViewOcenyAll.h"
 #include "registers/ViewRejestr.h"
+#include "registers/ViewZestawProfil.h"
 #include "reports/Reportviewer.h"
 #include "shell/Archives.h"
 #include "shell/CommandIcons.h"
@@ -514,6 +515,8 @@ void TViewMain::connectCommands()
     if (auto* global = findChild<QAction*>("Praceizadaniapracownik1"))
         connectGuarded(global, &QAction::triggered, this, [this] { (new TViewGlobalnePZP(this))->show(); });
     connectCatalogueCommands();
+    if (auto* summary = findChild<QAction*>("Zagroeniawprofilach1"))
+        connectGuarded(summary, &QAction::triggered, this, [this] { (new TView_ZestawProfil(this))->show(); });
     // The work share dialog picks its work from the company's list.
     SetWorksPicker([](QWidget* owner, TPzp* pzp) -> QWidget* {
         auto* list = new TViewLokalnePZP(owner, pzp, 0);
