@@ -175,6 +175,7 @@ TViewEdycjaZagr::TViewEdycjaZagr(QWidget* owner, TZagr* callerZagr, int kind, in
         m_targetFirm = ViewMain ? ViewMain->CurrentFirmId : -1;
     m_method = RiskStore->Options && RiskStore->Options->Method != 0 ? 1 : 0;
     buildUi();
+    connectAttachmentTabs();
     loadZagr();
     SetupScales(m_method);
     if (m_method == 0) {
@@ -576,6 +577,7 @@ void TViewEdycjaZagr::ShowZagr()
         RECharakter->setPlainText(m_zagr->Opis);
     }
     LoadDorList();
+    LoadOpisList();
 }
 
 void TViewEdycjaZagr::ShowAllRiskScore()
@@ -808,6 +810,7 @@ bool TViewEdycjaZagr::writeZagr()
         m_unchanged = true;
         sendMessage(Owner(), WM_USER + 2, 1, m_zagr.get());
     }
+    deleteRemovedLinks();
     m_loadedName = name;
     if (m_kind == KindOccurrence && m_callerZagr) {
         m_callerZagr->Assign(*m_zagr);
@@ -817,6 +820,14 @@ bool TViewEdycjaZagr::writeZagr()
 }
 
 bool TViewEdycjaZagr::canClose()
+{
+    if (!saveBeforeClosing())
+        return false;
+    remindDzkor();
+    return true;
+}
+
+bool TViewEdycjaZagr::saveBeforeClosing()
 {
     if (m_unchanged || m_loadFailed)
         return true;
@@ -850,6 +861,7 @@ void TViewEdycjaZagr::tabChanging(int index)
 void TViewEdycjaZagr::resizeEvent(QResizeEvent* event)
 {
     FormBase::resizeEvent(event);
-    if (SgZagroz)
-        SgZagroz->setColWidth(0, std::max(50, SgZagroz->width() - 20));
+    for (TDrawGridEx* grid : {SgZagroz, DrawOpis, DrawKartyChar})
+        if (grid)
+            grid->setColWidth(0, std::max(50, grid->width() - 20));
 }

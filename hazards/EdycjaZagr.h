@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -22,6 +23,7 @@ class TDor;
 class TDrawGridEx;
 class TRiskDataPN;
 class TZagr;
+class TZagrOpis;
 
 // The editor of one hazard: a template of the catalogue (kind 5) or a hazard occurrence of a
 // work-and-place pair or a neutral-activity row (kind 4), estimated by Risk Score in three
@@ -69,6 +71,25 @@ public:
 
     // Characteristic and actions, as loading and saving need them.
     void LoadDorList();
+
+    // Actions, corrective actions and documents.
+    void LoadPrzyczyny(QStringList* list);
+    // 0 nothing to remind, 1 plan corrective actions, 2 verify them.
+    int CheckDzkor() const;
+    void LoadOpisList();
+    void AddOpis(TZagrOpis* document);
+    void RemoveOpis(TZagrOpis* document);
+    void BUsunClick();
+    void BDodajClick();
+    void BCopyDorClick();
+    void BCopyDorAllClick();
+    void BPastDorClick();
+    void BPastDorAllClick();
+    void BViewDorClick();
+    void BDrukujClick();
+    void DzkorClick();
+    void Dzkor2Click();
+    void DrawOpisDblClick(TDrawGridEx* grid);
 
     int EditMode() const { return m_editMode; }
     int Kind() const { return m_kind; }
@@ -177,6 +198,10 @@ public:
     QPushButton* BDodaj;
     QWidget* Panel_Opis;
     QWidget* Panel_Charakter;
+    TDrawGridEx* DrawOpis = nullptr;
+    TDrawGridEx* DrawKartyChar = nullptr;
+    QComboBox* CB_OpisList_1 = nullptr;
+    QComboBox* CB_OpisList_2 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -215,6 +240,12 @@ private:
     void setNumber(QLineEdit* edit, double value);
     void setIndicatorButtons(int variant, int indicator);
     void writeActionIds();
+    void connectAttachmentTabs();
+    void planDzkor();
+    void deleteRemovedLinks();
+    void remindDzkor() const;
+    bool saveBeforeClosing();
+    QStringList* przyczyny();
     bool writeZagr();
     void tabChanging(int index);
 
@@ -235,4 +266,8 @@ private:
     std::unique_ptr<TRiskDataPN> m_pnData;
     int m_currentTab = 0;
     bool m_guardTab = false;
+    std::unique_ptr<QStringList> m_przyczyny;
+    int m_newDzkor = -1;
+    // Links taken off the document tabs, deleted from their table once the hazard is saved.
+    std::vector<int> m_removedLinks;
 };

@@ -131,8 +131,18 @@ protected:
         gui_testing::BoxResponder boxes;
         if (!editor->Unchanged())
             boxes.expect("Czy zapisać zmienione dane?", MsgAnswer::No, "Zapis danych");
+        expectReminder(boxes);
         editor->close();
         gui_testing::processEvents();
+    }
+
+    // The reminder a closing occurrence shows about its corrective actions.
+    void expectReminder(gui_testing::BoxResponder& boxes) const
+    {
+        if (editor->Kind() != TViewEdycjaZagr::KindOccurrence)
+            return;
+        if (const int remind = editor->CheckDzkor(); remind > 0)
+            boxes.expect(remind == 1 ? "Należy zaplanować działania korygujące." : "Należy zweryfikować działania korygujące.");
     }
 
     QPointer<TViewEdycjaZagr> editor;
