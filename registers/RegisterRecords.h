@@ -6,6 +6,8 @@
 #include <QString>
 #include <QValidator>
 
+#include <memory>
+
 // The message by which the windows of the measurement register tell their owner that a record
 // was added (100, 102, 104, with the record) or changed in place (101, 103, 105, 106, 107).
 constexpr int WM_REGISTER = WM_USER + 17;
@@ -14,6 +16,22 @@ constexpr int WM_REGISTER = WM_USER + 17;
 QString CardKindText(int kind);
 // Only chemical factors, dusts and physical factors have a printed card.
 bool PrintableCardKind(int kind);
+
+// The record an editor works on: the caller's, changed in place, or a new one of its own.
+template <typename T>
+class EditedRecord {
+public:
+    explicit EditedRecord(T* edited) : m_own(edited ? nullptr : std::make_unique<T>()), m_record(edited ? edited : m_own.get()) {}
+    T* get() const { return m_record; }
+    T* operator->() const { return m_record; }
+    T& operator*() const { return *m_record; }
+    // True for a record of its own, which the caller gets a copy of.
+    bool added() const { return m_own != nullptr; }
+
+private:
+    std::unique_ptr<T> m_own;
+    T* m_record;
+};
 
 // Appends a deep copy of the record to the set, making the set when there is none yet.
 template <typename T>

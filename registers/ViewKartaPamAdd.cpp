@@ -2,6 +2,7 @@
 
 #include "data/Rejestr.h"
 #include "registers/RegisterRecords.h"
+#include "registers/RegisterWidgets.h"
 #include "registers/ViewRejestrAdd.h"
 
 #include <QHBoxLayout>
@@ -57,16 +58,9 @@ void TView_KartaPamAdd::buildUi()
     M_Inter->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LimitMemo(M_Inter, TextWidth);
     layout->addWidget(M_Inter, 1);
-    auto* buttons = new QHBoxLayout;
-    BClose = new QPushButton(QStringLiteral("Zamknij"), this);
-    BClose->setObjectName(QStringLiteral("BClose"));
-    BSave = new QPushButton(QStringLiteral("Zapisz"), this);
-    BSave->setObjectName(QStringLiteral("BSave"));
-    buttons->addWidget(BClose);
-    buttons->addWidget(BSave);
-    buttons->addStretch();
-    buttons->addWidget(createSuggestionButton(this));
-    layout->addLayout(buttons);
+    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
+    layout->addLayout(MakeButtonRow({BClose, BSave}, createSuggestionButton(this)));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_KartaPamAdd::BSaveClick);
     setCancelButton(BClose);

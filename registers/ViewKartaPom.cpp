@@ -2,9 +2,8 @@
 
 #include "components/DrawGridEx.h"
 #include "registers/RaportRejestr.h"
-#include "registers/RegisterRecords.h"
 #include "registers/ViewKartaPamAdd.h"
-#include "registers/ViewRejestr.h"
+#include "registers/RegisterWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,10 +20,6 @@ TView_KartaPom::TView_KartaPom(QWidget* owner, TKarta* card) : TView_KartaPom(ow
 TView_KartaPom::TView_KartaPom(QWidget* owner, TRejestr* entry, TKarta* card)
     : FormBase(owner, FormKind::MdiChild), m_card(card), m_entry(entry)
 {
-    if (!m_card) {
-        m_own = std::make_unique<TKarta>();
-        m_card = m_own.get();
-    }
     setObjectName(QStringLiteral("View_KartaPom"));
     buildUi();
     resize(600, 338);
@@ -33,19 +28,15 @@ TView_KartaPom::TView_KartaPom(QWidget* owner, TRejestr* entry, TKarta* card)
 
 TView_KartaPom::~TView_KartaPom()
 {
-    for (int row = 1; row < DrawKarta->RowCount(); ++row)
-        DrawKarta->FGetCell(0, row)->Data = nullptr;
+    ForgetRowRecords(DrawKarta);
 }
 
 void TView_KartaPom::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    Label3 = new QLabel(this);
+    Label3 = MakeBoldLabel(QString(), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
-    QFont bold = Label3->font();
-    bold.setBold(true);
-    Label3->setFont(bold);
     layout->addWidget(Label3);
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Nazwa czynnika / Kod"), this), 0, 0);
@@ -64,22 +55,12 @@ void TView_KartaPom::buildUi()
     DrawKarta = MakeRegisterGrid(this, "DrawKarta", {90, 89, 87, 79, 98, 111});
     DrawKarta->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     layout->addWidget(DrawKarta, 1);
-    auto* buttons = new QHBoxLayout;
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    BClose = button("BClose", QStringLiteral("Zamknij"));
-    BSave = button("BSave", QStringLiteral("Zapisz"));
-    BEdit = button("BEdit", QStringLiteral("Zmień"));
-    BPrint = button("BPrint", QStringLiteral("Drukuj kartę pomiarów"));
+    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
+    BEdit = MakeButton(this, "BEdit", QStringLiteral("Zmień"));
+    BPrint = MakeButton(this, "BPrint", QStringLiteral("Drukuj kartę pomiarów"));
     BPrint->setEnabled(false);
-    for (QPushButton* b : {BClose, BSave, BEdit, BPrint})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(createSuggestionButton(this));
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow({BClose, BSave, BEdit, BPrint}, createSuggestionButton(this)));
     connectCommand(CB_Typ, &QComboBox::activated, &TView_KartaPom::CB_TypSelect);
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_KartaPom::BSaveClick);
@@ -136,7 +117,7 @@ void TView_KartaPom::StoreCard(bool notify)
     m_card->KartaTyp = CB_Typ->currentIndex() + 1;
     if (!notify)
         return;
-    sendMessage(Owner(), WM_REGISTER, m_own ? 102 : 103, m_own ? m_card : nullptr);
+    sendMessage(Owner(), WM_REGISTER, m_card.added() ? 102 : 103, m_card.added() ? m_card.get() : nullptr);
 }
 
 int TView_KartaPom::Perform(int message, int code, void* pointer)
@@ -171,6 +152,6 @@ void TView_KartaPom::BPrintClick()
 {
     PrintRegisterRecord(this, QStringLiteral("Karta pomiarów"), [this] {
         StoreCard(false);
-        return std::make_unique<TRaportRejestr>(this, m_card);
+        return std::make_unique<TRaportRejestr>(this, m_card.get());
     });
 }

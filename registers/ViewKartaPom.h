@@ -2,8 +2,7 @@
 
 #include "data/Rejestr.h"
 #include "platform/gui/FormBase.h"
-
-#include <memory>
+#include "registers/RegisterRecords.h"
 
 class QComboBox;
 class QLabel;
@@ -30,7 +29,7 @@ public:
     void BSaveClick();
     void BPrintClick();
 
-    TKarta* Card() const { return m_card; }
+    TKarta* Card() const { return m_card.get(); }
 
     QLabel* Label3 = nullptr;
     QLineEdit* E_Kod = nullptr;
@@ -48,8 +47,7 @@ private:
     TView_KartaPom(QWidget* owner, TRejestr* entry, TKarta* card);
     void buildUi();
 
-    std::unique_ptr<TKarta> m_own;
-    TKarta* m_card;
+    EditedRecord<TKarta> m_card;
     TRejestr* m_entry;
     bool m_shown = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/system/Fonts.h"
 #include "registers/CurrentFirm.h"
 #include "registers/RegisterRecords.h"
+#include "registers/RegisterWidgets.h"
 #include "registers/ViewRejestrAdd.h"
 
 #include <QHBoxLayout>
@@ -16,29 +17,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
-
-TDrawGridEx* MakeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths)
-{
-    auto* grid = new TDrawGridEx(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->FSetColCount(int(widths.size()));
-    grid->FSetFixedCols(0);
-    grid->FSetRowCount(2);
-    grid->FSetFixedRows(1);
-    grid->FSetAutoNumber(false);
-    grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
-    grid->setDefaultRowHeight(18);
-    TFont title = grid->DefaultFixedFont();
-    title.Font = mappedFont(QStringLiteral("Arial"), title.Font.pointSizeF() > 0 ? title.Font.pointSizeF() : 8);
-    title.Font.setBold(true);
-    grid->FSetFixedFont(title);
-    grid->FSetFixedColor(gridColors::moneyGreen);
-    grid->FSetSelectedColor(gridColors::skyBlue);
-    grid->Loaded();
-    for (std::size_t col = 0; col < widths.size(); ++col)
-        grid->setColWidth(int(col), widths[col]);
-    return grid;
-}
 
 TView_Rejestr::TView_Rejestr(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
@@ -56,9 +34,8 @@ TView_Rejestr::TView_Rejestr(QWidget* owner) : FormBase(owner, FormKind::MdiChil
 
 TView_Rejestr::~TView_Rejestr()
 {
-    for (TDrawGridEx* grid : {DrawProfil, DrawRejestr})
-        for (int row = 1; row < grid->RowCount(); ++row)
-            grid->FGetCell(0, row)->Data = nullptr;
+    ForgetRowRecords(DrawProfil);
+    ForgetRowRecords(DrawRejestr);
 }
 
 void TView_Rejestr::buildUi()
@@ -87,14 +64,9 @@ void TView_Rejestr::buildUi()
     DrawRejestr->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     rightLayout->addWidget(DrawRejestr, 1);
     auto* entryButtons = new QHBoxLayout;
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    BAppend = button("BAppend", QStringLiteral("Dodaj"));
-    BEdit = button("BEdit", QStringLiteral("Zmień"));
-    BUsun = button("BUsun", QStringLiteral("Usuń"));
+    BAppend = MakeButton(this, "BAppend", QStringLiteral("Dodaj"));
+    BEdit = MakeButton(this, "BEdit", QStringLiteral("Zmień"));
+    BUsun = MakeButton(this, "BUsun", QStringLiteral("Usuń"));
     for (QPushButton* b : {BAppend, BEdit, BUsun})
         entryButtons->addWidget(b);
     entryButtons->addStretch();
@@ -105,8 +77,8 @@ void TView_Rejestr::buildUi()
     layout->addWidget(splitter, 1);
 
     auto* bottom = new QHBoxLayout;
-    BClose = button("BClose", QStringLiteral("Zamknij"));
-    BSave = button("BSave", QStringLiteral("Zapisz"));
+    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
     bottom->addWidget(BClose);
     bottom->addWidget(BSave);
     bottom->addStretch();

@@ -10,9 +10,6 @@ class QPushButton;
 class TDrawGridEx;
 class TNazwaOpis;
 
-// A list grid of the register's windows: whole rows, row height 18, bold titles.
-TDrawGridEx* MakeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths);
-
 // The register of harmful-factor measurements of the company: its profiles, the entries of the
 // chosen profile, and the whole register written back on "Zapisz".
 class TView_Rejestr : public FormBase {

@@ -9,6 +9,7 @@
 #include "registers/CurrentFirm.h"
 #include "registers/RaportRejestr.h"
 #include "registers/RegisterRecords.h"
+#include "registers/RegisterWidgets.h"
 #include "registers/ViewKartaPom.h"
 #include "registers/ViewRejestr.h"
 #include "registers/ViewZatrudnienie.h"
@@ -24,15 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int length)
 {
@@ -66,10 +58,6 @@ TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TNazwaOpis* profile) : TView_
 TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TRejestr* entry, TNazwaOpis* profile)
     : FormBase(owner, FormKind::MdiChild), m_entry(entry), m_profile(profile)
 {
-    if (!m_entry) {
-        m_own = std::make_unique<TRejestr>();
-        m_entry = m_own.get();
-    }
     setObjectName(QStringLiteral("View_RejestrAdd"));
     buildUi();
     resize(696, 482);
@@ -79,9 +67,8 @@ TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TRejestr* entry, TNazwaOpis* 
 
 TView_RejestrAdd::~TView_RejestrAdd()
 {
-    for (TDrawGridEx* grid : {DrawZatrudn, DrawKarty})
-        for (int row = 1; row < grid->RowCount(); ++row)
-            grid->FGetCell(0, row)->Data = nullptr;
+    ForgetRowRecords(DrawZatrudn);
+    ForgetRowRecords(DrawKarty);
 }
 
 void TView_RejestrAdd::buildUi()
@@ -92,23 +79,23 @@ void TView_RejestrAdd::buildUi()
     left->setObjectName(QStringLiteral("PanelLeft"));
     auto* fields = new QVBoxLayout(left);
     fields->setContentsMargins(0, 0, 0, 0);
-    fields->addWidget(boldLabel(QStringLiteral("Nr karty"), left));
+    fields->addWidget(MakeBoldLabel(QStringLiteral("Nr karty"), left));
     E_Nr_Karty = lineEdit(left, "E_Nr_Karty", 128);
     fields->addWidget(E_Nr_Karty);
-    fields->addWidget(boldLabel(QStringLiteral("Data założenia rejestru"), left));
+    fields->addWidget(MakeBoldLabel(QStringLiteral("Data założenia rejestru"), left));
     DT_Zalozenia = new QDateEdit(left);
     DT_Zalozenia->setObjectName(QStringLiteral("DT_Zalozenia"));
     DT_Zalozenia->setCalendarPopup(true);
     DT_Zalozenia->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     fields->addWidget(DT_Zalozenia);
-    fields->addWidget(boldLabel(QStringLiteral("Lokalizacja stanowiska"), left));
+    fields->addWidget(MakeBoldLabel(QStringLiteral("Lokalizacja stanowiska"), left));
     fields->addWidget(new QLabel(QStringLiteral("(nazwa lub symbol stanowiska pracy)"), left));
     E_Lokalizacja = lineEdit(left, "E_Lokalizacja", 128);
     fields->addWidget(E_Lokalizacja);
-    fields->addWidget(boldLabel(QStringLiteral("Nr statystyczny REGON"), left));
+    fields->addWidget(MakeBoldLabel(QStringLiteral("Nr statystyczny REGON"), left));
     E_Regon = lineEdit(left, "E_Regon", 50);
     fields->addWidget(E_Regon);
-    fields->addWidget(boldLabel(QStringLiteral("Charakterystyka stanowiska"), left));
+    fields->addWidget(MakeBoldLabel(QStringLiteral("Charakterystyka stanowiska"), left));
     auto* hint = new QLabel(QStringLiteral("(krótki opis technologii lub rodzaju produkcji, elementy wyposażenia, "
                                            "materiały, sfery zagrożenia, podstawowe czynności, sposób i czas ich "
                                            "wykonywania)"),
@@ -120,24 +107,19 @@ void TView_RejestrAdd::buildUi()
     M_Charakter->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     fields->addWidget(M_Charakter, 1);
 
-    const auto button = [this](QWidget* parent, const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
     auto* lists = new QSplitter(Qt::Vertical, splitter);
     auto* upper = new QWidget(lists);
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
-    upperLayout->addWidget(boldLabel(QStringLiteral("Zatrudnienie na stanowisku"), upper));
+    upperLayout->addWidget(MakeBoldLabel(QStringLiteral("Zatrudnienie na stanowisku"), upper));
     DrawZatrudn = MakeRegisterGrid(upper, "DrawZatrudn", {388});
     DrawZatrudn->OnDblClick = guarded([this](QObject*) { BEdit_ZatrudClick(); });
     upperLayout->addWidget(DrawZatrudn, 1);
     auto* employmentButtons = new QHBoxLayout;
-    BAppend_Zatrud = button(upper, "BAppend_Zatrud", QStringLiteral("Dodaj"));
-    BEdit_Zatrud = button(upper, "BEdit_Zatrud", QStringLiteral("Zmień"));
-    BUsun_Zatrud = button(upper, "BUsun_Zatrud", QStringLiteral("Usuń"));
-    BPrint_2 = button(upper, "BPrint_2", QStringLiteral("Drukuj zatrudnienie"));
+    BAppend_Zatrud = MakeButton(upper, "BAppend_Zatrud", QStringLiteral("Dodaj"));
+    BEdit_Zatrud = MakeButton(upper, "BEdit_Zatrud", QStringLiteral("Zmień"));
+    BUsun_Zatrud = MakeButton(upper, "BUsun_Zatrud", QStringLiteral("Usuń"));
+    BPrint_2 = MakeButton(upper, "BPrint_2", QStringLiteral("Drukuj zatrudnienie"));
     for (QPushButton* b : {BAppend_Zatrud, BEdit_Zatrud, BUsun_Zatrud, BPrint_2})
         employmentButtons->addWidget(b);
     upperLayout->addLayout(employmentButtons);
@@ -145,7 +127,7 @@ void TView_RejestrAdd::buildUi()
     auto* lower = new QWidget(lists);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* cardsHeading = boldLabel(
+    auto* cardsHeading = MakeBoldLabel(
         QStringLiteral("Wykaz czynników szkodliwych i uciążliwych, wystepujacych na stanowisku pracy"), lower);
     cardsHeading->setWordWrap(true);
     lowerLayout->addWidget(cardsHeading);
@@ -157,10 +139,10 @@ void TView_RejestrAdd::buildUi()
     };
     lowerLayout->addWidget(DrawKarty, 1);
     auto* cardButtons = new QHBoxLayout;
-    BAppend_Karta = button(lower, "BAppend_Karta", QStringLiteral("Dodaj"));
-    BEdit_Karta = button(lower, "BEdit_Karta", QStringLiteral("Zmień"));
-    BUsun_Karta = button(lower, "BUsun_Karta", QStringLiteral("Usuń"));
-    BPrint_3 = button(lower, "BPrint_3", QStringLiteral("Drukuj kartę pomiarów"));
+    BAppend_Karta = MakeButton(lower, "BAppend_Karta", QStringLiteral("Dodaj"));
+    BEdit_Karta = MakeButton(lower, "BEdit_Karta", QStringLiteral("Zmień"));
+    BUsun_Karta = MakeButton(lower, "BUsun_Karta", QStringLiteral("Usuń"));
+    BPrint_3 = MakeButton(lower, "BPrint_3", QStringLiteral("Drukuj kartę pomiarów"));
     for (QPushButton* b : {BAppend_Karta, BEdit_Karta, BUsun_Karta, BPrint_3})
         cardButtons->addWidget(b);
     lowerLayout->addLayout(cardButtons);
@@ -173,9 +155,9 @@ void TView_RejestrAdd::buildUi()
     layout->addWidget(splitter, 1);
 
     auto* bottom = new QHBoxLayout;
-    BClose = button(this, "BClose", QStringLiteral("Zamknij"));
-    BSave = button(this, "BSave", QStringLiteral("Zapisz"));
-    BPrint = button(this, "BPrint", QStringLiteral("Drukuj nagłówek rejestru"));
+    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
+    BPrint = MakeButton(this, "BPrint", QStringLiteral("Drukuj nagłówek rejestru"));
     bottom->addWidget(BClose);
     bottom->addWidget(BSave);
     bottom->addWidget(BPrint);
@@ -291,7 +273,7 @@ void TView_RejestrAdd::StoreRegister(bool notify)
     m_entry->Charakterystyka = M_Charakter->toPlainText();
     if (!notify)
         return;
-    sendMessage(Owner(), WM_REGISTER, AddMode() ? 100 : 101, AddMode() ? m_entry : nullptr);
+    sendMessage(Owner(), WM_REGISTER, AddMode() ? 100 : 101, AddMode() ? m_entry.get() : nullptr);
 }
 
 void TView_RejestrAdd::BSaveClick()
@@ -316,7 +298,7 @@ TKarta* TView_RejestrAdd::currentCard() const
 void TView_RejestrAdd::BAppend_ZatrudClick()
 {
     StoreRegister(false);
-    (new TView_Zatrudnienie(this, m_entry))->show();
+    (new TView_Zatrudnienie(this, m_entry.get()))->show();
 }
 
 void TView_RejestrAdd::BEdit_ZatrudClick()
@@ -347,7 +329,7 @@ void TView_RejestrAdd::BUsun_ZatrudClick()
 void TView_RejestrAdd::BAppend_KartaClick()
 {
     StoreRegister(false);
-    (new TView_KartaPom(this, m_entry))->show();
+    (new TView_KartaPom(this, m_entry.get()))->show();
 }
 
 void TView_RejestrAdd::BEdit_KartaClick()
@@ -409,7 +391,7 @@ void TView_RejestrAdd::BPrintClick()
 {
     PrintRegisterRecord(this, QStringLiteral("Nagłówek rejestru"), [this] {
         StoreRegister(false);
-        return std::make_unique<TRaportRejestr>(this, m_entry);
+        return std::make_unique<TRaportRejestr>(this, m_entry.get());
     });
 }
 

@@ -2,8 +2,7 @@
 
 #include "data/Rejestr.h"
 #include "platform/gui/FormBase.h"
-
-#include <memory>
+#include "registers/RegisterRecords.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -43,7 +42,7 @@ public:
     void BPrint_2Click();
     void BPrint_3Click();
 
-    TRejestr* Entry() const { return m_entry; }
+    TRejestr* Entry() const { return m_entry.get(); }
     bool AddMode() const { return m_profile != nullptr; }
 
     QLineEdit* E_Nr_Karty = nullptr;
@@ -74,8 +73,7 @@ private:
     TZatrudnienie* currentEmployment() const;
     TKarta* currentCard() const;
 
-    std::unique_ptr<TRejestr> m_own;   // the new entry in add mode
-    TRejestr* m_entry;
+    EditedRecord<TRejestr> m_entry;
     TNazwaOpis* m_profile;
     bool m_cardsFilled = false;
     bool m_shown = false;

@@ -2,8 +2,7 @@
 
 #include "components/DrawGridEx.h"
 #include "registers/RaportRejestr.h"
-#include "registers/RegisterRecords.h"
-#include "registers/ViewRejestr.h"
+#include "registers/RegisterWidgets.h"
 #include "registers/ViewZatrudnienieAdd.h"
 
 #include <QHBoxLayout>
@@ -21,10 +20,6 @@ TView_Zatrudnienie::TView_Zatrudnienie(QWidget* owner, TZatrudnienie* employment
 TView_Zatrudnienie::TView_Zatrudnienie(QWidget* owner, TRejestr* entry, TZatrudnienie* employment)
     : FormBase(owner, FormKind::MdiChild), m_record(employment), m_entry(entry)
 {
-    if (!m_record) {
-        m_own = std::make_unique<TZatrudnienie>();
-        m_record = m_own.get();
-    }
     setObjectName(QStringLiteral("View_Zatrudnienie"));
     buildUi();
     resize(521, 346);
@@ -33,38 +28,24 @@ TView_Zatrudnienie::TView_Zatrudnienie(QWidget* owner, TRejestr* entry, TZatrudn
 
 TView_Zatrudnienie::~TView_Zatrudnienie()
 {
-    for (int row = 1; row < DrawZatrud->RowCount(); ++row)
-        DrawZatrud->FGetCell(0, row)->Data = nullptr;
+    ForgetRowRecords(DrawZatrud);
 }
 
 void TView_Zatrudnienie::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    Label7 = new QLabel(this);
+    Label7 = MakeBoldLabel(QString(), this);
     Label7->setObjectName(QStringLiteral("Label7"));
-    QFont bold = Label7->font();
-    bold.setBold(true);
-    Label7->setFont(bold);
     layout->addWidget(Label7);
     DrawZatrud = MakeRegisterGrid(this, "DrawZatrud", {80, 136, 122, 141});
     DrawZatrud->CellAlignment = taRightJustify;
     DrawZatrud->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     layout->addWidget(DrawZatrud, 1);
-    auto* buttons = new QHBoxLayout;
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    BClose = button("BClose", QStringLiteral("Zamknij"));
-    BSave = button("BSave", QStringLiteral("Zapisz"));
-    BEdit = button("BEdit", QStringLiteral("Zmień"));
-    BPrint = button("BPrint", QStringLiteral("Drukuj zatrudnienie"));
-    for (QPushButton* b : {BClose, BSave, BEdit, BPrint})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(createSuggestionButton(this));
-    layout->addLayout(buttons);
+    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
+    BEdit = MakeButton(this, "BEdit", QStringLiteral("Zmień"));
+    BPrint = MakeButton(this, "BPrint", QStringLiteral("Drukuj zatrudnienie"));
+    layout->addLayout(MakeButtonRow({BClose, BSave, BEdit, BPrint}, createSuggestionButton(this)));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_Zatrudnienie::BSaveClick);
     connectCommand(BEdit, &TView_Zatrudnienie::BEditClick);
@@ -134,7 +115,7 @@ void TView_Zatrudnienie::BEditClick()
 
 void TView_Zatrudnienie::NotifyOwner()
 {
-    sendMessage(Owner(), WM_REGISTER, m_own ? 104 : 105, m_own ? m_record : nullptr);
+    sendMessage(Owner(), WM_REGISTER, m_record.added() ? 104 : 105, m_record.added() ? m_record.get() : nullptr);
 }
 
 void TView_Zatrudnienie::BSaveClick()
@@ -147,5 +128,5 @@ void TView_Zatrudnienie::BSaveClick()
 void TView_Zatrudnienie::BPrintClick()
 {
     PrintRegisterRecord(this, QStringLiteral("Zatrudnienie"),
-                        [this] { return std::make_unique<TRaportRejestr>(this, m_record); });
+                        [this] { return std::make_unique<TRaportRejestr>(this, m_record.get()); });
 }

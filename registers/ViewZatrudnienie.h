@@ -2,8 +2,7 @@
 
 #include "data/Rejestr.h"
 #include "platform/gui/FormBase.h"
-
-#include <memory>
+#include "registers/RegisterRecords.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +26,7 @@ public:
     void BSaveClick();
     void BPrintClick();
 
-    TZatrudnienie* Record() const { return m_record; }
+    TZatrudnienie* Record() const { return m_record.get(); }
 
     QLabel* Label7 = nullptr;
     TDrawGridEx* DrawZatrud = nullptr;
@@ -43,8 +42,7 @@ private:
     TView_Zatrudnienie(QWidget* owner, TRejestr* entry, TZatrudnienie* employment);
     void buildUi();
 
-    std::unique_ptr<TZatrudnienie> m_own;
-    TZatrudnienie* m_record;
+    EditedRecord<TZatrudnienie> m_record;
     TRejestr* m_entry;
     bool m_shown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "data/Rejestr.h"
 #include "registers/RegisterRecords.h"
+#include "registers/RegisterWidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -51,16 +52,9 @@ void TView_ZatrudnienieAdd::buildUi()
         *row.edit = edit;
     }
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    BClose = new QPushButton(QStringLiteral("Zamknij"), this);
-    BClose->setObjectName(QStringLiteral("BClose"));
-    BSave = new QPushButton(QStringLiteral("Zapisz"), this);
-    BSave->setObjectName(QStringLiteral("BSave"));
-    buttons->addWidget(BClose);
-    buttons->addWidget(BSave);
-    buttons->addStretch();
-    buttons->addWidget(createSuggestionButton(this));
-    layout->addLayout(buttons);
+    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
+    layout->addLayout(MakeButtonRow({BClose, BSave}, createSuggestionButton(this)));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_ZatrudnienieAdd::BSaveClick);
     setCancelButton(BClose);

@@ -294,3 +294,16 @@ TEST_F(MeasurementRegister, TheMainWindowOpensTheRegisters)
         }
     }
 }
+
+TEST_F(MeasurementRegister, ADamagedTableOpensNoWindowAndKeepsNoLock)
+{
+    addProfile("Lakiernik");
+    breakTable(QString("Rejestr_%1.db").arg(firm));
+    auto* action = main->findChild<QAction*>("Kartypomiarw1");
+    action->setEnabled(true);
+    boxes.expect("Błąd TRejestrSession->GetAllData: Baza jest uszkodzona nie można wykonać operacji");
+    action->trigger();
+    processEvents();
+    EXPECT_EQ(main->findChild<TView_Rejestr*>(), nullptr);
+    EXPECT_EQ(mainCommandLockCount(), 0);
+}
