@@ -10,6 +10,7 @@
 #include "hazards/GlobalneDOR.h"
 #include "hazards/GlobalnePZP.h"
 #include "hazards/GlobalneZZ.h"
+#include "hazards/SzacowanieProfil.h"
 #include "hazards/KatDor.h"
 #include "hazards/KatZZ.h"
 #include "hazards/LokalnePZP.h"
@@ -508,6 +509,8 @@ void TViewMain::connectCommands()
     connectGuarded(PraceIZadania, &QAction::triggered, this, [this] { (new TViewLokalnePZP(this, nullptr, 1))->show(); });
     if (auto* pairs = findChild<QAction*>("WystapieniaZagrozen"))
         connectGuarded(pairs, &QAction::triggered, this, [this] { (new TViewZPM(this))->show(); });
+    if (auto* estimate = findChild<QAction*>("SzacowanieRyzyka"))
+        connectGuarded(estimate, &QAction::triggered, this, [this] { (new TViewSzacowanieProfil(this))->show(); });
     if (auto* templates = findChild<QAction*>("ZZZagroeniawzorcowe1"))
         connectGuarded(templates, &QAction::triggered, this, [this] {
             (new TViewGlobalneZZ(this, nullptr, CurrentFirmId, TViewGlobalneZZ::ModeCatalogue))->show();

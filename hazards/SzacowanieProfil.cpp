@@ -1,0 +1,597 @@
+#include "hazards/SzacowanieProfil.h"
+
+#include "components/DrawGridEx.h"
+#include "data/MOPPzpProfSession.h"
+#include "data/NazwaOpis.h"
+#include "data/Options.h"
+#include "data/ProfSession.h"
+#include "data/PzpSession.h"
+#include "data/RiskDataPN.h"
+#include "data/RiskStore.h"
+#include "data/TreeData.h"
+#include "data/Zagr.h"
+#include "data/ZagrSession.h"
+#include "hazards/EdycjaZagr.h"
+#include "hazards/GlobalneZZ.h"
+#include "platform/gui/MainWindowLink.h"
+#include "platform/gui/MessageBoxes.h"
+#include "platform/system/NumberFormat.h"
+#include "registers/OcenyRyzyka.h"
+#include "reports/ReportRecords.h"
+#include "shell/Main.h"
+#include "workplaces/PP.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+const QColor inheritedColour{255, 255, 0};
+
+int currentFirm(int firmId)
+{
+    return firmId >= 0 ? firmId : (ViewMain ? ViewMain->CurrentFirmId : -1);
+}
+
+int currentMethod()
+{
+    return RiskStore->Options ? RiskStore->Options->Method : 0;
+}
+
+void forEachItem(QStandardItem* parent, const std::function<void(QStandardItem*)>& visit)
+{
+    for (int r = 0; r < parent->rowCount(); ++r) {
+        visit(parent->child(r));
+        forEachItem(parent->child(r), visit);
+    }
+}
+
+} // namespace
+
+TViewSzacowanieProfil::TViewSzacowanieProfil(QWidget* owner, int firmId)
+    : FormBase(owner, FormKind::MdiChild)
+    , ProfileAggregation(currentFirm(firmId), currentMethod(), RiskStore->Threshold, RiskStore->CurrentDir)
+    , Params(std::make_unique<TOcenaParams>())
+    , WorkZagr(std::make_unique<TZagr>())
+    , TreeData(std::make_unique<TSetTreeData>())
+{
+    setObjectName(QStringLiteral("ViewSzacowanieProfil"));
+    buildUi();
+    setWindowTitle(QStringLiteral("Ocena ryzyka dla profilu"));
+    setMinimumSize(700, 466);
+    resize(900, 600);
+    fillWorkArea();
+    SelectWork(0);
+}
+
+TViewSzacowanieProfil::~TViewSzacowanieProfil() = default;
+
+TDrawGridEx* TViewSzacowanieProfil::makeGrid(const QString& name, int columns)
+{
+    auto* grid = new TDrawGridEx(this);
+    grid->setObjectName(name);
+    grid->FSetColCount(columns);
+    grid->FSetFixedCols(0);
+    grid->FSetFixedRows(1);
+    grid->FSetRowCount(2);
+    grid->FSetAutoNumber(false);
+    grid->setOptions(grid->options() | goRowSelect);
+    grid->Loaded();
+    return grid;
+}
+
+void TViewSzacowanieProfil::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(buildLeft());
+    split->addWidget(buildRight());
+    split->setStretchFactor(1, 3);
+    layout->addWidget(split, 1);
+    auto* note = new QLabel(QStringLiteral("Szacowanie ryzyka oraz jego akceptowalność dla każdego zagrożenia są "
+                                           "wyliczone na podstawie ekspozycji wynikającej z udziałów PZP i MOP w "
+                                           "profilu. Aby zobaczyć szczegóły, należy kliknąć przycisk Sumaryczna ocena "
+                                           "ryzyka."), this);
+    note->setWordWrap(true);
+    auto* sums = new QHBoxLayout;
+    sums->addWidget(note, 1);
+    // The summary window opens here once it is part of the program.
+    BSuma = new QPushButton(QStringLiteral("Sumaryczna ocena ryzyka"), this);
+    BSuma->setObjectName(QStringLiteral("BSuma"));
+    BOszacuj = new QPushButton(QStringLiteral("Oszacuj ryzyko"), this);
+    BOszacuj->setObjectName(QStringLiteral("BOszacuj"));
+    sums->addWidget(BSuma);
+    sums->addWidget(BOszacuj);
+    layout->addLayout(sums);
+    auto* bottom = new QHBoxLayout;
+    BStanKarta = new QPushButton(QStringLiteral("Stanowiskowa karta oceny ryzyka"), this);
+    BStanKarta->setObjectName(QStringLiteral("BStanKarta"));
+    BStanKarta->hide();
+    // The card wizard opens here once it is part of the program.
+    BSzczegolKarta = new QPushButton(QStringLiteral("Szczegółowa karta oceny ryzyka"), this);
+    BSzczegolKarta->setObjectName(QStringLiteral("BSzczegolKarta"));
+    BZamknij = new QPushButton(QStringLiteral("Zapisz i zamknij"), this);
+    BZamknij->setObjectName(QStringLiteral("BZamknij"));
+    bottom->addWidget(createSuggestionButton(this));
+    bottom->addWidget(BStanKarta);
+    bottom->addWidget(BSzczegolKarta);
+    bottom->addStretch();
+    bottom->addWidget(BZamknij);
+    layout->addLayout(bottom);
+    connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });
+    setCancelButton(BZamknij);
+}
+
+QWidget* TViewSzacowanieProfil::buildLeft()
+{
+    auto* panel = new QWidget(this);
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    DrawProfil = makeGrid(QStringLiteral("DrawProfil"), 1);
+    DrawProfil->OnSelectCell = [this](QObject*, int, int, bool& canSelect) {
+        canSelect = true;
+        QMetaObject::invokeMethod(this, [this] { runCommand([this] { DrawProfilClick(); }); }, Qt::QueuedConnection);
+    };
+    box->addWidget(DrawProfil, 1);
+    Oceny = new QPushButton(QStringLiteral("Rejestr ocen ryzyka"), panel);
+    Oceny->setObjectName(QStringLiteral("Oceny"));
+    connectCommand(Oceny, &TViewSzacowanieProfil::OcenyClick);
+    box->addWidget(Oceny);
+    return panel;
+}
+
+QWidget* TViewSzacowanieProfil::buildRight()
+{
+    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* upper = new QSplitter(Qt::Horizontal, split);
+    auto* works = new QWidget(upper);
+    auto* worksBox = new QVBoxLayout(works);
+    worksBox->setContentsMargins(0, 0, 0, 0);
+    worksBox->addWidget(new QLabel(QStringLiteral("Prace i zadania pracownika (PZP):"), works));
+    DrawPzp = makeGrid(QStringLiteral("DrawPzp"), 1);
+    DrawPzp->OnSelectCell = [this](QObject*, int, int, bool& canSelect) {
+        canSelect = true;
+        QMetaObject::invokeMethod(this, [this] { runCommand([this] { DrawPzpClick(); }); }, Qt::QueuedConnection);
+    };
+    worksBox->addWidget(DrawPzp, 1);
+    auto* places = new QWidget(upper);
+    auto* placesBox = new QVBoxLayout(places);
+    placesBox->setContentsMargins(0, 0, 0, 0);
+    placesBox->addWidget(new QLabel(QStringLiteral("Rozkład zadań pracownika w miejscach przedsiębiorstwa:"), places));
+    ViewMOP = new QTreeView(places);
+    ViewMOP->setObjectName(QStringLiteral("ViewMOP"));
+    ViewMOP->setHeaderHidden(true);
+    ViewMOP->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MopModel = new QStandardItemModel(this);
+    ViewMOP->setModel(MopModel);
+    connectCommand(ViewMOP, &QTreeView::clicked, &TViewSzacowanieProfil::ViewMOPClick);
+    placesBox->addWidget(ViewMOP, 1);
+    upper->addWidget(works);
+    upper->addWidget(places);
+    split->addWidget(upper);
+    split->addWidget(buildPairPanel());
+    return split;
+}
+
+QWidget* TViewSzacowanieProfil::buildPairPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QHBoxLayout;
+    LPzp = new QLabel(panel);
+    LMop = new QLabel(panel);
+    LProf = new QLabel(panel);
+    LPzp->setObjectName(QStringLiteral("LPzp"));
+    LMop->setObjectName(QStringLiteral("LMop"));
+    LProf->setObjectName(QStringLiteral("LProf"));
+    heading->addWidget(new QLabel(QStringLiteral(" Zagrożenia dla czynności  "), panel));
+    heading->addWidget(LPzp);
+    heading->addWidget(new QLabel(QStringLiteral("  i miejsca  "), panel));
+    heading->addWidget(LMop);
+    heading->addWidget(new QLabel(QStringLiteral(" dla profilu  "), panel));
+    heading->addWidget(LProf, 1);
+    for (QLabel* l : {LPzp, LMop, LProf})
+        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    box->addLayout(heading);
+    auto* line = new QHBoxLayout;
+    auto* tools = new QVBoxLayout;
+    auto tool = [&](QToolButton*& b, const QString& name, const QString& text) {
+        b = new QToolButton(panel);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(text);
+        tools->addWidget(b);
+    };
+    tool(SBAppend, QStringLiteral("SBAppend"), QStringLiteral("Dodaj"));
+    tool(SBEdit, QStringLiteral("SBEdit"), QStringLiteral("Zmień"));
+    tool(SBDel, QStringLiteral("SBDel"), QStringLiteral("Usuń"));
+    tools->addStretch();
+    line->addLayout(tools);
+    connectCommand(SBAppend, &TViewSzacowanieProfil::SBAppendClick);
+    connectCommand(SBEdit, &TViewSzacowanieProfil::SBEditClick);
+    connectCommand(SBDel, &TViewSzacowanieProfil::SBDelClick);
+    PairStack = new QStackedWidget(panel);
+    auto* shares = new QWidget(PairStack);
+    auto* sharesBox = new QVBoxLayout(shares);
+    auto* text = new QLabel(QStringLiteral("Aby dodać zagrożenie dla tej czynności i tego miejsca, należy zdefiniować "
+                                           "procentowe udziały czynności i miejsca w profilu pracy"), shares);
+    text->setObjectName(QStringLiteral("LShares"));
+    text->setWordWrap(true);
+    sharesBox->addWidget(text);
+    BProfile = new QPushButton(QStringLiteral("profile pracy"), shares);
+    BProfile->setObjectName(QStringLiteral("BProfile"));
+    connectCommand(BProfile, &TViewSzacowanieProfil::BProfileClick);
+    sharesBox->addWidget(BProfile, 0, Qt::AlignLeft);
+    sharesBox->addStretch();
+    DrawZagr = makeGrid(QStringLiteral("DrawZagr"), 3);
+    DrawZagr->OnDblClick = guarded([this](QObject*) { SBEditClick(); });
+    PairStack->addWidget(shares);
+    PairStack->addWidget(DrawZagr);
+    line->addWidget(PairStack, 1);
+    box->addLayout(line, 1);
+    return panel;
+}
+
+void TViewSzacowanieProfil::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (!m_shown)
+        runCommand([this] { LoadAll(); });
+    m_shown = true;
+}
+
+void TViewSzacowanieProfil::LoadAll()
+{
+    HourglassCursor hourglass;
+    LoadZagrProf();
+    LoadPlaces();
+    FillProfiles();
+}
+
+void TViewSzacowanieProfil::FillProfiles()
+{
+    if (ZagrProf->ProfCount == 0) {
+        TProfSession profiles(FirmId, true);
+        if (profiles.Opened) {
+            int count = 0;
+            TNazwaOpis** names = profiles.GetNazwaOpis(&count);
+            ZagrProf->AddProfNames(names, count);
+            delete[] names;
+        }
+    }
+    DrawProfil->Hold();
+    DrawProfil->FSetRowCount(1 + std::max(1, ZagrProf->ProfCount));
+    DrawProfil->FGetCell(0, 0)->Text = QStringLiteral("Profil/Stanowisko");
+    for (int i = 0; i < ZagrProf->ProfCount; ++i) {
+        TCell* cell = DrawProfil->FGetCell(0, i + 1);
+        cell->Tag = ZagrProf->ProfNames[i]->Id;
+        cell->Text = ZagrProf->ProfNames[i]->Nazwa;
+    }
+    DrawProfil->SortCol(0, cstTextUp, 0);
+    DrawProfil->Set();
+    CurrentProfil = 0;
+    DrawProfil->setRow(1);
+    DrawProfilClick();
+}
+
+void TViewSzacowanieProfil::DrawProfilClick()
+{
+    const TCell* cell = DrawProfil->FGetCell(0, std::max(DrawProfil->row(), 1));
+    if (!cell || cell->Tag == CurrentProfil)
+        return;
+    CurrentProfil = cell->Tag;
+    LProf->setText(cell->Text);
+    FillWorks();
+}
+
+void TViewSzacowanieProfil::FillWorks()
+{
+    if (ZagrProf->PzpCount == 0) {
+        TPzpSession works(FirmId, true);
+        if (works.Opened) {
+            int count = 0;
+            TNazwaOpis** names = works.GetNazwaOpis(&count);
+            ZagrProf->AddPzpNames(names, count);
+            delete[] names;
+        }
+    }
+    QSet<int> worked;
+    for (int slot = 0; slot < ZagrProf->ZagrCount; ++slot)
+        if (const TZagrProf* o = ZagrProf->Occurrence(slot); o && o->Id_profil == CurrentProfil)
+            worked.insert(o->Id_pzp);
+    DrawPzp->Hold();
+    QList<const TNazwaOpis*> listed;
+    for (int i = 0; i < ZagrProf->PzpCount; ++i)
+        if (worked.contains(ZagrProf->PzpNames[i]->Id))
+            listed << ZagrProf->PzpNames[i].get();
+    DrawPzp->FSetRowCount(1 + std::max<int>(1, listed.size()));
+    DrawPzp->FGetCell(0, 0)->Text = QStringLiteral("Nazwa czynności");
+    for (int i = 0; i < listed.size(); ++i) {
+        DrawPzp->FGetCell(0, i + 1)->Tag = listed[i]->Id;
+        DrawPzp->FGetCell(0, i + 1)->Text = listed[i]->Opis;
+    }
+    DrawPzp->SortCol(0, cstTextUp, 0);
+    DrawPzp->Set();
+    if (listed.isEmpty())
+        SelectWork(0);
+    for (QPushButton* b : {BStanKarta, BSzczegolKarta, BSuma})
+        b->setEnabled(!listed.isEmpty());
+    DrawPzp->setRow(1);
+    DrawPzpClick();
+}
+
+void TViewSzacowanieProfil::DrawPzpClick()
+{
+    const TCell* cell = DrawPzp->FGetCell(0, std::max(DrawPzp->row(), 1));
+    const int tag = cell && cell->Tag > 0 ? cell->Tag : 0;
+    if (tag == CurrentPzp && tag != 0)
+        return;
+    SelectWork(tag);
+    LPzp->setText(cell ? cell->Text : QString());
+    LoadPairGrid();
+}
+
+void TViewSzacowanieProfil::SelectWork(int idPzp)
+{
+    CurrentPzp = idPzp;
+    if (CurrentProfil < 0 || idPzp < 0)
+        return;
+    ViewMOP->setEnabled(false);
+    QHash<int, QStandardItem*> byPlace;
+    forEachItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+        item->setData(0, Qt::UserRole + 2);
+        item->setIcon(QIcon());
+        if (auto* place = static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>());
+            place && !byPlace.contains(place->Id_mop))
+            byPlace.insert(place->Id_mop, item);
+    });
+    for (int slot = 0; slot < ZagrProf->ZagrCount; ++slot) {
+        const TZagrProf* o = ZagrProf->Occurrence(slot);
+        if (!o || o->Id_profil != CurrentProfil || o->Id_pzp != idPzp)
+            continue;
+        if (QStandardItem* item = byPlace.value(o->Id_mop)) {
+            item->setData(2, Qt::UserRole + 2);
+            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        }
+    }
+    ViewMOP->setEnabled(true);
+}
+
+void TViewSzacowanieProfil::LoadPlaces()
+{
+    MopModel->clear();
+    TreeData = std::make_unique<TSetTreeData>();
+    if (FirmId > 0)
+        RiskStore->LoadMopTree(MopModel, TreeData.get(), FirmId);
+    ViewMOP->expandAll();
+    const QModelIndex first = MopModel->index(0, 0);
+    if (!first.isValid())
+        return;
+    ViewMOP->setCurrentIndex(first);
+    ViewMOPClick(first);
+}
+
+void TViewSzacowanieProfil::ViewMOPClick(const QModelIndex& index)
+{
+    const TTreeData* place = TRiskStore::TreeDataOf(index);
+    if (!place || place->Id_mop == CurrentMop)
+        return;
+    CurrentMop = place->Id_mop;
+    LMop->setText(MopModel->itemFromIndex(index)->text());
+    LoadPairGrid();
+}
+
+void TViewSzacowanieProfil::CheckPair()
+{
+    PairInProfile = false;
+    TMOPPzpProfSession links(FirmId, true);
+    if (!links.Opened)
+        return;
+    links.Table->SetFilter("Id_profil = " + QString::number(CurrentProfil) + " and Id_mop = "
+                           + QString::number(CurrentMop) + " and Id_pzp = " + QString::number(CurrentPzp));
+    links.Table->SetFiltered(true);
+    PairInProfile = links.Table->RecordCount() > 0;
+}
+
+void TViewSzacowanieProfil::LoadPairGrid()
+{
+    DrawZagr->Hold();
+    LoadZagrProf();
+    QList<TZagrProf*> pair;
+    for (int slot = 0; slot < ZagrProf->ZagrCount; ++slot)
+        if (TZagrProf* o = ZagrProf->Occurrence(slot);
+            o && o->Id_profil == CurrentProfil && o->Id_mop == CurrentMop && o->Id_pzp == CurrentPzp)
+            pair << o;
+    const bool pn = Method == 1;
+    DrawZagr->FSetColCount(pn ? 4 : 3);
+    DrawZagr->FSetRowCount(1 + std::max<int>(1, pair.size()));
+    if (!pair.isEmpty()) {
+        PairInProfile = true;
+    } else {
+        CheckPair();
+    }
+    SBAppend->setEnabled(PairInProfile);
+    SBEdit->setEnabled(!pair.isEmpty());
+    SBDel->setEnabled(!pair.isEmpty());
+    PairStack->setCurrentWidget(PairInProfile ? static_cast<QWidget*>(DrawZagr) : PairStack->widget(0));
+    for (int i = 0; i < pair.size(); ++i)
+        fillPairRow(i + 1, *pair[i]);
+    if (pn)
+        DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Dududu"), QStringLiteral("Szacowanie"),
+                               QStringLiteral("Dopuszczlność")});
+    else
+        DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ekspozycja"), QStringLiteral("Dududu")});
+    for (int c = 1; c < DrawZagr->ColCount(); ++c)
+        DrawZagr->FGetCell(c, 0)->FSetAlignment(pn ? taCenter : taRightJustify);
+    DrawZagr->SortCol(0, cstTextUp, 0);
+    DrawZagr->Set();
+    setColumnWidths();
+}
+
+void TViewSzacowanieProfil::fillPairRow(int row, TZagrProf& occurrence)
+{
+    TCell* name = DrawZagr->FGetCell(0, row);
+    name->Data = &occurrence;
+    name->Tag = occurrence.Id_profil;
+    name->Text = occurrence.Nazwa.isEmpty() ? QStringLiteral("?") : occurrence.Nazwa;
+    DrawZagr->FGetCell(1, row)->Tag = occurrence.Id_zagr;
+    DrawZagr->FGetCell(2, row)->Tag = occurrence.Id_gzagr;
+    QStringList texts;
+    QList<TAlignment> align;
+    if (occurrence.RiskScore) {
+        const TZagrProfRiskScore& rs = *occurrence.RiskScore;
+        texts << formatFixed(rs.Eksp, 4, 14) << (rs.R < 0 ? QStringLiteral("-") : formatFixed(rs.R, 2, 14));
+        align << taRightJustify << (rs.R < 0 ? taCenter : taRightJustify);
+    } else if (occurrence.PN) {
+        QString category;
+        const TRiskDataPN data;
+        data.GetKategoriaText(&occurrence.PN->Wynik, category);
+        const unsigned bits = occurrence.PN->IdsPN.FlagiMetody & 0x7u;
+        texts << category
+              << ((bits & 1u) == 0 && (bits & 6u) != 0 ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
+              << (occurrence.PN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie"));
+        align << taCenter << taCenter << taCenter;
+    }
+    for (int c = 0; c < texts.size() && c + 1 < DrawZagr->ColCount(); ++c) {
+        DrawZagr->FGetCell(c + 1, row)->Text = texts[c];
+        DrawZagr->FGetCell(c + 1, row)->FSetAlignment(align[c]);
+    }
+    if (occurrence.Inherited)
+        DrawZagr->SetRowColor(row, inheritedColour);
+}
+
+void TViewSzacowanieProfil::setColumnWidths()
+{
+    const int w = DrawZagr->viewport()->width() - 32;
+    const bool pn = DrawZagr->ColCount() == 4;
+    const double shares[4] = {pn ? 0.55 : 0.5, pn ? 0.15 : 0.25, pn ? 0.15 : 0.25, 0.15};
+    for (int c = 0; c < DrawZagr->ColCount(); ++c)
+        DrawZagr->setColWidth(c, int(w * shares[c]));
+    DrawPzp->setColWidth(0, DrawPzp->viewport()->width() - 5);
+    DrawProfil->setColWidth(0, DrawProfil->viewport()->width() - 5);
+}
+
+void TViewSzacowanieProfil::resizeEvent(QResizeEvent* event)
+{
+    FormBase::resizeEvent(event);
+    setColumnWidths();
+}
+
+TZagrProf* TViewSzacowanieProfil::currentOccurrence() const
+{
+    const int row = DrawZagr->row();
+    return row >= 1 ? static_cast<TZagrProf*>(DrawZagr->FGetCell(0, row)->Data) : nullptr;
+}
+
+void TViewSzacowanieProfil::SBAppendClick()
+{
+    if (!WorkZagr || CurrentMop <= 0 || CurrentPzp <= 0)
+        return;
+    WorkZagr->Id_pzp = CurrentPzp;
+    WorkZagr->Id_mop = CurrentMop;
+    (new TViewGlobalneZZ(this, WorkZagr.get(), FirmId, TViewGlobalneZZ::ModePick))->show();
+}
+
+void TViewSzacowanieProfil::SBEditClick()
+{
+    const TZagrProf* occurrence = currentOccurrence();
+    if (!occurrence)
+        return;
+    if (occurrence->Inherited) {
+        informationBox(QStringLiteral("To zagrożenie można modyfikować tylko z czynności obojętnej."),
+                       QStringLiteral("Edycja zagrożenia."), this);
+        return;
+    }
+    auto* editor = new TViewEdycjaZagr(this, WorkZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange,
+                                       occurrence->Id_zagr, FirmId);
+    editor->show();
+}
+
+void TViewSzacowanieProfil::SBDelClick()
+{
+    const TZagrProf* occurrence = currentOccurrence();
+    if (!occurrence)
+        return;
+    if (occurrence->Inherited) {
+        informationBox(QStringLiteral("To zagrożenie można usunąć tylko z czynności obojętnej"),
+                       QStringLiteral("Usuwanie zagrożenia."), this);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Czy na pewno usunąć zagrożenie dla tej pary \ndla danej pracy/zadania wykonywanych "
+                                 "w danym miejscu?"),
+                  QStringLiteral("Usuwanie zagrożenia"), MsgIcon::Question, this))
+        return;
+    HourglassCursor hourglass;
+    const int id = occurrence->Id_zagr;
+    {
+        TZagrSession hazards(FirmId, 0, false);
+        if (!hazards.Opened) {
+            errorBox(QStringLiteral("Błąd zapisu do bazy!"), QStringLiteral("Błąd"), this);
+            return;
+        }
+        if (id != -1)
+            hazards.DeleteZagr(id, true);
+    }
+    ResetZagr();
+    LoadPairGrid();
+}
+
+void TViewSzacowanieProfil::OcenyClick()
+{
+    const int row = DrawProfil->row();
+    const TCell* cell = row >= 1 ? DrawProfil->FGetCell(0, row) : nullptr;
+    if (!cell || cell->Tag <= 0)
+        return;
+    int mode = TViewOceny::ModeBrowse;
+    QString name = cell->Text;
+    int id = cell->Tag;
+    (new TViewOceny(this, &mode, &name, &id, FirmId))->show();
+}
+
+void TViewSzacowanieProfil::BProfileClick()
+{
+    QWidget* main = findMainWindow();
+    close();
+    (new TViewPP(main))->show();
+}
+
+int TViewSzacowanieProfil::FindName(const QString* name) const
+{
+    if (!name)
+        return 0;
+    for (int row = 1; row < DrawZagr->RowCount(); ++row)
+        if (DrawZagr->FGetCell(0, row)->Text == *name)
+            return 1;
+    return 0;
+}
+
+void TViewSzacowanieProfil::ZagrChanged(int code)
+{
+    HourglassCursor hourglass;
+    setEnabled(true);
+    if ((code == 21 || code == 11) && WorkZagr) {
+        ResetZagr();
+        LoadPairGrid();
+    }
+}
+
+int TViewSzacowanieProfil::Perform(int message, int code, void* pointer)
+{
+    if (message == WM_USER + 2) {
+        runCommand([&] { ZagrChanged(code); });
+        return 0;
+    }
+    if (message == WM_USER + 7)
+        return FindName(static_cast<const QString*>(pointer));
+    return FormBase::Perform(message, code, pointer);
+}

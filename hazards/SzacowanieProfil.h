@@ -1,0 +1,92 @@
+#pragma once
+
+#include "hazards/ProfileAggregation.h"
+#include "platform/gui/FormBase.h"
+
+#include <memory>
+
+class QLabel;
+class QModelIndex;
+class QPushButton;
+class QStackedWidget;
+class QStandardItemModel;
+class QToolButton;
+class QTreeView;
+class TDrawGridEx;
+class TOcenaParams;
+class TSetTreeData;
+class TZagr;
+
+// One job profile at a time: its works that have hazards, the places of the chosen work and
+// the hazards of the pair with their risk as the profile sees it.
+class TViewSzacowanieProfil : public FormBase, public ProfileAggregation {
+    Q_OBJECT
+public:
+    // firmId below 0 takes the main window's current company.
+    explicit TViewSzacowanieProfil(QWidget* owner, int firmId = -1);
+    ~TViewSzacowanieProfil() override;
+
+    int Perform(int message, int code, void* pointer) override;
+
+    void LoadAll();
+    void FillProfiles();
+    void FillWorks();
+    void LoadPlaces();
+    void SelectWork(int idPzp);
+    void CheckPair();
+    // The occurrences and the hazard grid of the chosen pair.
+    void LoadPairGrid();
+    void DrawProfilClick();
+    void DrawPzpClick();
+    void ViewMOPClick(const QModelIndex& index);
+    void SBAppendClick();
+    void SBEditClick();
+    void SBDelClick();
+    void OcenyClick();
+    void BProfileClick();
+    int FindName(const QString* name) const;
+    void ZagrChanged(int code);
+
+    int CurrentProfil = 0;
+    int CurrentMop = 0;
+    int CurrentPzp = 0;
+    bool PairInProfile = false;
+    std::unique_ptr<TOcenaParams> Params;
+    std::unique_ptr<TZagr> WorkZagr;
+    std::unique_ptr<TSetTreeData> TreeData;
+
+    TDrawGridEx* DrawProfil;
+    QPushButton* Oceny;
+    TDrawGridEx* DrawPzp;
+    QTreeView* ViewMOP;
+    QStandardItemModel* MopModel;
+    QLabel* LPzp;
+    QLabel* LMop;
+    QLabel* LProf;
+    QToolButton* SBAppend;
+    QToolButton* SBEdit;
+    QToolButton* SBDel;
+    QStackedWidget* PairStack;
+    TDrawGridEx* DrawZagr;
+    QPushButton* BProfile;
+    QPushButton* BSuma;
+    QPushButton* BOszacuj;
+    QPushButton* BStanKarta;
+    QPushButton* BSzczegolKarta;
+    QPushButton* BZamknij;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildLeft();
+    QWidget* buildRight();
+    QWidget* buildPairPanel();
+    TDrawGridEx* makeGrid(const QString& name, int columns);
+    void fillPairRow(int row, TZagrProf& occurrence);
+    TZagrProf* currentOccurrence() const;
+    void setColumnWidths();
+    bool m_shown = false;
+};

@@ -1,0 +1,209 @@
+#include "ProfileFixture.h"
+
+#include "components/DrawGridEx.h"
+#include "data/MOPSession.h"
+#include "data/PzpSession.h"
+#include "data/RiskStore.h"
+#include "data/TreeData.h"
+#include "hazards/SzacowanieProfil.h"
+#include "platform/gui/testing/GuiTesting.h"
+#include "tests/data/StoredRows.h"
+#include "tests/hazards/OwnerForm.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using gui_testing::BoxResponder;
+using gui_testing::click;
+
+namespace {
+
+// "Spawacz" does welding and turning in the hall and grinding there without hazards; the hall's
+// welding has its own "Hałas" and an inherited "Pył"; "Tokarz" turns in the store.
+class SzacowanieProfilTest : public ProfileFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        spawanie = addWork("Spawanie");
+        toczenie = addWork("Toczenie");
+        szlifowanie = addWork("Szlifowanie");
+        TMOPSession places(Firm, false);
+        hall = addPlace(places, 1, "Hala");
+        store_ = addPlace(places, 1, "Magazyn");
+        halas = addTemplate("Hałas");
+        pyl = addTemplate("Pył");
+        zar = addTemplate("Żar");
+        spawacz = addProfile("Spawacz");
+        tokarz = addProfile("Tokarz");
+        addLink(spawacz, spawanie, hall, 0.5, 1);
+        addLink(spawacz, toczenie, hall, 0.5, 1);
+        addLink(spawacz, szlifowanie, hall, 0.5, 1);
+        addLink(tokarz, toczenie, store_, 1, 1);
+        addHazard({.gzagr = halas, .pzp = spawanie, .mop = hall, .skutki = 15, .ludz = 15, .eksp = 3, .prawdop = 1});
+        addHazard({.gzagr = pyl, .pzp = spawanie, .mop = hall, .parent = 7, .skutki = 15, .ludz = 15, .eksp = 3, .prawdop = 1});
+        addHazard({.gzagr = zar, .pzp = toczenie, .mop = hall, .ludz = 1, .eksp = 1, .prawdop = 1});
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        ProfileFixture::TearDown();
+    }
+
+    int addWork(const QString& name)
+    {
+        TPzpSession works(Firm, false);
+        works.Table->Append();
+        works.Table->FieldByName("Opis")->SetAsString(name);
+        works.Table->Post();
+        return works.Table->FieldByName("Id_pzp")->AsInteger();
+    }
+
+    TViewSzacowanieProfil* open()
+    {
+        auto* w = new TViewSzacowanieProfil(&owner, Firm);
+        gui_testing::showWindow(w);
+        return w;
+    }
+
+    static void choosePlace(TViewSzacowanieProfil* w, int place)
+    {
+        std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
+            for (int r = 0; r < w->MopModel->rowCount(parent); ++r) {
+                const QModelIndex i = w->MopModel->index(r, 0, parent);
+                if (auto* node = TRiskStore::TreeDataOf(i); node && node->Id_mop == place)
+                    return i;
+                if (QModelIndex below = find(i); below.isValid())
+                    return below;
+            }
+            return {};
+        };
+        const QModelIndex i = find(QModelIndex());
+        ASSERT_TRUE(i.isValid());
+        w->ViewMOP->setCurrentIndex(i);
+        w->ViewMOPClick(i);
+    }
+
+    static void chooseWork(TViewSzacowanieProfil* w, const QString& name)
+    {
+        const int row = w->DrawPzp->FGetCols(0).indexOf(name);
+        ASSERT_GT(row, 0) << name.toStdString();
+        w->DrawPzp->setRow(row);
+        w->DrawPzpClick();
+    }
+
+    static QStringList names(TViewSzacowanieProfil* w) { return w->DrawZagr->FGetCols(0).mid(1); }
+
+    OwnerForm owner;
+    int spawanie = 0;
+    int toczenie = 0;
+    int szlifowanie = 0;
+    int hall = 0;
+    int store_ = 0;
+    int halas = 0;
+    int pyl = 0;
+    int zar = 0;
+    int spawacz = 0;
+    int tokarz = 0;
+};
+
+TEST_F(SzacowanieProfilTest, ListsTheProfilesWorksWithHazardsAndThePairsRisk)
+{
+    auto* w = open();
+    EXPECT_EQ(w->DrawProfil->FGetCols(0), (QStringList{"Profil/Stanowisko", "Spawacz", "Tokarz"}));
+    EXPECT_EQ(w->CurrentProfil, spawacz);
+    EXPECT_EQ(w->DrawPzp->FGetCols(0).mid(1), (QStringList{"Spawanie", "Toczenie"}));   // no grinding
+    chooseWork(w, "Spawanie");
+    choosePlace(w, hall);
+    EXPECT_EQ(w->DrawZagr->FGetRows(0), (QStringList{"Nazwa zagrożenia", "Ekspozycja", "Dududu"}));
+    EXPECT_EQ(names(w), (QStringList{"Hałas", "Pył"}));
+    EXPECT_EQ(w->DrawZagr->FGetCell(0, 2)->Color, QColor(255, 255, 0));
+    EXPECT_NE(w->DrawZagr->FGetCell(0, 1)->Color, QColor(255, 255, 0));
+    EXPECT_EQ(w->PairStack->currentWidget(), w->DrawZagr);
+    EXPECT_TRUE(w->SBEdit->isEnabled());
+    EXPECT_TRUE(w->BStanKarta->isHidden());
+    EXPECT_EQ(w->FindName(nullptr), 0);
+    const QString pylName = "Pył";
+    const QString partial = "Pyl";
+    EXPECT_EQ(w->FindName(&pylName), 1);
+    EXPECT_EQ(w->FindName(&partial), 0);
+    w->DrawZagr->setRow(1);
+    gui_testing::processEvents();
+    EXPECT_FALSE(gui_testing::saveScreenshot(w, RISK_TEST_OUTPUT "/ViewSzacowanieProfil.png").isEmpty());
+    w->close();
+}
+
+TEST_F(SzacowanieProfilTest, APairOutsideTheProfileShowsTheSharesText)
+{
+    auto* w = open();
+    chooseWork(w, "Spawanie");
+    for (auto [place, inProfile] : {std::pair{store_, false}, std::pair{hall, true}}) {
+        SCOPED_TRACE(place);
+        choosePlace(w, place);
+        EXPECT_EQ(w->PairInProfile, inProfile);
+        EXPECT_EQ(w->PairStack->currentWidget() == w->DrawZagr, inProfile);
+        EXPECT_EQ(w->SBAppend->isEnabled(), inProfile);
+    }
+    w->close();
+}
+
+TEST_F(SzacowanieProfilTest, InheritedRowsAreRefusedAndOwnRowsDeleted)
+{
+    auto* w = open();
+    chooseWork(w, "Spawanie");
+    choosePlace(w, hall);
+    w->DrawZagr->setRow(2);
+    {
+        BoxResponder boxes;
+        boxes.expect("To zagrożenie można modyfikować tylko z czynności obojętnej.", MsgAnswer::Ok, "Edycja zagrożenia.");
+        boxes.expect("To zagrożenie można usunąć tylko z czynności obojętnej", MsgAnswer::Ok, "Usuwanie zagrożenia.");
+        click(w->SBEdit);
+        click(w->SBDel);
+    }
+    w->DrawZagr->setRow(1);
+    {
+        BoxResponder boxes;
+        boxes.expect("Czy na pewno usunąć zagrożenie dla tej pary \ndla danej pracy/zadania wykonywanych w danym miejscu?",
+                     MsgAnswer::Yes, "Usuwanie zagrożenia");
+        click(w->SBDel);
+    }
+    EXPECT_EQ(names(w), QStringList{"Pył"});
+    w->close();
+}
+
+TEST_F(SzacowanieProfilTest, AddedHazardsShowAfterTheirMessage)
+{
+    auto* w = open();
+    chooseWork(w, "Toczenie");
+    choosePlace(w, hall);
+    ASSERT_EQ(names(w), QStringList{"Żar"});
+    addHazard({.gzagr = halas, .pzp = toczenie, .mop = hall, .ludz = 1, .eksp = 1, .prawdop = 1});
+    for (auto [code, expected] : {std::pair{5, QStringList{"Żar"}}, std::pair{21, QStringList{"Hałas", "Żar"}}}) {
+        SCOPED_TRACE(code);
+        w->setEnabled(false);
+        w->Perform(WM_USER + 2, code, nullptr);
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(names(w), expected);
+    }
+    w->close();
+}
+
+TEST_F(SzacowanieProfilTest, WithoutTheCompanyHazardTableOnlyTheProfilesAreListed)
+{
+    QFile::remove(dataFile("Zagr_1.db"));
+    auto* w = open();
+    EXPECT_EQ(w->DrawProfil->FGetCols(0).mid(1), (QStringList{"Spawacz", "Tokarz"}));
+    EXPECT_EQ(w->DrawPzp->FGetCols(0).mid(1), QStringList{""});
+    EXPECT_FALSE(w->BSzczegolKarta->isEnabled());
+    w->close();
+}
+
+} // namespace
