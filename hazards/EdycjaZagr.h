@@ -89,6 +89,8 @@ public:
     void BDrukujClick();
     void DzkorClick();
     void Dzkor2Click();
+    void DzkorWeryfikacjaClick();
+    void DzkorWeryfikacja2Click();
     void DrawOpisDblClick(TDrawGridEx* grid);
 
     int EditMode() const { return m_editMode; }
@@ -242,6 +244,7 @@ private:
     void writeActionIds();
     void connectAttachmentTabs();
     void planDzkor();
+    void verifyDzkor(int mode);
     void deleteRemovedLinks();
     void remindDzkor() const;
     bool saveBeforeClosing();

@@ -15,6 +15,7 @@
 #include "hazards/ZagrOpis.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Desktop.h"
+#include "registers/EdycjaDzkorLista.h"
 #include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RaportUniversal.h"
 
@@ -71,6 +72,8 @@ void TViewEdycjaZagr::connectAttachmentTabs()
     command("BDrukuj", &TViewEdycjaZagr::BDrukujClick);
     command("Dzkor", &TViewEdycjaZagr::DzkorClick);
     command("Dzkor2", &TViewEdycjaZagr::Dzkor2Click);
+    command("DzkorWeryfikacja", &TViewEdycjaZagr::DzkorWeryfikacjaClick);
+    command("DzkorWeryfikacja2", &TViewEdycjaZagr::DzkorWeryfikacja2Click);
     const auto documentButton = [this](const char* name, QComboBox* combo, TDrawGridEx* grid, bool add) {
         if (auto* button = findChild<QPushButton*>(name))
             connectCommand(button, &QPushButton::clicked, [this, combo, grid, add] {
@@ -201,6 +204,26 @@ void TViewEdycjaZagr::Dzkor2Click()
     if (m_zagr->DanePN)
         m_zagr->DanePN->Wynik = int(m_values[0]);
     planDzkor();
+}
+
+void TViewEdycjaZagr::verifyDzkor(int mode)
+{
+    TViewKorLista list(this, mode, przyczyny(), m_zagr.get());
+    list.SetZagrMopPzp(EZagroz->text(), LMop->text(), LPzp->text());
+    if (list.ShowModal() == mrOk)
+        setChanged();
+}
+
+void TViewEdycjaZagr::DzkorWeryfikacjaClick()
+{
+    verifyDzkor(1);
+}
+
+void TViewEdycjaZagr::DzkorWeryfikacja2Click()
+{
+    if (m_zagr->DanePN)
+        m_zagr->DanePN->Wynik = int(m_values[0]);
+    verifyDzkor(0);
 }
 
 int TViewEdycjaZagr::CheckDzkor() const
