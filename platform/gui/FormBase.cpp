@@ -69,6 +69,25 @@ private:
     bool m_disabledHere = false;
 };
 
+// Layouts and fixed geometries may give a button less than its size hint; this one keeps room for
+// its whole text, in whatever font it gets.
+class SuggestionButton : public QPushButton {
+public:
+    SuggestionButton(const QString& text, QWidget* parent) : QPushButton(text, parent) { keepTextWhole(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            keepTextWhole();
+    }
+
+private:
+    // The style's hint leaves the last letter's tail against the frame: half a letter more each side.
+    void keepTextWhole() { setMinimumWidth(sizeHint().width() + fontMetrics().averageCharWidth()); }
+};
+
 bool plainKey(const QKeyEvent& event)
 {
     return !event.modifiers() || (event.modifiers() == Qt::KeypadModifier && event.key() == Qt::Key_Enter);
@@ -327,7 +346,7 @@ void FormBase::setModeCaption(int mode, const QString& caption)
 
 QPushButton* FormBase::createSuggestionButton(QWidget* parent)
 {
-    auto* button = new QPushButton(QStringLiteral("Dodaj sugestię"), parent ? parent : this);
+    auto* button = new SuggestionButton(QStringLiteral("Dodaj sugestię"), parent ? parent : this);
     button->setObjectName(QStringLiteral("BUserSugest"));
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, &FormBase::BUserSugestClick);
@@ -349,6 +368,15 @@ void FormBase::connectButtonClick(QAbstractButton* button, std::function<void()>
     if (auto* push = qobject_cast<QPushButton*>(button))
         push->setAutoDefault(false);
     connect(button, &QAbstractButton::clicked, this, [this, command = std::move(command)] { runCommand(command); });
+}
+
+void FormBase::setVisible(bool visible)
+{
+    // The area sized the frame while the form had no content yet, and the frame hands its size
+    // to the form as it is shown, so a window left where it stands gets its own size first.
+    if (visible && !m_shownOnce && m_subWindow && m_placement == Placement::Own)
+        fitSubWindow();
+    QDialog::setVisible(visible);
 }
 
 void FormBase::showEvent(QShowEvent* event)

@@ -63,6 +63,8 @@ public:
     // Sets the modal result; any result but mrNone closes the window, as the buttons of modal dialogs do.
     void setModalResult(int result);
     int modalResult() const { return result(); }
+    // An MDI window shown without a placement first gets a frame of its own size (or size hint).
+    void setVisible(bool visible) override;
 
     // Centres the window over the main window and moves it up (left = main width / 2 - own width / 2,
     // top = main height / 2 - own height / 2 - up, each 0 when below 1). Inside the MDI area the
@@ -88,7 +90,8 @@ public:
     // Sets the window caption with the mode's word before it.
     void setModeCaption(int mode, const QString& caption);
 
-    // Makes the "Dodaj sugestię" button (object name BUserSugest) wired to BUserSugestClick.
+    // Makes the "Dodaj sugestię" button (object name BUserSugest) wired to BUserSugestClick, never
+    // narrower than its text.
     QPushButton* createSuggestionButton(QWidget* parent = nullptr);
 
     // Runs a command; an exception escaping it shows the standard error box. False when it threw.

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using gui_testing::BoxResponder;
 using gui_testing::child;
@@ -23,7 +25,7 @@ namespace {
 // A small editor window built the way every work window is.
 class TViewProba : public FormBase {
 public:
-    TViewProba(QWidget* owner, int mode, FormKind kind = FormKind::Dialog) : FormBase(owner, kind)
+    TViewProba(QWidget* owner, int mode, FormKind kind = FormKind::Dialog, bool placed = true) : FormBase(owner, kind)
     {
         setObjectName("ViewProba");
         auto* layout = new QVBoxLayout(this);
@@ -40,6 +42,8 @@ public:
         connectCommand(BZapisz, &TViewProba::BZapiszClick);
         connectCommand(BZamknij, &TViewProba::BZamknijClick);
         setModeCaption(mode, "Zagrożenie");
+        if (!placed)
+            return;
         resize(300, 200);
         placeOnMainWindow();
     }
@@ -143,6 +147,21 @@ TEST_F(FormBaseTest, MdiChildIsCentredOnTheMainWindowAndMovedUp)
     EXPECT_EQ(form->subWindow()->pos(),
               QPoint(mainSize.width() / 2 - own.width() / 2, mainSize.height() / 2 - own.height() / 2 - 100));
     form->close();
+}
+
+TEST_F(FormBaseTest, MdiChildShownWithoutPlacementGetsTheFormsOwnSize)
+{
+    auto* bare = new TViewProba(main.get(), emAdd, FormKind::MdiChild, false);
+    auto* sized = new TViewProba(main.get(), emAdd, FormKind::MdiChild, false);
+    sized->resize(320, 240);
+    gui_testing::showWindow(bare);
+    gui_testing::showWindow(sized);
+    EXPECT_GE(bare->height(), bare->sizeHint().height());
+    EXPECT_GE(bare->width(), bare->sizeHint().width());
+    EXPECT_EQ(sized->subWindow()->size(), QSize(320, 240).grownBy(sized->subWindow()->contentsMargins()));
+    EXPECT_EQ(sized->size(), QSize(320, 240));
+    bare->close();
+    sized->close();
 }
 
 TEST_F(FormBaseTest, PlacementNeverGoesAboveOrLeftOfZero)
@@ -305,6 +324,26 @@ TEST_F(FormBaseTest, SuggestionButtonAsksTheMainWindowAboutThisWindow)
     EXPECT_EQ(button->text(), "Dodaj sugestię");
     click(button);
     EXPECT_EQ(suggestionsFor, (QList<QWidget*>{&form}));
+}
+
+TEST_F(FormBaseTest, SuggestionButtonKeepsItsWholeTextWhateverWidthItIsGiven)
+{
+    auto* form = new TViewProba(main.get(), emAdd, FormKind::MdiChild);
+    gui_testing::showWindow(form);
+    auto* button = child<QPushButton>(form, "BUserSugest");
+    const int needed = button->sizeHint().width();
+    ASSERT_GT(needed, button->fontMetrics().horizontalAdvance(button->text()));
+    const QList<std::pair<const char*, std::function<void()>>> cases{
+        {"layout squeezed", [form] { form->setFixedWidth(40); }},
+        {"fixed geometry", [button] { button->setGeometry(8, 8, 40, 23); }},
+    };
+    for (const auto& [name, squeeze] : cases) {
+        SCOPED_TRACE(name);
+        squeeze();
+        gui_testing::processEvents();
+        EXPECT_GE(button->width(), needed);
+    }
+    form->close();
 }
 
 TEST_F(FormBaseTest, ExceptionInsideACommandBecomesABoxAndTheWindowStays)
