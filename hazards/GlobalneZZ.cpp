@@ -12,6 +12,7 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
+#include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/NeutralActivity.h"
 #include "platform/gui/ImageList.h"
@@ -60,15 +61,6 @@ QPixmap arrowImage(bool up)
     p.drawPolygon(up ? QPolygon({QPoint(8, 4), QPoint(13, 11), QPoint(3, 11)})
                      : QPolygon({QPoint(3, 5), QPoint(13, 5), QPoint(8, 12)}));
     return image;
-}
-
-// Variant A estimated from exposure limits: matrix bit clear, an indicator bit set.
-bool estimatedFromLimits(const TZagr& zagr)
-{
-    if (!zagr.DanePN)
-        return false;
-    const unsigned bits = zagr.DanePN->IdsPN.FlagiMetody & 0x7u;
-    return (bits & 1u) == 0 && (bits & 6u) != 0;
 }
 
 QString metodaText(int metoda)
@@ -431,7 +423,7 @@ void TViewGlobalneZZ::showMethodColumns(int row, const TZagr& zagr, bool hasMeto
             const TRiskDataPN pn(&norma);
             pn.GetKategoriaText(&norma.Wynik, risk);
         }
-        kind = estimatedFromLimits(zagr) ? QStringLiteral("wg. NDS/NDN") : QStringLiteral("wg. ciężkości następstw");
+        kind = EstimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg. NDS/NDN") : QStringLiteral("wg. ciężkości następstw");
     }
     SgZagroz->FGetCell(2, row)->Text = risk;
     SgZagroz->FGetCell(3, row)->Text = kind;

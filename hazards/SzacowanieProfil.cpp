@@ -11,6 +11,7 @@
 #include "data/TreeData.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
+#include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
 #include "platform/gui/MainWindowLink.h"
@@ -45,14 +46,6 @@ int currentFirm(int firmId)
 int currentMethod()
 {
     return RiskStore->Options ? RiskStore->Options->Method : 0;
-}
-
-void forEachItem(QStandardItem* parent, const std::function<void(QStandardItem*)>& visit)
-{
-    for (int r = 0; r < parent->rowCount(); ++r) {
-        visit(parent->child(r));
-        forEachItem(parent->child(r), visit);
-    }
 }
 
 } // namespace
@@ -348,7 +341,7 @@ void TViewSzacowanieProfil::SelectWork(int idPzp)
         return;
     ViewMOP->setEnabled(false);
     QHash<int, QStandardItem*> byPlace;
-    forEachItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+    ForEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         item->setData(0, Qt::UserRole + 2);
         item->setIcon(QIcon());
         if (auto* place = static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>());
@@ -456,9 +449,8 @@ void TViewSzacowanieProfil::fillPairRow(int row, TZagrProf& occurrence)
         QString category;
         const TRiskDataPN data;
         data.GetKategoriaText(&occurrence.PN->Wynik, category);
-        const unsigned bits = occurrence.PN->IdsPN.FlagiMetody & 0x7u;
         texts << category
-              << ((bits & 1u) == 0 && (bits & 6u) != 0 ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
+              << (EstimatedFromLimits(occurrence.PN.get()) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
               << (occurrence.PN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie"));
         align << taCenter << taCenter << taCenter;
     }

@@ -13,6 +13,7 @@
 #include "data/Zagr.h"
 #include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
+#include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/LokalnePZP.h"
@@ -97,15 +98,6 @@ public:
     }
 };
 
-void forEachItem(QStandardItem* parent, const std::function<void(QStandardItem*)>& visit)
-{
-    for (int r = 0; r < parent->rowCount(); ++r) {
-        QStandardItem* item = parent->child(r);
-        visit(item);
-        forEachItem(item, visit);
-    }
-}
-
 TTreeData* placeOf(const QStandardItem* item)
 {
     return item ? static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>()) : nullptr;
@@ -125,14 +117,6 @@ void nameFromTemplates(TZagrSession& catalogue, std::vector<std::unique_ptr<TZag
     }
     for (auto& row : rows)
         row->Nazwa = names.value(row->Id_gzagr, QStringLiteral("?"));
-}
-
-bool limitsEstimate(const TZagr& zagr)
-{
-    if (!zagr.DanePN)
-        return false;
-    const unsigned bits = zagr.DanePN->IdsPN.FlagiMetody & 0x7u;
-    return (bits & 1u) == 0 && (bits & 6u) != 0;
 }
 
 } // namespace
@@ -451,7 +435,7 @@ void TViewZPM::SgPzpClick()
 void TViewZPM::markTree(int idPzp)
 {
     QHash<int, QStandardItem*> byPlace;
-    forEachItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+    ForEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         item->setData(0, NodeImageRole);
         item->setData(3, StateImageRole);
         if (const TTreeData* place = placeOf(item); place && !byPlace.contains(place->Id_mop))
@@ -552,7 +536,7 @@ void TViewZPM::showHazardRow(int row, TZagr& zagr, int templateId, bool neutral)
             const TRiskDataPN pn(zagr.DanePN);
             pn.GetKategoriaText(&zagr.DanePN->Wynik, category);
         }
-        texts << (limitsEstimate(zagr) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
+        texts << (EstimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
               << category << (zagr.DanePN && zagr.DanePN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie"));
     }
     for (int c = 0; c < texts.size(); ++c) {

@@ -10,6 +10,7 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
+#include "hazards/PairRows.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/RaportUniversal.h"
@@ -92,11 +93,9 @@ QStringList riskTexts(TZagr& hazard)
         if (!hazard.DanePN)
             return {};
         const TRiskDataPN pn(hazard.DanePN);
-        const unsigned bits = hazard.DanePN->IdsPN.FlagiMetody & 0x7u;
-        const bool matrix = (bits & 1u) != 0 || (bits & 6u) == 0;
         QString category;
         pn.GetKategoriaText(&hazard.DanePN->Wynik, category);
-        return {matrix ? QStringLiteral("wg ciężkości następstw") : QStringLiteral("wg NDS/NDN"), category,
+        return {EstimatedFromLimits(hazard.DanePN) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"), category,
                 hazard.DanePN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie")};
     }
     if (!hazard.DaneRS)

@@ -1,3 +1,4 @@
+#include "PairFixture.h"
 #include "ProfileFixture.h"
 
 #include "components/DrawGridEx.h"
@@ -33,9 +34,9 @@ protected:
     {
         ProfileFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        spawanie = addWork("Spawanie");
-        toczenie = addWork("Toczenie");
-        szlifowanie = addWork("Szlifowanie");
+        spawanie = addWork(Firm, "Spawanie");
+        toczenie = addWork(Firm, "Toczenie");
+        szlifowanie = addWork(Firm, "Szlifowanie");
         TMOPSession places(Firm, false);
         hall = addPlace(places, 1, "Hala");
         store_ = addPlace(places, 1, "Magazyn");
@@ -58,15 +59,6 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    int addWork(const QString& name)
-    {
-        TPzpSession works(Firm, false);
-        works.Table->Append();
-        works.Table->FieldByName("Opis")->SetAsString(name);
-        works.Table->Post();
-        return works.Table->FieldByName("Id_pzp")->AsInteger();
-    }
-
     TViewSzacowanieProfil* open()
     {
         auto* w = new TViewSzacowanieProfil(&owner, Firm);
@@ -76,17 +68,7 @@ protected:
 
     static void choosePlace(TViewSzacowanieProfil* w, int place)
     {
-        std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) -> QModelIndex {
-            for (int r = 0; r < w->MopModel->rowCount(parent); ++r) {
-                const QModelIndex i = w->MopModel->index(r, 0, parent);
-                if (auto* node = TRiskStore::TreeDataOf(i); node && node->Id_mop == place)
-                    return i;
-                if (QModelIndex below = find(i); below.isValid())
-                    return below;
-            }
-            return {};
-        };
-        const QModelIndex i = find(QModelIndex());
+        const QModelIndex i = placeIndex(w->MopModel, place);
         ASSERT_TRUE(i.isValid());
         w->ViewMOP->setCurrentIndex(i);
         w->ViewMOPClick(i);

@@ -1,3 +1,4 @@
+#include "PairFixture.h"
 #include "ProfileFixture.h"
 
 #include "components/DrawGridEx.h"
@@ -41,8 +42,8 @@ protected:
     {
         ProfileFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        spawanie = addWork("Spawanie");
-        toczenie = addWork("Toczenie");
+        spawanie = addWork(Firm, "Spawanie");
+        toczenie = addWork(Firm, "Toczenie");
         TMOPSession places(Firm, false);
         hall = addPlace(places, 1, "Hala główna");
         for (const char* name : {"Stanowisko 1", "Stanowisko 2", "Stanowisko 3"})
@@ -68,15 +69,6 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    int addWork(const QString& name)
-    {
-        TPzpSession works(Firm, false);
-        works.Table->Append();
-        works.Table->FieldByName("Opis")->SetAsString(name);
-        works.Table->Post();
-        return works.Table->FieldByName("Id_pzp")->AsInteger();
-    }
-
     TViewZPM* open()
     {
         auto* w = new TViewZPM(&owner, Firm);
@@ -92,20 +84,7 @@ protected:
         w->SgPzpClick();
     }
 
-    static QModelIndex indexOf(TViewZPM* w, int place)
-    {
-        QModelIndex found;
-        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-            for (int r = 0; r < w->MopModel->rowCount(parent); ++r) {
-                const QModelIndex i = w->MopModel->index(r, 0, parent);
-                if (auto* node = TRiskStore::TreeDataOf(i); node && node->Id_mop == place)
-                    found = i;
-                walk(i);
-            }
-        };
-        walk(QModelIndex());
-        return found;
-    }
+    static QModelIndex indexOf(TViewZPM* w, int place) { return placeIndex(w->MopModel, place); }
 
     static void choosePlace(TViewZPM* w, int place)
     {
