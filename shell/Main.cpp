@@ -40,6 +40,7 @@
 #include "shell/Versions.h"
 #include "workplaces/MOP.h"
 #include "workplaces/PP.h"
+#include "workplaces/Pracownicy.h"
 #include "workplaces/UdzialPZP.h"
 
 #include <QAction>
@@ -520,6 +521,13 @@ void TViewMain::connectCommands()
     connectCatalogueCommands();
     if (auto* summary = findChild<QAction*>("Zagroeniawprofilach1"))
         connectGuarded(summary, &QAction::triggered, this, [this] { (new TView_ZestawProfil(this))->show(); });
+    if (auto* employees = findChild<QAction*>("Listapracownik1"))
+        connectGuarded(employees, &QAction::triggered, this, [this] {
+            // The employee file owns its print parameters.
+            auto* file = new TViewPracownik(this, pkEmployeeFile, new TOcenaParams);
+            file->setWindowTitle("Kartoteka pracowników");
+            file->show();
+        });
     // The work share dialog picks its work from the company's list.
     SetWorksPicker([](QWidget* owner, TPzp* pzp) -> QWidget* {
         auto* list = new TViewLokalnePZP(owner, pzp, 0);
