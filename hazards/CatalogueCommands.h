@@ -11,6 +11,20 @@ class QWidget;
 // "Błąd zapisu do bazy!" under "Błąd": a catalogue table that did not open for writing.
 void showCatalogueWriteError(QWidget* window);
 
+// Runs the step on a writable session of the table; one that does not open shows the write
+// error and answers false, the window keeping what is stored.
+template <class Session, class Step>
+bool writeThrough(QWidget* window, Step step)
+{
+    Session session(false);
+    if (!session.Opened) {
+        showCatalogueWriteError(window);
+        return false;
+    }
+    step(session);
+    return true;
+}
+
 // The close question of the catalogue editors: unsaved changes ask "Czy zapisać zmienione dane?";
 // Yes closes only when save succeeds, No closes, Cancel stays.
 bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool()>& save);

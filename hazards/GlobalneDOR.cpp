@@ -314,14 +314,8 @@ void TViewGlobalneDOR::BUsunClick()
             index = i;
     if (index < 0)
         return;
-    {
-        TDorSession session(false);
-        if (!session.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        session.DeleteDor(*dor);
-    }
+    if (!writeThrough<TDorSession>(this, [&](TDorSession& s) { s.DeleteDor(*dor); }))
+        return;
     if (DrawDOR->RowCount() - DrawDOR->FixedRows() == 1) {
         TCell* cell = DrawDOR->FGetCell(0, 1);
         cell->FSetText(QString());
@@ -412,14 +406,8 @@ void TViewGlobalneDOR::addDor(const TDor& given)
 {
     TDor written;
     copyDorFields(written, given);
-    {
-        TDorSession session(false);
-        if (!session.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        session.WriteDor(written);
-    }
+    if (!writeThrough<TDorSession>(this, [&](TDorSession& s) { s.WriteDor(written); }))
+        return;
     TDor* added = Dory->Get(Dory->Add());
     copyDorFields(*added, written);
     if (DrawDOR->FGetCell(0, DrawDOR->RowCount() - 1)->Data)
@@ -440,14 +428,8 @@ void TViewGlobalneDOR::changeDor(const TDor& given)
         return;
     TDor written;
     copyDorFields(written, given);
-    {
-        TDorSession session(false);
-        if (!session.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        session.WriteDor(written);
-    }
+    if (!writeThrough<TDorSession>(this, [&](TDorSession& s) { s.WriteDor(written); }))
+        return;
     const bool categoryChanged = listed->Id_katDor != written.Id_katDor;
     copyDorFields(*listed, written);
     for (int row = DrawDOR->FixedRows(); row < DrawDOR->RowCount(); ++row)

@@ -163,14 +163,8 @@ void TView_KatDor::BUsunClick()
             index = i;
     if (index < 0)
         return;
-    {
-        TDorKatSession session(false);
-        if (!session.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        session.DeleteKatDor(*category);
-    }
+    if (!writeThrough<TDorKatSession>(this, [&](TDorKatSession& s) { s.DeleteKatDor(*category); }))
+        return;
     if (DrawKat->RowCount() - DrawKat->FixedRows() == 1) {
         TCell* cell = DrawKat->FGetCell(0, 1);
         cell->FSetText(QString());
@@ -223,14 +217,8 @@ void TView_KatDor::KatDorSaved(int code, TKatDor* category)
 void TView_KatDor::addCategory(const TKatDor& given)
 {
     TKatDor written = given;
-    {
-        TDorKatSession session(false);
-        if (!session.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        session.WriteKatDor(written);
-    }
+    if (!writeThrough<TDorKatSession>(this, [&](TDorKatSession& s) { s.WriteKatDor(written); }))
+        return;
     TKatDor* added = Kategorie->Get(Kategorie->Add());
     *added = written;
     const int last = DrawKat->RowCount() - 1;
@@ -251,14 +239,8 @@ void TView_KatDor::changeCategory(const TKatDor& given)
     if (!listed)
         return;
     TKatDor written = given;
-    {
-        TDorKatSession session(false);
-        if (!session.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        session.WriteKatDor(written);
-    }
+    if (!writeThrough<TDorKatSession>(this, [&](TDorKatSession& s) { s.WriteKatDor(written); }))
+        return;
     *listed = written;
     if (const int row = rowOf(listed); row >= 0)
         DrawKat->FGetCell(0, row)->FSetText(listed->Nazwa);

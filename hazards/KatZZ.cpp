@@ -219,14 +219,9 @@ void TView_KatZZ::BUsunClick()
     TKatZagr* category = SelectedCategory();
     if (!category || !askYesNo("Czy usunąć podana kategorie?", "Usuwanie...", MsgIcon::Question, this))
         return;
-    {
-        TKatZagrSession categories(false);
-        if (!categories.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        categories.DeleteData(category->Id_KatZagr);
-    }
+    const auto remove = [&](TKatZagrSession& s) { s.DeleteData(category->Id_KatZagr); };
+    if (!writeThrough<TKatZagrSession>(this, remove))
+        return;
     RiskStore->KatZagrCache->Remove(category);
     LoadKatCombo();
 }
@@ -240,14 +235,9 @@ void TView_KatZZ::BUsunZagrClick()
         return;
     if (!askYesNo("Usunąć powiązanie zagrożenia z kategorią?", "Usuwanie....", MsgIcon::Question, this))
         return;
-    {
-        TKatZagrZagrSession links(false);
-        if (!links.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        links.DeleteData(link->Id_KatZagrZagr);
-    }
+    const auto remove = [&](TKatZagrZagrSession& s) { s.DeleteData(link->Id_KatZagrZagr); };
+    if (!writeThrough<TKatZagrZagrSession>(this, remove))
+        return;
     category->Zagrozenia->Remove(link);
     LoadZagrList();
 }

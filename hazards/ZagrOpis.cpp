@@ -191,16 +191,11 @@ int TView_ZagrOpis::OpisSaved(int code, TZagrOpis* document)
         return 0;
     case 121:
         return nameUsed(*document) ? 1 : 0;
-    case 122: {
-        TZagrOpisSession documents(false);
-        if (!documents.Opened) {
-            showCatalogueWriteError(this);
+    case 122:
+        if (!writeThrough<TZagrOpisSession>(this, [&](TZagrOpisSession& s) { s.WriteData(document); }))
             return -1;
-        }
-        documents.WriteData(document);
         LoadList();
         return 0;
-    }
     case 123:
         deleteDocument(document);
         return 0;
@@ -223,14 +218,8 @@ bool TView_ZagrOpis::nameUsed(const TZagrOpis& given) const
 void TView_ZagrOpis::addDocument(const TZagrOpis& given)
 {
     TZagrOpis written = given;
-    {
-        TZagrOpisSession documents(false);
-        if (!documents.Opened) {
-            showCatalogueWriteError(this);
-            return;
-        }
-        documents.WriteData(&written);
-    }
+    if (!writeThrough<TZagrOpisSession>(this, [&](TZagrOpisSession& s) { s.WriteData(&written); }))
+        return;
     if (!RiskStore->ZagrOpisCache)
         RiskStore->ZagrOpisCache = new TZagrOpis_Tab;
     RiskStore->ZagrOpisCache->Add()->Assign(written);
