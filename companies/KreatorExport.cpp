@@ -20,19 +20,55 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* stepTitle(const QString& text, QWidget* parent)
+QLabel* wizardLabel(const QString& text, QWidget* parent, const QString& colour)
 {
-    auto* title = new QLabel(text, parent);
-    QFont bold = title->font();
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
     bold.setBold(true);
-    title->setFont(bold);
-    title->setStyleSheet("color: navy;");
-    return title;
+    label->setFont(bold);
+    if (!colour.isEmpty())
+        label->setStyleSheet("color: " + colour + ";");
+    return label;
 }
 
-} // namespace
+QHBoxLayout* fileChooser(QWidget* page, QLineEdit*& edit, QToolButton*& browse)
+{
+    edit = new QLineEdit(page);
+    edit->setObjectName("EFileName");
+    edit->setReadOnly(true);
+    browse = new QToolButton(page);
+    browse->setObjectName("SpeedButton1");
+    browse->setText("...");
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(browse);
+    return row;
+}
+
+WizardButtons layOutWizard(FormBase* wizard, QStackedWidget* pages, const QString& runName, const QString& runCaption)
+{
+    const auto button = [wizard](const QString& name, const QString& caption) {
+        auto* created = new QPushButton(caption, wizard);
+        created->setObjectName(name);
+        return created;
+    };
+    const WizardButtons buttons{button("BClose", "Zamknij"), button("BPrior", "<< Wstecz"), button("BNext", "Dalej >>"),
+                                button(runName, runCaption)};
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(buttons.close);
+    bottom->addWidget(wizard->createSuggestionButton(wizard));
+    bottom->addStretch();
+    bottom->addWidget(buttons.prior);
+    bottom->addWidget(buttons.next);
+    bottom->addWidget(buttons.run);
+    auto* layout = new QVBoxLayout(wizard);
+    layout->addWidget(pages, 1);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    wizard->setCancelButton(buttons.close);
+    wizard->connectCommand(buttons.close, &QPushButton::clicked, [wizard] { wizard->close(); });
+    return buttons;
+}
 
 QString exportPassword(bool protect, bool sameAsLogin, const QString& typed, const QString& stored)
 {
@@ -65,28 +101,11 @@ void TView_KreatorExport::buildUi()
     PageControl1->addWidget(Spep_1);
     PageControl1->addWidget(Spep_2);
 
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
-    BPrior = new QPushButton("<< Wstecz", this);
-    BPrior->setObjectName("BPrior");
-    BNext = new QPushButton("Dalej >>", this);
-    BNext->setObjectName("BNext");
-    BExport = new QPushButton("Eksportuj przedsiębiorstwo", this);
-    BExport->setObjectName("BExport");
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(BClose);
-    bottom->addWidget(createSuggestionButton(this));
-    bottom->addStretch();
-    bottom->addWidget(BPrior);
-    bottom->addWidget(BNext);
-    bottom->addWidget(BExport);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
-    layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
-    setCancelButton(BClose);
-
-    connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
+    const WizardButtons buttons = layOutWizard(this, PageControl1, "BExport", "Eksportuj przedsiębiorstwo");
+    BClose = buttons.close;
+    BPrior = buttons.prior;
+    BNext = buttons.next;
+    BExport = buttons.run;
     connectCommand(BPrior, &TView_KreatorExport::BPriorClick);
     connectCommand(BNext, &TView_KreatorExport::BNextClick);
     connectCommand(BExport, &TView_KreatorExport::BExportClick);
@@ -100,20 +119,12 @@ QWidget* TView_KreatorExport::buildFilePage()
 {
     auto* page = new QWidget;
     page->setObjectName("Spep_1");
-    EFileName = new QLineEdit(page);
-    EFileName->setObjectName("EFileName");
-    EFileName->setReadOnly(true);
-    SpeedButton1 = new QToolButton(page);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("...");
     MOpis = new QPlainTextEdit(page);
     MOpis->setObjectName("MOpis");
     MOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* file = new QHBoxLayout;
-    file->addWidget(EFileName, 1);
-    file->addWidget(SpeedButton1);
+    QHBoxLayout* file = fileChooser(page, EFileName, SpeedButton1);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(stepTitle("Krok 1 - Wybierz plik eksportu przedsiębiorstwa", page));
+    layout->addWidget(wizardLabel("Krok 1 - Wybierz plik eksportu przedsiębiorstwa", page, "navy"));
     layout->addWidget(new QLabel("Ścieżka i nazwa pliku eksportu", page));
     layout->addLayout(file);
     layout->addWidget(new QLabel("Opis:", page));
@@ -138,7 +149,7 @@ QWidget* TView_KreatorExport::buildOptionsPage()
     CBDefault = new QCheckBox("Zapamiętaj opcje eksportu", page);
     CBDefault->setObjectName("CBDefault");
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(stepTitle("Krok 2 - Wybierz opcje eksportu", page));
+    layout->addWidget(wizardLabel("Krok 2 - Wybierz opcje eksportu", page, "navy"));
     layout->addWidget(CBPasswordProtect);
     layout->addWidget(CBHaslo);
     layout->addWidget(new QLabel("Hasło dostępu do pliku eksportowanego przedsiębiorstwa", page));

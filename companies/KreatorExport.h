@@ -3,12 +3,31 @@
 #include "platform/gui/FormBase.h"
 
 class QCheckBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QWidget;
+
+// The buttons below the steps of both exchange wizards.
+struct WizardButtons {
+    QPushButton* close = nullptr;
+    QPushButton* prior = nullptr;
+    QPushButton* next = nullptr;
+    QPushButton* run = nullptr;
+};
+// Lays the wizard out: its pages above "Zamknij", "Dodaj sugestię", "<< Wstecz", "Dalej >>" and
+// the run button (object name runName); "Zamknij" is the cancel button and closes it.
+WizardButtons layOutWizard(FormBase* wizard, QStackedWidget* pages, const QString& runName, const QString& runCaption);
+// A bold label, coloured when colour is given (the step titles are navy).
+QLabel* wizardLabel(const QString& text, QWidget* parent, const QString& colour = QString());
+
+// The step-1 row of both wizards: the read-only file name edit EFileName and the browse
+// button SpeedButton1 beside it, made into edit and browse.
+QHBoxLayout* fileChooser(QWidget* page, QLineEdit*& edit, QToolButton*& browse);
 
 // The value the exchange file's Haslo gets: none without protection, the stored login value
 // for "same as login", else the typed text (the engine keeps a verifier of it).

@@ -1,6 +1,7 @@
 #include "companies/KreatorImport.h"
 
 #include "companies/ImportFirma.h"
+#include "companies/KreatorExport.h"
 #include "companies/Progress.h"
 #include "data/FirmSession.h"
 #include "data/Options.h"
@@ -30,17 +31,6 @@
 namespace {
 
 const QString noInformation = QStringLiteral("brak informacji");
-
-QLabel* boldLabel(const QString& text, QWidget* parent, const QString& colour = QString())
-{
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    if (!colour.isEmpty())
-        label->setStyleSheet("color: " + colour + ";");
-    return label;
-}
 
 bool contains(const QStringList& names, const QString& name)
 {
@@ -108,28 +98,11 @@ void TView_KreatorImport::buildUi()
     PageControl1->addWidget(buildOptionsPage());
     PageControl1->addWidget(buildPasswordPage());
 
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
-    BPrior = new QPushButton("<< Wstecz", this);
-    BPrior->setObjectName("BPrior");
-    BNext = new QPushButton("Dalej >>", this);
-    BNext->setObjectName("BNext");
-    BImport = new QPushButton("Importuj przedsiębiorstwo", this);
-    BImport->setObjectName("BImport");
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(BClose);
-    bottom->addWidget(createSuggestionButton(this));
-    bottom->addStretch();
-    bottom->addWidget(BPrior);
-    bottom->addWidget(BNext);
-    bottom->addWidget(BImport);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
-    layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
-    setCancelButton(BClose);
-
-    connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
+    const WizardButtons buttons = layOutWizard(this, PageControl1, "BImport", "Importuj przedsiębiorstwo");
+    BClose = buttons.close;
+    BPrior = buttons.prior;
+    BNext = buttons.next;
+    BImport = buttons.run;
     connectCommand(BPrior, &TView_KreatorImport::BPriorClick);
     connectCommand(BNext, &TView_KreatorImport::BNextClick);
     connectCommand(BImport, &TView_KreatorImport::BImportClick);
@@ -140,12 +113,6 @@ QWidget* TView_KreatorImport::buildFilePage()
 {
     auto* page = new QWidget;
     page->setObjectName("Spep_1");
-    EFileName = new QLineEdit(page);
-    EFileName->setObjectName("EFileName");
-    EFileName->setReadOnly(true);
-    SpeedButton1 = new QToolButton(page);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("...");
     LFirmaName = new QLabel(noInformation, page);
     LFirmaName->setObjectName("LFirmaName");
     LData = new QLabel(noInformation, page);
@@ -154,19 +121,17 @@ QWidget* TView_KreatorImport::buildFilePage()
     MOpis->setObjectName("MOpis");
     MOpis->setReadOnly(true);
     MOpis->setFrameShape(QFrame::NoFrame);
-    auto* file = new QHBoxLayout;
-    file->addWidget(EFileName, 1);
-    file->addWidget(SpeedButton1);
+    QHBoxLayout* file = fileChooser(page, EFileName, SpeedButton1);
     auto* facts = new QGridLayout;
-    facts->addWidget(boldLabel("Importowane przedsiębiorstwo:", page), 0, 0);
+    facts->addWidget(wizardLabel("Importowane przedsiębiorstwo:", page), 0, 0);
     facts->addWidget(LFirmaName, 0, 1);
-    facts->addWidget(boldLabel("Data utworzenia pliku:", page), 1, 0);
+    facts->addWidget(wizardLabel("Data utworzenia pliku:", page), 1, 0);
     facts->addWidget(LData, 1, 1);
-    facts->addWidget(boldLabel("Opis:", page), 2, 0, Qt::AlignTop);
+    facts->addWidget(wizardLabel("Opis:", page), 2, 0, Qt::AlignTop);
     facts->addWidget(MOpis, 2, 1);
     facts->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(boldLabel("Krok 1 - Wybierz plik importu przedsiębiorstwa", page, "navy"));
+    layout->addWidget(wizardLabel("Krok 1 - Wybierz plik importu przedsiębiorstwa", page, "navy"));
     layout->addWidget(new QLabel("Ścieżka i nazwa pliku importu", page));
     layout->addLayout(file);
     layout->addLayout(facts, 1);
@@ -183,12 +148,12 @@ QWidget* TView_KreatorImport::buildOptionsPage()
     CBImportPN->setObjectName("CBImportPN");
     CBDefault = new QCheckBox("Zapamiętaj opcje importu", page);
     CBDefault->setObjectName("CBDefault");
-    P1 = boldLabel("przeczytaj...", page, "red");
+    P1 = wizardLabel("przeczytaj...", page, "red");
     P1->setObjectName("P1");
     P1->setCursor(Qt::PointingHandCursor);
     P1->installEventFilter(this);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(boldLabel("Krok 2 - Wybierz opcje importu", page, "navy"));
+    layout->addWidget(wizardLabel("Krok 2 - Wybierz opcje importu", page, "navy"));
     layout->addWidget(CBImportRiskScore);
     layout->addWidget(CBImportPN);
     layout->addWidget(CBDefault);
@@ -205,7 +170,7 @@ QWidget* TView_KreatorImport::buildPasswordPage()
     EHaslo->setObjectName("EHaslo");
     EHaslo->setEchoMode(QLineEdit::Password);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(boldLabel("Krok 3 - Podaj hasło dostępu", page, "navy"));
+    layout->addWidget(wizardLabel("Krok 3 - Podaj hasło dostępu", page, "navy"));
     layout->addWidget(new QLabel("Hasło dostępu do pliku importowanego przedsiębiorstwa", page));
     layout->addWidget(EHaslo);
     layout->addStretch();
