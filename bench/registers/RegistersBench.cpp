@@ -100,13 +100,14 @@ int main(int argc, char** argv)
     main.LoggedIn = true;
     main.CurrentFirmId = firm;
     main.resize(1200, 800);
-    main.show();
-    QApplication::processEvents();
 
     int rows = 0;
     const double ours = bestOf(3, [&] {
+        // The main window stays hidden (its start-up dialogs would wait): the load and the fill
+        // that showing the register runs are called as its show runs them.
         auto* window = new TViewRejestrNiezgodnosci(&main);
-        QApplication::processEvents();
+        window->LoadDzkor();
+        window->FillGrid();
         rows = window->DzkorGrid->RowCount() - 1;
         delete window;
     });
