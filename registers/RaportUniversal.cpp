@@ -187,31 +187,37 @@ int TRaport_Universal::PrintTreeNode(const TTreeData& place, int row, int levels
 
 int TRaport_Universal::ExportWord(const QString& path)
 {
+    return ExportListDocument(QRGridUniversal, QRData, QRWersja, QRTitleLabel, path);
+}
+
+int ExportListDocument(TQRGridEx* table, const TQRLabel* date, const TQRLabel* version, const TQRLabel* title,
+                       const QString& path)
+{
     if (path.isEmpty())
         return 1;
     const HourglassCursor hourglass;
-    TQRMakeWord exporter(QRGridUniversal);
+    TQRMakeWord exporter(table);
     if (!exporter.DocumentReady())
         exporter.OpenDocument();
     if (!exporter.DocumentReady())
         return 1;
     const auto fontOf = [](const TQRLabel* item) { return std::optional<TQRTextFont>(TQRTextFont::of(*item)); };
-    if (QRData->Enabled) {
+    if (date->Enabled) {
         exporter.SetSeekView(2);
-        exporter.AddHeaderFooterText(QRData->Caption, 1, fontOf(QRData), Qt::white);
+        exporter.AddHeaderFooterText(date->Caption, 1, fontOf(date), Qt::white);
         exporter.SetSeekView(0);
     }
     exporter.SetSeekView(1);
     exporter.AddPageNumbers(0, true);
     exporter.SetSeekView(0);
-    if (QRWersja->Enabled) {
+    if (version->Enabled) {
         exporter.SetSeekView(1);
-        exporter.AddHeaderFooterText(QStringLiteral("\n") + QRWersja->Caption, 1, fontOf(QRWersja), Qt::white);
+        exporter.AddHeaderFooterText(QStringLiteral("\n") + version->Caption, 1, fontOf(version), Qt::white);
         exporter.SetSeekView(0);
     }
-    exporter.AddText(QRTitleLabel->Caption + QStringLiteral("  "), 0, fontOf(QRTitleLabel), Qt::white);
+    exporter.AddText(title->Caption + QStringLiteral("  "), 0, fontOf(title), Qt::white);
     exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
-    exporter.ExportGrid(QRGridUniversal);
+    exporter.ExportGrid(table);
     exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
     exporter.SaveAs(path);
     exporter.CloseDocument();

@@ -63,6 +63,12 @@ TRaport_Universal::TRaport_Universal(QWidget* owner, Grid* grid)
 {
 }
 
+// The document of a list report: the print date in the header and the page numbers and version
+// line in the footer (each label only when enabled), the title, then the table. 1 when the path is
+// empty or no document could be opened, else 0; throws when it cannot be written.
+int ExportListDocument(TQRGridEx* table, const TQRLabel* date, const TQRLabel* version, const TQRLabel* title,
+                       const QString& path);
+
 // The list print of a window: its grid or place tree under the title, previewed in the report
 // viewer with the list's document export; "Brak drukarki w systemie!" without a printer and
 // "Drukarka nie odpowiada!" on any failure, both under "Błąd Drukarki".

@@ -1,16 +1,15 @@
 #include "registers/RaportZestawProfil.h"
 
 #include "components/QRGridEx.h"
-#include "components/QRMakeWord.h"
 #include "data/Options.h"
 #include "data/RiskDataPN.h"
 #include "data/RiskStore.h"
-#include "platform/gui/Application.h"
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/NumberFormat.h"
 #include "reports/ReportRecords.h"
+#include "registers/RaportUniversal.h"
 #include "reports/ViewChoiceDate.h"
 
 #include <algorithm>
@@ -237,33 +236,5 @@ TPreviewRequest TRaport_ZestawProfil::Prepare()
 
 int TRaport_ZestawProfil::ExportWord(const QString& path)
 {
-    if (path.isEmpty())
-        return 1;
-    const HourglassCursor hourglass;
-    TQRMakeWord exporter(QRGrid);
-    if (!exporter.DocumentReady())
-        exporter.OpenDocument();
-    if (!exporter.DocumentReady())
-        return 1;
-    const auto fontOf = [](const TQRLabel* item) { return std::optional<TQRTextFont>(TQRTextFont::of(*item)); };
-    if (QRData->Enabled) {
-        exporter.SetSeekView(2);
-        exporter.AddHeaderFooterText(QRData->Caption, 1, fontOf(QRData), Qt::white);
-        exporter.SetSeekView(0);
-    }
-    exporter.SetSeekView(1);
-    exporter.AddPageNumbers(0, true);
-    exporter.SetSeekView(0);
-    if (QRWersja->Enabled) {
-        exporter.SetSeekView(1);
-        exporter.AddHeaderFooterText(QStringLiteral("\n") + QRWersja->Caption, 1, fontOf(QRWersja), Qt::white);
-        exporter.SetSeekView(0);
-    }
-    exporter.AddText(QRTitleLabel->Caption + QStringLiteral("  "), 0, fontOf(QRTitleLabel), Qt::white);
-    exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
-    exporter.ExportGrid(QRGrid);
-    exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
-    exporter.SaveAs(path);
-    exporter.CloseDocument();
-    return 0;
+    return ExportListDocument(QRGrid, QRData, QRWersja, QRTitleLabel, path);
 }

@@ -446,6 +446,8 @@ void TViewPracownik::LoadAllPracownicy()
 {
     if (!m_grown) {
         m_grown = true;
+        // The fourth column and the import button need the room.
+        setMinimumWidth(minimumWidth() + 128);
         resize(width() + 128, height());
     }
     if (!Params->ZagrProf) {
