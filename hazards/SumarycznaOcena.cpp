@@ -15,6 +15,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
+#include "registers/EdycjaDzkorLista.h"
 #include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RaportUniversal.h"
 #include "registers/RaportZestawProfil.h"
@@ -348,8 +349,23 @@ void TViewSumarycznaOcena::DzkorClick()
 
 void TViewSumarycznaOcena::DzkorWeryfikacjaClick()
 {
-    // The verification list of a hazard's nonconformities is not part of this program yet.
-    informationBox("Rejestracja weryfikacji nie jest jeszcze dostępna.", "Informacja", this);
+    if (!Causes)
+        LoadCauses();
+    if (!Dzkor && !LoadDzkor())
+        return;
+    const auto* record = static_cast<const TRData*>(DrawZagr->FGetCell(1, DrawZagr->row())->Data);
+    if (!record)
+        return;
+    TZagr key;
+    key.DaneRS = new TRiskScore;
+    key.Id_zagr = 0;
+    key.Id_mop = 0;
+    key.Id_gzagr = record->Id_gzagr;
+    key.Id_pzp = record->Id_profil;
+    TViewKorLista list(this, riskScore() ? 1 : 0, Causes.get(), &key, Dzkor.get());
+    list.SetZagrMopPzp(SelectedName, QString(), QString());
+    if (list.ShowModal() == mrOk)
+        Saved = false;
 }
 
 bool TViewSumarycznaOcena::BZapiszClick()

@@ -6,6 +6,7 @@
 #include "hazards/SumarycznaOcena.h"
 #include "platform/db/Table.h"
 #include "platform/gui/testing/GuiTesting.h"
+#include "registers/EdycjaDzkorLista.h"
 #include "registers/EdycjaNiezgodnosci.h"
 #include "reports/ReportRecords.h"
 #include "tests/shell/ShellFixture.h"
@@ -284,5 +285,22 @@ TEST_F(SummaryWindow, TheCardButtonsOpenTheWizard)
     params.Id_profil = 0;
     boxes.expect("Brak wybranego profilu!", MsgAnswer::Ok, "Informacja");
     click(w->BStanKarta);
+    w->close();
+}
+
+TEST_F(SummaryWindow, TheVerificationListOpensOnTheProfilesEntries)
+{
+    riskScoreData();
+    TDzkorSession{firm, false};
+    open();
+    chooseRow(1);
+    whenModalShown([](QWidget* modal) {
+        auto* list = qobject_cast<TViewKorLista*>(modal);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->Mode, 1);
+        list->close();
+    });
+    click(w->DzkorWeryfikacja);
+    EXPECT_TRUE(w->Saved);
     w->close();
 }
