@@ -14,17 +14,21 @@
 #include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
+#include "hazards/SumarycznaOcena.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/OcenyRyzyka.h"
 #include "reports/ReportRecords.h"
+#include "reports/WaitProges.h"
 #include "shell/Main.h"
 #include "workplaces/PP.h"
+#include "workplaces/Pracownicy.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -97,7 +101,6 @@ void TViewSzacowanieProfil::buildUi()
     note->setWordWrap(true);
     auto* sums = new QHBoxLayout;
     sums->addWidget(note, 1);
-    // The summary window opens here once it is part of the program.
     BSuma = new QPushButton(QStringLiteral("Sumaryczna ocena ryzyka"), this);
     BSuma->setObjectName(QStringLiteral("BSuma"));
     BOszacuj = new QPushButton(QStringLiteral("Oszacuj ryzyko"), this);
@@ -109,7 +112,6 @@ void TViewSzacowanieProfil::buildUi()
     BStanKarta = new QPushButton(QStringLiteral("Stanowiskowa karta oceny ryzyka"), this);
     BStanKarta->setObjectName(QStringLiteral("BStanKarta"));
     BStanKarta->hide();
-    // The card wizard opens here once it is part of the program.
     BSzczegolKarta = new QPushButton(QStringLiteral("Szczegółowa karta oceny ryzyka"), this);
     BSzczegolKarta->setObjectName(QStringLiteral("BSzczegolKarta"));
     BZamknij = new QPushButton(QStringLiteral("Zapisz i zamknij"), this);
@@ -121,6 +123,9 @@ void TViewSzacowanieProfil::buildUi()
     bottom->addWidget(BZamknij);
     layout->addLayout(bottom);
     connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });
+    connectCommand(BSuma, &QPushButton::clicked, [this] { BSumaClick(); });
+    connectCommand(BStanKarta, &QPushButton::clicked, [this] { BStanKartaClick(false); });
+    connectCommand(BSzczegolKarta, &QPushButton::clicked, [this] { BStanKartaClick(true); });
     setCancelButton(BZamknij);
 }
 
@@ -586,4 +591,68 @@ int TViewSzacowanieProfil::Perform(int message, int code, void* pointer)
     if (message == WM_USER + 7)
         return FindName(static_cast<const QString*>(pointer));
     return FormBase::Perform(message, code, pointer);
+}
+
+// The aggregate is built once per load, behind the progress window.
+bool TViewSzacowanieProfil::buildAggregate()
+{
+    if (RData || ZagrProf->ZagrCount == 0)
+        return RData != nullptr;
+    auto* wait = new TViewWaitRaport(this);
+    wait->show();
+    const bool built = [&] {
+        try {
+            return BuildRData(wait);
+        } catch (...) {
+            wait->close();
+            throw;
+        }
+    }();
+    wait->close();
+    return built;
+}
+
+void TViewSzacowanieProfil::fillParams()
+{
+    const TCell* cell = DrawProfil->FGetCell(0, std::max(DrawProfil->row(), 1));
+    Params->Mode = 1;
+    Params->Id_profil = CurrentProfil;
+    Params->ProfilName = cell ? cell->Text : QString();
+    Params->RData = RData.get();
+    Params->ZagrProf = ZagrProf.get();
+}
+
+void TViewSzacowanieProfil::BSumaClick()
+{
+    buildAggregate();
+    if (ZagrProf->ZagrCount == 0 || !RData || RData->Count == 0) {
+        informationBox(QStringLiteral("Brak danych które można by zaprezentować na oknie \"Sumaryczna ocena ryzyka\""),
+                       QStringLiteral("Informacja"), this);
+        return;
+    }
+    if (CurrentProfil <= 0) {
+        informationBox(QStringLiteral("Brak wybranego profilu!"), QStringLiteral("Informacja"), this);
+        return;
+    }
+    fillParams();
+    (new TViewSumarycznaOcena(this, Params.get()))->show();
+}
+
+void TViewSzacowanieProfil::BStanKartaClick(bool detailed)
+{
+    BStanKarta->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { BStanKarta->setEnabled(true); });
+    if (ZagrProf->ProfCount == 0) {
+        informationBox(QStringLiteral("Brak wybranego profili!"), QStringLiteral("Informacja"), this);
+        return;
+    }
+    if (CurrentProfil < 1) {
+        informationBox(QStringLiteral("Brak wybranego profilu!"), QStringLiteral("Informacja"), this);
+        return;
+    }
+    buildAggregate();
+    if (ZagrProf->DorListCount == 0)
+        LoadDors();
+    fillParams();
+    (new TViewPracownik(this, detailed ? pkSzczegCard : pkStanCard, Params.get()))->show();
 }

@@ -43,6 +43,8 @@ public:
     void SBEditClick();
     void SBDelClick();
     void OcenyClick();
+    void BSumaClick();
+    void BStanKartaClick(bool detailed);
     void BProfileClick();
     int FindName(const QString* name) const;
     void ZagrChanged(int code);
@@ -88,5 +90,7 @@ private:
     void fillPairRow(int row, TZagrProf& occurrence);
     TZagrProf* currentOccurrence() const;
     void setColumnWidths();
+    bool buildAggregate();
+    void fillParams();
     bool m_shown = false;
 };

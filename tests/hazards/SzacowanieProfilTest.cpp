@@ -7,11 +7,15 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "hazards/SzacowanieProfil.h"
+#include "hazards/SumarycznaOcena.h"
+#include "reports/ReportRecords.h"
+#include "workplaces/Pracownicy.h"
 #include "platform/gui/testing/GuiTesting.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -185,6 +189,36 @@ TEST_F(SzacowanieProfilTest, WithoutTheCompanyHazardTableOnlyTheProfilesAreListe
     EXPECT_EQ(w->DrawProfil->FGetCols(0).mid(1), (QStringList{"Spawacz", "Tokarz"}));
     EXPECT_EQ(w->DrawPzp->FGetCols(0).mid(1), QStringList{""});
     EXPECT_FALSE(w->BSzczegolKarta->isEnabled());
+    w->close();
+}
+
+template <typename Window>
+Window* openedWindow()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* window = qobject_cast<Window*>(widget))
+            return window;
+    return nullptr;
+}
+
+TEST_F(SzacowanieProfilTest, SummaryAndCardButtonsOpenTheirWindowsForTheChosenProfile)
+{
+    auto* w = open();
+    w->BSuma->click();
+    auto* summary = openedWindow<TViewSumarycznaOcena>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(w->Params->Id_profil, spawacz);
+    EXPECT_EQ(w->Params->ProfilName, "Spawacz");
+    EXPECT_EQ(w->Params->RData, w->RData.get());
+    ASSERT_NE(w->RData, nullptr);
+    summary->close();
+    gui_testing::processEvents();
+    w->BSzczegolKarta->click();
+    auto* wizard = openedWindow<TViewPracownik>();
+    ASSERT_NE(wizard, nullptr);
+    wizard->close();
+    gui_testing::processEvents();
+    EXPECT_TRUE(w->BStanKarta->isEnabled());
     w->close();
 }
 
