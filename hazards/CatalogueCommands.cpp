@@ -30,3 +30,24 @@ bool findFromNextRow(TDrawGridEx* grid, int column, const QString& text, TPosFin
         return true;
     return start != first && grid->FindValue(column, text, true, true, position, first, true);
 }
+
+bool dropCurrentRow(TDrawGridEx* grid)
+{
+    if (grid->RowCount() - grid->FixedRows() == 1) {
+        TCell* cell = grid->FGetCell(0, 1);
+        cell->FSetText(QString());
+        cell->Data = nullptr;
+        return false;
+    }
+    grid->DelRow(grid->row());
+    return true;
+}
+
+void appendRecordRow(TDrawGridEx* grid, void* record, const QString& text)
+{
+    if (grid->FGetCell(0, grid->RowCount() - 1)->Data)
+        grid->AddRow();
+    TCell* cell = grid->FGetCell(0, grid->RowCount() - 1);
+    cell->Data = record;
+    cell->FSetText(text);
+}

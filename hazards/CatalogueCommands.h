@@ -33,3 +33,20 @@ bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool
 // row after the last), trimmed and upper-cased, once more from the first data row when nothing
 // matched; a match becomes the current row.
 bool findFromNextRow(TDrawGridEx* grid, int column, const QString& text, TPosFind position);
+
+// Where the item stands in the catalogue's set; -1 for none.
+template <class Set, class Item>
+int indexInSet(Set& set, const Item* item)
+{
+    for (int i = 0; item && i < set.Count; ++i)
+        if (set.Get(i) == item)
+            return i;
+    return -1;
+}
+
+// Takes the current row out of a one-column catalogue grid; the only data row is blanked instead,
+// the grid keeping one. Answers whether data rows remain.
+bool dropCurrentRow(TDrawGridEx* grid);
+
+// Shows the record in the grid's last row, adding one unless that row is still blank.
+void appendRecordRow(TDrawGridEx* grid, void* record, const QString& text);

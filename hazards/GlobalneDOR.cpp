@@ -308,22 +308,13 @@ void TViewGlobalneDOR::BUsunClick()
                   "Usuwaie wzorcowych działaniań ograniczających ryzyko", MsgIcon::Information, this))
         return;
     TDor* dor = currentDor();
-    int index = -1;
-    for (int i = 0; dor && i < Dory->Count; ++i)
-        if (Dory->Get(i) == dor)
-            index = i;
+    const int index = indexInSet(*Dory, dor);
     if (index < 0)
         return;
     if (!writeThrough<TDorSession>(this, [&](TDorSession& s) { s.DeleteDor(*dor); }))
         return;
-    if (DrawDOR->RowCount() - DrawDOR->FixedRows() == 1) {
-        TCell* cell = DrawDOR->FGetCell(0, 1);
-        cell->FSetText(QString());
-        cell->Data = nullptr;
+    if (!dropCurrentRow(DrawDOR))
         setRowButtons(false);
-    } else {
-        DrawDOR->DelRow(DrawDOR->row());
-    }
     Dory->Delete(index);
 }
 
@@ -410,11 +401,7 @@ void TViewGlobalneDOR::addDor(const TDor& given)
         return;
     TDor* added = Dory->Get(Dory->Add());
     copyDorFields(*added, written);
-    if (DrawDOR->FGetCell(0, DrawDOR->RowCount() - 1)->Data)
-        DrawDOR->AddRow();
-    TCell* cell = DrawDOR->FGetCell(0, DrawDOR->RowCount() - 1);
-    cell->Data = added;
-    cell->FSetText(added->Opis);
+    appendRecordRow(DrawDOR, added, added->Opis);
     setRowButtons(true);
 }
 

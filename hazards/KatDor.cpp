@@ -157,22 +157,13 @@ void TView_KatDor::BUsunClick()
                   "Usuwaie kategorii...", MsgIcon::Information, this))
         return;
     TKatDor* category = currentCategory();
-    int index = -1;
-    for (int i = 0; category && i < Kategorie->Count; ++i)
-        if (Kategorie->Get(i) == category)
-            index = i;
+    const int index = indexInSet(*Kategorie, category);
     if (index < 0)
         return;
     if (!writeThrough<TDorKatSession>(this, [&](TDorKatSession& s) { s.DeleteKatDor(*category); }))
         return;
-    if (DrawKat->RowCount() - DrawKat->FixedRows() == 1) {
-        TCell* cell = DrawKat->FGetCell(0, 1);
-        cell->FSetText(QString());
-        cell->Data = nullptr;
+    if (!dropCurrentRow(DrawKat))
         setRowButtons(false);
-    } else {
-        DrawKat->DelRow(DrawKat->row());
-    }
     Kategorie->Delete(index);
 }
 
@@ -221,12 +212,7 @@ void TView_KatDor::addCategory(const TKatDor& given)
         return;
     TKatDor* added = Kategorie->Get(Kategorie->Add());
     *added = written;
-    const int last = DrawKat->RowCount() - 1;
-    if (DrawKat->FGetCell(0, last)->Data)
-        DrawKat->AddRow();
-    TCell* cell = DrawKat->FGetCell(0, DrawKat->RowCount() - 1);
-    cell->Data = added;
-    cell->FSetText(added->Nazwa);
+    appendRecordRow(DrawKat, added, added->Nazwa);
     setRowButtons(true);
 }
 
