@@ -10,6 +10,7 @@
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
+#include "registers/RaportUniversal.h"
 #include "reports/Reportviewer.h"
 #include "reports/ViewChoiceDate.h"
 
@@ -18,17 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-TQRLabel* label(TQRBand* band, int left, int top, int width, int height, double points, const QString& caption)
-{
-    auto* item = new TQRLabel(band, caption);
-    item->Left = left;
-    item->Top = top;
-    item->Width = width;
-    item->Height = height;
-    item->Font = mappedFont(QStringLiteral("Arial"), points);
-    return item;
-}
 
 const QString Title = QStringLiteral("Rejestr niezgodności i działań korygujących");
 
@@ -72,34 +62,21 @@ void TRaport_Niezgoda::buildReport()
     QuickRep1->ReportTitle = Title;
     PageHeaderBand1 = new TQRBand(QuickRep1.get(), rbPageHeader);
     PageHeaderBand1->Height = 58;
-    QRData = label(PageHeaderBand1, 850, 16, 158, 17, 10, QStringLiteral("Data wydruku : yyyy-mm-dd"));
+    QRData = AddListLabel(PageHeaderBand1, 850, 16, 158, 17, 10, QStringLiteral("Data wydruku : yyyy-mm-dd"));
     QRData->WordWrap = true;
-    QRGridNiezgoda = new TQRGridEx(QuickRep1.get());
-    QRGridNiezgoda->DataType = dtCustom;
-    QRGridNiezgoda->Height = 14;
-    QRGridNiezgoda->Font = mappedFont(QStringLiteral("Arial"), 8);
-    QRGridNiezgoda->SetCopyOptions({copText, copFontStyle, copAlignment});
-    QRGridNiezgoda->FSetRowCount(1);
-    QRGridNiezgoda->FSetDefaultColCount(1);
-    QRGridNiezgoda->Loaded();
+    QRGridNiezgoda = AddListTable(QuickRep1.get());
     GroupHeaderBand1 = new TQRBand(QuickRep1.get(), rbGroupHeader);
     GroupHeaderBand1->Height = 86;
     QRGridNiezgoda->HeaderBand = GroupHeaderBand1;
-    QRLabel2 = label(GroupHeaderBand1, 296, 2, 449, 25, 16, Title);
+    QRLabel2 = AddListLabel(GroupHeaderBand1, 296, 2, 449, 25, 16, Title);
     QRLabel2->Font.setBold(true);
     QRLabel2->WordWrap = true;
-    QRLabel28 = label(GroupHeaderBand1, 8, 52, 120, 17, 10, QStringLiteral("Metoda szacowania:"));
+    QRLabel28 = AddListLabel(GroupHeaderBand1, 8, 52, 120, 17, 10, QStringLiteral("Metoda szacowania:"));
     QRLabel28->AutoSize = true;
-    QRMetoda = label(GroupHeaderBand1, 137, 52, 120, 17, 10, QString());
+    QRMetoda = AddListLabel(GroupHeaderBand1, 137, 52, 120, 17, 10, QString());
     QRMetoda->Font.setBold(true);
     QRMetoda->AutoSize = true;
-    PageFooterBand1 = new TQRBand(QuickRep1.get(), rbPageFooter);
-    PageFooterBand1->Height = 69;
-    QRLabel1 = label(PageFooterBand1, 8, 15, 100, 15, 8, QStringLiteral("Strona :"));
-    QRPageCount = label(PageFooterBand1, 8, 32, 100, 15, 8, QString());
-    QRPageCount->AutoSize = true;
-    QRWersja = label(PageFooterBand1, 576, 40, 432, 15, 8, QString());
-    QRWersja->AutoSize = true;
+    PageFooterBand1 = AddListFooter(QuickRep1.get(), QRLabel1, QRPageCount, QRWersja);
     QRGridNiezgoda->BeforePrint = [this](TQRBand*, bool&) { QRGridNiezgodaAfterPrint(); };
     QRGridNiezgoda->AfterPrint = [this](TQRBand*, bool) { QRGridNiezgodaAfterPrint(); };
 }
@@ -132,38 +109,15 @@ void TRaport_Niezgoda::QRGridNiezgodaAfterPrint()
 
 int TRaport_Niezgoda::ExportWord(const QString& path)
 {
-    if (path.isEmpty())
-        return 1;
-    const HourglassCursor hourglass;
-    TQRMakeWord exporter(QRGridNiezgoda);
-    if (!exporter.DocumentReady())
-        exporter.OpenDocument();
-    if (!exporter.DocumentReady())
-        return 1;
-    const auto fontOf = [](const TQRLabel* item) { return std::optional<TQRTextFont>(TQRTextFont::of(*item)); };
-    if (QRData->Enabled) {
-        exporter.SetSeekView(2);
-        exporter.AddHeaderFooterText(QRData->Caption, 1, fontOf(QRData), Qt::white);
-        exporter.SetSeekView(0);
-    }
-    exporter.SetSeekView(1);
-    exporter.AddPageNumbers(0, true);
-    exporter.SetSeekView(0);
-    if (QRWersja->Enabled) {
-        exporter.SetSeekView(1);
-        exporter.AddHeaderFooterText(QStringLiteral("\n") + QRWersja->Caption, 1, fontOf(QRWersja), Qt::white);
-        exporter.SetSeekView(0);
-    }
-    exporter.AddText(QRLabel2->Caption + QStringLiteral("\n\n"), 2, fontOf(QRLabel2), Qt::white);
-    exporter.AddText(QRLabel28->Caption + QStringLiteral("  "), 0, fontOf(QRLabel28), Qt::white);
-    exporter.AddText(QRMetoda->Caption + QStringLiteral("\n\n"), 0, fontOf(QRMetoda), Qt::white);
-    if (QRGridNiezgoda->GetReady()) {
-        exporter.ExportGrid(QRGridNiezgoda);
-        exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
-    }
-    exporter.SaveAs(path);
-    exporter.CloseDocument();
-    return 0;
+    return ExportListDocument(QRGridNiezgoda, QRData, QRWersja, path, [this](TQRMakeWord& exporter) {
+        exporter.AddText(QRLabel2->Caption + QStringLiteral("\n\n"), 2, TQRTextFont::of(*QRLabel2), Qt::white);
+        exporter.AddText(QRLabel28->Caption + QStringLiteral("  "), 0, TQRTextFont::of(*QRLabel28), Qt::white);
+        exporter.AddText(QRMetoda->Caption + QStringLiteral("\n\n"), 0, TQRTextFont::of(*QRMetoda), Qt::white);
+        if (QRGridNiezgoda->GetReady()) {
+            exporter.ExportGrid(QRGridNiezgoda);
+            exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
+        }
+    });
 }
 
 void PrintNonconformityRegister(QWidget* window, TDrawGridPro* grid)

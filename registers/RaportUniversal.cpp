@@ -9,6 +9,7 @@
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
+#include "reports/ReportItems.h"
 #include "reports/ViewChoiceDate.h"
 
 #include <algorithm>
@@ -19,17 +20,6 @@ const TOptions& options()
 {
     static const TOptions defaults;
     return RiskStore && RiskStore->Options ? *RiskStore->Options : defaults;
-}
-
-TQRLabel* label(TQRBand* band, int left, int top, int width, int height, double points, const QString& caption)
-{
-    auto* item = new TQRLabel(band, caption);
-    item->Left = left;
-    item->Top = top;
-    item->Width = width;
-    item->Height = height;
-    item->Font = mappedFont(QStringLiteral("Arial"), points);
-    return item;
 }
 
 bool countsAsPlace(const TTreeData* place)
@@ -60,30 +50,17 @@ void TRaport_Universal::buildReport()
     QuickRep1->Options.LastPageFooter = true;
     PageHeaderBand1 = new TQRBand(QuickRep1.get(), rbPageHeader);
     PageHeaderBand1->Height = 58;
-    QRData = label(PageHeaderBand1, 842, 16, 158, 17, 10, QStringLiteral("Data wydruku : yyyy-mm-dd"));
+    QRData = AddListLabel(PageHeaderBand1, 842, 16, 158, 17, 10, QStringLiteral("Data wydruku : yyyy-mm-dd"));
     QRData->WordWrap = true;
-    QRGridUniversal = new TQRGridEx(QuickRep1.get());
-    QRGridUniversal->DataType = dtCustom;
-    QRGridUniversal->Height = 14;
-    QRGridUniversal->Font = mappedFont(QStringLiteral("Arial"), 8);
-    QRGridUniversal->SetCopyOptions({copText, copFontStyle, copAlignment});
-    QRGridUniversal->FSetRowCount(1);
-    QRGridUniversal->FSetDefaultColCount(1);
-    QRGridUniversal->Loaded();
+    QRGridUniversal = AddListTable(QuickRep1.get());
     GroupHeaderBand1 = new TQRBand(QuickRep1.get(), rbGroupHeader);
     GroupHeaderBand1->Height = 54;
     QRGridUniversal->HeaderBand = GroupHeaderBand1;
-    QRTitleLabel = label(GroupHeaderBand1, 8, 2, 996, 25, 16, QStringLiteral("Tytuł"));
+    QRTitleLabel = AddListLabel(GroupHeaderBand1, 8, 2, 996, 25, 16, QStringLiteral("Tytuł"));
     QRTitleLabel->Font.setBold(true);
     QRTitleLabel->WordWrap = true;
     QRTitleLabel->AutoStretch = true;
-    PageFooterBand1 = new TQRBand(QuickRep1.get(), rbPageFooter);
-    PageFooterBand1->Height = 69;
-    QRLabel1 = label(PageFooterBand1, 8, 15, 100, 15, 8, QStringLiteral("Strona :"));
-    QRPageCount = label(PageFooterBand1, 8, 32, 100, 15, 8, QString());
-    QRPageCount->AutoSize = true;
-    QRWersja = label(PageFooterBand1, 576, 40, 432, 15, 8, QString());
-    QRWersja->AutoSize = true;
+    PageFooterBand1 = AddListFooter(QuickRep1.get(), QRLabel1, QRPageCount, QRWersja);
     QRGridUniversal->BeforePrint = [this](TQRBand*, bool&) { Grid_Dzial1BeforePrint(); };
     QRGridUniversal->AfterPrint = [this](TQRBand*, bool) { Grid_Dzial1BeforePrint(); };
 }
@@ -190,8 +167,40 @@ int TRaport_Universal::ExportWord(const QString& path)
     return ExportListDocument(QRGridUniversal, QRData, QRWersja, QRTitleLabel, path);
 }
 
-int ExportListDocument(TQRGridEx* table, const TQRLabel* date, const TQRLabel* version, const TQRLabel* title,
-                       const QString& path)
+TQRLabel* AddListLabel(TQRBand* band, int left, int top, int width, int height, double points, const QString& caption)
+{
+    TQRLabel* item = addReportLabel(band, left, top, width, caption, points);
+    item->Height = height;
+    return item;
+}
+
+TQRGridEx* AddListTable(TQuickRep* report)
+{
+    auto* table = new TQRGridEx(report);
+    table->DataType = dtCustom;
+    table->Height = 14;
+    table->Font = mappedFont(QStringLiteral("Arial"), 8);
+    table->SetCopyOptions({copText, copFontStyle, copAlignment});
+    table->FSetRowCount(1);
+    table->FSetDefaultColCount(1);
+    table->Loaded();
+    return table;
+}
+
+TQRBand* AddListFooter(TQuickRep* report, TQRLabel*& pageLabel, TQRLabel*& pageCount, TQRLabel*& version)
+{
+    auto* band = new TQRBand(report, rbPageFooter);
+    band->Height = 69;
+    pageLabel = AddListLabel(band, 8, 15, 100, 15, 8, QStringLiteral("Strona :"));
+    pageCount = AddListLabel(band, 8, 32, 100, 15, 8, QString());
+    pageCount->AutoSize = true;
+    version = AddListLabel(band, 576, 40, 432, 15, 8, QString());
+    version->AutoSize = true;
+    return band;
+}
+
+int ExportListDocument(TQRGridEx* table, const TQRLabel* date, const TQRLabel* version, const QString& path,
+                       const std::function<void(TQRMakeWord&)>& body)
 {
     if (path.isEmpty())
         return 1;
@@ -201,10 +210,9 @@ int ExportListDocument(TQRGridEx* table, const TQRLabel* date, const TQRLabel* v
         exporter.OpenDocument();
     if (!exporter.DocumentReady())
         return 1;
-    const auto fontOf = [](const TQRLabel* item) { return std::optional<TQRTextFont>(TQRTextFont::of(*item)); };
     if (date->Enabled) {
         exporter.SetSeekView(2);
-        exporter.AddHeaderFooterText(date->Caption, 1, fontOf(date), Qt::white);
+        exporter.AddHeaderFooterText(date->Caption, 1, TQRTextFont::of(*date), Qt::white);
         exporter.SetSeekView(0);
     }
     exporter.SetSeekView(1);
@@ -212,14 +220,22 @@ int ExportListDocument(TQRGridEx* table, const TQRLabel* date, const TQRLabel* v
     exporter.SetSeekView(0);
     if (version->Enabled) {
         exporter.SetSeekView(1);
-        exporter.AddHeaderFooterText(QStringLiteral("\n") + version->Caption, 1, fontOf(version), Qt::white);
+        exporter.AddHeaderFooterText(QStringLiteral("\n") + version->Caption, 1, TQRTextFont::of(*version), Qt::white);
         exporter.SetSeekView(0);
     }
-    exporter.AddText(title->Caption + QStringLiteral("  "), 0, fontOf(title), Qt::white);
-    exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
-    exporter.ExportGrid(table);
-    exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
+    body(exporter);
     exporter.SaveAs(path);
     exporter.CloseDocument();
     return 0;
+}
+
+int ExportListDocument(TQRGridEx* table, const TQRLabel* date, const TQRLabel* version, const TQRLabel* title,
+                       const QString& path)
+{
+    return ExportListDocument(table, date, version, path, [&](TQRMakeWord& exporter) {
+        exporter.AddText(title->Caption + QStringLiteral("  "), 0, TQRTextFont::of(*title), Qt::white);
+        exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
+        exporter.ExportGrid(table);
+        exporter.AddText(QStringLiteral("\n\n"), 0, std::nullopt, Qt::white);
+    });
 }

@@ -11,6 +11,7 @@
 
 class TQRBand;
 class TQRLabel;
+class TQRMakeWord;
 class TQuickRep;
 class TSetTreeData;
 class TTreeData;
@@ -62,6 +63,21 @@ TRaport_Universal::TRaport_Universal(QWidget* owner, Grid* grid)
     : TRaport_Universal(owner, [grid](TQRGridEx* table) { *table = *grid; })
 {
 }
+
+// A label of the list prints in Arial of the given size.
+TQRLabel* AddListLabel(TQRBand* band, int left, int top, int width, int height, double points, const QString& caption);
+
+// The report table of a list print, copying a grid's text, font style and alignment.
+TQRGridEx* AddListTable(TQuickRep* report);
+
+// The footer of a list print: "Strona :", the page counter under it and the version line.
+TQRBand* AddListFooter(TQuickRep* report, TQRLabel*& pageLabel, TQRLabel*& pageCount, TQRLabel*& version);
+
+// The document of a list print: the print date in the header and the page numbers and version
+// line in the footer (each label only when enabled), then what body writes. 1 when the path is
+// empty or no document could be opened, else 0; throws when it cannot be written.
+int ExportListDocument(TQRGridEx* table, const TQRLabel* date, const TQRLabel* version, const QString& path,
+                       const std::function<void(TQRMakeWord&)>& body);
 
 // The document of a list report: the print date in the header and the page numbers and version
 // line in the footer (each label only when enabled), the title, then the table. 1 when the path is

@@ -14,6 +14,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/NumberFormat.h"
+#include "reports/ReportItems.h"
 #include "reports/ViewChoiceDate.h"
 
 #include <algorithm>
@@ -21,49 +22,6 @@
 namespace {
 
 constexpr int kBandWidth = 680;
-
-QFont reportFont(double points, bool bold = false)
-{
-    QFont font = mappedFont(QStringLiteral("Arial"), points);
-    font.setBold(bold);
-    return font;
-}
-
-TQRLabel* addLabel(TQRBand* band, int left, int top, int width, const QString& caption, double points = 10,
-                   bool bold = false, TAlignment alignment = taLeftJustify)
-{
-    auto* label = new TQRLabel(band, caption);
-    label->Left = left;
-    label->Top = top;
-    label->Width = width;
-    label->Height = 17;
-    label->Font = reportFont(points, bold);
-    label->Alignment = alignment;
-    return label;
-}
-
-TQRMemo* addMemo(TQRBand* band, int left, int top, int width, bool grows, double points = 10, bool bold = false)
-{
-    auto* memo = new TQRMemo(band);
-    memo->Left = left;
-    memo->Top = top;
-    memo->Width = width;
-    memo->Height = 17;
-    memo->Font = reportFont(points, bold);
-    memo->WordWrap = true;
-    memo->AutoStretch = grows;
-    return memo;
-}
-
-TQRShape* addFrame(TQRBand* band, int left, int width, int height)
-{
-    auto* frame = new TQRShape(band);
-    frame->Left = left;
-    frame->Top = -1;
-    frame->Width = width;
-    frame->Height = height;
-    return frame;
-}
 
 // The columns of the works table and of the place rows, overlapping at their edges.
 constexpr int kLpWidth = 60;
@@ -99,25 +57,25 @@ void TRaportCharakterProf::buildBands()
 {
     QuickRep1 = std::make_unique<TQuickRep>();
     QuickRep1->ReportTitle = QStringLiteral("Charakterystyka profilu pracy lub stanowiska");
-    QuickRep1->Font = reportFont(10);
+    QuickRep1->Font = cardFont(10);
     QuickRep1->OnStartPage = [this](TQuickRep*) { QuickRep1StartPage(); };
     QuickRep1->OnEndPage = [this](TQuickRep*) { QuickRep1StartPage(); };
 
     PageHeaderBand1 = new TQRBand(QuickRep1.get(), rbPageHeader);
     PageHeaderBand1->Height = 72;
-    QRLFirma = addLabel(PageHeaderBand1, 0, 0, 440, QString(), 8);
-    QRProfil = addLabel(PageHeaderBand1, 0, 16, 440, QStringLiteral("Nazwa profilu:"), 8);
-    QRData = addLabel(PageHeaderBand1, 440, 0, kBandWidth - 440, QStringLiteral("Data wydruku :"), 10, false,
+    QRLFirma = addReportLabel(PageHeaderBand1, 0, 0, 440, QString(), 8);
+    QRProfil = addReportLabel(PageHeaderBand1, 0, 16, 440, QStringLiteral("Nazwa profilu:"), 8);
+    QRData = addReportLabel(PageHeaderBand1, 440, 0, kBandWidth - 440, QStringLiteral("Data wydruku :"), 10, false,
                       taRightJustify);
 
     TitleBand1 = new TQRBand(QuickRep1.get(), rbTitle);
     TitleBand1->Height = 123;
-    QRLabel1 = addLabel(TitleBand1, 0, 8, kBandWidth, QuickRep1->ReportTitle, 14, true, taCenter);
+    QRLabel1 = addReportLabel(TitleBand1, 0, 8, kBandWidth, QuickRep1->ReportTitle, 14, true, taCenter);
     QRLabel1->Height = 24;
-    QRLabel2 = addLabel(TitleBand1, 0, 56, 100, QStringLiteral("Nazwa profilu:"));
-    QRNazwa = addLabel(TitleBand1, 102, 56, kBandWidth - 102, QString(), 10, true);
-    QRLabel3 = addLabel(TitleBand1, 0, 84, 100, QStringLiteral("Opis :"));
-    QROpis = addMemo(TitleBand1, 102, 84, 578, true);
+    QRLabel2 = addReportLabel(TitleBand1, 0, 56, 100, QStringLiteral("Nazwa profilu:"));
+    QRNazwa = addReportLabel(TitleBand1, 102, 56, kBandWidth - 102, QString(), 10, true);
+    QRLabel3 = addReportLabel(TitleBand1, 0, 84, 100, QStringLiteral("Opis :"));
+    QROpis = addReportMemo(TitleBand1, 102, 84, 578, true);
 
     QRChildBand1 = new TQRChildBand(QuickRep1.get(), TitleBand1);
     QRChildBand1->Height = 31;
@@ -125,24 +83,24 @@ void TRaportCharakterProf::buildBands()
     QRWymag->Width = 665;
     QRWymag->Height = 25;
     QRWymag->AutoStretch = true;
-    QRWymag->Font = reportFont(10);
+    QRWymag->Font = cardFont(10);
 
     buildWorkTables();
 
     QRBand1 = new TQRBand(QuickRep1.get(), rbSummary);
     QRBand1->Height = 150;
     const QString dots(48, QLatin1Char('.'));
-    QRLabel26 = addLabel(QRBand1, 0, 100, kBandWidth / 2, dots, 10, false, taCenter);
-    QRLabel17 = addLabel(QRBand1, 0, 120, kBandWidth / 2, QStringLiteral("Kartę opracował"), 8, false, taCenter);
-    QRLabel20 = addLabel(QRBand1, kBandWidth / 2, 100, kBandWidth / 2, dots, 10, false, taCenter);
-    QRLabel25 = addLabel(QRBand1, kBandWidth / 2, 120, kBandWidth / 2, QStringLiteral("Zatwierdzono przez"), 8, false,
+    QRLabel26 = addReportLabel(QRBand1, 0, 100, kBandWidth / 2, dots, 10, false, taCenter);
+    QRLabel17 = addReportLabel(QRBand1, 0, 120, kBandWidth / 2, QStringLiteral("Kartę opracował"), 8, false, taCenter);
+    QRLabel20 = addReportLabel(QRBand1, kBandWidth / 2, 100, kBandWidth / 2, dots, 10, false, taCenter);
+    QRLabel25 = addReportLabel(QRBand1, kBandWidth / 2, 120, kBandWidth / 2, QStringLiteral("Zatwierdzono przez"), 8, false,
                          taCenter);
 
     PageFooterBand1 = new TQRBand(QuickRep1.get(), rbPageFooter);
     PageFooterBand1->Height = 69;
-    QRLabel4 = addLabel(PageFooterBand1, 0, 16, 100, QStringLiteral("Strona :"));
-    QRPageCount = addLabel(PageFooterBand1, 0, 34, 100, QString());
-    QRWersja = addLabel(PageFooterBand1, 200, 34, kBandWidth - 200, QString(), 8, false, taRightJustify);
+    QRLabel4 = addReportLabel(PageFooterBand1, 0, 16, 100, QStringLiteral("Strona :"));
+    QRPageCount = addReportLabel(PageFooterBand1, 0, 34, 100, QString());
+    QRWersja = addReportLabel(PageFooterBand1, 200, 34, kBandWidth - 200, QString(), 8, false, taRightJustify);
 
     for (TQRBand* band : {TitleBand1, static_cast<TQRBand*>(QRChildBand1), HeaderPzp, static_cast<TQRBand*>(DetailPzp),
                           HeaderPzpMop, static_cast<TQRBand*>(DetailPzp2), static_cast<TQRBand*>(DetailPzpMop),
@@ -158,22 +116,22 @@ void TRaportCharakterProf::buildWorkTables()
     HeaderPzp = new TQRBand(report, rbGroupHeader);
     HeaderPzp->Height = 72;
     DetailPzp->HeaderBand = HeaderPzp;
-    QRLabel5 = addLabel(HeaderPzp, 0, 12, kBandWidth,
+    QRLabel5 = addReportLabel(HeaderPzp, 0, 12, kBandWidth,
                         QStringLiteral("Prace i zadania pracownika wykonywane w ramach tego profilu pracy/stanowiska:"));
     const int lefts[3] = {0, kNameLeft, kShareLeft};
     const int widths[3] = {kLpWidth, kNameWidth, kShareWidth};
     for (int column = 0; column < 3; ++column) {
-        auto* frame = addFrame(HeaderPzp, lefts[column], widths[column], 25);
+        auto* frame = addReportFrame(HeaderPzp, lefts[column], widths[column], 25);
         frame->Top = 47;
     }
-    addLabel(HeaderPzp, 4, 51, kLpWidth - 8, QStringLiteral("Lp."), 10, true);
-    addLabel(HeaderPzp, kNameLeft + 4, 51, kNameWidth - 8, QStringLiteral("Nazwa pracy lub zadania"), 10, true);
-    addLabel(HeaderPzp, lefts[2] + 4, 51, kShareWidth - 8, QStringLiteral("Udział %"), 10, true, taRightJustify);
+    addReportLabel(HeaderPzp, 4, 51, kLpWidth - 8, QStringLiteral("Lp."), 10, true);
+    addReportLabel(HeaderPzp, kNameLeft + 4, 51, kNameWidth - 8, QStringLiteral("Nazwa pracy lub zadania"), 10, true);
+    addReportLabel(HeaderPzp, lefts[2] + 4, 51, kShareWidth - 8, QStringLiteral("Udział %"), 10, true, taRightJustify);
     for (int column = 0; column < 3; ++column)
-        PzpFrames.push_back(addFrame(DetailPzp, lefts[column], widths[column], 25));
-    QRRecord = addLabel(DetailPzp, 4, 3, kLpWidth - 8, QString());
-    QRPzpOpis = addMemo(DetailPzp, kNameLeft + 4, 3, 505, false);
-    QRUdzial = addLabel(DetailPzp, lefts[2] + 4, 3, kShareWidth - 8, QString(), 10, false, taRightJustify);
+        PzpFrames.push_back(addReportFrame(DetailPzp, lefts[column], widths[column], 25));
+    QRRecord = addReportLabel(DetailPzp, 4, 3, kLpWidth - 8, QString());
+    QRPzpOpis = addReportMemo(DetailPzp, kNameLeft + 4, 3, 505, false);
+    QRUdzial = addReportLabel(DetailPzp, lefts[2] + 4, 3, kShareWidth - 8, QString(), 10, false, taRightJustify);
     DetailPzp->OnNeedData = [this](TQRSubDetail*, bool& more) { DetailPzpNeedData(more); };
 
     DetailPzp2 = new TQRSubDetail(report);
@@ -181,17 +139,17 @@ void TRaportCharakterProf::buildWorkTables()
     HeaderPzpMop = new TQRBand(report, rbGroupHeader);
     HeaderPzpMop->Height = 53;
     DetailPzp2->HeaderBand = HeaderPzpMop;
-    QRLabel6 = addLabel(HeaderPzpMop, 0, 24, kBandWidth,
+    QRLabel6 = addReportLabel(HeaderPzpMop, 0, 24, kBandWidth,
                         QStringLiteral("Rozkład poszczególnych prac i zadań w miejscach  i obszarach przedsiębiorstwa:"));
-    QRPzpOpis2 = addMemo(DetailPzp2, 0, 20, 665, true, 10, true);
+    QRPzpOpis2 = addReportMemo(DetailPzp2, 0, 20, 665, true, 10, true);
     DetailPzp2->OnNeedData = [this](TQRSubDetail*, bool& more) { DetailPzp2NeedData(more); };
 
     DetailPzpMop = new TQRSubDetail(report, DetailPzp2);
     DetailPzpMop->Height = 24;
-    MopFrames.push_back(addFrame(DetailPzpMop, 0, kShareLeft + 1, 26));
-    MopFrames.push_back(addFrame(DetailPzpMop, kShareLeft, kShareWidth, 26));
-    QRPzpOpis3 = addMemo(DetailPzpMop, 4, 3, 577, false);
-    QRUdzial2 = addLabel(DetailPzpMop, kShareLeft + 4, 3, kShareWidth - 8, QString(), 10, false, taRightJustify);
+    MopFrames.push_back(addReportFrame(DetailPzpMop, 0, kShareLeft + 1, 26));
+    MopFrames.push_back(addReportFrame(DetailPzpMop, kShareLeft, kShareWidth, 26));
+    QRPzpOpis3 = addReportMemo(DetailPzpMop, 4, 3, 577, false);
+    QRUdzial2 = addReportLabel(DetailPzpMop, kShareLeft + 4, 3, kShareWidth - 8, QString(), 10, false, taRightJustify);
     DetailPzpMop->OnNeedData = [this](TQRSubDetail*, bool& more) { DetailPzpMopNeedData(more); };
 }
 

@@ -17,6 +17,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/NumberFormat.h"
+#include "reports/ReportItems.h"
 #include "reports/ReportRecords.h"
 #include "reports/CardDocument.h"
 #include "reports/ViewChoiceDate.h"
@@ -33,13 +34,7 @@ constexpr int kTableWidths[4] = {50, 400, 130, 100};
 TQRLabel* addLabel(TQRBand* band, int left, int top, int width, const QString& caption, double points = 10,
                    bool bold = false, TAlignment alignment = taLeftJustify)
 {
-    auto* label = new TQRLabel(band, caption);
-    label->Left = left;
-    label->Top = top;
-    label->Width = width;
-    label->Height = 17;
-    label->Font = cardFont(points, bold);
-    label->Alignment = alignment;
+    TQRLabel* label = addReportLabel(band, left, top, width, caption, points, bold, alignment);
     label->WordWrap = true;
     label->AutoStretch = true;
     return label;
@@ -48,25 +43,13 @@ TQRLabel* addLabel(TQRBand* band, int left, int top, int width, const QString& c
 template <class Memo = TQRMemo>
 Memo* addMemo(TQRBand* band, int left, int top, int width, double points = 10, bool bold = false)
 {
-    auto* memo = new Memo(band);
-    memo->Left = left;
-    memo->Top = top;
-    memo->Width = width;
-    memo->Height = 17;
-    memo->Font = cardFont(points, bold);
-    memo->WordWrap = true;
-    memo->AutoStretch = true;
-    return memo;
+    return addReportMemo<Memo>(band, left, top, width, true, points, bold);
 }
 
+// The card's cells overlap their right neighbour by one point.
 TQRShape* addFrame(TQRBand* band, int left, int width, int height)
 {
-    auto* frame = new TQRShape(band);
-    frame->Left = left;
-    frame->Top = -1;
-    frame->Width = width + 1;
-    frame->Height = height;
-    return frame;
+    return addReportFrame(band, left, width + 1, height);
 }
 
 TQRChildBand* addChild(TQuickRep* report, TQRBand* parent, int height)
@@ -108,13 +91,6 @@ QString riskLevel(double value)
 }
 
 } // namespace
-
-QFont cardFont(double points, bool bold)
-{
-    QFont font = mappedFont(QStringLiteral("Arial"), points);
-    font.setBold(bold);
-    return font;
-}
 
 CardReport::CardReport(QWidget* owner, TOcena* ocena, std::vector<std::unique_ptr<TNazwaOpis>> employees,
                        TOcenaParams* params, bool detailed)

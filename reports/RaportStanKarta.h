@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportItems.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class QFont;
 class QWidget;
 class TDor;
 class TNazwaOpis;
@@ -27,9 +28,6 @@ class TRDataPLNorma;
 class TRDataRScore;
 class TRiskDataPN;
 class TZagrProf;
-
-// The cards' face in points, as the installed family stands in for it.
-QFont cardFont(double points, bool bold = false);
 
 // What both risk-assessment cards of a job profile share: the report with its bands, filled from
 // the print parameters' records of the profile, the register entry of the title page and the
