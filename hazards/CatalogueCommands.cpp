@@ -51,3 +51,14 @@ void appendRecordRow(TDrawGridEx* grid, void* record, const QString& text)
     cell->Data = record;
     cell->FSetText(text);
 }
+
+TDrawGridEx* newCatalogueGrid(QWidget* parent, const char* name, int columns)
+{
+    auto* grid = new TDrawGridEx(parent);
+    grid->setObjectName(name);
+    grid->FSetColCount(columns);
+    grid->FSetFixedCols(0);
+    grid->FSetFixedRows(1);
+    grid->FSetAutoNumber(false);
+    return grid;
+}

@@ -111,13 +111,8 @@ void TViewGlobalneDOR::buildUi()
     layout->addLayout(filter);
     layout->addWidget(buildSearch());
 
-    DrawDOR = new TDrawGridEx(this);
-    DrawDOR->setObjectName("DrawDOR");
+    DrawDOR = newCatalogueGrid(this, "DrawDOR", 1);
     DrawDOR->TextDecode = true;
-    DrawDOR->FSetColCount(1);
-    DrawDOR->FSetFixedCols(0);
-    DrawDOR->FSetFixedRows(1);
-    DrawDOR->FSetAutoNumber(false);
     DrawDOR->FSetColSort(true);
     DrawDOR->setDefaultRowHeight(16);
     DrawDOR->setOptions(DrawDOR->options() | goRowSelect);

@@ -46,12 +46,7 @@ TView_KatDor::~TView_KatDor() = default;
 void TView_KatDor::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    DrawKat = new TDrawGridEx(this);
-    DrawKat->setObjectName("DrawKat");
-    DrawKat->FSetColCount(1);
-    DrawKat->FSetFixedCols(0);
-    DrawKat->FSetFixedRows(1);
-    DrawKat->FSetAutoNumber(false);
+    DrawKat = newCatalogueGrid(this, "DrawKat", 1);
     DrawKat->setDefaultRowHeight(18);
     DrawKat->setOptions(DrawKat->options() | goRowSelect);
     DrawKat->Loaded();

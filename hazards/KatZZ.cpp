@@ -120,12 +120,7 @@ void TView_KatZZ::buildUi()
         groupLayout->addWidget(b);
     layout->addWidget(group);
 
-    SgZagroz = new TDrawGridEx(this);
-    SgZagroz->setObjectName("SgZagroz");
-    SgZagroz->FSetColCount(3);
-    SgZagroz->FSetFixedCols(0);
-    SgZagroz->FSetFixedRows(1);
-    SgZagroz->FSetAutoNumber(false);
+    SgZagroz = newCatalogueGrid(this, "SgZagroz", 3);
     SgZagroz->setOptions(SgZagroz->options() | goRowSelect);
     SgZagroz->Loaded();
     SgZagroz->FSetRowCount(2);
@@ -437,12 +432,7 @@ void TView_KatZZ_Choice::buildUi()
     grid->addWidget(options, 2, 0, 1, 2);
     layout->addWidget(search);
 
-    SgZagroz = new TDrawGridEx(this);
-    SgZagroz->setObjectName("SgZagroz");
-    SgZagroz->FSetColCount(4);
-    SgZagroz->FSetFixedCols(0);
-    SgZagroz->FSetFixedRows(1);
-    SgZagroz->FSetAutoNumber(false);
+    SgZagroz = newCatalogueGrid(this, "SgZagroz", 4);
     SgZagroz->FSetColSort(true);
     SgZagroz->FSetImageList(m_images.get());
     SgZagroz->setOptions(SgZagroz->options() | goRowSelect);

@@ -2,6 +2,7 @@
 
 #include "components/DrawGridEx.h"
 #include "components/QRGridEx.h"
+#include "hazards/CatalogueCommands.h"
 #include "registers/RaportUniversal.h"
 
 #include <QHBoxLayout>
@@ -50,12 +51,7 @@ TView_Long_Opis::TView_Long_Opis(QWidget* owner) : FormBase(owner, FormKind::Mdi
 void TView_Long_Opis::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    DrawOpis = new TDrawGridEx(this);
-    DrawOpis->setObjectName("DrawOpis");
-    DrawOpis->FSetColCount(2);
-    DrawOpis->FSetFixedCols(0);
-    DrawOpis->FSetFixedRows(1);
-    DrawOpis->FSetAutoNumber(false);
+    DrawOpis = newCatalogueGrid(this, "DrawOpis", 2);
     DrawOpis->FSetWordWrap(true);
     DrawOpis->FSetWrapLine(8);
     TFont header{QFont("Arial"), QColor(0, 0, 128)};

@@ -5,6 +5,7 @@
 #include "registers/RaportUniversal.h"
 #include "data/Nds.h"
 #include "data/RiskStore.h"
+#include "hazards/CatalogueCommands.h"
 #include "hazards/ViewNDSEdit.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
@@ -41,13 +42,8 @@ TView_NDS::~TView_NDS()
 void TView_NDS::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    DrawNDS = new TDrawGridEx(this);
-    DrawNDS->setObjectName("DrawNDS");
+    DrawNDS = newCatalogueGrid(this, "DrawNDS", 2);
     DrawNDS->TextDecode = true;
-    DrawNDS->FSetColCount(2);
-    DrawNDS->FSetFixedCols(0);
-    DrawNDS->FSetFixedRows(1);
-    DrawNDS->FSetAutoNumber(false);
     DrawNDS->setOptions(DrawNDS->options() | goRowSelect);
     DrawNDS->Loaded();
     DrawNDS->OnDblClick = guarded([this](QObject*) { BEditClick(); });

@@ -61,12 +61,7 @@ TView_ZagrOpis::TView_ZagrOpis(QWidget* owner, const int& kind) : FormBase(owner
 void TView_ZagrOpis::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    DrawOpis = new TDrawGridEx(this);
-    DrawOpis->setObjectName("DrawOpis");
-    DrawOpis->FSetColCount(2);
-    DrawOpis->FSetFixedCols(0);
-    DrawOpis->FSetFixedRows(1);
-    DrawOpis->FSetAutoNumber(false);
+    DrawOpis = newCatalogueGrid(this, "DrawOpis", 2);
     DrawOpis->FSetColSort(true);
     DrawOpis->setDefaultRowHeight(18);
     DrawOpis->setOptions(DrawOpis->options() | goRowSelect);
