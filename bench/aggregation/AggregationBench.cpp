@@ -5,48 +5,23 @@
 // Usage: bench_aggregation (no arguments); the company is made in a temporary folder, or kept in
 // BENCH_DATA/aggregation and reused. Prints "ratio <name> <ours/raw>"; the goal is at most 3.
 
+#include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
 #include "data/RiskStore.h"
 #include "hazards/ProfileAggregation.h"
-#include "platform/system/MessageSink.h"
 #include "registers/ProfileSummaryData.h"
 #include "reports/ProfileRisk.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-class PrintingSink : public MessageSink {
-public:
-    MsgAnswer show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-};
-
-// The fastest of three runs, in milliseconds.
-double best(const std::function<void()>& run)
-{
-    double fastest = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
 
 // Steps a select over the attached table files to its end, reading every column; the rows.
 long long stepRaw(const QString& folder, const QStringList& files, const QString& select)
@@ -103,8 +78,7 @@ int main(int argc, char** argv)
     PrintingSink sink;
     installMessageSink(&sink);
     QTemporaryDir temporary;
-    const QString kept = qEnvironmentVariable("BENCH_DATA");
-    const QString folder = kept.isEmpty() ? temporary.path() : QDir(kept).absoluteFilePath("aggregation");
+    const QString folder = benchFolder(temporary, "aggregation");
     const int firm = 1;
     if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
         CompanySizes sizes;
@@ -123,13 +97,13 @@ int main(int argc, char** argv)
     const QStringList joined{"Prof_" + c + ".db", "MopPzpProf_" + c + ".db", "Zagr_" + c + ".db"};
     for (int method : {0, 1}) {
         store.Options->SetMethod(method);
-        const double raw = best([&] { stepRaw(dir, joined, rawSelect(firm, method == 0)); });
-        const double aggregate = best([&] {
+        const double raw = fastestMs(3, [&] { stepRaw(dir, joined, rawSelect(firm, method == 0)); });
+        const double aggregate = fastestMs(3, [&] {
             ProfileAggregation a(firm, method, store.Threshold, dir);
             a.LoadZagrProf();
             a.BuildRData();
         });
-        const double summary = best([&] {
+        const double summary = fastestMs(3, [&] {
             ProfileSummaryData s(firm, method, dir);
             s.LoadZagrProf();
             s.BuildRData();
@@ -140,14 +114,14 @@ int main(int argc, char** argv)
     store.Options->SetMethod(0);
     ProfileAggregation loaded(firm, 0, store.Threshold, dir);
     loaded.LoadZagrProf();
-    const double dors = best([&] {
+    const double dors = fastestMs(3, [&] {
         loaded.ZagrProf->TakeDorList(nullptr, 0);
         for (auto& occurrence : loaded.ZagrProf->Zagr)
             if (occurrence)
                 occurrence->Dors.clear();
         loaded.LoadDors();
     });
-    const double rawDors = best([&] {
+    const double rawDors = fastestMs(3, [&] {
         stepRaw(dir, {"DorZagr_" + c + ".db", "Dor_0.db"},
                 "select l.Id_zagr, l.Id_dor, d.Opis from s0.records as l, s1.records as d where l.Id_dor = d.Id_dor");
     });

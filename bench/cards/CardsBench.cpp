@@ -5,6 +5,7 @@
 // Usage: bench_cards (no arguments); the company is made in a temporary folder, or kept in
 // BENCH_DATA/cards and reused. Prints "ratio card_stan <ours/plain>"; the goal is at most 2.
 
+#include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
@@ -12,43 +13,18 @@
 #include "platform/report/QRShape.h"
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
-#include "platform/system/MessageSink.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/ReportRecords.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-class PrintingSink : public MessageSink {
-public:
-    MsgAnswer show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-};
-
-double best(const std::function<void()>& run)
-{
-    double fastest = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
 
 // The profile with the most aggregate records, and their number.
 std::pair<int, int> largestProfile(const TSetOfRData& records)
@@ -105,14 +81,12 @@ void preparePlain(int rows)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     PrintingSink sink;
     installMessageSink(&sink);
     QTemporaryDir temporary;
-    const QString kept = qEnvironmentVariable("BENCH_DATA");
-    const QString folder = kept.isEmpty() ? temporary.path() : QDir(kept).absoluteFilePath("cards");
+    const QString folder = benchFolder(temporary, "cards");
     if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
         CompanySizes sizes;
         sizes.places = 20;
@@ -144,7 +118,7 @@ int main(int argc, char** argv)
     QWidget owner;
     int pages = 0;
     int printed = 0;
-    const double card = best([&] {
+    const double card = fastestMs(3, [&] {
         TRaportStan form(&owner, nullptr, {}, &params);
         form.QuickRep1->Prepare();
         pages = form.QuickRep1->PageCount();
@@ -160,7 +134,7 @@ int main(int argc, char** argv)
         }
         counted.QuickRep1->Prepare();
     }
-    const double plain = best([&] { preparePlain(printed); });
+    const double plain = fastestMs(3, [&] { preparePlain(printed); });
     std::printf("card_stan: %d hazard rows, %d bands printed, %d pages, %.1f ms; plain report %.1f ms\n", rows, printed,
                 pages, card, plain);
     std::printf("ratio card_stan %.2f\n", card / plain);

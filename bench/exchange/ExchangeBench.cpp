@@ -5,11 +5,11 @@
 // (into an empty data set) and "ratio import_merge X" (into one with the same catalogues), both
 // over unzip of the file plus cp of the data set (goal 3).
 
+#include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
 #include "companies/ExportFirma.h"
 #include "companies/ImportFirma.h"
 #include "data/RiskStore.h"
-#include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
 
 #include <QApplication>
@@ -22,15 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-class PrintingSink : public MessageSink {
-public:
-    MsgAnswer show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-};
 
 double milliseconds(const QElapsedTimer& timer)
 {

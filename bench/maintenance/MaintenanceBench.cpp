@@ -4,9 +4,9 @@
 // the generated company (BENCH_DATA's, made there when missing, or a temporary one).
 // Prints "ratio <name> <ours/cp>"; the goal for duplicate and clipboard is at most 3.
 
+#include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
 #include "data/RiskStore.h"
-#include "platform/system/MessageSink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,15 +22,6 @@
 namespace {
 
 // Boxes would stop the run; they are printed instead.
-class PrintingSink : public MessageSink {
-public:
-    MsgAnswer show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-};
-
 bool copyFolder(const QString& from, const QString& to)
 {
     QDir().mkpath(to);

@@ -5,15 +5,14 @@
 // Usage: bench_windows (no arguments); the company is made in a temporary folder, or kept in
 // BENCH_DATA/windows and reused. Prints "ratio profiles_open X"; the goal is at most 3.
 
+#include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
-#include "platform/system/MessageSink.h"
 #include "shell/Main.h"
 #include "workplaces/PP.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -25,28 +24,6 @@
 #include <functional>
 
 namespace {
-
-class PrintingSink : public MessageSink {
-public:
-    MsgAnswer show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-};
-
-// The fastest of five runs, in milliseconds.
-double best(const std::function<void()>& run)
-{
-    double fastest = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
 
 // Steps the statement to its end reading every column as text, as a reader of the rows would.
 long long stepAll(sqlite3* db, const QString& sql)
@@ -105,14 +82,12 @@ void readRaw(const QString& dir, int profil, int link)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     PrintingSink sink;
     installMessageSink(&sink);
     QTemporaryDir temporary;
-    const QString kept = qEnvironmentVariable("BENCH_DATA");
-    const QString folder = kept.isEmpty() ? temporary.path() : QDir(kept).absoluteFilePath("windows");
+    const QString folder = benchFolder(temporary, "windows");
     if (!QFileInfo::exists(folder + "/data_61/Prof_1.db")) {
         CompanySizes sizes;
         sizes.profiles = 500;
@@ -151,7 +126,7 @@ int main(int argc, char** argv)
     }
     if (profil <= 0 || link <= 0)
         std::fprintf(stderr, "the window did not fill its first profile (profile %d, work %d)\n", profil, link);
-    const double raw = best([&] { readRaw(store.CurrentDir, profil, link); });
+    const double raw = fastestMs(5, [&] { readRaw(store.CurrentDir, profil, link); });
     std::printf("profiles_open %.1f ms, raw %.1f ms\nratio profiles_open %.2f\n", ours, raw, ours / raw);
     return 0;
 }

@@ -3,48 +3,21 @@
 // Usage: bench_zpm_pair (no arguments); the company (one profile, one work at one place, 1000
 // hazards) is made in a temporary folder. Prints "ratio zpm_pair <ours/raw>"; the goal is at most 3.
 
+#include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
 #include "components/DrawGridEx.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/RiskStore.h"
 #include "hazards/ZPM.h"
-#include "platform/system/MessageSink.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-class PrintingSink : public MessageSink {
-public:
-    MsgAnswer show(const MessageRequest& request) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(request.text));
-        return MsgAnswer::Ok;
-    }
-};
-
-// The fastest of five runs, in milliseconds; setup runs untimed before each.
-double best(const std::function<void()>& run, const std::function<void()>& setup = {})
-{
-    double fastest = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        if (setup)
-            setup();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
 
 // The pair's rows with every column and their template names, stepped to the end.
 long long rawPair(const QString& dir, int firm, int work, int place)
@@ -80,8 +53,7 @@ long long rawPair(const QString& dir, int firm, int work, int place)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     PrintingSink sink;
     installMessageSink(&sink);
@@ -107,14 +79,14 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     window->MopId = place;
     long long listed = 0;
-    const double ours = best(
-        [&] {
+    const double ours = fastestMs(
+        5, [&] {
             window->SelectPzp(work);
             listed = window->SgZagr->RowCount() - 1;
         },
         [&] { window->SelectPzp(-1); });
     long long rawRows = 0;
-    const double raw = best([&] { rawRows = rawPair(store.CurrentDir, company.firmId, work, place); });
+    const double raw = fastestMs(5, [&] { rawRows = rawPair(store.CurrentDir, company.firmId, work, place); });
     std::printf("pair of %lld hazards listed (%lld rows raw): %.1f ms, raw SQLite %.1f ms\n", listed, rawRows, ours, raw);
     std::printf("ratio zpm_pair %.2f\n", ours / raw);
     window->close();

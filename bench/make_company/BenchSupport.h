@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/system/MessageSink.h"
+
+#include <QString>
+
+#include <functional>
+
+class QTemporaryDir;
+
+// Writes every message box to stderr and answers it with OK, so a timed run never waits on a user.
+class PrintingSink : public MessageSink {
+public:
+    MsgAnswer show(const MessageRequest& request) override;
+};
+
+// Windows are drawn offscreen unless QT_QPA_PLATFORM names a platform; call before the application.
+void preferOffscreen();
+
+// The fastest of runs runs of run, in milliseconds; setup, when given, runs untimed before each.
+double fastestMs(int runs, const std::function<void()>& run, const std::function<void()>& setup = {});
+
+// The program folder a benchmark keeps its own company in: BENCH_DATA/name, or temporary's path
+// when BENCH_DATA is not set.
+QString benchFolder(const QTemporaryDir& temporary, const QString& name);
