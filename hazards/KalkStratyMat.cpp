@@ -75,17 +75,17 @@ void TViewKalkStratyMat::buildUi()
     layout->addWidget(heading);
     layout->addWidget(LZagrozenieOpis);
 
-    auto* spec = new QGroupBox(" Specyfikacja strat ", this);
-    auto* grid = new QGridLayout(spec);
+    auto* lossBox = new QGroupBox(" Specyfikacja strat ", this);
+    auto* grid = new QGridLayout(lossBox);
     const QChar separator = QLocale().decimalPoint().front();
     std::array<QLineEdit*, 7> made{};
     for (int i = 0; i < 7; ++i) {
         const LossRow& row = lossRows[i];
-        auto* caption = new QLabel(QString::fromUtf8(row.caption), spec);
+        auto* caption = new QLabel(QString::fromUtf8(row.caption), lossBox);
         caption->setFont(bold);
-        auto* explanation = new QLabel(QString::fromUtf8(row.explanation), spec);
+        auto* explanation = new QLabel(QString::fromUtf8(row.explanation), lossBox);
         explanation->setWordWrap(true);
-        auto* edit = new QLineEdit(spec);
+        auto* edit = new QLineEdit(lossBox);
         edit->setObjectName(row.edit);
         edit->setMaxLength(MaxChars);
         edit->setAlignment(Qt::AlignRight);
@@ -95,7 +95,7 @@ void TViewKalkStratyMat::buildUi()
         connectCommand(edit, &QLineEdit::textChanged, [this] { EditChange(); });
         grid->addWidget(caption, 2 * i, 0);
         grid->addWidget(edit, 2 * i, 1);
-        grid->addWidget(new QLabel("tys. PLN", spec), 2 * i, 2);
+        grid->addWidget(new QLabel("tys. PLN", lossBox), 2 * i, 2);
         grid->addWidget(explanation, 2 * i + 1, 0, 1, 3);
         made[i] = edit;
     }
@@ -107,7 +107,7 @@ void TViewKalkStratyMat::buildUi()
     EKA = made[4];
     EUK = made[5];
     EIS = made[6];
-    layout->addWidget(spec);
+    layout->addWidget(lossBox);
 
     auto* result = new QGroupBox(this);
     auto* resultGrid = new QGridLayout(result);
