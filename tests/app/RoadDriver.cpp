@@ -1,0 +1,312 @@
+#include "tests/app/RoadDriver.h"
+
+#include "platform/gui/testing/GuiTesting.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// Longest time the program's thread may go without letting the road's timer run.
+constexpr qint64 stallLimit = 90'000;
+
+QString plain(QString text)
+{
+    return text.remove('&');
+}
+
+void say(const QString& line)
+{
+    std::fprintf(stderr, "road: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+RoadDriver::RoadDriver(const QString& folder) : m_folder(folder), m_lastTick(now())
+{
+    QDir(m_folder).removeRecursively();
+    QDir().mkpath(m_folder);
+    m_timer.setInterval(40);
+    connect(&m_timer, &QTimer::timeout, this, &RoadDriver::tick);
+    m_watchdog = std::thread([this] {
+        while (!m_stopWatch) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (now() - m_lastTick > stallLimit) {
+                say("the program stopped answering; screenshot in " + m_folder + "/stalled.png");
+                const QString command = "import -window root '" + m_folder + "/stalled.png'";
+                [[maybe_unused]] const int ignored = std::system(command.toLocal8Bit().constData());
+                std::_Exit(1);
+            }
+        }
+    });
+}
+
+RoadDriver::~RoadDriver()
+{
+    m_stopWatch = true;
+    m_watchdog.join();
+}
+
+void RoadDriver::add(const QString& name, Step step)
+{
+    m_steps.append({name, std::move(step)});
+}
+
+void RoadDriver::start()
+{
+    m_timer.start();
+    QTimer::singleShot(0, this, [this] { nextStep(); });
+}
+
+void RoadDriver::nextStep()
+{
+    m_task.reset();
+    if (++m_current >= m_steps.size()) {
+        m_finished = true;
+        m_timer.stop();
+        say("every step passed");
+        return;
+    }
+    say("step " + m_steps[m_current].name);
+    m_task.emplace(m_steps[m_current].step(*this));
+    m_task->resume();
+    if (m_task->done()) {
+        try {
+            m_task->rethrow();
+        } catch (const std::exception& error) {
+            fail(QString("exception: ") + error.what());
+        }
+        nextStep();
+    }
+}
+
+void RoadDriver::tick()
+{
+    m_lastTick = now();
+    if (!m_waiting)
+        return;
+    if (!m_condition()) {
+        if (now() > m_deadline)
+            fail(m_waitingFor + " did not come in time");
+        return;
+    }
+    const auto waiting = std::exchange(m_waiting, {});
+    m_condition = {};
+    waiting.resume();
+    if (m_task && m_task->done()) {
+        try {
+            m_task->rethrow();
+        } catch (const std::exception& error) {
+            fail(QString("exception: ") + error.what());
+        }
+        nextStep();
+    }
+}
+
+void RoadDriver::Wait::await_suspend(std::coroutine_handle<> waiting)
+{
+    driver->m_waiting = waiting;
+    driver->m_waitingFor = what;
+    driver->m_condition = condition;
+    driver->m_deadline = now() + qint64(seconds) * 1000;
+}
+
+RoadDriver::Wait RoadDriver::until(const QString& what, std::function<bool()> condition, int seconds)
+{
+    return Wait{this, what, std::move(condition), seconds};
+}
+
+RoadDriver::Wait RoadDriver::pause(int milliseconds)
+{
+    const qint64 end = now() + milliseconds;
+    return until("a pause", [end] { return now() >= end; }, milliseconds / 1000 + 5);
+}
+
+QWidget* RoadDriver::visibleWindow(const char* className)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->isVisible() && widget->inherits(className))
+            return widget;
+    }
+    return nullptr;
+}
+
+RoadDriver::Wait RoadDriver::window(const char* className, QWidget** found, int seconds)
+{
+    return until(QString("window %1").arg(className), [className, found] { return (*found = visibleWindow(className)) != nullptr; },
+                 seconds);
+}
+
+RoadDriver::Wait RoadDriver::closed(const char* className, int seconds)
+{
+    return until(QString("the close of %1").arg(className), [className] { return !visibleWindow(className); }, seconds);
+}
+
+QMessageBox* RoadDriver::shownBox()
+{
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+RoadDriver::Wait RoadDriver::answer(const QString& part, const QString& buttonText, int seconds)
+{
+    // The box is answered from its own timer: the box's loop returns into the click that opened it.
+    return until(
+        "a box saying \"" + part + "\"",
+        [this, part, buttonText] {
+            QMessageBox* box = shownBox();
+            if (!box || !box->isVisible())
+                return false;
+            if (!box->text().contains(part))
+                fail("the box says \"" + box->text() + "\", not \"" + part + "\"");
+            shot("box");
+            QAbstractButton* choice = button(box, buttonText);
+            QPointer<QAbstractButton> target = choice;
+            QTimer::singleShot(0, this, [target] {
+                if (target)
+                    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+            });
+            return true;
+        },
+        seconds);
+}
+
+RoadDriver::Wait RoadDriver::act(const QString& what, std::function<void()> deed)
+{
+    auto started = std::make_shared<bool>(false);
+    QTimer::singleShot(0, this, [started, deed = std::move(deed)] {
+        *started = true;
+        deed();
+    });
+    return until(what, [started] { return *started; });
+}
+
+RoadDriver::Wait RoadDriver::click(QAbstractButton* button)
+{
+    check(button != nullptr, "a button to click");
+    if (!button->isVisible() || !button->isEnabled())
+        fail("button \"" + plain(button->text()) + "\" (" + button->objectName() + ") cannot be clicked");
+    QPointer<QAbstractButton> target = button;
+    return act("a click on " + button->objectName(), [this, target] {
+        if (!target)
+            fail("the button went away before its click");
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    });
+}
+
+RoadDriver::Wait RoadDriver::click(QWidget* root, const QString& name)
+{
+    return click(named<QAbstractButton>(root, name));
+}
+
+RoadDriver::Wait RoadDriver::trigger(QAction* action)
+{
+    check(action != nullptr, "a command to choose");
+    if (!action->isVisible() || !action->isEnabled())
+        fail("command \"" + plain(action->text()) + "\" cannot be chosen");
+    QPointer<QAction> target = action;
+    return act("the command " + plain(action->text()), [this, target] {
+        if (!target)
+            fail("the command went away before it was chosen");
+        target->trigger();
+    });
+}
+
+RoadDriver::Wait RoadDriver::type(QWidget* edit, const QString& text)
+{
+    check(edit != nullptr && edit->isVisible() && edit->isEnabled(), "an edit to type into");
+    QPointer<QWidget> target = edit;
+    return act("typing into " + edit->objectName(), [this, target, text] {
+        if (!target)
+            fail("the edit went away before typing");
+        target->setFocus(Qt::OtherFocusReason);
+        // A user selects what stands there and types over it.
+        gui_testing::pressKey(target, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            gui_testing::pressKey(target, Qt::Key_Delete);
+        gui_testing::typeText(target, text);
+    });
+}
+
+RoadDriver::Wait RoadDriver::key(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
+{
+    check(target != nullptr, "a control for a key");
+    QPointer<QWidget> receiver = target;
+    return act("a key on " + target->objectName(), [this, receiver, key, modifiers] {
+        if (!receiver)
+            fail("the control went away before its key");
+        QTest::keyClick(receiver, Qt::Key(key), modifiers);
+    });
+}
+
+QWidget* RoadDriver::named(QWidget* root, const QString& name)
+{
+    check(root != nullptr, "a window to look for " + name + " in");
+    auto* found = root->findChild<QWidget*>(name);
+    if (!found)
+        fail("no control " + name + " in " + root->objectName());
+    return found;
+}
+
+QAbstractButton* RoadDriver::button(QWidget* root, const QString& text)
+{
+    check(root != nullptr, "a window to look for \"" + text + "\" in");
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && plain(candidate->text()) == text)
+            return candidate;
+    }
+    fail("no button \"" + text + "\" in " + root->objectName());
+}
+
+QAction* RoadDriver::action(QWidget* root, const QString& text)
+{
+    check(root != nullptr, "a window to look for the command \"" + text + "\" in");
+    for (QAction* candidate : root->findChildren<QAction*>()) {
+        if (candidate->objectName() == text || plain(candidate->text()) == text)
+            return candidate;
+    }
+    fail("no command \"" + text + "\" in " + root->objectName());
+}
+
+QString RoadDriver::shot(const QString& name)
+{
+    const QString path = QString("%1/%2-%3.png").arg(m_folder).arg(++m_shots, 2, 10, QChar('0')).arg(name);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(path);
+    return path;
+}
+
+void RoadDriver::check(bool condition, const QString& what)
+{
+    if (!condition)
+        fail("expected " + what);
+}
+
+void RoadDriver::fail(const QString& what)
+{
+    const QString step = m_current >= 0 && m_current < m_steps.size() ? m_steps[m_current].name : QString("start");
+    say("FAILED in step " + step + ": " + what);
+    say("screenshot " + shot("failure"));
+    std::_Exit(1);
+}

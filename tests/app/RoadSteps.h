@@ -1,0 +1,7 @@
+#pragma once
+
+class RoadDriver;
+
+// The road's parts, in the order a new user goes; each appends its steps to the driver.
+// The first start, the company, its places, works and profiles, hazards and their estimates.
+void addSetupSteps(RoadDriver& road);
