@@ -4,6 +4,7 @@
 // Prints "ratio conversion X": the conversion proper, from the checked copy to the swapped-in
 // target, over cp (goal at most 5); and "ratio conversion_run X": the whole run with both checks.
 
+#include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
 #include "converter/Unit1.h"
 #include "data/RiskStore.h"
@@ -21,7 +22,9 @@
 
 namespace {
 
-class PrintingSink : public MessageSink {
+// Writes every box but the final one to stderr and notes when the last box came: the pause after
+// the final box is not work.
+class TimedSink : public MessageSink {
 public:
     MsgAnswer show(const MessageRequest& request) override
     {
@@ -126,8 +129,9 @@ double cpMilliseconds(const QString& from, const QString& to)
 
 int main(int argc, char** argv)
 {
+    preferOffscreen();
     QApplication app(argc, argv);
-    PrintingSink sink;
+    TimedSink sink;
     installMessageSink(&sink);
     BenchCompany company;
     QTemporaryDir older;
@@ -147,6 +151,13 @@ int main(int argc, char** argv)
         TimingView view;
         TKonwersja conversion(&view);
         QElapsedTimer timer;
+        QElapsedTimer tableTimer;
+        tableTimer.start();
+        if (qEnvironmentVariableIsSet("BENCH_TABLES"))
+            conversion.OnTableWritten = [&tableTimer](const QString& table) {
+                std::fprintf(stderr, "%8.1f %s\n", tableTimer.nsecsElapsed() / 1e6, qPrintable(table));
+                tableTimer.restart();
+            };
         timer.start();
         if (!conversion.OKClick({})) {
             std::fprintf(stderr, "the conversion failed\n");
