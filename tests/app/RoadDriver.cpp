@@ -1,13 +1,17 @@
 #include "tests/app/RoadDriver.h"
 
+#include "components/DrawGridEx.h"
+#include "platform/gui/DrawGrid.h"
 #include "platform/gui/testing/GuiTesting.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -34,6 +38,18 @@ constexpr qint64 stallLimit = 90'000;
 QString plain(QString text)
 {
     return text.remove('&');
+}
+
+// A command a user can reach: enabled and visible, in menus that are enabled all the way up.
+bool reachable(QAction* action)
+{
+    if (!action->isVisible() || !action->isEnabled())
+        return false;
+    for (QObject* holder : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(holder); menu && !reachable(menu->menuAction()))
+            return false;
+    }
+    return true;
 }
 
 void say(const QString& line)
@@ -223,7 +239,7 @@ RoadDriver::Wait RoadDriver::click(QWidget* root, const QString& name)
 RoadDriver::Wait RoadDriver::trigger(QAction* action)
 {
     check(action != nullptr, "a command to choose");
-    if (!action->isVisible() || !action->isEnabled())
+    if (!reachable(action))
         fail("command \"" + plain(action->text()) + "\" cannot be chosen");
     QPointer<QAction> target = action;
     return act("the command " + plain(action->text()), [this, target] {
@@ -258,6 +274,64 @@ RoadDriver::Wait RoadDriver::key(QWidget* target, int key, Qt::KeyboardModifiers
             fail("the control went away before its key");
         QTest::keyClick(receiver, Qt::Key(key), modifiers);
     });
+}
+
+RoadDriver::Wait RoadDriver::clickAt(QWidget* surface, QPoint point, bool twice, const QString& what)
+{
+    QPointer<QWidget> target = surface;
+    return act(what, [this, target, point, twice] {
+        if (!target)
+            fail("the control went away before its click");
+        if (twice)
+            QTest::mouseDClick(target, Qt::LeftButton, {}, point);
+        else
+            QTest::mouseClick(target, Qt::LeftButton, {}, point);
+    });
+}
+
+RoadDriver::Wait RoadDriver::clickCell(DrawGrid* grid, int col, int row, bool twice)
+{
+    check(grid != nullptr, "a grid to click in");
+    const QRect cell = grid->cellRect(col, row);
+    if (cell.isEmpty())
+        fail(QString("cell %1,%2 of %3 is out of view").arg(col).arg(row).arg(grid->objectName()));
+    return clickAt(grid->viewport(), cell.center(), twice, QString("a click on %1 row %2").arg(grid->objectName()).arg(row));
+}
+
+RoadDriver::Wait RoadDriver::clickItem(QAbstractItemView* view, const QModelIndex& index, bool twice)
+{
+    check(view != nullptr && index.isValid(), "an item to click");
+    view->scrollTo(index);
+    const QRect rect = view->visualRect(index);
+    if (rect.isEmpty())
+        fail("item \"" + index.data().toString() + "\" is out of view");
+    return clickAt(view->viewport(), rect.center(), twice, "a click on \"" + index.data().toString() + "\"");
+}
+
+int RoadDriver::gridRow(TDrawGridEx* grid, int col, const QString& text, int from)
+{
+    for (int row = from; row < grid->rowCount(); ++row) {
+        if (grid->FGetCell(col, row)->Text == text)
+            return row;
+    }
+    return -1;
+}
+
+QModelIndex RoadDriver::item(QAbstractItemView* view, const QString& text)
+{
+    check(view != nullptr && view->model() != nullptr, "a tree or list to look in");
+    const QAbstractItemModel* model = view->model();
+    QList<QModelIndex> pending{QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeFirst();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (index.data().toString().startsWith(text))
+                return index;
+            pending.append(index);
+        }
+    }
+    fail("no item \"" + text + "\" in " + view->objectName());
 }
 
 QWidget* RoadDriver::named(QWidget* root, const QString& name)

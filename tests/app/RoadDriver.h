@@ -13,8 +13,12 @@
 #include <thread>
 #include <utility>
 
+class DrawGrid;
 class QAbstractButton;
+class QAbstractItemView;
 class QAction;
+class QModelIndex;
+class TDrawGridEx;
 class QMessageBox;
 class QWidget;
 
@@ -125,6 +129,9 @@ public:
     // Replaces the text of an edit by typing it key by key, as a user would.
     Wait type(QWidget* edit, const QString& text);
     Wait key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A click (or double click) in the middle of a grid cell or of a tree or list item.
+    Wait clickCell(DrawGrid* grid, int col, int row, bool twice = false);
+    Wait clickItem(QAbstractItemView* view, const QModelIndex& index, bool twice = false);
 
     // --- finding (the road fails when nothing is found) ---
     static QWidget* visibleWindow(const char* className);
@@ -141,6 +148,10 @@ public:
     // A command by its object name or its text.
     QAction* action(QWidget* root, const QString& text);
     static QMessageBox* shownBox();
+    // The first row at or below from whose cell in col reads text; -1 when none.
+    static int gridRow(TDrawGridEx* grid, int col, const QString& text, int from = 1);
+    // The item of the view's model whose text begins with text, searched through the whole tree.
+    QModelIndex item(QAbstractItemView* view, const QString& text);
 
     // --- results ---
     // A picture of the whole screen, numbered in the road's order; answers its path.
@@ -155,6 +166,7 @@ private:
     };
 
     Wait act(const QString& what, std::function<void()> deed);
+    Wait clickAt(QWidget* surface, QPoint point, bool twice, const QString& what);
     void tick();
     void nextStep();
 
