@@ -32,6 +32,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -126,6 +128,14 @@ TViewPP::TViewPP(QWidget* owner) : FormBase(owner, FormKind::MdiChild), Pzp(std:
     setWindowTitle("Profile pracy");
     buildUi();
     fillWorkArea();
+    // Inside the work area the window is activated as a child of the main window, which changes no
+    // application window: without this the works' "Dodaj" stayed off after the first profile.
+    if (QMdiSubWindow* frame = subWindow()) {
+        connectCommand(frame->mdiArea(), &QMdiArea::subWindowActivated, [this, frame](QMdiSubWindow* active) {
+            if (active == frame && m_shown)
+                FormActivate();
+        });
+    }
 }
 
 TViewPP::~TViewPP()

@@ -13,6 +13,9 @@ const QString companyName = "Zakład Obróbki Źdźbeł „Łąka” Spółka z 
 const QString companyShort = "Zakład Łąka";
 const QString hall = "Hala produkcyjna";
 const QString store = "Magazyn wyrobów gotowych";
+const QString welding = "Spawanie elementów stalowych";
+const QString storing = "Magazynowanie i wydawanie wyrobów";
+const QString profileName = "Spawacz – magazynier";
 
 // A name filling the whole field, Polish letters to the last character.
 QString fullWidth(int width)
@@ -53,6 +56,11 @@ RoadTask firstStart(RoadDriver& road)
     co_await road.window("TViewWyborFirmy", &choice);
     co_await road.pause(300);
     road.shot("company-choice-empty");
+    // The assistant stays beside the windows; closed here so the later pictures show them whole.
+    QWidget* assistant = nullptr;
+    co_await road.window("TView_Fennix", &assistant);
+    co_await road.click(assistant, "SpeedButton1");
+    co_await road.closed("TView_Fennix");
 }
 
 // A company added in the company choice, after the empty names were refused; a second one
@@ -135,6 +143,102 @@ RoadTask placesAndAreas(RoadDriver& road)
     co_await road.closed("TViewMOP");
 }
 
+// One work through the name editor: the refusals first, then the name itself.
+RoadTask addWork(RoadDriver& road, QWidget* works, QString name, QString refused, QString refusal)
+{
+    co_await road.click(works, "BDodaj");
+    QWidget* editor = nullptr;
+    co_await road.window("TViewEdycjaPZP", &editor);
+    auto* field = road.named<QLineEdit>(editor, "ENazwa");
+    co_await road.type(field, refused);
+    co_await road.click(editor, "BOk");
+    co_await road.answer(refusal, "OK");
+    co_await road.type(field, name);
+    co_await road.click(editor, "BOk");
+    co_await road.closed("TViewEdycjaPZP");
+}
+
+// The company's works: an empty name and the reserved name of the neutral activity are refused.
+RoadTask works(RoadDriver& road)
+{
+    co_await road.trigger(road.action(mainWindow(road), "PraceIZadania"));
+    QWidget* list = nullptr;
+    co_await road.window("TViewLokalnePZP", &list);
+    co_await addWork(road, list, welding, "", "Nazwa PZP musi być wypełniona.");
+    co_await addWork(road, list, storing, "Czynność obojętna", "Wprowadzona nazwa jest już w użyciu.");
+    auto* custom = road.named<TDrawGridEx>(list, "SgPzpCustom");
+    road.check(RoadDriver::gridRow(custom, 0, welding) > 0 && RoadDriver::gridRow(custom, 0, storing) > 0,
+               "both works in the company's list");
+    co_await road.pause(200);
+    road.shot("works");
+    co_await road.click(list, "BWybierz");
+    co_await road.closed("TViewLokalnePZP");
+}
+
+// A work of the profile through the share dialog and the works list in pick mode; a share above
+// 100 % is refused before the share that fits is stored.
+RoadTask addShare(RoadDriver& road, QWidget* profiles, QString work, QString tooMuch, QString share)
+{
+    co_await road.click(profiles, "BPzpDodaj");
+    QWidget* dialog = nullptr;
+    co_await road.window("TViewUdzialPZP", &dialog);
+    co_await road.click(dialog, "SpeedButton1");
+    QWidget* pick = nullptr;
+    co_await road.window("TViewLokalnePZP", &pick);
+    auto* custom = road.named<TDrawGridEx>(pick, "SgPzpCustom");
+    co_await road.clickCell(custom, 0, RoadDriver::gridRow(custom, 0, work));
+    co_await road.click(pick, "BWybierz");
+    co_await road.closed("TViewLokalnePZP");
+    auto* percent = road.named<QLineEdit>(dialog, "EProcent");
+    co_await road.until("the picked work in the dialog", [&] { return road.named<QLineEdit>(dialog, "ENazwa")->text() == work; });
+    co_await road.type(percent, tooMuch);
+    co_await road.answer("Suma udziałów nie może przekroczyć 100%", "OK");
+    road.check(!road.named(dialog, "Bok")->isEnabled(), "OK disabled for a share above 100 %");
+    co_await road.type(percent, share);
+    co_await road.click(dialog, "Bok");
+    co_await road.closed("TViewUdzialPZP");
+}
+
+// The share of the chosen work at one place of the profile's tree.
+RoadTask placeShare(RoadDriver& road, QWidget* profiles, QString place, QString share)
+{
+    auto* tree = road.named<QTreeView>(profiles, "ViewMOP");
+    co_await road.clickItem(tree, road.item(tree, place));
+    co_await road.type(road.named(profiles, "EPzpUdzial"), share);
+    co_await road.click(profiles, "BOk");
+    co_await road.until("the share at " + place, [&] { return road.item(tree, place).data().toString().contains(share + "%"); });
+}
+
+// A job profile with its two works, their time shares and the places where they are done.
+RoadTask jobProfile(RoadDriver& road)
+{
+    co_await road.trigger(road.action(mainWindow(road), "ProfilePracy"));
+    QWidget* profiles = nullptr;
+    co_await road.window("TViewPP", &profiles);
+    co_await road.click(profiles, "BPPDodaj");
+    QWidget* naming = nullptr;
+    co_await road.window("TViewNazwaPP", &naming);
+    road.check(!road.named(naming, "BOk")->isEnabled(), "OK disabled while the profile has no name");
+    co_await road.type(road.named(naming, "ENazwa"), profileName);
+    co_await road.click(naming, "BOk");
+    co_await road.closed("TViewNazwaPP");
+    auto* list = road.named<TDrawGridEx>(profiles, "SgPP");
+    co_await road.until("the profile in the list", [&] { return RoadDriver::gridRow(list, 0, profileName) > 0; });
+
+    co_await addShare(road, profiles, welding, "150", "70");
+    co_await addShare(road, profiles, storing, "40", "30");
+    auto* shares = road.named<TDrawGridEx>(profiles, "SgPzp");
+    co_await road.clickCell(shares, 0, RoadDriver::gridRow(shares, 0, welding));
+    co_await placeShare(road, profiles, hall, "60");
+    co_await placeShare(road, profiles, longPlace.left(20), "40");
+    co_await road.clickCell(shares, 0, RoadDriver::gridRow(shares, 0, storing));
+    co_await placeShare(road, profiles, store, "100");
+    co_await road.pause(200);
+    road.shot("profile");
+    co_await road.click(profiles, "BClose");
+    co_await road.closed("TViewPP");
+}
+
 } // namespace
 
 void addSetupSteps(RoadDriver& road)
@@ -142,4 +246,6 @@ void addSetupSteps(RoadDriver& road)
     road.add("first start and login", firstStart);
     road.add("a new company", newCompany);
     road.add("places and areas", placesAndAreas);
+    road.add("works", works);
+    road.add("a job profile", jobProfile);
 }

@@ -97,6 +97,20 @@ TEST_F(PPTest, CompanyWithoutProfilesShowsOneEmptyRowAndACancelledAddLeavesIt)
     EXPECT_FALSE(pp->BPPUsun->isEnabled());
 }
 
+TEST_F(PPTest, TheFirstProfileNamedInItsDialogTakesWorks)
+{
+    main->CurrentFirmId = addFirm("Nowa");
+    auto* pp = open();
+    click(pp->BPPDodaj);
+    auto* dialog = main->findChild<TViewNazwaPP*>();
+    ASSERT_TRUE(dialog);
+    typeText(dialog->ENazwa, "Spawacz");
+    click(dialog->BOk);
+    processEvents();
+    EXPECT_EQ(column(pp->SgPP, 0), QStringList{"Spawacz"});
+    EXPECT_TRUE(pp->BPzpDodaj->isEnabled());
+}
+
 TEST_F(PPTest, WorksWithSharesAndTheChangeDialogGetsTheOtherWorks)
 {
     addShare(elektryk, works[0], 0.3, hala, 0.5);
