@@ -7,16 +7,10 @@
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
-#include "hazards/GlobalneDOR.h"
-#include "hazards/GlobalnePZP.h"
-#include "hazards/GlobalneZZ.h"
-#include "hazards/SzacowanieProfil.h"
-#include "hazards/KatDor.h"
 #include "hazards/KatZZ.h"
 #include "hazards/LokalnePZP.h"
 #include "hazards/ViewNDS.h"
 #include "hazards/ZagrOpis.h"
-#include "hazards/ZPM.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
@@ -38,7 +32,6 @@
 #include "shell/Login.h"
 #include "shell/Uzytkownik.h"
 #include "shell/Versions.h"
-#include "workplaces/MOP.h"
 #include "workplaces/PP.h"
 #include "workplaces/Pracownicy.h"
 #include "workplaces/UdzialPZP.h"
@@ -498,8 +491,6 @@ void TViewMain::connectCommands()
     }
     connectGuarded(Wyczyschowek1, &QAction::triggered, this, [this] { Wyczyschowek1Click(); });
     connectGuarded(NDSNDS1, &QAction::triggered, this, [this] { (new TView_NDS(this))->show(); });
-    connectGuarded(MiejscaObszary, &QAction::triggered, this, [this] { (new TViewMOP(this))->show(); });
-    connectGuarded(ProfilePracy, &QAction::triggered, this, [this] { (new TViewPP(this))->show(); });
     connectGuarded(findChild<QAction*>("Rejestr"), &QAction::triggered, this, [this] { RejestrClick(); });
     connectGuarded(findChild<QAction*>("Wykonaneocenyryzyka1"), &QAction::triggered, this,
                    [this] { Wykonaneocenyryzyka1Click(); });
@@ -507,17 +498,6 @@ void TViewMain::connectCommands()
     connectGuarded(StepLabels["Label13"], &TLinkLabel::clicked, this, [this] { RejestrClick(); });
     connectGuarded(StepLabels["Label21"], &TLinkLabel::clicked, this, [this] { Wykonaneocenyryzyka1Click(); });
     connectGuarded(StepLabels["Label23"], &TLinkLabel::clicked, this, [this] { Kartypomiarw1Click(); });
-    connectGuarded(PraceIZadania, &QAction::triggered, this, [this] { (new TViewLokalnePZP(this, nullptr, 1))->show(); });
-    if (auto* pairs = findChild<QAction*>("WystapieniaZagrozen"))
-        connectGuarded(pairs, &QAction::triggered, this, [this] { (new TViewZPM(this))->show(); });
-    if (auto* estimate = findChild<QAction*>("SzacowanieRyzyka"))
-        connectGuarded(estimate, &QAction::triggered, this, [this] { (new TViewSzacowanieProfil(this))->show(); });
-    if (auto* templates = findChild<QAction*>("ZZZagroeniawzorcowe1"))
-        connectGuarded(templates, &QAction::triggered, this, [this] {
-            (new TViewGlobalneZZ(this, nullptr, CurrentFirmId, TViewGlobalneZZ::ModeCatalogue))->show();
-        });
-    if (auto* global = findChild<QAction*>("Praceizadaniapracownik1"))
-        connectGuarded(global, &QAction::triggered, this, [this] { (new TViewGlobalnePZP(this))->show(); });
     connectCatalogueCommands();
     if (auto* summary = findChild<QAction*>("Zagroeniawprofilach1"))
         connectGuarded(summary, &QAction::triggered, this, [this] { (new TView_ZestawProfil(this))->show(); });
@@ -1201,8 +1181,6 @@ void TViewMain::Importprzedsibiorstwa1Click()
 void TViewMain::connectCatalogueCommands()
 {
     const QList<std::pair<QString, std::function<QWidget*()>>> commands{
-        {"DORDziaaniaograniczajceryzyko1", [this] { return new TViewGlobalneDOR(this, nullptr, nullptr, 1); }},
-        {"Kategoriedziaaograniczajacychryzyko1", [this] { return new TView_KatDor(this); }},
         {"KatZagr", [this] { return new TView_KatZZ(this); }},
         {"Opisyzagroeikartycharakterystyk1", [this] { return new TView_ZagrOpis(this, 1); }},
         {"Kartycharakterystyk1", [this] { return new TView_ZagrOpis(this, 2); }},

@@ -206,6 +206,8 @@ private:
     void connectMainCommands();
     // The shared catalogues behind every hazard.
     void connectCatalogueCommands();
+    // The work windows of the menus, tool bar and start panel.
+    void connectWorkWindowCommands();
     void closeAssistant();
     void buildDocumentMenus();
     void openShippedDocument(const QString& relativePath);

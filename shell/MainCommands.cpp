@@ -1,6 +1,13 @@
 #include "shell/Main.h"
 
 #include "data/Options.h"
+#include "hazards/GlobalneDOR.h"
+#include "hazards/GlobalnePZP.h"
+#include "hazards/GlobalneZZ.h"
+#include "hazards/KatDor.h"
+#include "hazards/LokalnePZP.h"
+#include "hazards/SzacowanieProfil.h"
+#include "hazards/ZPM.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
@@ -16,6 +23,8 @@
 #include "shell/SendMail.h"
 #include "shell/Uwagi.h"
 #include "shell/WlasciwosciArch.h"
+#include "workplaces/MOP.h"
+#include "workplaces/PP.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,6 +32,8 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QUrl>
+
+#include <functional>
 
 namespace {
 
@@ -63,9 +74,42 @@ void TViewMain::openWindow(Create create)
     }
 }
 
+void TViewMain::connectWorkWindowCommands()
+{
+    struct Command {
+        const char* action;
+        const char* label;
+        bool errorBox;
+        std::function<QWidget*()> create;
+    };
+    const QList<Command> commands = {
+        {"MiejscaObszary", "Label7", true, [this] { return new TViewMOP(this); }},
+        {"PraceIZadania", "Label8", true, [this] { return new TViewLokalnePZP(this, nullptr, 1); }},
+        {"ProfilePracy", "Label11", true, [this] { return new TViewPP(this); }},
+        {"WystapieniaZagrozen", "Label9", true, [this] { return new TViewZPM(this); }},
+        {"SzacowanieRyzyka", "Label12", true, [this] { return new TViewSzacowanieProfil(this); }},
+        {"Praceizadaniapracownik1", "Label18", true, [this] { return new TViewGlobalnePZP(this); }},
+        {"ZZZagroeniawzorcowe1", "Label10", true,
+         [this] { return new TViewGlobalneZZ(this, nullptr, CurrentFirmId, TViewGlobalneZZ::ModeCatalogue); }},
+        {"DORDziaaniaograniczajceryzyko1", "Label19", true,
+         [this] { return new TViewGlobalneDOR(this, nullptr, nullptr, 1); }},
+        {"Kategoriedziaaograniczajacychryzyko1", "Label20", false, [this] { return new TView_KatDor(this); }},
+    };
+    for (const Command& command : commands) {
+        std::function<void()> run;
+        if (command.errorBox)
+            run = [this, create = command.create] { openWindow(create); };
+        else
+            run = [create = command.create] { create()->show(); };
+        connectGuarded(findChild<QAction*>(command.action), &QAction::triggered, this, run);
+        connectGuarded(StepLabels[command.label], &TLinkLabel::clicked, this, run);
+    }
+}
+
 void TViewMain::connectMainCommands()
 {
     buildDocumentMenus();
+    connectWorkWindowCommands();
     const QList<std::pair<const char*, void (TViewMain::*)()>> commands = {
         {"Rejestrowaniewskazwek1", &TViewMain::Rejestrowaniewskazwek1Click},
         {"Archiwizacja1", &TViewMain::Archiwizacja1Click},

@@ -1,0 +1,207 @@
+#include "companies/WyborFirmy.h"
+#include "platform/gui/MainWindowLink.h"
+#include "platform/system/Desktop.h"
+#include "reports/Reportviewer.h"
+#include "shell/LinkLabel.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/shell/WalkCompany.h"
+#include "tests/shell/WindowWalk.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace gui_testing;
+
+namespace {
+
+// One command of the main window as the user reaches it: a menu item (its action's name), a tool
+// button ("ToolButton<n>") or a start-panel label, and what it shows.
+struct Command {
+    QString control;
+    QString windowClass;  // the window it opens; empty: none
+    QString caption;      // what that window's caption holds; without a window, the main window's title
+    QList<std::pair<QString, MsgAnswer>> boxes = {};  // the boxes it shows, in order, and their answers
+    QString written = {};  // a file it leaves in the program folder
+    QString address = {};  // how the address it hands to the desktop ends
+};
+
+class CommandWalk : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        SetPdfOutputCountsAsPrinter(true);
+        installUrlOpener([this](const QUrl& url) {
+            opened.append(url.toString());
+            return true;
+        });
+        firm = addFirm("Zakład Spawalniczy Łódź");
+        makeWalkCompany(firm);
+        store->Options->ArchPath = folder.makeFolder("Archiwum") + "/";
+        // Older data beside the program shows the tools that serve it.
+        QDir().mkpath(store->ProgramDir + "/Data_60");
+        showMain();
+        chooseFirm();
+    }
+
+    void TearDown() override
+    {
+        installUrlOpener({});
+        SetPdfOutputCountsAsPrinter(false);
+        ShellFixture::TearDown();
+    }
+
+    // The company chosen through the company choice, as after a login.
+    void chooseFirm()
+    {
+        main->WyborFirmyExecute();
+        auto* choice = main->findChild<TViewWyborFirmy*>();
+        ASSERT_NE(choice, nullptr);
+        click(choice->BOK);
+        processEvents();
+        ASSERT_EQ(main->CurrentFirmId, firm);
+    }
+
+    // Reaches the control as a user would; fails when it is hidden or disabled.
+    void press(const QString& control)
+    {
+        if (control.startsWith("ToolButton")) {
+            click(main->ToolButtons.value(control.mid(10).toInt()));
+        } else if (TLinkLabel* label = main->findChild<TLinkLabel*>(control)) {
+            ASSERT_TRUE(label->isVisible() && label->isEnabled()) << control.toStdString();
+            QTest::mouseClick(label, Qt::LeftButton);
+        } else {
+            QAction* action = main->findChild<QAction*>(control);
+            ASSERT_NE(action, nullptr) << control.toStdString();
+            ASSERT_TRUE(action->isVisible() && action->isEnabled()) << control.toStdString();
+            action->trigger();
+        }
+    }
+
+    int firm = 0;
+    QStringList opened;
+};
+
+TEST_F(CommandWalk, EveryCommandReachesItsWindowAndReleasesTheLock)
+{
+    const QString archive = "Czy chcesz zarchiwizować swoje bieżące dane?";
+    const QString noReport = "Brak raportu do pokazania";
+    const QList<Command> commands = {
+        {"Uytkownik1", "TViewUzytkownik", "Użytkownik"},
+        {"Rejestrowaniewskazwek1", "TView_Uwagi", "Sugestie"},
+        {"Archiwizacja1", "", "", {{archive, MsgAnswer::No}}},
+        {"Archiwizacja1", "", "", {{archive, MsgAnswer::Yes}, {"Pomyślnie utworzono nowe archiwum.", MsgAnswer::Ok}}},
+        {"Odtworzenie1", "TView_RiskArchiwizacja", "Odtworzenie danych"},
+        {"Odtworzenie2", "", "",
+         {{"Czy odtworzyć bieżące dane?\nAktualne dane zostaną nadpisane.", MsgAnswer::No}}},
+        {"OpcjeArchiwizacji1", "TViewWlasciwosciArch", "archiwizacji"},
+        {"Wyslijdane", "TViewSendMail", ""},
+        {"Raport2", "", "", {{noReport, MsgAnswer::Ok}}},
+        {"Raport1", "", "", {{noReport, MsgAnswer::Ok}}},
+        {"RaportStuktury", "", "", {{noReport, MsgAnswer::Ok}}},
+        {"Sprawdintegralnodanych1", "", "", {}, "raportF.txt"},
+        {"Raport2", "", "", {}, "", "raportF.txt"},
+        {"Zakocz1", "", "", {{"Czy na pewno chcesz zamknąć program?", MsgAnswer::No}}},
+        {"PNN180021", "", "PN-N-18002"},
+        {"NDSNDS1", "TView_NDS", ""},
+        {"LRiskEScore", "", "Risk Score"},
+        {"LPN", "", "PN-N-18002"},
+        {"RiskScore1", "", "Risk Score"},
+        {"WyborFirmy", "TViewWyborFirmy", ""},
+        {"ToolButton1", "TViewWyborFirmy", ""},
+        {"Label5", "TViewWyborFirmy", ""},
+        {"L_8", "TViewWyborFirmy", ""},
+        {"NowaFirma", "TViewFirma", "Dodaj - "},
+        {"ToolButton2", "TViewFirma", "Dodaj - "},
+        {"Informacjeoprzedsiebiorstwie1", "TViewFirma", "Informacje o przedsiębiorstwie"},
+        {"MiejscaObszary", "TViewMOP", ""},
+        {"ToolButton4", "TViewMOP", ""},
+        {"Label7", "TViewMOP", ""},
+        {"PraceIZadania", "TViewLokalnePZP", ""},
+        {"ToolButton5", "TViewLokalnePZP", ""},
+        {"Label8", "TViewLokalnePZP", ""},
+        {"ProfilePracy", "TViewPP", ""},
+        {"ToolButton6", "TViewPP", ""},
+        {"Label11", "TViewPP", ""},
+        {"Eksportprzedsibiorstwa1", "TView_KreatorExport", ""},
+        {"ToolButton16", "TView_KreatorExport", ""},
+        {"Label14", "TView_KreatorExport", ""},
+        {"Importprzedsibiorstwa1", "TView_KreatorImport", ""},
+        {"ToolButton15", "TView_KreatorImport", ""},
+        {"Label15", "TView_KreatorImport", ""},
+        {"WystapieniaZagrozen", "TViewZPM", ""},
+        {"ToolButton8", "TViewZPM", ""},
+        {"Label9", "TViewZPM", ""},
+        {"SzacowanieRyzyka", "TViewSzacowanieProfil", ""},
+        {"ToolButton9", "TViewSzacowanieProfil", ""},
+        {"Label12", "TViewSzacowanieProfil", ""},
+        {"Rejestr", "TViewRejestrNiezgodnosci", ""},
+        {"ToolButton13", "TViewRejestrNiezgodnosci", ""},
+        {"Label13", "TViewRejestrNiezgodnosci", ""},
+        {"Kartypomiarw1", "TView_Rejestr", ""},
+        {"ToolButton17", "TView_Rejestr", ""},
+        {"Label23", "TView_Rejestr", ""},
+        {"Zagroeniawprofilach1", "TView_ZestawProfil", ""},
+        {"Praceizadaniapracownik1", "TViewGlobalnePZP", ""},
+        {"Label18", "TViewGlobalnePZP", ""},
+        {"ZZZagroeniawzorcowe1", "TViewGlobalneZZ", ""},
+        {"ToolButton11", "TViewGlobalneZZ", ""},
+        {"Label10", "TViewGlobalneZZ", ""},
+        {"KatZagr", "TView_KatZZ", ""},
+        {"Opisyzagroeikartycharakterystyk1", "TView_ZagrOpis", "Opisy zagrożeń"},
+        {"Kartycharakterystyk1", "TView_ZagrOpis", "Charakterystyka substancji"},
+        {"DORDziaaniaograniczajceryzyko1", "TViewGlobalneDOR", ""},
+        {"Label19", "TViewGlobalneDOR", ""},
+        {"Kategoriedziaaograniczajacychryzyko1", "TView_KatDor", ""},
+        {"Label20", "TView_KatDor", ""},
+        {"Listapracownik1", "TViewPracownik", "Kartoteka pracowników"},
+        {"ToolButton14", "TViewPracownik", "Kartoteka pracowników"},
+        {"Wykonaneocenyryzyka1", "TView_OcenyAll", ""},
+        {"Label21", "TView_OcenyAll", ""},
+        {"Opcjeprogramu1", "TViewOpcje", ""},
+        {"Label22", "TViewOpcje", ""},
+        {"Asystent1", "TView_Fennix", ""},
+        {"ToolButton21", "TView_Fennix", ""},
+        {"Spis1", "", "", {}, "", "index.html"},
+        {"ToolButton30", "", "", {}, "", "index.html"},
+        {"Licencja1", "", "", {}, "", "9999.html"},
+        {"Label25", "", "", {}, "", "99999.html"},
+        {"ORBEX1", "", "", {}, "", QStringLiteral(RISK_PUBLISHER_SITE)},
+        {"ToolButton31", "", "", {}, "", QStringLiteral(RISK_PUBLISHER_SITE)},
+        {"Conowego1", "TView_NewInfo", "Co nowego"},
+        {"Oprogramie1", "TAbout", ""},
+        {"Wyczyschowek1", "", ""},
+        // The data-set switch forgets the company: these come last.
+        {"Danewschowku1", "TViewWyborFirmy", ""},
+        {"Daneuytkownika1", "TViewWyborFirmy", ""},
+        {"ToolButton20", "TViewWyborFirmy", ""},
+        {"ToolButton19", "TViewWyborFirmy", ""},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.control.toStdString());
+        for (const auto& [text, answer] : command.boxes)
+            boxes.expect(text, answer);
+        opened.clear();
+        const QList<window_walk::Opened> windows = window_walk::runAndClose([&] { press(command.control); });
+        window_walk::expectOpened(windows, command.windowClass, command.caption);
+        if (command.windowClass.isEmpty()) {
+            EXPECT_TRUE(main->windowTitle().contains(command.caption)) << main->windowTitle().toStdString();
+        }
+        EXPECT_TRUE(boxes.satisfied());
+        if (!command.written.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(store->ProgramDir + "/" + command.written));
+        }
+        if (command.address.isEmpty()) {
+            EXPECT_TRUE(opened.isEmpty()) << opened.join(" ").toStdString();
+        } else {
+            EXPECT_TRUE(opened.size() == 1 && opened[0].endsWith(command.address)) << opened.join(" ").toStdString();
+        }
+        EXPECT_EQ(mainCommandLockCount(), 0);
+        EXPECT_EQ(main->LockCount, 0);
+    }
+}
+
+} // namespace
