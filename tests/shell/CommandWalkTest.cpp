@@ -1,17 +1,7 @@
-#include "companies/WyborFirmy.h"
 #include "platform/gui/MainWindowLink.h"
-#include "platform/system/Desktop.h"
-#include "reports/Reportviewer.h"
-#include "shell/LinkLabel.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/shell/WalkCompany.h"
-#include "tests/shell/WindowWalk.h"
+#include "tests/shell/WalkFixture.h"
 
-#include <QAction>
-#include <QPushButton>
-#include <QTest>
-#include <QToolButton>
-#include <QUrl>
+#include <QFileInfo>
 
 using namespace gui_testing;
 
@@ -28,62 +18,7 @@ struct Command {
     QString address = {};  // how the address it hands to the desktop ends
 };
 
-class CommandWalk : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        SetPdfOutputCountsAsPrinter(true);
-        installUrlOpener([this](const QUrl& url) {
-            opened.append(url.toString());
-            return true;
-        });
-        firm = addFirm("Zakład Spawalniczy Łódź");
-        makeWalkCompany(firm);
-        store->Options->ArchPath = folder.makeFolder("Archiwum") + "/";
-        // Older data beside the program shows the tools that serve it.
-        QDir().mkpath(store->ProgramDir + "/Data_60");
-        showMain();
-        chooseFirm();
-    }
-
-    void TearDown() override
-    {
-        installUrlOpener({});
-        SetPdfOutputCountsAsPrinter(false);
-        ShellFixture::TearDown();
-    }
-
-    // The company chosen through the company choice, as after a login.
-    void chooseFirm()
-    {
-        main->WyborFirmyExecute();
-        auto* choice = main->findChild<TViewWyborFirmy*>();
-        ASSERT_NE(choice, nullptr);
-        click(choice->BOK);
-        processEvents();
-        ASSERT_EQ(main->CurrentFirmId, firm);
-    }
-
-    // Reaches the control as a user would; fails when it is hidden or disabled.
-    void press(const QString& control)
-    {
-        if (control.startsWith("ToolButton")) {
-            click(main->ToolButtons.value(control.mid(10).toInt()));
-        } else if (TLinkLabel* label = main->findChild<TLinkLabel*>(control)) {
-            ASSERT_TRUE(label->isVisible() && label->isEnabled()) << control.toStdString();
-            QTest::mouseClick(label, Qt::LeftButton);
-        } else {
-            QAction* action = main->findChild<QAction*>(control);
-            ASSERT_NE(action, nullptr) << control.toStdString();
-            ASSERT_TRUE(action->isVisible() && action->isEnabled()) << control.toStdString();
-            action->trigger();
-        }
-    }
-
-    int firm = 0;
-    QStringList opened;
-};
+using CommandWalk = WalkFixture;
 
 TEST_F(CommandWalk, EveryCommandReachesItsWindowAndReleasesTheLock)
 {

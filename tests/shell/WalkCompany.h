@@ -77,13 +77,13 @@ inline WalkCompany makeWalkCompany(int firm)
     {
         TPzpProfSession links(firm, false);
         link = appendWalkRow(links, "Id_pzpprofil",
-                             {{"Id_profil", c.profile}, {"Id_pzp", c.work}, {"Udz_pzp", 1.0}});
+                             {{"Id_profil", c.profile}, {"Id_pzp", c.work}, {"Udz_pzp", 0.5}});
     }
     {
         TMOPPzpProfSession links(firm, false);
         appendWalkRow(links, "Id_mpprofil",
                       {{"Id_pzpprofil", link}, {"Id_pzp", c.work}, {"Id_mop", c.place}, {"Id_profil", c.profile},
-                       {"Udz_pzp", 1.0}, {"Udz_mop", 1.0}});
+                       {"Udz_pzp", 0.5}, {"Udz_mop", 1.0}});
     }
     {
         TZagrSession catalogue(0, -1, false);

@@ -101,7 +101,7 @@ inline void expectOpened(const QList<Opened>& opened, const QString& windowClass
         return;
     }
     ASSERT_FALSE(opened.isEmpty()) << "opened nothing, expected " << windowClass.toStdString();
-    EXPECT_EQ(opened.first().windowClass, windowClass) << describe(opened);
+    EXPECT_EQ(opened.first().windowClass.toStdString(), windowClass.toStdString()) << describe(opened);
     EXPECT_TRUE(opened.first().caption.contains(caption))
         << "caption [" << opened.first().caption.toStdString() << "] lacks [" << caption.toStdString() << "]";
 }

@@ -1,0 +1,175 @@
+#include "components/DrawGridEx.h"
+#include "data/Nds.h"
+#include "data/SugestSession.h"
+#include "data/UserSugestion.h"
+#include "hazards/SzacowanieProfil.h"
+#include "hazards/ZPM.h"
+#include "platform/gui/MainWindowLink.h"
+#include "tests/hazards/PairFixture.h"
+#include "tests/shell/WalkFixture.h"
+
+#include <QTreeView>
+
+using namespace gui_testing;
+
+namespace {
+
+// A button of a work window and the window it opens (its caption holding the text).
+struct Button {
+    QString name;
+    QString windowClass;
+    QString caption = {};
+    QList<std::pair<QString, MsgAnswer>> boxes = {};
+};
+
+// A work window as the main window's command opens it, made ready before each button (a row or
+// place chosen), and its buttons that open windows.
+struct Family {
+    QString command;
+    QString windowClass;
+    QList<Button> buttons;
+    std::function<void(QWidget*)> prepare = {};
+};
+
+class WindowButtonWalk : public WalkFixture {
+protected:
+    void SetUp() override
+    {
+        WalkFixture::SetUp();
+        TSugestSession session;
+        TSetOfUserSugestion set;
+        TUserSugestion* suggestion = set.Get(set.Add());
+        suggestion->Title = "Wydruk kart";
+        suggestion->Opis = "Proszę o wydruk w poziomie.";
+        session.WriteSugestAll(&set);
+        writeFile(store->Options->ArchPath + "20200216112438_6100.zip", "x");
+    }
+
+    // The window the command opened, left open.
+    QWidget* open(const Family& family)
+    {
+        const QList<QWidget*> before = window_walk::openWindows();
+        press(family.command);
+        processEvents();
+        for (QWidget* window : window_walk::openWindows())
+            if (!before.contains(window) && window->metaObject()->className() == family.windowClass)
+                return window;
+        ADD_FAILURE() << family.command.toStdString() << " opened no " << family.windowClass.toStdString();
+        return nullptr;
+    }
+
+    void walk(const Family& family)
+    {
+        SCOPED_TRACE(family.command.toStdString());
+        QPointer<QWidget> window = open(family);
+        ASSERT_TRUE(window);
+        QList<Button> buttons = family.buttons;
+        if (window->findChild<QAbstractButton*>("BUserSugest"))
+            buttons.append(Button{"BUserSugest", "TView_UwagiEdit"});
+        for (const Button& button : buttons) {
+            SCOPED_TRACE(button.name.toStdString());
+            // What a window opened before may have changed its choice.
+            if (family.prepare)
+                family.prepare(window);
+            for (const auto& [text, answer] : button.boxes)
+                boxes.expect(text, answer);
+            auto* control = window->findChild<QAbstractButton*>(button.name);
+            ASSERT_NE(control, nullptr);
+            const QList<window_walk::Opened> opened = window_walk::runAndClose([&] { click(control); });
+            window_walk::expectOpened(opened, button.windowClass, button.caption);
+            EXPECT_TRUE(boxes.satisfied());
+            ASSERT_TRUE(window) << "the window closed";
+            EXPECT_TRUE(window->isEnabled()) << "the window stays locked";
+            EXPECT_EQ(mainCommandLockCount(), 1);
+        }
+        window->close();
+        processEvents();
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        EXPECT_EQ(mainCommandLockCount(), 0);
+    }
+
+    // The place of the walk's company chosen in a window's tree, with the window's click.
+    template <class Window>
+    void choosePlace(Window* window)
+    {
+        const QModelIndex index = placeIndex(window->MopModel, company.place);
+        ASSERT_TRUE(index.isValid());
+        window->ViewMOP->setCurrentIndex(index);
+        window->ViewMOPClick(index);
+    }
+};
+
+TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
+{
+    const QString preview = "TQuickReportViewer";
+    // The hazard editor closing over a hazard with a nonconformity reminds of its verification.
+    const QString verify = "Należy zweryfikować działania korygujące.";
+    const QList<Family> families = {
+        {"Rejestrowaniewskazwek1", "TView_Uwagi",
+         {{"BAppend", "TView_UwagiEdit"}, {"BEdit", "TView_UwagiEdit"}, {"BPrint", preview}}},
+        {"Odtworzenie1", "TView_RiskArchiwizacja",
+         {{"Button1", "TViewWlasciwosciArch"}, {"Button2", "TViewSendMail"}}},
+        {"WyborFirmy", "TViewWyborFirmy",
+         {{"BDodaj", "TViewFirma", "Dodaj - "}, {"BEdit", "TViewFirma"}, {"BDrukuj", preview, "Lista przedsiębiorstw"},
+          {"BExport", "TView_KreatorExport"}, {"BImport", "TView_KreatorImport"}}},
+        {"MiejscaObszary", "TViewMOP", {{"BPrint", preview}}},
+        {"PraceIZadania", "TViewLokalnePZP",
+         {{"BDodaj", "TViewEdycjaPZP"}, {"BEdytuj", "TViewEdycjaPZP"}, {"BDrukuj", preview}}},
+        {"ProfilePracy", "TViewPP",
+         {{"BPPDodaj", "TViewNazwaPP"}, {"BPPZmien", "TViewNazwaPP"}, {"BPzpDodaj", "TViewUdzialPZP"},
+          {"BPzpZmien", "TViewUdzialPZP"}, {"BDrukuj", preview}, {"BitBtn1", preview, "Lista profili"}}},
+        {"WystapieniaZagrozen", "TViewZPM",
+         {{"BPzpDodaj", "TViewLokalnePZP"}, {"ToolButton2", "TView_ZPM_Zagr"}, {"ToolButton3", "TView_ZPM_Zagr"},
+          {"BZagrDodaj", "TViewGlobalneZZ"}, {"BZmienZagr", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}}, {"BProfile", "TViewPodgladProfili"},
+          {"BDrukujPzp", preview}, {"BDrukujZagr", preview}},
+         [this](QWidget* window) {
+             auto* pairs = static_cast<TViewZPM*>(window);
+             pairs->SgPzp->setRow(pairs->SgPzp->FGetCols(0).indexOf("Spawanie"));
+             pairs->SgPzpClick();
+             choosePlace(pairs);
+             pairs->SgZagr->setRow(1);
+         }},
+        {"SzacowanieRyzyka", "TViewSzacowanieProfil",
+         {{"Oceny", "TViewOceny"}, {"SBAppend", "TViewGlobalneZZ"}, {"SBEdit", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
+          {"BSuma", "TViewSumarycznaOcena"}, {"BSzczegolKarta", "TViewPracownik"}},
+         [this](QWidget* window) { choosePlace(static_cast<TViewSzacowanieProfil*>(window)); }},
+        {"Rejestr", "TViewRejestrNiezgodnosci", {{"BEdit", "TViewNiezgodnosc"}, {"BDrukuj", preview}}},
+        {"Kartypomiarw1", "TView_Rejestr", {{"BAppend", "TView_RejestrAdd"}, {"BEdit", "TView_RejestrAdd"}}},
+        {"Zagroeniawprofilach1", "TView_ZestawProfil", {{"BSzczegolKarta", preview}}},
+        {"Praceizadaniapracownik1", "TViewGlobalnePZP",
+         {{"BDodaj", "TViewEdycjaPZP"}, {"BZmien", "TViewEdycjaPZP"}, {"BDrukuj", preview}}},
+        {"ZZZagroeniawzorcowe1", "TViewGlobalneZZ",
+         {{"BAdd", "TViewEdycjaZagr"}, {"BEdit", "TViewEdycjaZagr"}, {"BDrukuj", preview}}},
+        {"KatZagr", "TView_KatZZ", {{"BDodaj", "TView_KatZZ_Add"}}},
+        {"Opisyzagroeikartycharakterystyk1", "TView_ZagrOpis", {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie opisu"}}},
+        {"Kartycharakterystyk1", "TView_ZagrOpis",
+         {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie charakterystykę"}}},
+        {"DORDziaaniaograniczajceryzyko1", "TViewGlobalneDOR",
+         {{"BDodaj", "TViewEdycjaDOR"}, {"BEdit", "TViewEdycjaDOR"}, {"BitBtn1", "TView_KatDor"}, {"BDrukuj", preview}}},
+        {"Kategoriedziaaograniczajacychryzyko1", "TView_KatDor",
+         {{"BDodaj", "TView_EditKatDor"}, {"BEdit", "TView_EditKatDor"}, {"BDrukuj", preview}}},
+        {"Listapracownik1", "TViewPracownik",
+         {{"BDodaj", "TViewEdycjaPracownik"}, {"BZmien", "TViewEdycjaPracownik"}, {"BDrukujListe", preview}}},
+        {"Wykonaneocenyryzyka1", "TView_OcenyAll", {{"BEdit", "TView_OcenyAllEdit"}, {"BPrint", preview}}},
+        {"Oprogramie1", "TAbout", {{"Button2", "TSystem_Info"}}},
+        {"Opcjeprogramu1", "TViewOpcje", {}},
+        {"Uytkownik1", "TViewUzytkownik", {}},
+        {"Wyslijdane", "TViewSendMail", {}},
+        {"Eksportprzedsibiorstwa1", "TView_KreatorExport", {}},
+        {"Importprzedsibiorstwa1", "TView_KreatorImport", {}},
+        {"Conowego1", "TView_NewInfo", {}},
+    };
+    for (const Family& family : families)
+        walk(family);
+    // The method that shows the limit values, with one to change.
+    auto* limit = new TNds;
+    limit->Id = 1;
+    limit->Nazwa = "Hałas";
+    limit->Opis = "Poziom ekspozycji";
+    limit->Jednostka = "dB";
+    store->NdsList->Add(limit);
+    main->RiskScore1Click(main->PNN180021);
+    walk({"NDSNDS1", "TView_NDS", {{"BAppend", "TView_NDS_Edit"}, {"BEdit", "TView_NDS_Edit"}, {"BDrukuj", preview}}});
+}
+
+} // namespace
