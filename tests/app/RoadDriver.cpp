@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -306,6 +309,39 @@ RoadDriver::Wait RoadDriver::clickItem(QAbstractItemView* view, const QModelInde
     if (rect.isEmpty())
         fail("item \"" + index.data().toString() + "\" is out of view");
     return clickAt(view->viewport(), rect.center(), twice, "a click on \"" + index.data().toString() + "\"");
+}
+
+RoadDriver::Wait RoadDriver::choose(QComboBox* combo, const QString& text)
+{
+    check(combo != nullptr && combo->isVisible() && combo->isEnabled(), "a list to choose from");
+    const int wanted = combo->findText(text, Qt::MatchStartsWith);
+    if (wanted < 0)
+        fail("no item \"" + text + "\" in " + combo->objectName());
+    QPointer<QComboBox> target = combo;
+    return act("choosing \"" + text + "\" in " + combo->objectName(), [this, target, wanted] {
+        if (!target)
+            fail("the list went away before the choice");
+        target->setFocus(Qt::OtherFocusReason);
+        while (target && target->currentIndex() != wanted) {
+            const int before = target->currentIndex();
+            QTest::keyClick(target, target->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+            if (target && target->currentIndex() == before)
+                fail("the list " + target->objectName() + " does not move to its item");
+        }
+    });
+}
+
+RoadDriver::Wait RoadDriver::clickTab(QTabWidget* tabs, const QString& text)
+{
+    check(tabs != nullptr, "tabs to click");
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (plain(tabs->tabText(index)) == text) {
+            if (!tabs->isTabVisible(index) || !tabs->isTabEnabled(index))
+                fail("the tab \"" + text + "\" cannot be clicked");
+            return clickAt(tabs->tabBar(), tabs->tabBar()->tabRect(index).center(), false, "a click on the tab " + text);
+        }
+    }
+    fail("no tab \"" + text + "\" in " + tabs->objectName());
 }
 
 int RoadDriver::gridRow(TDrawGridEx* grid, int col, const QString& text, int from)

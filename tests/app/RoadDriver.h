@@ -17,6 +17,8 @@ class DrawGrid;
 class QAbstractButton;
 class QAbstractItemView;
 class QAction;
+class QComboBox;
+class QTabWidget;
 class QModelIndex;
 class TDrawGridEx;
 class QMessageBox;
@@ -132,6 +134,10 @@ public:
     // A click (or double click) in the middle of a grid cell or of a tree or list item.
     Wait clickCell(DrawGrid* grid, int col, int row, bool twice = false);
     Wait clickItem(QAbstractItemView* view, const QModelIndex& index, bool twice = false);
+    // Chooses the first item beginning with text with the arrow keys, as a user on a closed list does.
+    Wait choose(QComboBox* combo, const QString& text);
+    // A click on the tab of that text.
+    Wait clickTab(QTabWidget* tabs, const QString& text);
 
     // --- finding (the road fails when nothing is found) ---
     static QWidget* visibleWindow(const char* className);

@@ -16,6 +16,8 @@ const QString store = "Magazyn wyrobów gotowych";
 const QString welding = "Spawanie elementów stalowych";
 const QString storing = "Magazynowanie i wydawanie wyrobów";
 const QString profileName = "Spawacz – magazynier";
+const QString noise = "Hałas przy szlifowaniu spoin";
+const QString crushing = "Przygniecenie przez spadający element";
 
 // A name filling the whole field, Polish letters to the last character.
 QString fullWidth(int width)
@@ -239,6 +241,71 @@ RoadTask jobProfile(RoadDriver& road)
     co_await road.closed("TViewPP");
 }
 
+// New templates in the catalogue: the editor refuses a template without a name.
+RoadTask templates(RoadDriver& road)
+{
+    co_await road.trigger(road.action(mainWindow(road), "ZZZagroeniawzorcowe1"));
+    QWidget* catalogue = nullptr;
+    co_await road.window("TViewGlobalneZZ", &catalogue);
+    for (const QString& name : {noise, crushing}) {
+        co_await road.click(catalogue, "BAdd");
+        QWidget* editor = nullptr;
+        co_await road.window("TViewEdycjaZagr", &editor);
+        if (name == noise) {
+            co_await road.click(editor, "BZapisz");
+            co_await road.answer("Nazwa zagrożenia musi być wypełniona!", "OK");
+        }
+        co_await road.type(road.named(editor, "EZagroz"), name);
+        co_await road.click(editor, "BZapisz");
+        co_await road.click(editor, "BZamknij");
+        co_await road.closed("TViewEdycjaZagr");
+    }
+    auto* list = road.named<TDrawGridEx>(catalogue, "SgZagroz");
+    road.check(RoadDriver::gridRow(list, 1, noise) > 0 && RoadDriver::gridRow(list, 1, crushing) > 0, "both templates listed");
+    road.shot("template-catalogue");
+    co_await road.click(catalogue, "BWybierz");
+    co_await road.closed("TViewGlobalneZZ");
+}
+
+// The hazard picker on the pair; the template the pair already has is refused.
+RoadTask pick(RoadDriver& road, QWidget* pairs, QString name, bool again)
+{
+    co_await road.click(pairs, "BZagrDodaj");
+    QWidget* catalogue = nullptr;
+    co_await road.window("TViewGlobalneZZ", &catalogue);
+    auto* list = road.named<TDrawGridEx>(catalogue, "SgZagroz");
+    co_await road.clickCell(list, 1, RoadDriver::gridRow(list, 1, name));
+    co_await road.click(catalogue, "BWybierz");
+    if (again) {
+        co_await road.answer("Taka nazwa zagrożenia istnieje już w kontekście bieżącej czynności i miejsca.", "OK");
+        co_await road.click(catalogue, "BAnuluj");
+    }
+    co_await road.closed("TViewGlobalneZZ");
+}
+
+// Both templates picked for the welding in the hall.
+RoadTask pairHazards(RoadDriver& road)
+{
+    co_await road.trigger(road.action(mainWindow(road), "WystapieniaZagrozen"));
+    QWidget* pairs = nullptr;
+    co_await road.window("TViewZPM", &pairs);
+    auto* worksGrid = road.named<TDrawGridEx>(pairs, "SgPzp");
+    co_await road.clickCell(worksGrid, 0, RoadDriver::gridRow(worksGrid, 0, welding));
+    auto* tree = road.named<QTreeView>(pairs, "ViewMOP");
+    co_await road.clickItem(tree, road.item(tree, hall));
+    co_await pick(road, pairs, noise, false);
+    co_await pick(road, pairs, crushing, false);
+    co_await pick(road, pairs, noise, true);
+    auto* hazardGrid = road.named<TDrawGridEx>(pairs, "SgZagr");
+    co_await road.until("both hazards at the pair", [&] {
+        return RoadDriver::gridRow(hazardGrid, 0, noise) > 0 && RoadDriver::gridRow(hazardGrid, 0, crushing) > 0;
+    });
+    co_await road.pause(200);
+    road.shot("pair-hazards");
+    co_await road.click(pairs, "BClose");
+    co_await road.closed("TViewZPM");
+}
+
 } // namespace
 
 void addSetupSteps(RoadDriver& road)
@@ -248,4 +315,6 @@ void addSetupSteps(RoadDriver& road)
     road.add("places and areas", placesAndAreas);
     road.add("works", works);
     road.add("a job profile", jobProfile);
+    road.add("templates in the catalogue", templates);
+    road.add("hazards picked for a work at a place", pairHazards);
 }
