@@ -511,6 +511,9 @@ void TViewSzacowanieProfil::SBEditClick()
     }
     auto* editor = new TViewEdycjaZagr(this, WorkZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange,
                                        occurrence->Id_zagr, FirmId);
+    // The editor hands these names on to the corrective actions it records.
+    editor->LMop->setText(LMop->text());
+    editor->LPzp->setText(LPzp->text());
     editor->show();
 }
 

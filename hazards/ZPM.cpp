@@ -700,6 +700,9 @@ void TViewZPM::BZmienZagrClick()
     if (id <= 0)
         return;
     auto* editor = new TViewEdycjaZagr(this, PairZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange, id, targetFirm());
+    // The editor hands these names on to the corrective actions it records.
+    editor->LPzp->setText(LZagroz->text());
+    editor->LMop->setText(LMiejsce->text());
     editor->show();
 }
 

@@ -260,10 +260,14 @@ RoadDriver::Wait RoadDriver::type(QWidget* edit, const QString& text)
         if (!target)
             fail("the edit went away before typing");
         target->setFocus(Qt::OtherFocusReason);
-        // A user selects what stands there and types over it.
-        gui_testing::pressKey(target, Qt::Key_A, Qt::ControlModifier);
+        // A user selects what stands there (as with the mouse: key filters let no shortcut in) and
+        // types over it.
+        if (auto* line = qobject_cast<QLineEdit*>(target.data()))
+            line->selectAll();
+        else
+            gui_testing::pressKey(target, Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty())
-            gui_testing::pressKey(target, Qt::Key_Delete);
+            gui_testing::pressKey(target, Qt::Key_Backspace);
         gui_testing::typeText(target, text);
     });
 }

@@ -29,6 +29,10 @@ int main(int argc, char** argv)
     testing_support::isolateEnvironment();
     // Real X windows: the road runs under a virtual X server, never on the offscreen platform.
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The user of the road works in Polish: numbers with a decimal comma, as on such a desktop.
+    qputenv("LANG", "pl_PL.UTF-8");
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_NUMERIC");
     RiskApplication application(argc, argv);
     RoadDriver road(QCoreApplication::applicationDirPath() + "/road");
     addSetupSteps(road);

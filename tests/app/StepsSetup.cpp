@@ -3,7 +3,11 @@
 
 #include "components/DrawGridEx.h"
 
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTreeView>
 #include <QWidget>
 
@@ -306,6 +310,81 @@ RoadTask pairHazards(RoadDriver& road)
     co_await road.closed("TViewZPM");
 }
 
+// The hazard editor of one hazard of the welding in the hall, opened from the pair window.
+RoadTask openHazard(RoadDriver& road, QString name, QWidget** pairs, QWidget** editor)
+{
+    co_await road.trigger(road.action(mainWindow(road), "WystapieniaZagrozen"));
+    co_await road.window("TViewZPM", pairs);
+    auto* worksGrid = road.named<TDrawGridEx>(*pairs, "SgPzp");
+    co_await road.clickCell(worksGrid, 0, RoadDriver::gridRow(worksGrid, 0, welding));
+    auto* tree = road.named<QTreeView>(*pairs, "ViewMOP");
+    co_await road.clickItem(tree, road.item(tree, hall));
+    auto* hazardGrid = road.named<TDrawGridEx>(*pairs, "SgZagr");
+    co_await road.clickCell(hazardGrid, 1, RoadDriver::gridRow(hazardGrid, 0, name));
+    co_await road.click(*pairs, "BZmienZagr");
+    co_await road.window("TViewEdycjaZagr", editor);
+}
+
+// Variant A of the crushing hazard by Risk Score: people's consequences and exposure from the
+// lists, the probability from the accident statistics and the material consequences from the
+// losses; a statistics year in the future gives the lowest probability until it is put right.
+// Closing with the estimate unsaved asks first, and "Anuluj" keeps the editor.
+RoadTask riskScore(RoadDriver& road)
+{
+    QWidget* pairs = nullptr;
+    QWidget* editor = nullptr;
+    co_await openHazard(road, crushing, &pairs, &editor);
+    co_await road.clickTab(road.named<QTabWidget>(editor, "PageControl"), "Szacowanie ryzyka (Risk Score)");
+    co_await road.choose(road.named<QComboBox>(editor, "CBLudzie1"), "ciężkie uszkodzenie ciała");
+    if (auto* exposure = road.named<QComboBox>(editor, "CBEkspo1"); exposure->isEnabled())
+        co_await road.choose(exposure, "częsta (codziennie)");
+
+    co_await road.click(editor, "BSzacujP_1");
+    QWidget* probability = nullptr;
+    co_await road.window("TViewKalkPrawdop", &probability);
+    const int year = QDate::currentDate().year();
+    co_await road.type(road.named(probability, "EN"), "32");
+    co_await road.type(road.named(probability, "ER"), QString::number(year + 1));
+    co_await road.type(road.named(probability, "EW"), "2");
+    road.check(road.named<QLabel>(probability, "LDoruza")->text().startsWith("tylko teoretycznie"),
+               "the lowest probability for statistics from the future, not " + road.named<QLabel>(probability, "LDoruza")->text());
+    co_await road.type(road.named(probability, "ER"), QString::number(year - 6));
+    road.check(road.named<QLabel>(probability, "LP")->text().startsWith("1,04"), "p of 1,04 %, not " + road.named<QLabel>(probability, "LP")->text());
+    road.shot("probability-calculator");
+    co_await road.click(probability, "BClose");
+    co_await road.closed("TViewKalkPrawdop");
+    auto* chance = road.named<QComboBox>(editor, "CBPrawdop1");
+    road.check(chance->currentText().startsWith("całkiem prawdopodobne"), "the calculated probability chosen, not " + chance->currentText());
+
+    co_await road.click(editor, "BSzacujS_1");
+    QWidget* losses = nullptr;
+    co_await road.window("TViewKalkStratyMat", &losses);
+    co_await road.type(road.named(losses, "ESL"), "1350");
+    road.shot("loss-calculator");
+    co_await road.click(losses, "BClose");
+    co_await road.closed("TViewKalkStratyMat");
+    auto* money = road.named<QComboBox>(editor, "CBMoney1");
+    road.check(money->currentText().startsWith("400 tys."), "the calculated material consequence chosen, not " + money->currentText());
+    road.shot("risk-score");
+
+    co_await road.click(editor, "BZamknij");
+    co_await road.answer("Czy zapisać zmienione dane?", "Anuluj");
+    co_await road.pause(200);
+    road.check(editor->isVisible(), "the editor kept open by Anuluj");
+    co_await road.click(editor, "BZapisz");
+    road.check(road.named<QLabel>(editor, "LPzp")->text() == welding, "the editor naming the work");
+    co_await road.click(editor, "BZamknij");
+    // The risk is not acceptable: the editor reminds of corrective actions, planned later on the road.
+    co_await road.answer("Należy zaplanować działania korygujące.", "OK");
+    co_await road.closed("TViewEdycjaZagr");
+    auto* hazardGrid = road.named<TDrawGridEx>(pairs, "SgZagr");
+    const int row = RoadDriver::gridRow(hazardGrid, 0, crushing);
+    co_await road.until("the risk value at the pair", [&] { return hazardGrid->FGetCell(1, row)->Text != "??"; });
+    road.shot("pair-risk-score");
+    co_await road.click(pairs, "BClose");
+    co_await road.closed("TViewZPM");
+}
+
 } // namespace
 
 void addSetupSteps(RoadDriver& road)
@@ -317,4 +396,5 @@ void addSetupSteps(RoadDriver& road)
     road.add("a job profile", jobProfile);
     road.add("templates in the catalogue", templates);
     road.add("hazards picked for a work at a place", pairHazards);
+    road.add("a Risk Score estimate with the calculators", riskScore);
 }

@@ -6,6 +6,7 @@
 #include "data/PzpSession.h"
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
+#include "hazards/EdycjaZagr.h"
 #include "hazards/SzacowanieProfil.h"
 #include "hazards/SumarycznaOcena.h"
 #include "reports/ReportRecords.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -124,6 +126,24 @@ TEST_F(SzacowanieProfilTest, ListsTheProfilesWorksWithHazardsAndThePairsRisk)
     w->DrawZagr->setRow(1);
     gui_testing::processEvents();
     EXPECT_FALSE(gui_testing::saveScreenshot(w, RISK_TEST_OUTPUT "/ViewSzacowanieProfil.png").isEmpty());
+    w->close();
+}
+
+TEST_F(SzacowanieProfilTest, TheEditorOfAnOccurrenceNamesTheWorkAndThePlace)
+{
+    auto* w = open();
+    chooseWork(w, "Spawanie");
+    choosePlace(w, hall);
+    w->DrawZagr->setRow(1);   // the pair's own row
+    click(w->SBEdit);
+    TViewEdycjaZagr* editor = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        editor = editor ? editor : qobject_cast<TViewEdycjaZagr*>(window);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->LPzp->text(), "Spawanie");
+    EXPECT_EQ(editor->LMop->text(), w->LMop->text());
+    EXPECT_FALSE(editor->LMop->text().isEmpty());
+    editor->close();
     w->close();
 }
 

@@ -9,6 +9,7 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "data/Zagr.h"
+#include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/NeutralActivity.h"
 #include "hazards/ZPM.h"
@@ -167,6 +168,25 @@ TEST_F(ZPMTest, TheNeutralRowHidesThePairRowOfItsTemplate)
     click(w->BZmienZagr);
     click(w->BZagrUsun);
     EXPECT_EQ(rows(0, "Id_parent = " + QString::number(neutralGroup)), 4);
+    w->close();
+}
+
+TEST_F(ZPMTest, TheEditorOfAPairHazardNamesTheWorkAndThePlace)
+{
+    auto* w = open();
+    chooseWork(w, "Spawanie");
+    choosePlace(w, hall);
+    w->SgZagr->setRow(2);   // the pair's own row
+    click(w->BZmienZagr);
+    TViewEdycjaZagr* editor = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        editor = editor ? editor : qobject_cast<TViewEdycjaZagr*>(window);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->LPzp->text(), "Spawanie");
+    EXPECT_EQ(editor->LMop->text(), "Hala główna");
+    BoxResponder boxes;
+    boxes.expect("Należy zaplanować działania korygujące.");
+    editor->close();
     w->close();
 }
 
