@@ -95,7 +95,7 @@ inline WalkCompany makeWalkCompany(int firm)
         TZagrSession hazards(firm, -1, false);
         c.hazard = appendWalkRow(hazards, "Id_zagr",
                                  {{"Id_gzagr", c.hazardTemplate}, {"Id_pzp", c.work}, {"Id_mop", c.place},
-                                  {"Id_parent", 0}, {"Skutki", 15}, {"Skutki_ludz", 15}, {"Ekspozycja", 3.0},
+                                  {"Id_parent", 0}, {"Skutki", 40}, {"Skutki_ludz", 40}, {"Ekspozycja", 6.0},
                                   {"Prawdop", 1.0}, {"Metoda", 0}});
     }
     {

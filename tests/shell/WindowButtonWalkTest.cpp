@@ -22,13 +22,18 @@ struct Button {
     QList<std::pair<QString, MsgAnswer>> boxes = {};
 };
 
-// A work window as the main window's command opens it, made ready before each button (a row or
-// place chosen), and its buttons that open windows.
+// A work window as the user reaches it: a main-window command, then the buttons pressed in the
+// windows it opens; made ready before each of its buttons (a row or place chosen), and its
+// buttons that open windows.
 struct Family {
-    QString command;
+    QStringList path;
     QString windowClass;
     QList<Button> buttons;
     std::function<void(QWidget*)> prepare = {};
+    // Made ready in the window the command opened, before the path's next button.
+    std::function<void(QWidget*)> prepareOpener = {};
+    // The boxes closing the window shows.
+    QList<std::pair<QString, MsgAnswer>> closingBoxes = {};
 };
 
 class WindowButtonWalk : public WalkFixture {
@@ -45,23 +50,45 @@ protected:
         writeFile(store->Options->ArchPath + "20200216112438_6100.zip", "x");
     }
 
-    // The window the command opened, left open.
-    QWidget* open(const Family& family)
+    // The window a control opened (of the class, when one is named), left open.
+    QWidget* openedBy(const std::function<void()>& press, const QString& windowClass)
     {
         const QList<QWidget*> before = window_walk::openWindows();
-        press(family.command);
+        press();
         processEvents();
         for (QWidget* window : window_walk::openWindows())
-            if (!before.contains(window) && window->metaObject()->className() == family.windowClass)
+            if (!before.contains(window) && (windowClass.isEmpty() || window->metaObject()->className() == windowClass))
                 return window;
-        ADD_FAILURE() << family.command.toStdString() << " opened no " << family.windowClass.toStdString();
+        ADD_FAILURE() << "no window " << windowClass.toStdString() << " opened";
         return nullptr;
+    }
+
+    // The windows along the family's path, the walked one last.
+    QList<QPointer<QWidget>> open(const Family& family)
+    {
+        QList<QPointer<QWidget>> windows;
+        QWidget* window =
+            openedBy([&] { press(family.path[0]); }, family.path.size() == 1 ? family.windowClass : QString());
+        for (int i = 1; window && i < family.path.size(); ++i) {
+            windows.append(window);
+            if (i == 1 && family.prepareOpener)
+                family.prepareOpener(window);
+            auto* button = window->findChild<QAbstractButton*>(family.path[i]);
+            if (!button) {
+                ADD_FAILURE() << "no button " << family.path[i].toStdString();
+                return windows;
+            }
+            window = openedBy([&] { click(button); }, i + 1 == family.path.size() ? family.windowClass : QString());
+        }
+        windows.append(window);
+        return windows;
     }
 
     void walk(const Family& family)
     {
-        SCOPED_TRACE(family.command.toStdString());
-        QPointer<QWidget> window = open(family);
+        SCOPED_TRACE(family.path.join(" > ").toStdString());
+        const QList<QPointer<QWidget>> windows = open(family);
+        QPointer<QWidget> window = windows.value(windows.size() - 1);
         ASSERT_TRUE(window);
         QList<Button> buttons = family.buttons;
         if (window->findChild<QAbstractButton*>("BUserSugest"))
@@ -74,17 +101,29 @@ protected:
             for (const auto& [text, answer] : button.boxes)
                 boxes.expect(text, answer);
             auto* control = window->findChild<QAbstractButton*>(button.name);
-            ASSERT_NE(control, nullptr);
+            if (!control) {
+                ADD_FAILURE() << "no button " << button.name.toStdString();
+                continue;
+            }
+            window_walk::reveal(control);
             const QList<window_walk::Opened> opened = window_walk::runAndClose([&] { click(control); });
             window_walk::expectOpened(opened, button.windowClass, button.caption);
             EXPECT_TRUE(boxes.satisfied());
             ASSERT_TRUE(window) << "the window closed";
+            for (const QPointer<QWidget>& opener : windows)
+                EXPECT_TRUE(opener) << "a window of the path closed";
             EXPECT_TRUE(window->isEnabled()) << "the window stays locked";
             EXPECT_EQ(mainCommandLockCount(), 1);
         }
-        window->close();
-        processEvents();
-        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        for (const auto& [text, answer] : family.closingBoxes)
+            boxes.expect(text, answer);
+        for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+            if (windows[i])
+                windows[i]->close();
+            processEvents();
+            EXPECT_TRUE(windows[i].isNull() || !windows[i]->isVisible());
+        }
+        EXPECT_TRUE(boxes.satisfied());
         EXPECT_EQ(mainCommandLockCount(), 0);
     }
 
@@ -102,62 +141,80 @@ protected:
 TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
 {
     const QString preview = "TQuickReportViewer";
-    // The hazard editor closing over a hazard with a nonconformity reminds of its verification.
-    const QString verify = "Należy zweryfikować działania korygujące.";
+    // The hazard editor closing over an unacceptable risk reminds of the corrective actions.
+    const QString verify = "Należy zaplanować działania korygujące.";
+    const auto choosePair = [this](QWidget* window) {
+        auto* pairs = static_cast<TViewZPM*>(window);
+        pairs->SgPzp->setRow(pairs->SgPzp->FGetCols(0).indexOf("Spawanie"));
+        pairs->SgPzpClick();
+        choosePlace(pairs);
+        pairs->SgZagr->setRow(1);
+    };
+    const auto chooseEstimatedPair = [this](QWidget* window) { choosePlace(static_cast<TViewSzacowanieProfil*>(window)); };
     const QList<Family> families = {
-        {"Rejestrowaniewskazwek1", "TView_Uwagi",
+        {{"Rejestrowaniewskazwek1"}, "TView_Uwagi",
          {{"BAppend", "TView_UwagiEdit"}, {"BEdit", "TView_UwagiEdit"}, {"BPrint", preview}}},
-        {"Odtworzenie1", "TView_RiskArchiwizacja",
+        {{"Odtworzenie1"}, "TView_RiskArchiwizacja",
          {{"Button1", "TViewWlasciwosciArch"}, {"Button2", "TViewSendMail"}}},
-        {"WyborFirmy", "TViewWyborFirmy",
+        {{"WyborFirmy"}, "TViewWyborFirmy",
          {{"BDodaj", "TViewFirma", "Dodaj - "}, {"BEdit", "TViewFirma"}, {"BDrukuj", preview, "Lista przedsiębiorstw"},
           {"BExport", "TView_KreatorExport"}, {"BImport", "TView_KreatorImport"}}},
-        {"MiejscaObszary", "TViewMOP", {{"BPrint", preview}}},
-        {"PraceIZadania", "TViewLokalnePZP",
+        {{"MiejscaObszary"}, "TViewMOP", {{"BPrint", preview}}},
+        {{"PraceIZadania"}, "TViewLokalnePZP",
          {{"BDodaj", "TViewEdycjaPZP"}, {"BEdytuj", "TViewEdycjaPZP"}, {"BDrukuj", preview}}},
-        {"ProfilePracy", "TViewPP",
+        {{"ProfilePracy"}, "TViewPP",
          {{"BPPDodaj", "TViewNazwaPP"}, {"BPPZmien", "TViewNazwaPP"}, {"BPzpDodaj", "TViewUdzialPZP"},
           {"BPzpZmien", "TViewUdzialPZP"}, {"BDrukuj", preview}, {"BitBtn1", preview, "Lista profili"}}},
-        {"WystapieniaZagrozen", "TViewZPM",
+        {{"WystapieniaZagrozen"}, "TViewZPM",
          {{"BPzpDodaj", "TViewLokalnePZP"}, {"ToolButton2", "TView_ZPM_Zagr"}, {"ToolButton3", "TView_ZPM_Zagr"},
-          {"BZagrDodaj", "TViewGlobalneZZ"}, {"BZmienZagr", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}}, {"BProfile", "TViewPodgladProfili"},
-          {"BDrukujPzp", preview}, {"BDrukujZagr", preview}},
-         [this](QWidget* window) {
-             auto* pairs = static_cast<TViewZPM*>(window);
-             pairs->SgPzp->setRow(pairs->SgPzp->FGetCols(0).indexOf("Spawanie"));
-             pairs->SgPzpClick();
-             choosePlace(pairs);
-             pairs->SgZagr->setRow(1);
-         }},
-        {"SzacowanieRyzyka", "TViewSzacowanieProfil",
+          {"BZagrDodaj", "TViewGlobalneZZ"}, {"BZmienZagr", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
+          {"BProfile", "TViewPodgladProfili"}, {"BDrukujPzp", preview}, {"BDrukujZagr", preview}},
+         choosePair},
+        {{"WystapieniaZagrozen", "BZmienZagr"}, "TViewEdycjaZagr",
+         {{"BDodaj", "TViewGlobalneDOR"}, {"BViewDor", "TView_ClipboardDor"}, {"BDrukuj", preview},
+          {"Dzkor", "TViewNiezgodnosc"}, {"DzkorWeryfikacja", "TViewKorLista"}, {"BSzacujP_1", "TViewKalkPrawdop"},
+          {"BSzacujS_1", "TViewKalkStratyMat"}},
+         {}, choosePair, {{verify, MsgAnswer::Ok}}},
+        {{"SzacowanieRyzyka"}, "TViewSzacowanieProfil",
          {{"Oceny", "TViewOceny"}, {"SBAppend", "TViewGlobalneZZ"}, {"SBEdit", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
           {"BSuma", "TViewSumarycznaOcena"}, {"BSzczegolKarta", "TViewPracownik"}},
-         [this](QWidget* window) { choosePlace(static_cast<TViewSzacowanieProfil*>(window)); }},
-        {"Rejestr", "TViewRejestrNiezgodnosci", {{"BEdit", "TViewNiezgodnosc"}, {"BDrukuj", preview}}},
-        {"Kartypomiarw1", "TView_Rejestr", {{"BAppend", "TView_RejestrAdd"}, {"BEdit", "TView_RejestrAdd"}}},
-        {"Zagroeniawprofilach1", "TView_ZestawProfil", {{"BSzczegolKarta", preview}}},
-        {"Praceizadaniapracownik1", "TViewGlobalnePZP",
+         chooseEstimatedPair},
+        {{"SzacowanieRyzyka", "BSuma"}, "TViewSumarycznaOcena",
+         {{"BDrukuj", preview}, {"Dzkor", "TViewNiezgodnosc"}, {"DzkorWeryfikacja", "TViewKorLista"},
+          {"BKartaSzczegol", "TViewPracownik"}},
+         {}, chooseEstimatedPair},
+        {{"SzacowanieRyzyka", "Oceny"}, "TViewOceny", {{"Dodaj", "TViewOcenyEdycja"}, {"BDrukuj", preview}}},
+        {{"SzacowanieRyzyka", "BSzczegolKarta"}, "TViewPracownik", {{"BWybierzTytul", "TViewOceny"}}, {},
+         chooseEstimatedPair},
+        {{"ProfilePracy", "BPPZmien"}, "TViewNazwaPP", {{"BWymag", "TViewEdytorWymagania"}}},
+        {{"ProfilePracy", "BPzpDodaj"}, "TViewUdzialPZP", {{"SpeedButton1", "TViewLokalnePZP"}}},
+        {{"Kartypomiarw1", "BEdit"}, "TView_RejestrAdd",
+         {{"BAppend_Zatrud", "TView_Zatrudnienie"}, {"BAppend_Karta", "TView_KartaPom"}, {"BPrint", preview}}},
+        {{"Rejestr"}, "TViewRejestrNiezgodnosci", {{"BEdit", "TViewNiezgodnosc"}, {"BDrukuj", preview}}},
+        {{"Kartypomiarw1"}, "TView_Rejestr", {{"BAppend", "TView_RejestrAdd"}, {"BEdit", "TView_RejestrAdd"}}},
+        {{"Zagroeniawprofilach1"}, "TView_ZestawProfil", {{"BSzczegolKarta", preview}}},
+        {{"Praceizadaniapracownik1"}, "TViewGlobalnePZP",
          {{"BDodaj", "TViewEdycjaPZP"}, {"BZmien", "TViewEdycjaPZP"}, {"BDrukuj", preview}}},
-        {"ZZZagroeniawzorcowe1", "TViewGlobalneZZ",
+        {{"ZZZagroeniawzorcowe1"}, "TViewGlobalneZZ",
          {{"BAdd", "TViewEdycjaZagr"}, {"BEdit", "TViewEdycjaZagr"}, {"BDrukuj", preview}}},
-        {"KatZagr", "TView_KatZZ", {{"BDodaj", "TView_KatZZ_Add"}}},
-        {"Opisyzagroeikartycharakterystyk1", "TView_ZagrOpis", {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie opisu"}}},
-        {"Kartycharakterystyk1", "TView_ZagrOpis",
+        {{"KatZagr"}, "TView_KatZZ", {{"BDodaj", "TView_KatZZ_Add"}}},
+        {{"Opisyzagroeikartycharakterystyk1"}, "TView_ZagrOpis", {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie opisu"}}},
+        {{"Kartycharakterystyk1"}, "TView_ZagrOpis",
          {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie charakterystykę"}}},
-        {"DORDziaaniaograniczajceryzyko1", "TViewGlobalneDOR",
+        {{"DORDziaaniaograniczajceryzyko1"}, "TViewGlobalneDOR",
          {{"BDodaj", "TViewEdycjaDOR"}, {"BEdit", "TViewEdycjaDOR"}, {"BitBtn1", "TView_KatDor"}, {"BDrukuj", preview}}},
-        {"Kategoriedziaaograniczajacychryzyko1", "TView_KatDor",
+        {{"Kategoriedziaaograniczajacychryzyko1"}, "TView_KatDor",
          {{"BDodaj", "TView_EditKatDor"}, {"BEdit", "TView_EditKatDor"}, {"BDrukuj", preview}}},
-        {"Listapracownik1", "TViewPracownik",
+        {{"Listapracownik1"}, "TViewPracownik",
          {{"BDodaj", "TViewEdycjaPracownik"}, {"BZmien", "TViewEdycjaPracownik"}, {"BDrukujListe", preview}}},
-        {"Wykonaneocenyryzyka1", "TView_OcenyAll", {{"BEdit", "TView_OcenyAllEdit"}, {"BPrint", preview}}},
-        {"Oprogramie1", "TAbout", {{"Button2", "TSystem_Info"}}},
-        {"Opcjeprogramu1", "TViewOpcje", {}},
-        {"Uytkownik1", "TViewUzytkownik", {}},
-        {"Wyslijdane", "TViewSendMail", {}},
-        {"Eksportprzedsibiorstwa1", "TView_KreatorExport", {}},
-        {"Importprzedsibiorstwa1", "TView_KreatorImport", {}},
-        {"Conowego1", "TView_NewInfo", {}},
+        {{"Wykonaneocenyryzyka1"}, "TView_OcenyAll", {{"BEdit", "TView_OcenyAllEdit"}, {"BPrint", preview}}},
+        {{"Oprogramie1"}, "TAbout", {{"Button2", "TSystem_Info"}}},
+        {{"Opcjeprogramu1"}, "TViewOpcje", {}},
+        {{"Uytkownik1"}, "TViewUzytkownik", {}},
+        {{"Wyslijdane"}, "TViewSendMail", {}},
+        {{"Eksportprzedsibiorstwa1"}, "TView_KreatorExport", {}},
+        {{"Importprzedsibiorstwa1"}, "TView_KreatorImport", {}},
+        {{"Conowego1"}, "TView_NewInfo", {}},
     };
     for (const Family& family : families)
         walk(family);
@@ -169,7 +226,10 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
     limit->Jednostka = "dB";
     store->NdsList->Add(limit);
     main->RiskScore1Click(main->PNN180021);
-    walk({"NDSNDS1", "TView_NDS", {{"BAppend", "TView_NDS_Edit"}, {"BEdit", "TView_NDS_Edit"}, {"BDrukuj", preview}}});
+    walk({{"WystapieniaZagrozen", "BZmienZagr"}, "TViewEdycjaZagr",
+          {{"BOpisPN_A", "TView_Long_Opis"}, {"BListNDN", "TView_NDS"}, {"DzkorWeryfikacja2", "TViewKorLista"}},
+          {}, choosePair, {{"Należy zweryfikować działania korygujące.", MsgAnswer::Ok}}});
+    walk({{"NDSNDS1"}, "TView_NDS", {{"BAppend", "TView_NDS_Edit"}, {"BEdit", "TView_NDS_Edit"}, {"BDrukuj", preview}}});
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,21 @@ inline QList<QWidget*> openWindows()
             windows.append(widget);
     }
     return windows;
+}
+
+// Brings forward the tab or stacked page that holds the control, as the user turns to it.
+inline void reveal(QWidget* control)
+{
+    for (QWidget* page = control; page && !page->isWindow(); page = page->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(page);
+        else
+            stack->setCurrentWidget(page);
+    }
+    gui_testing::processEvents();
 }
 
 inline void closeWindow(QWidget* window)
