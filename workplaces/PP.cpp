@@ -13,6 +13,7 @@
 #include "data/RiskClipBoard.h"
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
+#include "platform/db/Table.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
@@ -526,6 +527,7 @@ void TViewPP::fillProfileRow(int row, TNazwaOpis* profile, bool hasDate)
 
 void TViewPP::LoadProfList()
 {
+    TableReadScope reads;
     SgPP->Hold();
     freeProfiles();
     TProfSession profiles(CurrentFirmId(), true);
@@ -600,6 +602,7 @@ void TViewPP::showProfileTotal()
 void TViewPP::SgPPClick()
 {
     HourglassCursor hourglass;
+    TableReadScope reads;
     ProfilRazem = 0.0;
     UdzialRazem = 0.0;
     UdzialInne = 0.0;
@@ -672,6 +675,7 @@ void TViewPP::SgPPClick()
 void TViewPP::SgPzpClick()
 {
     HourglassCursor hourglass;
+    TableReadScope reads;
     if (ReselectPzpRow > 0 && ReselectPzpRow < SgPzp->RowCount()) {
         SgPzp->setRow(ReselectPzpRow);
         ReselectPzpRow = 0;

@@ -63,8 +63,10 @@ struct TQuery::Result : TDataSet::Impl {
         const QString original = text();
         const QString what = QStringLiteral("Błąd zapytania \"") + original.simplified() + '"';
         const LocalSql local = translateLocalSql(original, directory);
+        if (!wantRows)
+            releaseHeldReads();
         Connection connection(QStringLiteral(":memory:"), Connection::Mode::Create);
-        sqlite3_busy_timeout(connection.db(), 5000);
+        connection.setBusyTimeout(5000);
         const QString password = tableMasterPassword();
         for (int i = 0; i < local.files.size(); ++i) {
             const QString schema = QStringLiteral("s") + QString::number(i);

@@ -80,6 +80,8 @@ struct TTable::Cursor : TDataSet::Impl {
     std::shared_ptr<std::atomic<quint64>> counter;
     quint64 seenCounter = 0;
     qint64 seenDataVersion = -1;
+    // The read transaction of a read scope in which seenDataVersion was read; 0 for none.
+    quint64 seenReadEpoch = 0;
 
     bool countValid = false;
     int cachedCount = 0;
@@ -114,12 +116,14 @@ struct TTable::Cursor : TDataSet::Impl {
         if (!QFileInfo::exists(path))
             throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" nie istnieje"));
         auto opened = std::make_unique<Connection>(path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
-        sqlite3_busy_timeout(opened->db(), kOpenBusyMs);
+        opened->setBusyTimeout(kOpenBusyMs);
+        if (!exclusive)
+            opened->holdReadIfScoped();
         std::vector<FieldInfo> columns = readFields(opened->db(), path);
         requireMasterPassword(opened->db(), path, tableMasterPassword());
         if (exclusive)
             lockExclusively(opened->db());
-        sqlite3_busy_timeout(opened->db(), kBusyMs);
+        opened->setBusyTimeout(kBusyMs);
         connection = std::move(opened);
         fields = std::move(columns);
         keyColumn = -1;
@@ -143,6 +147,7 @@ struct TTable::Cursor : TDataSet::Impl {
 
     void lockExclusively(sqlite3* db)
     {
+        releaseHeldReads();
         execute(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), QStringLiteral("Błąd otwarcia tabeli ") + path);
         try {
             execute(db, QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("Tabela ") + path + QStringLiteral(" jest używana"));
@@ -361,6 +366,7 @@ struct TTable::Cursor : TDataSet::Impl {
                const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {}, bool partial = false)
     {
         buildView();
+        connection->holdReadIfScoped();
         const std::vector<int>* selection = partial ? &selectedColumns() : nullptr;
         const QString shape = QString::number(int(from)) + '|' + (partial ? selectionKey : QString()) + '|' + extraCondition;
         Statement*& prepared = viewStatements[shape];
@@ -462,7 +468,12 @@ struct TTable::Cursor : TDataSet::Impl {
         // Inside a transaction of this cursor no other connection can commit.
         if (inTransaction && !transactionLost && seenDataVersion >= 0)
             return;
+        connection->holdReadIfScoped();
+        // No other connection can commit while this one holds its read transaction.
+        if (connection->readHeld() && seenReadEpoch == connection->readEpoch() && seenDataVersion >= 0)
+            return;
         const qint64 version = connection->dataVersion();
+        seenReadEpoch = connection->readHeld() ? connection->readEpoch() : 0;
         if (version != seenDataVersion) {
             seenDataVersion = version;
             countValid = false;
@@ -612,6 +623,7 @@ struct TTable::Cursor : TDataSet::Impl {
             sql += QStringLiteral(" WHERE ") + viewSql;
         sql += QStringLiteral(" ORDER BY ") + orderClause(true) + QStringLiteral(" LIMIT ?");
         const int limit = recordFilterOn() ? -1 : 1;
+        connection->holdReadIfScoped();
         Statement& statement = connection->statement(sql);
         int bindIndex = 1;
         for (const QVariant& value : viewBinds)
@@ -743,6 +755,7 @@ struct TTable::Cursor : TDataSet::Impl {
     // The row as stored now; empty when it is gone.
     RowSet readStoredRow(qint64 rowid)
     {
+        connection->holdReadIfScoped();
         Statement& statement = connection->statement(rowStatement);
         statement.bindInt(1, rowid);
         RowSet row;
@@ -1208,6 +1221,7 @@ QString createSql(const QList<TFieldDef>& defs)
 // Fails when another connection is using the file, so replacing it cannot pull it from under a reader.
 void requireUnused(const QString& path)
 {
+    tablestore::releaseHeldReads();
     tablestore::Connection existing(path, tablestore::Connection::Mode::ReadWrite);
     tablestore::execute(existing.db(), QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("Tabela ") + path + QStringLiteral(" jest używana"));
     sqlite3_exec(existing.db(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1265,8 +1279,9 @@ void TTable::ProtectTable()
     const QString path = c.resolvedPath();
     if (!QFileInfo::exists(path))
         throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" nie istnieje"));
+    tablestore::releaseHeldReads();
     tablestore::Connection connection(path, tablestore::Connection::Mode::ReadWrite);
-    sqlite3_busy_timeout(connection.db(), kOpenBusyMs);
+    connection.setBusyTimeout(kOpenBusyMs);
     tablestore::readFields(connection.db(), path);
     const QString password = tableMasterPassword();
     requireMasterPassword(connection.db(), path, password);
@@ -1306,8 +1321,9 @@ void TTable::AddFields(const QList<TFieldDef>& fields)
     const bool wasActive = c.state != dsInactive;
     c.close();
     const QString path = c.resolvedPath();
+    tablestore::releaseHeldReads();
     tablestore::Connection connection(path, tablestore::Connection::Mode::ReadWrite);
-    sqlite3_busy_timeout(connection.db(), kBusyMs);
+    connection.setBusyTimeout(kBusyMs);
     const std::vector<tablestore::FieldInfo> existing = tablestore::readFields(connection.db(), path);
     requireMasterPassword(connection.db(), path, tableMasterPassword());
     QStringList present;
@@ -1384,4 +1400,16 @@ void TableTransaction::Commit()
     c.inTransaction = false;
     m_done = true;
     tablestore::noteChange(c.path);
+}
+
+// ---- TableReadScope ----
+
+TableReadScope::TableReadScope()
+{
+    tablestore::enterReadScope();
+}
+
+TableReadScope::~TableReadScope()
+{
+    tablestore::leaveReadScope();
 }

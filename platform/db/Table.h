@@ -182,3 +182,16 @@ private:
     TTable& m_table;
     bool m_done = false;
 };
+
+// Within the scope each table file read in this thread is read in one read transaction, so a
+// batch of reads (a window's load) takes the file's shared lock and checks it for other
+// programs' changes once rather than at every call. The reads are let go of at the scope's end,
+// before any write, when a connection has to wait for a lock and while the thread waits for
+// events (a message box's loop), so other programs' writes wait at most for a batch.
+class TableReadScope {
+public:
+    TableReadScope();
+    ~TableReadScope();
+    TableReadScope(const TableReadScope&) = delete;
+    TableReadScope& operator=(const TableReadScope&) = delete;
+};

@@ -3,6 +3,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Paths.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,13 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace tablestore {
 
@@ -220,6 +224,8 @@ void check(sqlite3* db, int rc, const QString& what)
 
 void execute(sqlite3* db, const QString& sql, const QString& what)
 {
+    // Only transactions, definitions and settings run here: none may wait on this thread's reads.
+    releaseHeldReads();
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -259,6 +265,8 @@ Statement& Statement::operator=(Statement&& other) noexcept
 
 bool Statement::step()
 {
+    if (!sqlite3_stmt_readonly(m_statement))
+        releaseHeldReads();
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;
@@ -333,6 +341,57 @@ void Statement::bindInt(int index, qint64 value)
     sqlite3_bind_int64(m_statement, index, value);
 }
 
+// ---- reads held by the read scopes of one thread ----
+
+namespace {
+
+struct HeldReads {
+    int depth = 0;
+    std::vector<Connection*> connections;
+    QMetaObject::Connection idleHook;
+};
+
+HeldReads& heldReads()
+{
+    thread_local HeldReads held;
+    return held;
+}
+
+void forget(Connection* connection)
+{
+    auto& list = heldReads().connections;
+    list.erase(std::remove(list.begin(), list.end(), connection), list.end());
+}
+
+} // namespace
+
+void enterReadScope()
+{
+    HeldReads& held = heldReads();
+    if (held.depth++ > 0)
+        return;
+    // A thread that waits for events (a message box's loop included) holds nothing meanwhile.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        held.idleHook = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                                         [] { releaseHeldReads(); }, Qt::DirectConnection);
+}
+
+void leaveReadScope()
+{
+    HeldReads& held = heldReads();
+    if (--held.depth > 0)
+        return;
+    releaseHeldReads();
+    QObject::disconnect(held.idleHook);
+}
+
+void releaseHeldReads()
+{
+    auto& list = heldReads().connections;
+    while (!list.empty())
+        list.back()->releaseRead();
+}
+
 // ---- connections ----
 
 Connection::Connection(const QString& path, Mode mode) : m_path(path)
@@ -365,8 +424,73 @@ Connection::Connection(const QString& path, Mode mode) : m_path(path)
 
 Connection::~Connection()
 {
+    if (m_readHeld)
+        forget(this);
     m_statements.clear();
     sqlite3_close(m_db);
+}
+
+void Connection::setBusyTimeout(int ms)
+{
+    m_busyMs = ms;
+    sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
+}
+
+int Connection::waitForLock(void* self, int attempt)
+{
+    auto* waiting = static_cast<Connection*>(self);
+    bool released = false;
+    for (Connection* other : std::vector<Connection*>(heldReads().connections)) {
+        if (other != waiting) {
+            other->releaseRead();
+            released = true;
+        }
+    }
+    if (released)
+        return 1;
+    // The waits of SQLite's own busy timeout.
+    static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static const int totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    const int last = int(std::size(delays)) - 1;
+    int delay = attempt <= last ? delays[attempt] : delays[last];
+    const int prior = attempt <= last ? totals[attempt] : totals[last] + (attempt - last) * delays[last];
+    if (prior + delay > waiting->m_busyMs) {
+        delay = waiting->m_busyMs - prior;
+        if (delay <= 0)
+            return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+void Connection::holdReadIfScoped()
+{
+    HeldReads& held = heldReads();
+    if (held.depth == 0 || m_readHeld || !sqlite3_get_autocommit(m_db))
+        return;
+    Statement& begin = statement(QStringLiteral("BEGIN"));
+    const int rc = sqlite3_step(begin.get());
+    sqlite3_reset(begin.get());
+    if (rc != SQLITE_DONE)
+        return;   // the reads then go one statement at a time
+    m_readHeld = true;
+    ++m_readEpoch;
+    held.connections.push_back(this);
+}
+
+void Connection::releaseRead()
+{
+    if (!m_readHeld)
+        return;
+    m_readHeld = false;
+    forget(this);
+    if (sqlite3_get_autocommit(m_db))
+        return;
+    Statement& commit = statement(QStringLiteral("COMMIT"));
+    const int rc = sqlite3_step(commit.get());
+    sqlite3_reset(commit.get());
+    if (rc != SQLITE_DONE)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Statement& Connection::statement(const QString& sql)

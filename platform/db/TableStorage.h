@@ -128,11 +128,33 @@ public:
     void forgetStatementsBeyond(int count);
     qint64 dataVersion();
 
+    // Waits up to ms for another connection's lock; before waiting it lets go of the reads
+    // this thread holds, so a held read never waits on a writer that waits on it.
+    void setBusyTimeout(int ms);
+
+    // Inside a TableReadScope of this thread: begins a read transaction when none is open.
+    void holdReadIfScoped();
+    bool readHeld() const { return m_readHeld; }
+    // Counts the read transactions held on this connection; a new one may see other commits.
+    quint64 readEpoch() const { return m_readEpoch; }
+    void releaseRead();
+
 private:
+    static int waitForLock(void* self, int attempt);
     sqlite3* m_db = nullptr;
     QString m_path;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
+    int m_busyMs = 0;
+    bool m_readHeld = false;
+    quint64 m_readEpoch = 0;
 };
+
+// Lets go of every read transaction this thread's read scopes hold; called before any write,
+// so neither this thread's other connections nor other programs wait on them.
+void releaseHeldReads();
+// The nesting of TableReadScope in this thread.
+void enterReadScope();
+void leaveReadScope();
 
 // Reads the columns of the records table; throws when the file is no table or is damaged.
 std::vector<FieldInfo> readFields(sqlite3* db, const QString& path);

@@ -30,6 +30,8 @@ void report(const TableUtilityProgress& progress, int percent)
 // A connection that may roll back a journal left by a crash before anything is read.
 sqlite3* openForCheck(const QString& path)
 {
+    // A read this thread holds on the file would make the check wait on itself.
+    releaseHeldReads();
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(path);
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {

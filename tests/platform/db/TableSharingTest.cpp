@@ -4,12 +4,15 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -363,4 +366,123 @@ TEST_F(TableSharingTest, TextOrderHoldsAcrossPages)
     EXPECT_TRUE(t->FindKey({"500"}));
     t->Next();
     EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "501");
+}
+
+namespace {
+
+// Another program's connection to a table file.
+struct OtherProgram {
+    sqlite3* db = nullptr;
+    explicit OtherProgram(const QString& path, int busyMs = 0)
+    {
+        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3_busy_timeout(db, busyMs);
+    }
+    ~OtherProgram() { sqlite3_close(db); }
+    int run(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    int count(const char* where)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, (QByteArray("SELECT count(*) FROM records WHERE ") + where).constData(), -1, &statement, nullptr);
+        const int n = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(TableSharingTest, ReadScopeLetsGoOfTheFileAtItsEnd)
+{
+    auto reader = table();
+    reader->Open();
+    {
+        TableReadScope scope;
+        EXPECT_EQ(reader->RecordCount(), 1000);
+        reader->First();
+        reader->Next();
+    }
+    OtherProgram other(reader->FilePath());
+    EXPECT_EQ(other.run("BEGIN EXCLUSIVE; COMMIT"), SQLITE_OK);
+}
+
+TEST_F(TableSharingTest, WritesInAReadScopeAreStoredAtOnce)
+{
+    TableReadScope scope;
+    auto t = table();
+    t->Open();
+    auto reader = table();
+    reader->Open();
+    EXPECT_EQ(reader->RecordCount(), 1000);
+    EXPECT_EQ(t->RecordCount(), 1000);
+    add(*t, "w zakresie", 42);
+    ASSERT_TRUE(reader->Locate("Id_osoba", 3));
+    reader->Edit();
+    reader->FieldByName("Id_mop")->SetAsInteger(42);
+    reader->Post();
+    {
+        TableTransaction transaction(*t);
+        add(*t, "paczka", 42);
+        transaction.Commit();
+    }
+    OtherProgram other(t->FilePath());
+    EXPECT_EQ(other.count("Id_mop = 42"), 3);
+    EXPECT_EQ(reader->RecordCount(), 1002);
+    t->Last();
+    EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "paczka");
+}
+
+// Another program's commit waits on the scope's read; a second session of this thread that
+// then has to wait for that program lets go of the read instead of waiting on itself.
+TEST_F(TableSharingTest, ReadScopeGivesWayToAWaitingWriter)
+{
+    auto first = table();
+    first->Open();
+    const QString path = first->FilePath();
+    TableReadScope scope;
+    EXPECT_EQ(first->RecordCount(), 1000);
+    std::atomic<int> written{-1};
+    std::thread writer([&] {
+        OtherProgram other(path, 5000);
+        written = other.run("UPDATE records SET Nazwa = 'obcy' WHERE Id_osoba = 1");
+    });
+    // The writer is waiting for its commit once a new reader is kept out.
+    for (int i = 0; i < 500 && written < 0; ++i) {
+        OtherProgram probe(path);
+        if (probe.count("1") < 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    auto second = table();
+    bool found = false;
+    EXPECT_NO_THROW({
+        second->Open();
+        found = second->Locate("Id_osoba", 1);
+    });
+    writer.join();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(written, SQLITE_OK);
+    EXPECT_EQ(second->FieldByName("Nazwa")->AsString(), "obcy");
+    first->First();
+    EXPECT_EQ(first->FieldByName("Nazwa")->AsString(), "obcy");
+}
+
+TEST_F(TableSharingTest, ReadScopeHoldsNothingWhileTheThreadWaitsForEvents)
+{
+    auto reader = table();
+    reader->Open();
+    TableReadScope scope;
+    EXPECT_EQ(reader->RecordCount(), 1000);
+    int rc = -1;
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, [&] {
+        OtherProgram other(reader->FilePath());
+        rc = other.run("UPDATE records SET Id_mop = 77 WHERE Id_osoba = 1");
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_EQ(rc, SQLITE_OK);
+    reader->SetFilter("Id_mop = 77");
+    reader->SetFiltered(true);
+    EXPECT_EQ(reader->RecordCount(), 1);
 }
