@@ -35,8 +35,15 @@ qint64 now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// Every time limit times this factor, for runs under a memory checker (ROAD_TIME_SCALE).
+qint64 timeScale()
+{
+    static const qint64 scale = qMax(1, qEnvironmentVariableIntValue("ROAD_TIME_SCALE"));
+    return scale;
+}
+
 // Longest time the program's thread may go without letting the road's timer run.
-constexpr qint64 stallLimit = 90'000;
+const qint64 stallLimit = 90'000 * timeScale();
 
 QString plain(QString text)
 {
@@ -93,8 +100,14 @@ void RoadDriver::add(const QString& name, Step step)
     m_steps.append({name, std::move(step)});
 }
 
+void RoadDriver::addRestart()
+{
+    m_steps.append({QString(), Step()});
+}
+
 void RoadDriver::start()
 {
+    m_runDone = false;
     m_timer.start();
     QTimer::singleShot(0, this, [this] { nextStep(); });
 }
@@ -104,8 +117,15 @@ void RoadDriver::nextStep()
     m_task.reset();
     if (++m_current >= m_steps.size()) {
         m_finished = true;
+        m_runDone = true;
         m_timer.stop();
         say("every step passed");
+        return;
+    }
+    if (!m_steps[m_current].step) {
+        // The program is ending; the road goes on at its next start.
+        m_runDone = true;
+        m_timer.stop();
         return;
     }
     say("step " + m_steps[m_current].name);
@@ -149,7 +169,7 @@ void RoadDriver::Wait::await_suspend(std::coroutine_handle<> waiting)
     driver->m_waiting = waiting;
     driver->m_waitingFor = what;
     driver->m_condition = condition;
-    driver->m_deadline = now() + qint64(seconds) * 1000;
+    driver->m_deadline = now() + qint64(seconds) * 1000 * timeScale();
 }
 
 RoadDriver::Wait RoadDriver::until(const QString& what, std::function<bool()> condition, int seconds)

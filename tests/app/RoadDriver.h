@@ -26,7 +26,9 @@ class QWidget;
 
 // One step of the road, written as a coroutine. The driver resumes it from its own timer, and
 // every click or key is delivered by a timer of its own, so a click that opens a modal window
-// never blocks the road: the road goes on inside the modal's loop.
+// never blocks the road: the road goes on inside the modal's loop. A step never runs an event
+// loop itself, and never passes a temporary of class type to another coroutine: this compiler
+// destroys such arguments twice.
 class RoadTask {
 public:
     struct promise_type {
@@ -98,8 +100,12 @@ public:
     ~RoadDriver() override;
 
     void add(const QString& name, Step step);
-    // Starts the first step once the program's loop runs.
+    // The program ends here and is started again: the steps after it wait for the next start.
+    void addRestart();
+    // Starts the next step once the program's loop runs: the first one, or the one after a restart.
     void start();
+    // True once every step before the next restart (or the last step) ended well.
+    bool runDone() const { return m_runDone; }
     // True once every step ended well.
     bool finished() const { return m_finished; }
 
@@ -186,6 +192,7 @@ private:
     std::function<bool()> m_condition;
     qint64 m_deadline = 0;
     bool m_finished = false;
+    bool m_runDone = false;
     QTimer m_timer;
     // Ends the process when the program's thread stops answering (a loop that never returns).
     std::atomic<qint64> m_lastTick;

@@ -37,11 +37,18 @@ int main(int argc, char** argv)
     RoadDriver road(QCoreApplication::applicationDirPath() + "/road");
     addSetupSteps(road);
     road.add("closing the program", closeProgram);
-    road.start();
-    const int code = runDududu(application);
-    if (!road.finished()) {
-        std::fprintf(stderr, "road: the program ended before the road did\n");
-        return 1;
+    road.addRestart();
+    addRestartSteps(road);
+    road.add("closing the program again", closeProgram);
+    while (!road.finished()) {
+        road.start();
+        const int code = runDududu(application);
+        if (!road.runDone()) {
+            std::fprintf(stderr, "road: the program ended before the road did\n");
+            return 1;
+        }
+        if (code != 0)
+            return code;
     }
-    return code;
+    return 0;
 }

@@ -5,3 +5,6 @@ class RoadDriver;
 // The road's parts, in the order a new user goes; each appends its steps to the driver.
 // The first start, the company, its places, works and profiles, hazards and their estimates.
 void addSetupSteps(RoadDriver& road);
+
+// The second start on the same folder: the login with the password set on the road, the company.
+void addRestartSteps(RoadDriver& road);

@@ -15,6 +15,7 @@ namespace {
 
 const QString companyName = "Zakład Obróbki Źdźbeł „Łąka” Spółka z o.o.";
 const QString companyShort = "Zakład Łąka";
+const QString password = "Żółw w trawie 7";
 const QString hall = "Hala produkcyjna";
 const QString store = "Magazyn wyrobów gotowych";
 const QString welding = "Spawanie elementów stalowych";
@@ -22,6 +23,7 @@ const QString storing = "Magazynowanie i wydawanie wyrobów";
 const QString profileName = "Spawacz – magazynier";
 const QString noise = "Hałas przy szlifowaniu spoin";
 const QString crushing = "Przygniecenie przez spadający element";
+const QString noiseLimit = "Poziom ekspozycji na hałas odniesiony do 8-godzinnego dnia pracy";
 
 // A name filling the whole field, Polish letters to the last character.
 QString fullWidth(int width)
@@ -34,6 +36,10 @@ QString fullWidth(int width)
 }
 
 const QString longPlace = fullWidth(128);
+const QString longPlaceStart = longPlace.left(20);
+
+// Sub-steps take no temporaries of class type: this compiler destroys such coroutine arguments
+// twice. Names live in the constants above; texts are passed as literals.
 
 QWidget* mainWindow(RoadDriver& road)
 {
@@ -150,15 +156,15 @@ RoadTask placesAndAreas(RoadDriver& road)
 }
 
 // One work through the name editor: the refusals first, then the name itself.
-RoadTask addWork(RoadDriver& road, QWidget* works, QString name, QString refused, QString refusal)
+RoadTask addWork(RoadDriver& road, QWidget* works, const QString& name, const char* refused, const char* refusal)
 {
     co_await road.click(works, "BDodaj");
     QWidget* editor = nullptr;
     co_await road.window("TViewEdycjaPZP", &editor);
     auto* field = road.named<QLineEdit>(editor, "ENazwa");
-    co_await road.type(field, refused);
+    co_await road.type(field, QString::fromUtf8(refused));
     co_await road.click(editor, "BOk");
-    co_await road.answer(refusal, "OK");
+    co_await road.answer(QString::fromUtf8(refusal), "OK");
     co_await road.type(field, name);
     co_await road.click(editor, "BOk");
     co_await road.closed("TViewEdycjaPZP");
@@ -183,7 +189,7 @@ RoadTask works(RoadDriver& road)
 
 // A work of the profile through the share dialog and the works list in pick mode; a share above
 // 100 % is refused before the share that fits is stored.
-RoadTask addShare(RoadDriver& road, QWidget* profiles, QString work, QString tooMuch, QString share)
+RoadTask addShare(RoadDriver& road, QWidget* profiles, const QString& work, const char* tooMuch, const char* share)
 {
     co_await road.click(profiles, "BPzpDodaj");
     QWidget* dialog = nullptr;
@@ -197,22 +203,23 @@ RoadTask addShare(RoadDriver& road, QWidget* profiles, QString work, QString too
     co_await road.closed("TViewLokalnePZP");
     auto* percent = road.named<QLineEdit>(dialog, "EProcent");
     co_await road.until("the picked work in the dialog", [&] { return road.named<QLineEdit>(dialog, "ENazwa")->text() == work; });
-    co_await road.type(percent, tooMuch);
+    co_await road.type(percent, QString::fromUtf8(tooMuch));
     co_await road.answer("Suma udziałów nie może przekroczyć 100%", "OK");
     road.check(!road.named(dialog, "Bok")->isEnabled(), "OK disabled for a share above 100 %");
-    co_await road.type(percent, share);
+    co_await road.type(percent, QString::fromUtf8(share));
     co_await road.click(dialog, "Bok");
     co_await road.closed("TViewUdzialPZP");
 }
 
 // The share of the chosen work at one place of the profile's tree.
-RoadTask placeShare(RoadDriver& road, QWidget* profiles, QString place, QString share)
+RoadTask placeShare(RoadDriver& road, QWidget* profiles, const QString& place, const char* share)
 {
+    const QString percent = QString::fromUtf8(share);
     auto* tree = road.named<QTreeView>(profiles, "ViewMOP");
     co_await road.clickItem(tree, road.item(tree, place));
-    co_await road.type(road.named(profiles, "EPzpUdzial"), share);
+    co_await road.type(road.named(profiles, "EPzpUdzial"), percent);
     co_await road.click(profiles, "BOk");
-    co_await road.until("the share at " + place, [&] { return road.item(tree, place).data().toString().contains(share + "%"); });
+    co_await road.until("the share at " + place, [&] { return road.item(tree, place).data().toString().contains(percent + "%"); });
 }
 
 // A job profile with its two works, their time shares and the places where they are done.
@@ -236,7 +243,7 @@ RoadTask jobProfile(RoadDriver& road)
     auto* shares = road.named<TDrawGridEx>(profiles, "SgPzp");
     co_await road.clickCell(shares, 0, RoadDriver::gridRow(shares, 0, welding));
     co_await placeShare(road, profiles, hall, "60");
-    co_await placeShare(road, profiles, longPlace.left(20), "40");
+    co_await placeShare(road, profiles, longPlaceStart, "40");
     co_await road.clickCell(shares, 0, RoadDriver::gridRow(shares, 0, storing));
     co_await placeShare(road, profiles, store, "100");
     co_await road.pause(200);
@@ -272,7 +279,7 @@ RoadTask templates(RoadDriver& road)
 }
 
 // The hazard picker on the pair; the template the pair already has is refused.
-RoadTask pick(RoadDriver& road, QWidget* pairs, QString name, bool again)
+RoadTask pick(RoadDriver& road, QWidget* pairs, const QString& name, bool again)
 {
     co_await road.click(pairs, "BZagrDodaj");
     QWidget* catalogue = nullptr;
@@ -311,7 +318,7 @@ RoadTask pairHazards(RoadDriver& road)
 }
 
 // The hazard editor of one hazard of the welding in the hall, opened from the pair window.
-RoadTask openHazard(RoadDriver& road, QString name, QWidget** pairs, QWidget** editor)
+RoadTask openHazard(RoadDriver& road, const QString& name, QWidget** pairs, QWidget** editor)
 {
     co_await road.trigger(road.action(mainWindow(road), "WystapieniaZagrozen"));
     co_await road.window("TViewZPM", pairs);
@@ -385,16 +392,135 @@ RoadTask riskScore(RoadDriver& road)
     co_await road.closed("TViewZPM");
 }
 
+// A limit value for noise added to the list from the hazard editor.
+RoadTask addLimitValue(RoadDriver& road, QWidget* editor)
+{
+    co_await road.click(editor, "BListNDN");
+    QWidget* list = nullptr;
+    co_await road.window("TView_NDS", &list);
+    co_await road.click(list, "BAppend");
+    QWidget* entry = nullptr;
+    co_await road.window("TView_NDS_Edit", &entry);
+    co_await road.type(road.named(entry, "ENazwa"), noiseLimit);
+    co_await road.choose(road.named<QComboBox>(entry, "CBJednostka"), "db");
+    co_await road.click(entry, "BSave");
+    co_await road.closed("TView_NDS_Edit");
+    co_await road.click(list, "BSave");
+    road.shot("limit-values");
+    co_await road.click(list, "BClose");
+    co_await road.closed("TView_NDS");
+}
+
+// The noise hazard by PN-N-18002 from a measurement against the limit value of indicator 1: the
+// indicator is refused until a limit value is chosen; a limit of 0 is exceeded by any noise.
+RoadTask pnEstimate(RoadDriver& road)
+{
+    co_await road.trigger(road.action(mainWindow(road), "PNN180021"));
+    QWidget* pairs = nullptr;
+    QWidget* editor = nullptr;
+    co_await openHazard(road, noise, &pairs, &editor);
+    auto* tabs = road.named<QTabWidget>(editor, "PageControl");
+    co_await road.clickTab(tabs, "Wkaźniki NDS / NDN");
+    co_await road.click(editor, "CBWsk1");
+    co_await road.clickTab(tabs, "Szacowanie ryzyka (PN-N-18002)");
+    co_await road.answer("Należy wybrać 'wskaźnik 1' na zakładce 'Wkaźniki NDS / NDN'.", "OK");
+    co_await addLimitValue(road, editor);
+    co_await road.choose(road.named<QComboBox>(editor, "ListWsk1"), noiseLimit);
+    co_await road.type(road.named(editor, "EMaxDop1"), "0");
+    co_await road.clickTab(tabs, "Szacowanie ryzyka (PN-N-18002)");
+    co_await road.clickTab(road.named<QTabWidget>(editor, "PC_Wariant_A"), "Wg NDS / NDN");
+    auto* measured = road.named(editor, "EPom_A");
+    auto* category = road.named<QLabel>(editor, "LDoruza_A2");
+    // Above a limit of 0 the measurement counts as exceeding it, which the five-level scale reads so.
+    co_await road.type(measured, "89");
+    co_await road.until("category średnie above the limit", [category] { return category->text() == "średnie"; });
+    road.shot("pn-limit-zero");
+    co_await road.clickTab(tabs, "Wkaźniki NDS / NDN");
+    co_await road.type(road.named(editor, "EMaxDop1"), "85");
+    co_await road.clickTab(tabs, "Szacowanie ryzyka (PN-N-18002)");
+    road.check(road.named<QLineEdit>(editor, "EMax_Dop_A")->text() == "85,0", "the limit 85,0 on the variant, not " +
+               road.named<QLineEdit>(editor, "EMax_Dop_A")->text());
+    co_await road.type(measured, "40");
+    co_await road.until("category małe below half the limit", [category] { return category->text() == "małe"; });
+    road.shot("pn-estimate");
+    co_await road.click(editor, "BZapisz");
+    co_await road.click(editor, "BZamknij");
+    co_await road.closed("TViewEdycjaZagr");
+    auto* hazardGrid = road.named<TDrawGridEx>(pairs, "SgZagr");
+    const int row = RoadDriver::gridRow(hazardGrid, 0, noise);
+    road.check(hazardGrid->FGetCell(1, row)->Text == "wg NDS/NDN", "the pair's hazard estimated by the limit value");
+    road.shot("pair-pn");
+    co_await road.click(pairs, "BClose");
+    co_await road.closed("TViewZPM");
+    co_await road.trigger(road.action(mainWindow(road), "RiskScore1"));
+}
+
+// A password for the one user: a confirmation that differs is refused first.
+RoadTask newPassword(RoadDriver& road)
+{
+    co_await road.trigger(road.action(mainWindow(road), "Uytkownik1"));
+    QWidget* user = nullptr;
+    co_await road.window("TViewUzytkownik", &user);
+    road.check(!road.named(user, "EHasloOld")->isEnabled(), "no current password asked for while none is set");
+    co_await road.type(road.named(user, "EImie"), "Łucja");
+    co_await road.type(road.named(user, "ENazwisko"), "Żółkiewska");
+    co_await road.type(road.named(user, "EHasloNew"), password);
+    co_await road.type(road.named(user, "EHasloNew2"), password + "x");
+    co_await road.click(user, "BZamknij");
+    co_await road.answer("Potwierdzenie hasła jest inne niż hasło!", "OK");
+    co_await road.type(road.named(user, "EHasloNew2"), password);
+    road.shot("user");
+    co_await road.click(user, "BZamknij");
+    co_await road.closed("TViewUzytkownik");
+}
+
+// The login after the restart refuses a wrong password and takes the one set; the company with
+// everything made on the road is there to be chosen.
+RoadTask loginAgain(RoadDriver& road)
+{
+    // The what's-new page shows at every start while its box stays ticked.
+    QWidget* news = nullptr;
+    co_await road.window("TView_NewInfo", &news, 60);
+    co_await road.click(news, "SpeedButton1");
+    QWidget* login = nullptr;
+    co_await road.window("TViewLogin", &login);
+    auto* secret = road.named<QLineEdit>(login, "EHaslo");
+    co_await road.type(secret, "zle haslo");
+    co_await road.click(login, "BAccept");
+    co_await road.answer("Wpisano błędne hasło!", "OK");
+    co_await road.type(secret, password);
+    road.shot("login-again");
+    co_await road.click(login, "BAccept");
+    QWidget* choice = nullptr;
+    co_await road.window("TViewWyborFirmy", &choice);
+    auto* list = road.named<TDrawGridEx>(choice, "DrawFirma");
+    const int row = RoadDriver::gridRow(list, 0, companyShort);
+    road.check(row > 0, "the company after the restart");
+    co_await road.clickCell(list, 0, row);
+    co_await road.click(choice, "BOK");
+    co_await road.closed("TViewWyborFirmy");
+    QWidget* main = mainWindow(road);
+    co_await road.until("the main window titled with the company", [main] { return main->windowTitle().endsWith(companyShort); });
+    road.shot("main-again");
+}
+
 } // namespace
+
+void addRestartSteps(RoadDriver& road)
+{
+    road.add("the login with the new password", loginAgain);
+}
 
 void addSetupSteps(RoadDriver& road)
 {
     road.add("first start and login", firstStart);
     road.add("a new company", newCompany);
+    road.add("a new password", newPassword);
     road.add("places and areas", placesAndAreas);
     road.add("works", works);
     road.add("a job profile", jobProfile);
     road.add("templates in the catalogue", templates);
     road.add("hazards picked for a work at a place", pairHazards);
     road.add("a Risk Score estimate with the calculators", riskScore);
+    road.add("a PN-N-18002 estimate from a measurement", pnEstimate);
 }

@@ -1,5 +1,6 @@
 #include "hazards/EdycjaZagr.h"
 #include "hazards/ViewNDS.h"
+#include "hazards/ViewNDSEdit.h"
 
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
@@ -227,6 +228,54 @@ TEST_F(EdycjaZagrPNTest, TheListOpenedFromTheTabReloadsItsIndicatorsAfterASave)
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(w->ListWsk[0]->count(), 3);
     EXPECT_EQ(w->ListWsk[1]->itemText(2), "Toluen");
+}
+
+TEST_F(EdycjaZagrPNTest, ALimitValueAddedFromTheTabServesTheMeasurements)
+{
+    auto* w = openTemplate(0);
+    w->PageControl->setCurrentIndex(TabWskazniki);
+    click(w->CBWsk[0]);
+    click(w->BListNDN);
+    auto visible = []<class T>(T*) {
+        T* found = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<T*>(top); window && window->isVisible())
+                found = window;
+        return found;
+    };
+    TView_NDS* list = visible(static_cast<TView_NDS*>(nullptr));
+    ASSERT_NE(list, nullptr);
+    click(list->BAppend);
+    TView_NDS_Edit* entry = visible(static_cast<TView_NDS_Edit*>(nullptr));
+    ASSERT_NE(entry, nullptr);
+    typeText(entry->ENazwa, "Poziom ekspozycji na hałas");
+    click(entry->BSave);
+    gui_testing::processEvents();
+    click(list->BSave);
+    click(list->BClose);
+    gui_testing::processEvents();
+    ASSERT_EQ(w->ListWsk[0]->count(), 3);
+    w->ListWsk[0]->setCurrentIndex(2);
+    emit w->ListWsk[0]->activated(2);
+    auto& a = w->PN[0];
+    struct Step {
+        QString limit;
+        QString measured;
+        double value;
+    };
+    // Above a limit of 0 every measurement exceeds it.
+    for (const Step& step : {Step{"0", "89", 4.0}, Step{"85", "40", 2.0}}) {
+        SCOPED_TRACE(step.limit.toStdString());
+        w->PageControl->setCurrentIndex(TabWskazniki);
+        w->EMaxDop[0]->clear();
+        typeText(w->EMaxDop[0], step.limit);
+        w->PageControl->setCurrentIndex(TabPN);
+        w->PageControl1->setCurrentIndex(0);
+        a.PC_Wariant->setCurrentIndex(1);
+        a.EPom->clear();
+        typeText(a.EPom, step.measured);
+        EXPECT_EQ(w->VariantValues()[0], step.value);
+    }
 }
 
 } // namespace
