@@ -24,28 +24,51 @@ TField* OldTable::field(const QString& column)
     return m_exists ? m_table.FindField(column) : nullptr;
 }
 
+int OldTable::integerOf(const TField* field)
+{
+    return field ? field->AsInteger() : 0;
+}
+
+double OldTable::realOf(const TField* field)
+{
+    return field ? field->AsFloat() : 0.0;
+}
+
+bool OldTable::flagOf(const TField* field)
+{
+    return field ? field->AsBoolean() : false;
+}
+
+QString OldTable::textOf(const TField* field)
+{
+    return field ? field->AsString() : QString();
+}
+
+QString OldTable::keyTextOf(const TField* field)
+{
+    if (!field)
+        return QStringLiteral("0");
+    return field->IsNull() ? QString() : QString::number(field->AsInteger());
+}
+
 int OldTable::integer(const QString& column)
 {
-    TField* f = field(column);
-    return f ? f->AsInteger() : 0;
+    return integerOf(field(column));
 }
 
 double OldTable::real(const QString& column)
 {
-    TField* f = field(column);
-    return f ? f->AsFloat() : 0.0;
+    return realOf(field(column));
 }
 
 bool OldTable::flag(const QString& column)
 {
-    TField* f = field(column);
-    return f ? f->AsBoolean() : false;
+    return flagOf(field(column));
 }
 
 QString OldTable::text(const QString& column)
 {
-    TField* f = field(column);
-    return f ? f->AsString() : QString();
+    return textOf(field(column));
 }
 
 std::optional<QString> OldTable::guardedText(const QString& column)
@@ -59,8 +82,5 @@ std::optional<QString> OldTable::guardedText(const QString& column)
 
 QString OldTable::keyText(const QString& column)
 {
-    TField* f = field(column);
-    if (!f)
-        return QStringLiteral("0");
-    return f->IsNull() ? QString() : QString::number(f->AsInteger());
+    return keyTextOf(field(column));
 }

@@ -26,8 +26,16 @@ public:
     // The column as an id map key: its value as decimal text, empty without a value.
     QString keyText(const QString& column);
 
-private:
+    // The column's field, null when the column or the table is missing; it stays valid for
+    // every row, so a copy of many rows looks it up once and reads it through the readers below.
     TField* field(const QString& column);
+    static int integerOf(const TField* field);
+    static double realOf(const TField* field);
+    static bool flagOf(const TField* field);
+    static QString textOf(const TField* field);
+    static QString keyTextOf(const TField* field);
+
+private:
     TTable m_table;
     bool m_exists = false;
 };

@@ -12,32 +12,43 @@ ColumnRule linkRule(const QString& column, const TIdMap* map, const QString& mis
 
 namespace {
 
+// A rule with its old and new fields, looked up once for the whole table.
+struct BoundRule {
+    const ColumnRule* rule;
+    TField* from;
+    TField* to;
+};
+
 // False when the row is to be dropped.
-bool parentsFound(OldTable& old, const QList<ColumnRule>& rules)
+bool parentsFound(const QList<BoundRule>& rules)
 {
-    for (const ColumnRule& rule : rules) {
-        if (rule.kind == ColumnRule::Parent && !(rule.map && rule.map->contains(old.keyText(rule.column))))
+    for (const BoundRule& bound : rules) {
+        const ColumnRule& rule = *bound.rule;
+        if (rule.kind == ColumnRule::Parent && !(rule.map && rule.map->contains(OldTable::keyTextOf(bound.from))))
             return false;
     }
     return true;
 }
 
-void copyColumn(TKonwersja& conversion, OldTable& old, NewTable& target, const ColumnRule& rule)
+void copyColumn(TKonwersja& conversion, const BoundRule& bound)
 {
-    TField* field = target.field(rule.column);
+    const ColumnRule& rule = *bound.rule;
+    TField* field = bound.to;
     switch (rule.kind) {
-    case ColumnRule::Integer: field->SetAsInteger(old.integer(rule.column)); break;
-    case ColumnRule::Real: field->SetAsFloat(old.real(rule.column)); break;
-    case ColumnRule::Text: field->SetAsString(old.text(rule.column)); break;
-    case ColumnRule::Flag: field->SetAsBoolean(old.flag(rule.column)); break;
-    case ColumnRule::Parent: field->SetAsInteger(rule.map->value(old.keyText(rule.column))); break;
+    case ColumnRule::Integer: field->SetAsInteger(OldTable::integerOf(bound.from)); break;
+    case ColumnRule::Real: field->SetAsFloat(OldTable::realOf(bound.from)); break;
+    case ColumnRule::Text: field->SetAsString(OldTable::textOf(bound.from)); break;
+    case ColumnRule::Flag: field->SetAsBoolean(OldTable::flagOf(bound.from)); break;
+    case ColumnRule::Parent: field->SetAsInteger(rule.map->value(OldTable::keyTextOf(bound.from))); break;
     case ColumnRule::Person:
-        if (old.integer(rule.column) == 0) {
+        if (OldTable::integerOf(bound.from) == 0) {
             field->SetAsInteger(0);
             break;
         }
         [[fallthrough]];
-    case ColumnRule::Link: field->SetAsInteger(MapLink(conversion, rule.map, old.keyText(rule.column), rule.missing)); break;
+    case ColumnRule::Link:
+        field->SetAsInteger(MapLink(conversion, rule.map, OldTable::keyTextOf(bound.from), rule.missing));
+        break;
     }
 }
 
@@ -46,18 +57,25 @@ void copyColumn(TKonwersja& conversion, OldTable& old, NewTable& target, const C
 int CopyRows(TKonwersja& conversion, OldTable& old, NewTable& target, const QList<ColumnRule>& rules,
              const QString& keyColumn, TIdMap* keyMap, const std::function<void(OldTable&, NewTable&)>& fill)
 {
+    if (old.atEnd())
+        return 0;
+    QList<BoundRule> bound;
+    for (const ColumnRule& rule : rules)
+        bound.append({&rule, old.field(rule.column), target.field(rule.column)});
+    TField* oldKey = old.field(keyColumn);
+    TField* newKey = target.field(keyColumn);
     int count = 0;
     for (; !old.atEnd(); old.next()) {
-        if (!parentsFound(old, rules))
+        if (!parentsFound(bound))
             continue;
         target.append();
-        for (const ColumnRule& rule : rules)
-            copyColumn(conversion, old, target, rule);
+        for (const BoundRule& rule : bound)
+            copyColumn(conversion, rule);
         if (fill)
             fill(old, target);
-        const int key = target.post(keyColumn);
+        target.table().Post();
         if (keyMap)
-            keyMap->insert(old.keyText(keyColumn), key);
+            keyMap->insert(OldTable::keyTextOf(oldKey), newKey->AsInteger());
         ++count;
     }
     return count;
