@@ -1,5 +1,8 @@
 // The hazards of a company's work-and-place pairs and its neutral-activity rows of the catalogue.
 #include "converter/RowCopy.h"
+#include "data/PolskaNorma.h"
+#include "data/RiskScore.h"
+#include "data/RiskStore.h"
 #include "data/DorZagrSession.h"
 #include "data/DzkorSession.h"
 #include "data/ZagrOpisZagrSession.h"
@@ -11,64 +14,197 @@ namespace {
 const QString kOldAlias = QStringLiteral("RiskScore0");
 const QString kNewAlias = QStringLiteral("RiskScore");
 
+// The session reads a group of risk columns only when the old table has the group's first
+// column; otherwise, and for a missing column, the hazard's default stands.
+enum class Group { Base, Company, CompanyExtra, Norm, NormExtra };
+
+struct HazardColumn {
+    const char* name;
+    bool real;
+    double fallback;
+    Group group;
+    // The inputs of the consequence worked out on reading.
+    int TRiskScore::*scoreInteger = nullptr;
+    double TRiskScore::*scoreReal = nullptr;
+};
+
+std::vector<HazardColumn> hazardColumns()
+{
+    const TRiskScore rs;
+    const TPolskaNorma pn;
+    return {
+        {"Skutki_ludz", false, double(rs.Skutki_ludz), Group::Base, &TRiskScore::Skutki_ludz},
+        {"Skutki_mat", false, double(rs.Skutki_mat), Group::Base, &TRiskScore::Skutki_mat},
+        {"Ekspozycja", true, rs.Ekspozycja, Group::Base, nullptr, &TRiskScore::Ekspozycja},
+        {"Prawdop", true, rs.Prawdop, Group::Base, nullptr, &TRiskScore::Prawdop},
+        {"Ekspozycja1", true, rs.Ekspozycja1, Group::Company},
+        {"N", false, double(rs.N), Group::Company}, {"W", false, double(rs.W), Group::Company},
+        {"R", false, double(rs.R), Group::Company}, {"SL", true, rs.SL, Group::Company},
+        {"SW", true, rs.SW, Group::Company}, {"SP", true, rs.SP, Group::Company},
+        {"SC", true, rs.SC, Group::Company}, {"KA", true, rs.KA, Group::Company},
+        {"UK", true, rs.UK, Group::Company}, {"IS", true, rs.IS, Group::Company},
+        {"USD", true, rs.USD, Group::Company}, {"Prawdop1", true, rs.Prawdop1, Group::Company},
+        {"Ekspozycja2", true, rs.Ekspozycja2, Group::Company}, {"Prawdop2", true, rs.Prawdop2, Group::Company},
+        {"Skutki_ludz1", false, double(rs.Skutki_ludz1), Group::Company},
+        {"Skutki_mat1", false, double(rs.Skutki_mat1), Group::Company},
+        {"Skutki_ludz2", false, double(rs.Skutki_ludz2), Group::Company},
+        {"Skutki_mat2", false, double(rs.Skutki_mat2), Group::Company},
+        {"Metoda", false, double(rs.Metoda), Group::Company},
+        {"CzynnikExtra", false, double(rs.CzynnikExtra), Group::CompanyExtra, &TRiskScore::CzynnikExtra},
+        {"CzynnikExtra1", false, double(rs.CzynnikExtra1), Group::CompanyExtra},
+        {"CzynnikExtra2", false, double(rs.CzynnikExtra2), Group::CompanyExtra},
+        {"IdsPN", true, pn.IdsPN.ToDouble(), Group::Norm}, {"Prawdop1PN", true, pn.Prawdop1PN, Group::Norm},
+        {"Prawdop2PN", true, pn.Prawdop2PN, Group::Norm}, {"Prawdop3PN", true, pn.Prawdop3PN, Group::Norm},
+        {"Skutki1PN", true, pn.Skutki1PN, Group::Norm}, {"Skutki2PN", true, pn.Skutki2PN, Group::Norm},
+        {"Skutki3PN", true, pn.Skutki3PN, Group::Norm}, {"NDS_Max1PN", true, pn.NDS_Max1PN, Group::Norm},
+        {"NDS_Max2PN", true, pn.NDS_Max2PN, Group::Norm},
+        {"CzynnikExtraPN1", false, double(pn.CzynnikExtraPN1), Group::NormExtra},
+        {"CzynnikExtraPN2", false, double(pn.CzynnikExtraPN2), Group::NormExtra},
+        {"CzynnikExtraPN3", false, double(pn.CzynnikExtraPN3), Group::NormExtra},
+    };
+}
+
+// One risk column with its old field (null when not read) and its new one.
+struct HazardValue {
+    HazardColumn column;
+    TField* from;
+    TField* to;
+};
+
+std::vector<HazardValue> bindHazardValues(OldTable& old, NewTable& rows)
+{
+    const bool company = old.has(QStringLiteral("Ekspozycja1"));
+    const bool norm = old.has(QStringLiteral("IdsPN"));
+    const auto read = [&](Group group) {
+        switch (group) {
+        case Group::Base: return true;
+        case Group::Company: return company;
+        case Group::CompanyExtra: return company && old.has(QStringLiteral("CzynnikExtra"));
+        case Group::Norm: return norm;
+        case Group::NormExtra: return norm && old.has(QStringLiteral("CzynnikExtraPN1"));
+        }
+        return false;
+    };
+    std::vector<HazardValue> values;
+    for (const HazardColumn& column : hazardColumns()) {
+        const QString name = QString::fromLatin1(column.name);
+        values.push_back({column, read(column.group) ? old.field(name) : nullptr, rows.field(name)});
+    }
+    return values;
+}
+
+// Writes the row's risk values and gives the consequence's inputs to score.
+void copyHazardValues(const std::vector<HazardValue>& values, TRiskScore& score)
+{
+    for (const HazardValue& value : values) {
+        const HazardColumn& column = value.column;
+        if (column.real) {
+            const double read = value.from ? value.from->AsFloat() : column.fallback;
+            value.to->SetAsFloat(read);
+            if (column.scoreReal)
+                score.*column.scoreReal = read;
+        } else {
+            const int read = value.from ? value.from->AsInteger() : int(column.fallback);
+            value.to->SetAsInteger(read);
+            if (column.scoreInteger)
+                score.*column.scoreInteger = read;
+        }
+    }
+}
+
 } // namespace
 
 void TKonwersja::ZagrKonwert(int& oldId, int& newId)
 {
-    std::vector<std::unique_ptr<TZagr>> hazards;
-    {
-        StorePair pair(kOldAlias, SourceDir);
-        TZagrSession old(oldId, -1, true);
-        // Company rows take the template's description links, which are not theirs to write.
-        delete old.OpisZagrSession;
-        old.OpisZagrSession = nullptr;
-        if (old.Opened && old.Table->Active()) {
-            const int rows = old.Table->RecordCount();
-            old.Table->First();
-            for (int i = 0; i < rows; ++i) {
-                auto zagr = std::make_unique<TZagr>();
-                old.GetZagr(*zagr, false, false, false);
-                zagr->Nazwa = m_oldZagr0Names.value(zagr->Id_gzagr, QStringLiteral("?"));
-                hazards.push_back(std::move(zagr));
-            }
-        }
-    }
+    OldTable old(SourceDir, CompanyTable(QStringLiteral("Zagr"), oldId));
     StorePair pair(kNewAlias, StagingDir);
     TZagrSession session(newId, -1, false);
     TDorZagrSession actionSession(newId, false);
     const QString access = QStringLiteral("ZagrKonwert: Brak dostępu do baz");
     NewTable rows(session, access);
     NewTable actions(actionSession, access);
-    for (const auto& zagr : hazards) {
-        const QString oldKey = QString::number(zagr->Id_zagr);
-        ReadHazardDors(oldId, zagr.get());
-        const TZagr* tmpl = HazardCatalogue ? HazardCatalogue->find(zagr->Nazwa) : nullptr;
-        if (!tmpl)
-            ReportError(QString(), QStringLiteral("Błąd: Nie znaleziono zagrożenia = ") + zagr->Nazwa);
-        zagr->Id_gzagr = tmpl ? tmpl->Id_zagr : 0;
-        zagr->Id_mop = MapLink(*this, PlaceMap.get(), QString::number(zagr->Id_mop), QStringLiteral("Błąd: Nie znaleziono Id_mop = "));
-        zagr->Id_pzp = MapLink(*this, WorkMap.get(), QString::number(zagr->Id_pzp), QStringLiteral("Błąd: Nie znaleziono Id_pzp = "));
-        // An inherited copy names its neutral group, whose head has a new key now.
-        if (zagr->Id_parent > 0)
-            zagr->Id_parent = MapLink(*this, &m_groupHeads, QString::number(zagr->Id_parent), QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
-        AppendHazard(session, *zagr);
-        WriteActionLinks(actions, *zagr);
-        if (HazardMap)
-            HazardMap->insert(oldKey, zagr->Id_zagr);
-    }
+    if (!old.atEnd())
+        CopyCompanyHazards(old, oldId, rows, actions);
     rows.commit(*this);
     actions.commit(*this);
 }
 
+// Row by row as the hazard session reads and writes them, with every field looked up once:
+// the risk values read in the session's groups, the consequence worked out again, the links
+// rewritten to the new keys.
+void TKonwersja::CopyCompanyHazards(OldTable& old, int oldId, NewTable& rows, NewTable& actions)
+{
+    const std::vector<HazardValue> values = bindHazardValues(old, rows);
+    TField* const oldKey = old.field(QStringLiteral("Id_zagr"));
+    TField* const oldTemplate = old.field(QStringLiteral("Id_gzagr"));
+    TField* const oldPlace = old.field(QStringLiteral("Id_mop"));
+    TField* const oldWork = old.field(QStringLiteral("Id_pzp"));
+    TField* const oldParent = old.field(QStringLiteral("Id_parent"));
+    TField* const opis = old.field(QStringLiteral("Opis"));
+    TField* const newKey = rows.field(QStringLiteral("Id_zagr"));
+    TField* const newTemplate = rows.field(QStringLiteral("Id_gzagr"));
+    TField* const newPlace = rows.field(QStringLiteral("Id_mop"));
+    TField* const newWork = rows.field(QStringLiteral("Id_pzp"));
+    TField* const newParent = rows.field(QStringLiteral("Id_parent"));
+    TField* const newOpis = rows.field(QStringLiteral("Opis"));
+    TField* const consequence = rows.field(QStringLiteral("Skutki"));
+    QHash<int, const TZagr*> templates;
+    TZagr scored;
+    scored.DaneRS = new TRiskScore();
+    for (; !old.atEnd(); old.next()) {
+        const int oldId_zagr = OldTable::integerOf(oldKey);
+        const QList<int> dors = HazardDorIds(oldId, oldId_zagr);
+        const int oldTemplateId = OldTable::integerOf(oldTemplate);
+        auto known = templates.constFind(oldTemplateId);
+        if (known == templates.constEnd()) {
+            const QString name = m_oldZagr0Names.value(oldTemplateId, QStringLiteral("?"));
+            known = templates.insert(oldTemplateId, HazardCatalogue ? HazardCatalogue->find(name) : nullptr);
+        }
+        if (!known.value())
+            ReportError(QString(), QStringLiteral("Błąd: Nie znaleziono zagrożenia = ") +
+                                       m_oldZagr0Names.value(oldTemplateId, QStringLiteral("?")));
+        rows.append();
+        newTemplate->SetAsInteger(known.value() ? known.value()->Id_zagr : 0);
+        newPlace->SetAsInteger(MapLink(*this, PlaceMap.get(), QString::number(OldTable::integerOf(oldPlace)), QStringLiteral("Błąd: Nie znaleziono Id_mop = ")));
+        newWork->SetAsInteger(MapLink(*this, WorkMap.get(), QString::number(OldTable::integerOf(oldWork)), QStringLiteral("Błąd: Nie znaleziono Id_pzp = ")));
+        // An inherited copy names its neutral group, whose head has a new key now.
+        int parent = OldTable::integerOf(oldParent);
+        if (parent > 0)
+            parent = MapLink(*this, &m_groupHeads, QString::number(parent), QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
+        newParent->SetAsInteger(parent);
+        std::optional<QString> text;
+        try {
+            text = OldTable::textOf(opis);
+        } catch (const std::exception&) {
+        }
+        newOpis->SetAsString(text.value_or(QStringLiteral("?")));
+        copyHazardValues(values, *scored.DaneRS);
+        RiskStore->CalcRiskScore(&scored, &RiskStore->Threshold, 0);
+        consequence->SetAsInteger(scored.DaneRS->Skutki);
+        rows.table().Post();
+        const int id = newKey->AsInteger();
+        WriteActionLinks(actions, id, dors);
+        if (HazardMap)
+            HazardMap->insert(QString::number(oldId_zagr), id);
+    }
+}
+
 void TKonwersja::WriteActionLinks(NewTable& actions, const TZagr& zagr)
 {
-    for (int i = 0; zagr.ListaDor && i < zagr.LiczbaDor; ++i) {
-        if (zagr.ListaDor[i] <= 0)
+    WriteActionLinks(actions, zagr.Id_zagr, QList<int>(zagr.ListaDor, zagr.ListaDor + (zagr.ListaDor ? zagr.LiczbaDor : 0)));
+}
+
+void TKonwersja::WriteActionLinks(NewTable& actions, int hazardId, const QList<int>& dors)
+{
+    TField* const hazard = actions.field(QStringLiteral("Id_zagr"));
+    TField* const dor = actions.field(QStringLiteral("Id_dor"));
+    for (int id : dors) {
+        if (id <= 0)
             continue;
         actions.append();
-        actions.field(QStringLiteral("Id_zagr"))->SetAsInteger(zagr.Id_zagr);
-        actions.field(QStringLiteral("Id_dor"))->SetAsInteger(zagr.ListaDor[i]);
-        actions.post(QStringLiteral("Id_dorzagr"));
+        hazard->SetAsInteger(hazardId);
+        dor->SetAsInteger(id);
+        actions.table().Post();
     }
 }
 

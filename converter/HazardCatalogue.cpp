@@ -12,6 +12,8 @@
 #include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kOldAlias = QStringLiteral("RiskScore0");
@@ -57,13 +59,11 @@ void TKonwersja::LoadOldLinks(int firmId)
         m_oldActionTexts.insert(actions.integer(QStringLiteral("Id_dor")), actions.guardedText(QStringLiteral("Opis")));
 }
 
-void TKonwersja::ReadHazardDors(int firmId, TZagr* zagr)
+QList<int> TKonwersja::HazardDorIds(int firmId, int oldHazardId)
 {
-    if (!zagr)
-        return;
     LoadOldLinks(firmId);
     QList<int> ids;
-    for (int oldDor : m_oldLinks.value(zagr->Id_zagr)) {
+    for (int oldDor : m_oldLinks.value(oldHazardId)) {
         const auto text = m_oldActionTexts.constFind(oldDor);
         if (text != m_oldActionTexts.constEnd() && !text.value())
             ReportError(QString(), QStringLiteral("Błąd: Odczyt Dora zakończony niepowodzeniem"));
@@ -72,6 +72,14 @@ void TKonwersja::ReadHazardDors(int firmId, TZagr* zagr)
         if (const TDor* dor = DorList ? DorList->find(opis) : nullptr)
             ids << dor->Id_dor;
     }
+    return ids;
+}
+
+void TKonwersja::ReadHazardDors(int firmId, TZagr* zagr)
+{
+    if (!zagr)
+        return;
+    const QList<int> ids = HazardDorIds(firmId, zagr->Id_zagr);
     zagr->SetListaDor(ids.constData(), int(ids.size()));
 }
 
@@ -119,11 +127,20 @@ void TKonwersja::ReadCompanyHazardsIntoCatalogue(int firmId)
     delete session.OpisZagrSession;
     session.OpisZagrSession = nullptr;
     TTable& t = *session.Table;
+    TField* const templateId = t.FieldByName(QStringLiteral("Id_gzagr"));
+    // Old template ids whose names the catalogue holds by now.
+    QSet<int> held;
     const int rows = t.RecordCount();
     t.First();
     for (int i = 0; i < rows; ++i) {
         // Only a name the catalogue does not hold yet is worth reading the whole row for.
-        const QString name = m_oldZagr0Names.value(t.FieldByName(QStringLiteral("Id_gzagr"))->AsInteger(), QStringLiteral("?"));
+        const int id = templateId->AsInteger();
+        if (held.contains(id)) {
+            t.Next();
+            continue;
+        }
+        held.insert(id);
+        const QString name = m_oldZagr0Names.value(id, QStringLiteral("?"));
         if (HazardCatalogue->contains(name)) {
             t.Next();
             continue;

@@ -175,6 +175,10 @@ private:
     void AppendHazard(TZagrSession& session, TZagr& zagr);
     TIdMap MapOldDocuments();
     void WriteActionLinks(NewTable& actions, const TZagr& zagr);
+    void WriteActionLinks(NewTable& actions, int hazardId, const QList<int>& dors);
+    void CopyCompanyHazards(OldTable& old, int oldId, NewTable& rows, NewTable& actions);
+    // The new action ids of an old hazard's links in its company's table (0 the catalogue).
+    QList<int> HazardDorIds(int firmId, int oldHazardId);
     // Opens the new catalogue with its two link tables for write, then commits all three.
     void WriteCatalogueRows(const std::function<void(TZagrSession&, NewTable&, NewTable&, NewTable&)>& write);
     void WriteNeutralRow(TZagrSession& session, NewTable& rows, TZagr& zagr, int newId);
