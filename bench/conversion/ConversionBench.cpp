@@ -1,6 +1,7 @@
 // Converts the large company of bench/make_company, turned into an older layout in data_60,
 // beside cp copying the same files in the same run.
-// Usage: bench_conversion (no arguments; BENCH_DATA names where the company is kept).
+// Usage: bench_conversion (no arguments; BENCH_DATA names where the company is kept; with
+// BENCH_TABLES set, each written table and the milliseconds since the one before go to stderr).
 // Prints "ratio conversion X": the conversion proper, from the checked copy to the swapped-in
 // target, over cp (goal at most 5); and "ratio conversion_run X": the whole run with both checks.
 
