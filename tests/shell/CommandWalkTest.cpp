@@ -1,4 +1,5 @@
 #include "platform/gui/MainWindowLink.h"
+#include "shell/Asystent.h"
 #include "tests/shell/WalkFixture.h"
 
 #include <QFileInfo>
@@ -136,6 +137,19 @@ TEST_F(CommandWalk, EveryCommandReachesItsWindowAndReleasesTheLock)
         }
         EXPECT_EQ(mainCommandLockCount(), 0);
         EXPECT_EQ(main->LockCount, 0);
+    }
+}
+
+TEST_F(CommandWalk, EveryAssistantStepOpensItsWindow)
+{
+    TAsystent_Tab steps;
+    steps.Load(firm);
+    for (int i = 0; i < TAsystent_Tab::StepCount; ++i) {
+        TAsystentData* step = steps.Step(i);
+        SCOPED_TRACE(step->Name.toStdString());
+        const QList<window_walk::Opened> windows = window_walk::runAndClose([&] { step->Command(nullptr); });
+        EXPECT_FALSE(windows.isEmpty()) << step->ActionName.toStdString() << " opened nothing";
+        EXPECT_EQ(mainCommandLockCount(), 0);
     }
 }
 
