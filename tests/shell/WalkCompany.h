@@ -3,6 +3,7 @@
 #include "data/DorKatSession.h"
 #include "data/DorSession.h"
 #include "data/DzkorSession.h"
+#include "data/KatZagrSession.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
 #include "data/PracownikSession.h"
@@ -10,6 +11,7 @@
 #include "data/PzpProfSession.h"
 #include "data/PzpSession.h"
 #include "data/RejestrSession.h"
+#include "data/ZagrOpisSession.h"
 #include "data/ZagrSession.h"
 #include "platform/db/Table.h"
 
@@ -110,9 +112,15 @@ inline WalkCompany makeWalkCompany(int firm)
         appendWalkRow(actions, "Id_dor", {{"Opis", "Osłona spawalnicza"}, {"Id_katDor", category}});
     }
     {
+        TKatZagrSession categories(false);
+        appendWalkRow(categories, "Id_KatZagr", {{"Nazwa", "Fizyczne"}});
+        TZagrOpisSession documents(false);
+        appendWalkRow(documents, "Id_ZagrOpis", {{"Kind", 1}, {"Nazwa", "Hałas w spawalni"}, {"FileName", "halas.pdf"}});
+    }
+    {
         TDzkorSession entries(firm, false);
         appendWalkRow(entries, "Id_dzkor",
-                      {{"Id_zagr", c.hazard}, {"Id_gzagr", c.hazardTemplate}, {"Id_profil", c.profile},
+                      {{"Id_zagr", c.hazard}, {"Id_gzagr", c.hazardTemplate}, {"Id_profil", 0},
                        {"TypNiezgodnosci", 1}, {"Data", 45000.0}, {"Przyczyna", "Brak osłony"},
                        {"Opis1", "Założyć osłonę"}});
     }

@@ -4,6 +4,7 @@
 #include "data/UserSugestion.h"
 #include "hazards/SzacowanieProfil.h"
 #include "hazards/ZPM.h"
+#include "workplaces/PP.h"
 #include "platform/gui/MainWindowLink.h"
 #include "tests/hazards/PairFixture.h"
 #include "tests/shell/WalkFixture.h"
@@ -34,6 +35,8 @@ struct Family {
     std::function<void(QWidget*)> prepareOpener = {};
     // The boxes closing the window shows.
     QList<std::pair<QString, MsgAnswer>> closingBoxes = {};
+    // The path's last button opens the window modally.
+    bool modal = false;
 };
 
 class WindowButtonWalk : public WalkFixture {
@@ -63,22 +66,22 @@ protected:
         return nullptr;
     }
 
-    // The windows along the family's path, the walked one last.
-    QList<QPointer<QWidget>> open(const Family& family)
+    // The windows along a path of a main-window command and buttons, the last one of the class.
+    QList<QPointer<QWidget>> open(const QStringList& path, const QString& windowClass,
+                                  const std::function<void(QWidget*)>& prepareOpener)
     {
         QList<QPointer<QWidget>> windows;
-        QWidget* window =
-            openedBy([&] { press(family.path[0]); }, family.path.size() == 1 ? family.windowClass : QString());
-        for (int i = 1; window && i < family.path.size(); ++i) {
+        QWidget* window = openedBy([&] { press(path[0]); }, path.size() == 1 ? windowClass : QString());
+        for (int i = 1; window && i < path.size(); ++i) {
             windows.append(window);
-            if (i == 1 && family.prepareOpener)
-                family.prepareOpener(window);
-            auto* button = window->findChild<QAbstractButton*>(family.path[i]);
+            if (i == 1 && prepareOpener)
+                prepareOpener(window);
+            auto* button = window->findChild<QAbstractButton*>(path[i]);
             if (!button) {
-                ADD_FAILURE() << "no button " << family.path[i].toStdString();
+                ADD_FAILURE() << "no button " << path[i].toStdString();
                 return windows;
             }
-            window = openedBy([&] { click(button); }, i + 1 == family.path.size() ? family.windowClass : QString());
+            window = openedBy([&] { click(button); }, i + 1 == path.size() ? windowClass : QString());
         }
         windows.append(window);
         return windows;
@@ -87,9 +90,34 @@ protected:
     void walk(const Family& family)
     {
         SCOPED_TRACE(family.path.join(" > ").toStdString());
-        const QList<QPointer<QWidget>> windows = open(family);
-        QPointer<QWidget> window = windows.value(windows.size() - 1);
-        ASSERT_TRUE(window);
+        if (!family.modal) {
+            const QList<QPointer<QWidget>> windows = open(family.path, family.windowClass, family.prepareOpener);
+            QPointer<QWidget> window = windows.value(windows.size() - 1);
+            ASSERT_TRUE(window);
+            walkButtons(window, family, windows);
+            closeAll(windows, family.closingBoxes);
+            return;
+        }
+        // A modal window is walked from inside its own loop.
+        const QList<QPointer<QWidget>> windows =
+            open(family.path.mid(0, family.path.size() - 1), QString(), family.prepareOpener);
+        QPointer<QWidget> opener = windows.value(windows.size() - 1);
+        ASSERT_TRUE(opener);
+        auto* button = opener->findChild<QAbstractButton*>(family.path.last());
+        ASSERT_NE(button, nullptr) << family.path.last().toStdString();
+        whenModalShown([&](QWidget* modal) {
+            EXPECT_EQ(std::string(modal->metaObject()->className()), family.windowClass.toStdString());
+            walkButtons(modal, family, windows);
+            window_walk::closeWindow(modal);
+        });
+        click(button);
+        processEvents();
+        closeAll(windows, family.closingBoxes);
+    }
+
+    // Presses each of the window's buttons that open a window; the windows of its path stay open.
+    void walkButtons(QPointer<QWidget> window, const Family& family, const QList<QPointer<QWidget>>& path)
+    {
         QList<Button> buttons = family.buttons;
         if (window->findChild<QAbstractButton*>("BUserSugest"))
             buttons.append(Button{"BUserSugest", "TView_UwagiEdit"});
@@ -110,12 +138,17 @@ protected:
             window_walk::expectOpened(opened, button.windowClass, button.caption);
             EXPECT_TRUE(boxes.satisfied());
             ASSERT_TRUE(window) << "the window closed";
-            for (const QPointer<QWidget>& opener : windows)
+            for (const QPointer<QWidget>& opener : path)
                 EXPECT_TRUE(opener) << "a window of the path closed";
             EXPECT_TRUE(window->isEnabled()) << "the window stays locked";
             EXPECT_EQ(mainCommandLockCount(), 1);
         }
-        for (const auto& [text, answer] : family.closingBoxes)
+    }
+
+    // Closes the windows of a path, the last opened first; the commands are free again.
+    void closeAll(const QList<QPointer<QWidget>>& windows, const QList<std::pair<QString, MsgAnswer>>& closingBoxes)
+    {
+        for (const auto& [text, answer] : closingBoxes)
             boxes.expect(text, answer);
         for (qsizetype i = windows.size() - 1; i >= 0; --i) {
             if (windows[i])
@@ -173,7 +206,7 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
         {{"WystapieniaZagrozen", "BZmienZagr"}, "TViewEdycjaZagr",
          {{"BDodaj", "TViewGlobalneDOR"}, {"BViewDor", "TView_ClipboardDor"}, {"BDrukuj", preview},
           {"Dzkor", "TViewNiezgodnosc"}, {"DzkorWeryfikacja", "TViewKorLista"}, {"BSzacujP_1", "TViewKalkPrawdop"},
-          {"BSzacujS_1", "TViewKalkStratyMat"}},
+          {"BSzacujS_1", "TViewKalkStratyMat"}, {"BPastDor", "TView_ClipboardDor"}},
          {}, choosePair, {{verify, MsgAnswer::Ok}}},
         {{"SzacowanieRyzyka"}, "TViewSzacowanieProfil",
          {{"Oceny", "TViewOceny"}, {"SBAppend", "TViewGlobalneZZ"}, {"SBEdit", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
@@ -188,6 +221,16 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
          chooseEstimatedPair},
         {{"ProfilePracy", "BPPZmien"}, "TViewNazwaPP", {{"BWymag", "TViewEdytorWymagania"}}},
         {{"ProfilePracy", "BPzpDodaj"}, "TViewUdzialPZP", {{"SpeedButton1", "TViewLokalnePZP"}}},
+        {{"Listapracownik1", "BDodaj"}, "TViewEdycjaPracownik",
+         {{"BWybor", "TViewListaProfili"}, {"BDodaj1", "TViewZadanie"}, {"BDodaj2", "TViewZadanie"}}, {}, {}, {},
+         true},
+        {{"Rejestr", "BEdit"}, "TViewNiezgodnosc", {{"SpeedButton1", "TViewListaPracownikow"}}, {}, {}, {}, true},
+        {{"WystapieniaZagrozen", "BZmienZagr", "DzkorWeryfikacja"}, "TViewKorLista",
+         {{"BEdytuj", "TViewNiezgodnosc"}}, {}, choosePair, {{verify, MsgAnswer::Ok}}, true},
+        {{"ProfilePracy"}, "TViewPP", {{"SBPodglad", "TView_ClipBoard"}}, [](QWidget* window) {
+             // The clipboard preview shows the profile copied there.
+             static_cast<TViewPP*>(window)->Kopiuj1Click();
+         }},
         {{"Kartypomiarw1", "BEdit"}, "TView_RejestrAdd",
          {{"BAppend_Zatrud", "TView_Zatrudnienie"}, {"BAppend_Karta", "TView_KartaPom"}, {"BPrint", preview}}},
         {{"Rejestr"}, "TViewRejestrNiezgodnosci", {{"BEdit", "TViewNiezgodnosc"}, {"BDrukuj", preview}}},
@@ -197,8 +240,10 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
          {{"BDodaj", "TViewEdycjaPZP"}, {"BZmien", "TViewEdycjaPZP"}, {"BDrukuj", preview}}},
         {{"ZZZagroeniawzorcowe1"}, "TViewGlobalneZZ",
          {{"BAdd", "TViewEdycjaZagr"}, {"BEdit", "TViewEdycjaZagr"}, {"BDrukuj", preview}}},
-        {{"KatZagr"}, "TView_KatZZ", {{"BDodaj", "TView_KatZZ_Add"}}},
-        {{"Opisyzagroeikartycharakterystyk1"}, "TView_ZagrOpis", {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie opisu"}}},
+        {{"KatZagr"}, "TView_KatZZ",
+         {{"BDodaj", "TView_KatZZ_Add"}, {"BEdytuj", "TView_KatZZ_Add"}, {"BDodajZagr", "TView_KatZZ_Choice"}}},
+        {{"Opisyzagroeikartycharakterystyk1"}, "TView_ZagrOpis",
+         {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie opisu"}, {"BZmien", "TView_ZagrOpisEdit", "Edycja opisu"}}},
         {{"Kartycharakterystyk1"}, "TView_ZagrOpis",
          {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie charakterystykę"}}},
         {{"DORDziaaniaograniczajceryzyko1"}, "TViewGlobalneDOR",
