@@ -231,6 +231,8 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
              // The clipboard preview shows the profile copied there.
              static_cast<TViewPP*>(window)->Kopiuj1Click();
          }},
+        {{"Kartypomiarw1", "BEdit", "BAppend_Zatrud"}, "TView_Zatrudnienie", {{"BEdit", "TView_ZatrudnienieAdd"}}},
+        {{"Kartypomiarw1", "BEdit", "BAppend_Karta"}, "TView_KartaPom", {{"BEdit", "TView_KartaPamAdd"}}},
         {{"Kartypomiarw1", "BEdit"}, "TView_RejestrAdd",
          {{"BAppend_Zatrud", "TView_Zatrudnienie"}, {"BAppend_Karta", "TView_KartaPom"}, {"BPrint", preview}}},
         {{"Rejestr"}, "TViewRejestrNiezgodnosci", {{"BEdit", "TViewNiezgodnosc"}, {"BDrukuj", preview}}},
