@@ -41,6 +41,8 @@ struct TTable::Cursor : TDataSet::Impl {
     bool exclusive = false;
 
     std::unique_ptr<Connection> connection;
+    // Opened without exclusive use: given back for reuse when the table closes.
+    bool connectionShared = false;
     QString path;
     int keyColumn = -1;
     QString columnList;
@@ -115,16 +117,18 @@ struct TTable::Cursor : TDataSet::Impl {
         path = resolvedPath();
         if (!QFileInfo::exists(path))
             throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" nie istnieje"));
-        auto opened = std::make_unique<Connection>(path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
+        std::unique_ptr<Connection> opened = exclusive ? nullptr : reuseConnection(path, !readOnly);
+        if (!opened)
+            opened = std::make_unique<Connection>(path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
         opened->setBusyTimeout(kOpenBusyMs);
         if (!exclusive)
             opened->holdReadIfScoped();
-        std::vector<FieldInfo> columns = readFields(opened->db(), path);
-        requireMasterPassword(opened->db(), path, tableMasterPassword());
+        std::vector<FieldInfo> columns = opened->columns(tableMasterPassword());
         if (exclusive)
             lockExclusively(opened->db());
         opened->setBusyTimeout(kBusyMs);
         connection = std::move(opened);
+        connectionShared = !exclusive;
         fields = std::move(columns);
         keyColumn = -1;
         columnList = QStringLiteral("rowid");
@@ -164,6 +168,8 @@ struct TTable::Cursor : TDataSet::Impl {
             sqlite3_exec(connection->db(), "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction = false;
         transactionLost = false;
+        if (connectionShared)
+            keepConnection(std::move(connection));
         connection.reset();
         fields.clear();
         table->rebuildFieldObjects();

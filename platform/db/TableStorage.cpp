@@ -13,6 +13,8 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -415,6 +417,12 @@ Connection::Connection(const QString& path, Mode mode) : m_path(path)
         throw Exception(QStringLiteral("Nie można otworzyć tabeli ") + path + QStringLiteral(": ") + reason);
     }
     sqlite3_extended_result_codes(m_db, 0);
+    m_vfs = sqlite3_vfs_find(nullptr);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0) {
+        m_device = quint64(info.st_dev);
+        m_inode = quint64(info.st_ino);
+    }
     // The collator is made only for statements that sort text.
     sqlite3_collation_needed(m_db, nullptr, [](void*, sqlite3* db, int, const char* name) {
         if (sqlite3_stricmp(name, "PL") == 0)
@@ -428,6 +436,73 @@ Connection::~Connection()
         forget(this);
     m_statements.clear();
     sqlite3_close(m_db);
+}
+
+const std::vector<FieldInfo>& Connection::columns(const QString& password)
+{
+    if (m_schemaVersion >= 0 && password == m_checkedPassword) {
+        Statement& version = statement(QStringLiteral("PRAGMA schema_version"));
+        const bool read = sqlite3_step(version.get()) == SQLITE_ROW;
+        const int now = read ? sqlite3_column_int(version.get(), 0) : -1;
+        sqlite3_reset(version.get());
+        if (read && now == m_schemaVersion)
+            return m_columns;
+    }
+    m_schemaVersion = -1;
+    m_columns = readFields(m_db, m_path, &m_schemaVersion);
+    if (!protectionMatches(m_db, password)) {
+        m_schemaVersion = -1;
+        throw Exception(QStringLiteral("Tabela ") + m_path + QStringLiteral(" jest chroniona innym hasłem głównym"));
+    }
+    m_checkedPassword = password;
+    return m_columns;
+}
+
+bool Connection::serves(const QString& path, bool writable) const
+{
+    // A file system installed as the default meanwhile serves new connections only.
+    if (path != m_path || m_vfs != sqlite3_vfs_find(nullptr) || (writable && sqlite3_db_readonly(m_db, "main") != 0))
+        return false;
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && quint64(info.st_dev) == m_device
+           && quint64(info.st_ino) == m_inode;
+}
+
+namespace {
+
+constexpr size_t kKeptConnections = 32;
+
+std::vector<std::unique_ptr<Connection>>& keptConnections()
+{
+    thread_local std::vector<std::unique_ptr<Connection>> kept;
+    return kept;
+}
+
+} // namespace
+
+std::unique_ptr<Connection> reuseConnection(const QString& path, bool writable)
+{
+    auto& kept = keptConnections();
+    for (size_t i = kept.size(); i-- > 0;) {
+        if (kept[i]->path() != path)
+            continue;
+        std::unique_ptr<Connection> found = std::move(kept[i]);
+        kept.erase(kept.begin() + qsizetype(i));
+        if (found->serves(path, writable))
+            return found;
+        return nullptr;   // the file was replaced: the stale connection is closed
+    }
+    return nullptr;
+}
+
+void keepConnection(std::unique_ptr<Connection> connection)
+{
+    if (!connection || (!sqlite3_get_autocommit(connection->db()) && !connection->readHeld()))
+        return;
+    auto& kept = keptConnections();
+    kept.push_back(std::move(connection));
+    if (kept.size() > kKeptConnections)
+        kept.erase(kept.begin());
 }
 
 void Connection::setBusyTimeout(int ms)
@@ -515,10 +590,11 @@ qint64 Connection::dataVersion()
     return version;
 }
 
-std::vector<FieldInfo> readFields(sqlite3* db, const QString& path)
+std::vector<FieldInfo> readFields(sqlite3* db, const QString& path, int* schemaVersion)
 {
     sqlite3_stmt* statement = nullptr;
-    const char* sql = "SELECT name, type, \"notnull\", pk FROM pragma_table_info('records')";
+    const char* sql = "SELECT name, type, \"notnull\", pk, (SELECT schema_version FROM pragma_schema_version)"
+                      " FROM pragma_table_info('records')";
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     std::vector<FieldInfo> fields;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -529,6 +605,8 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path)
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))),
             sqlite3_column_int(statement, 2) != 0, sqlite3_column_int(statement, 3) != 0));
+        if (schemaVersion)
+            *schemaVersion = sqlite3_column_int(statement, 4);
     }
     const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(statement);

@@ -139,10 +139,22 @@ public:
     quint64 readEpoch() const { return m_readEpoch; }
     void releaseRead();
 
+    // The file's columns, its protection checked against password; read again only when the
+    // stored definition or the password changed since the last call. Throws as readFields.
+    const std::vector<FieldInfo>& columns(const QString& password);
+    // Still the file now found at path (not replaced or removed meanwhile), writable if asked.
+    bool serves(const QString& path, bool writable) const;
+
 private:
     static int waitForLock(void* self, int attempt);
     sqlite3* m_db = nullptr;
     QString m_path;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    sqlite3_vfs* m_vfs = nullptr;
+    std::vector<FieldInfo> m_columns;
+    int m_schemaVersion = -1;
+    QString m_checkedPassword;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_busyMs = 0;
     bool m_readHeld = false;
@@ -157,7 +169,13 @@ void enterReadScope();
 void leaveReadScope();
 
 // Reads the columns of the records table; throws when the file is no table or is damaged.
-std::vector<FieldInfo> readFields(sqlite3* db, const QString& path);
+// With schemaVersion, also the file's definition counter.
+std::vector<FieldInfo> readFields(sqlite3* db, const QString& path, int* schemaVersion = nullptr);
+
+// Connections of closed tables, kept per thread so that opening the same file again reuses its
+// loaded definition and prepared statements. A kept connection holds no lock outside a read scope.
+std::unique_ptr<Connection> reuseConnection(const QString& path, bool writable);
+void keepConnection(std::unique_ptr<Connection> connection);
 
 // The file of folder holding the table name ("Firma.DB", "dor_5"): name as written, or with
 // ".db" when it has no extension, found ignoring letter case; empty when there is none.

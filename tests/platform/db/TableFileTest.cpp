@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <functional>
+
 class TableFileTest : public ::testing::Test, public TableFolder {
 protected:
     void SetUp() override { QFile::remove(masterPasswordSettingsFile()); }
@@ -127,4 +131,60 @@ TEST_F(TableFileTest, CreatingOverATableInUseFails)
     auto again = table();
     again->FieldDefs = personDefs();
     EXPECT_THROW(again->CreateTable(), Exception);
+}
+
+// A table opened again after it was closed reads the file as it is now, whatever another
+// program or session did to it meanwhile.
+TEST_F(TableFileTest, ReopenedTableReadsTheFileAsItIsNow)
+{
+    const auto alter = [](const QString& path, const char* sql) {
+        sqlite3* other = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &other);
+        const int rc = sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return rc;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TableFileTest&, const QString& path)> change;
+        int fields;
+        int rows;
+    };
+    const Case cases[] = {
+        {"column added by another program",
+         [&](TableFileTest&, const QString& path) { ASSERT_EQ(alter(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK); }, 7, 1},
+        {"file replaced by another program",
+         [&](TableFileTest& test, const QString& path) {
+             auto other = test.create("Inna.db", {{"Id_osoba", ftAutoInc, 0, true}, {"Id_mop", ftInteger, 0, false}});
+             for (int mop : {7, 8}) {
+                 other->Append();
+                 other->FieldByName("Id_mop")->SetAsInteger(mop);
+                 other->Post();
+             }
+             other->Close();
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(test.folder.file("Inna.db"), path));
+         },
+         2, 2},
+        {"table created again",
+         [&](TableFileTest& test, const QString&) {
+             auto again = test.table();
+             again->FieldDefs = {{"Id_osoba", ftAutoInc, 0, true}, {"Opis", ftMemo, 0, false}, {"Waga", ftFloat, 0, false}};
+             again->CreateTable();
+         },
+         3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = create();
+        add(*t, "a", 1);
+        const QString path = t->FilePath();
+        t->Close();
+        c.change(*this, path);
+        t->Open();
+        EXPECT_EQ(t->FieldCount(), c.fields);
+        EXPECT_EQ(t->RecordCount(), c.rows);
+        t->Close();
+        QFile::remove(path);
+    }
 }
