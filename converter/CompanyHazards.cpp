@@ -93,6 +93,39 @@ std::vector<HazardValue> bindHazardValues(OldTable& old, NewTable& rows)
     return values;
 }
 
+// The columns of a company hazard taken over apart from the risk values.
+struct ColumnPair {
+    TField* from;
+    TField* to;
+};
+
+struct HazardFields {
+    ColumnPair key, templateId, place, work, parent, opis;
+    TField* consequence;
+    std::vector<HazardValue> values;
+};
+
+HazardFields bindHazardFields(OldTable& old, NewTable& rows)
+{
+    const auto pair = [&](const char* name) {
+        const QString column = QString::fromLatin1(name);
+        return ColumnPair{old.field(column), rows.field(column)};
+    };
+    return {pair("Id_zagr"), pair("Id_gzagr"), pair("Id_mop"), pair("Id_pzp"), pair("Id_parent"), pair("Opis"),
+            rows.field(QStringLiteral("Skutki")), bindHazardValues(old, rows)};
+}
+
+// A description that does not read (a damaged memo) becomes "?", as the session reads it.
+void copyHazardText(const ColumnPair& opis)
+{
+    std::optional<QString> text;
+    try {
+        text = OldTable::textOf(opis.from);
+    } catch (const std::exception&) {
+    }
+    opis.to->SetAsString(text.value_or(QStringLiteral("?")));
+}
+
 // Writes the row's risk values and gives the consequence's inputs to score.
 void copyHazardValues(const std::vector<HazardValue>& values, TRiskScore& score)
 {
@@ -134,59 +167,47 @@ void TKonwersja::ZagrKonwert(int& oldId, int& newId)
 // rewritten to the new keys.
 void TKonwersja::CopyCompanyHazards(OldTable& old, int oldId, NewTable& rows, NewTable& actions)
 {
-    const std::vector<HazardValue> values = bindHazardValues(old, rows);
-    TField* const oldKey = old.field(QStringLiteral("Id_zagr"));
-    TField* const oldTemplate = old.field(QStringLiteral("Id_gzagr"));
-    TField* const oldPlace = old.field(QStringLiteral("Id_mop"));
-    TField* const oldWork = old.field(QStringLiteral("Id_pzp"));
-    TField* const oldParent = old.field(QStringLiteral("Id_parent"));
-    TField* const opis = old.field(QStringLiteral("Opis"));
-    TField* const newKey = rows.field(QStringLiteral("Id_zagr"));
-    TField* const newTemplate = rows.field(QStringLiteral("Id_gzagr"));
-    TField* const newPlace = rows.field(QStringLiteral("Id_mop"));
-    TField* const newWork = rows.field(QStringLiteral("Id_pzp"));
-    TField* const newParent = rows.field(QStringLiteral("Id_parent"));
-    TField* const newOpis = rows.field(QStringLiteral("Opis"));
-    TField* const consequence = rows.field(QStringLiteral("Skutki"));
+    const HazardFields fields = bindHazardFields(old, rows);
     QHash<int, const TZagr*> templates;
     TZagr scored;
     scored.DaneRS = new TRiskScore();
     for (; !old.atEnd(); old.next()) {
-        const int oldId_zagr = OldTable::integerOf(oldKey);
-        const QList<int> dors = HazardDorIds(oldId, oldId_zagr);
-        const int oldTemplateId = OldTable::integerOf(oldTemplate);
-        auto known = templates.constFind(oldTemplateId);
-        if (known == templates.constEnd()) {
-            const QString name = m_oldZagr0Names.value(oldTemplateId, QStringLiteral("?"));
-            known = templates.insert(oldTemplateId, HazardCatalogue ? HazardCatalogue->find(name) : nullptr);
-        }
-        if (!known.value())
-            ReportError(QString(), QStringLiteral("Błąd: Nie znaleziono zagrożenia = ") +
-                                       m_oldZagr0Names.value(oldTemplateId, QStringLiteral("?")));
+        const int oldKey = OldTable::integerOf(fields.key.from);
+        const QList<int> dors = HazardDorIds(oldId, oldKey);
+        const int templateId = NewTemplateId(templates, OldTable::integerOf(fields.templateId.from));
         rows.append();
-        newTemplate->SetAsInteger(known.value() ? known.value()->Id_zagr : 0);
-        newPlace->SetAsInteger(MapLink(*this, PlaceMap.get(), QString::number(OldTable::integerOf(oldPlace)), QStringLiteral("Błąd: Nie znaleziono Id_mop = ")));
-        newWork->SetAsInteger(MapLink(*this, WorkMap.get(), QString::number(OldTable::integerOf(oldWork)), QStringLiteral("Błąd: Nie znaleziono Id_pzp = ")));
+        fields.templateId.to->SetAsInteger(templateId);
+        fields.place.to->SetAsInteger(MapLink(*this, PlaceMap.get(), QString::number(OldTable::integerOf(fields.place.from)), QStringLiteral("Błąd: Nie znaleziono Id_mop = ")));
+        fields.work.to->SetAsInteger(MapLink(*this, WorkMap.get(), QString::number(OldTable::integerOf(fields.work.from)), QStringLiteral("Błąd: Nie znaleziono Id_pzp = ")));
         // An inherited copy names its neutral group, whose head has a new key now.
-        int parent = OldTable::integerOf(oldParent);
+        int parent = OldTable::integerOf(fields.parent.from);
         if (parent > 0)
             parent = MapLink(*this, &m_groupHeads, QString::number(parent), QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
-        newParent->SetAsInteger(parent);
-        std::optional<QString> text;
-        try {
-            text = OldTable::textOf(opis);
-        } catch (const std::exception&) {
-        }
-        newOpis->SetAsString(text.value_or(QStringLiteral("?")));
-        copyHazardValues(values, *scored.DaneRS);
+        fields.parent.to->SetAsInteger(parent);
+        copyHazardText(fields.opis);
+        copyHazardValues(fields.values, *scored.DaneRS);
         RiskStore->CalcRiskScore(&scored, &RiskStore->Threshold, 0);
-        consequence->SetAsInteger(scored.DaneRS->Skutki);
+        fields.consequence->SetAsInteger(scored.DaneRS->Skutki);
         rows.table().Post();
-        const int id = newKey->AsInteger();
+        const int id = fields.key.to->AsInteger();
         WriteActionLinks(actions, id, dors);
         if (HazardMap)
-            HazardMap->insert(QString::number(oldId_zagr), id);
+            HazardMap->insert(QString::number(oldKey), id);
     }
+}
+
+// The new template of an old template id, found by its old name once per id; a miss logs its line
+// for every hazard and gives 0.
+int TKonwersja::NewTemplateId(QHash<int, const TZagr*>& templates, int oldTemplateId)
+{
+    const QString name = m_oldZagr0Names.value(oldTemplateId, QStringLiteral("?"));
+    auto known = templates.constFind(oldTemplateId);
+    if (known == templates.constEnd())
+        known = templates.insert(oldTemplateId, HazardCatalogue ? HazardCatalogue->find(name) : nullptr);
+    if (known.value())
+        return known.value()->Id_zagr;
+    ReportError(QString(), QStringLiteral("Błąd: Nie znaleziono zagrożenia = ") + name);
+    return 0;
 }
 
 void TKonwersja::WriteActionLinks(NewTable& actions, const TZagr& zagr)

@@ -177,6 +177,7 @@ private:
     void WriteActionLinks(NewTable& actions, const TZagr& zagr);
     void WriteActionLinks(NewTable& actions, int hazardId, const QList<int>& dors);
     void CopyCompanyHazards(OldTable& old, int oldId, NewTable& rows, NewTable& actions);
+    int NewTemplateId(QHash<int, const TZagr*>& templates, int oldTemplateId);
     // The new action ids of an old hazard's links in its company's table (0 the catalogue).
     QList<int> HazardDorIds(int firmId, int oldHazardId);
     // Opens the new catalogue with its two link tables for write, then commits all three.
