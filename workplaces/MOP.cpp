@@ -115,7 +115,7 @@ void TViewMOP::showEvent(QShowEvent* event)
 {
     FormBase::showEvent(event);
     if (!m_filled)
-        runCommand([this] { FormShow(); });
+        m_loaded = runCommand([this] { FormShow(); });
     m_filled = true;
 }
 
@@ -312,6 +312,9 @@ void TViewMOP::BCloseClick()
 
 bool TViewMOP::canClose()
 {
+    // A tree that never loaded would otherwise keep the window, and with it the program, from closing.
+    if (!m_loaded)
+        return true;
     bool saved = false;
     runCommand([this, &saved] { saved = SaveTree(); });
     return saved;

@@ -64,5 +64,7 @@ private:
     bool SaveTree();
 
     bool m_filled = false;
+    // False when the tree could not be read: there is nothing to write back then.
+    bool m_loaded = false;
     bool m_inClick = false;
 };

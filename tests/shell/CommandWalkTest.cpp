@@ -2,6 +2,8 @@
 #include "shell/Asystent.h"
 #include "tests/shell/WalkFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace gui_testing;
@@ -137,6 +139,50 @@ TEST_F(CommandWalk, EveryCommandReachesItsWindowAndReleasesTheLock)
         }
         EXPECT_EQ(mainCommandLockCount(), 0);
         EXPECT_EQ(main->LockCount, 0);
+    }
+}
+
+TEST_F(CommandWalk, DamagedTablesLeaveEveryWorkWindowClosable)
+{
+    // Every table of the data set but the company table holds no table any more.
+    for (const QFileInfo& file : QDir(store->DataDir).entryInfoList(QDir::Files)) {
+        if (file.fileName().compare("Firma.db", Qt::CaseInsensitive) == 0)
+            continue;
+        QFile damaged(file.filePath());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("uszkodzona tabela");
+    }
+    const QString places = "LoadMopTree: Brak dostępu do bazy Mop";
+    const QString unreadable = "Błąd odczytu tabeli: file is not a database";
+    const QString descriptions = "Tabela ZagrOpis.db jest zamknięta";
+    const QList<Command> commands = {
+        {"MiejscaObszary", "TViewMOP", "", {{places, MsgAnswer::Ok}}},
+        {"PraceIZadania", "TViewLokalnePZP", ""},
+        {"ProfilePracy", "TViewPP", ""},
+        {"WystapieniaZagrozen", "TViewZPM", "", {{places, MsgAnswer::Ok}}},
+        {"SzacowanieRyzyka", "TViewSzacowanieProfil", "", {{unreadable, MsgAnswer::Ok}}},
+        {"Praceizadaniapracownik1", "TViewGlobalnePZP", ""},
+        {"ZZZagroeniawzorcowe1", "TViewGlobalneZZ", ""},
+        {"DORDziaaniaograniczajceryzyko1", "TViewGlobalneDOR", ""},
+        {"Rejestr", "TViewRejestrNiezgodnosci", ""},
+        {"Kartypomiarw1", "", "",
+         {{"Błąd TRejestrSession->GetAllData: Baza jest uszkodzona nie można wykonać operacji", MsgAnswer::Ok}}},
+        {"Zagroeniawprofilach1", "TView_ZestawProfil", "", {{unreadable, MsgAnswer::Ok}}},
+        {"KatZagr", "TView_KatZZ", ""},
+        {"Opisyzagroeikartycharakterystyk1", "TView_ZagrOpis", "", {{descriptions, MsgAnswer::Ok}}},
+        {"Kartycharakterystyk1", "TView_ZagrOpis", "", {{descriptions, MsgAnswer::Ok}}},
+        {"Kategoriedziaaograniczajacychryzyko1", "TView_KatDor", ""},
+        {"Listapracownik1", "TViewPracownik", ""},
+        {"Wykonaneocenyryzyka1", "TView_OcenyAll", ""},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.control.toStdString());
+        for (const auto& [text, answer] : command.boxes)
+            boxes.expect(text, answer);
+        const QList<window_walk::Opened> windows = window_walk::runAndClose([&] { press(command.control); });
+        window_walk::expectOpened(windows, command.windowClass, command.caption);
+        EXPECT_TRUE(boxes.satisfied());
+        EXPECT_EQ(mainCommandLockCount(), 0);
     }
 }
 

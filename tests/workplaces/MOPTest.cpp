@@ -1,5 +1,6 @@
 #include "PlacesFixture.h"
 
+#include "platform/gui/MainWindowLink.h"
 #include "workplaces/MOP.h"
 
 #include <QFile>
@@ -152,4 +153,21 @@ TEST_F(MOPTest, DeletingTheLastSubPlaceLetsItsParentGo)
     EXPECT_EQ(window->Nazwa->text(), "Stanowisko");
     EXPECT_TRUE(window->BUsun->isEnabled());
     saveScreenshot(window, RISK_TEST_OUTPUT "/ViewMOP.png");
+}
+
+TEST_F(MOPTest, TreeThatCannotBeReadLetsTheWindowClose)
+{
+    const QString placeFile = store->CurrentDir + "/Mop_" + QString::number(firm) + ".db";
+    {
+        QFile damaged(placeFile);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("uszkodzona");
+    }
+    boxes.expect("LoadMopTree: Brak dostępu do bazy Mop");
+    auto* window = open();
+    QPointer<TViewMOP> alive(window);
+    window->close();
+    processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(mainCommandLockCount(), 0);
 }
