@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 
 #include <chrono>
 #include <cstdio>
@@ -48,6 +49,20 @@ const qint64 stallLimit = 90'000 * timeScale();
 QString plain(QString text)
 {
     return text.remove('&');
+}
+
+// A file name from the first words of a text: Polish letters without their marks, dashes between.
+QString fileName(const QString& text)
+{
+    const QString from = QString::fromUtf8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    const QString to = "acelnoszzACELNOSZZ";
+    QString name;
+    for (QChar ch : text.left(40)) {
+        if (const int at = from.indexOf(ch); at >= 0)
+            ch = to[at];
+        name += ch.isLetterOrNumber() && ch.unicode() < 128 ? ch.toLower() : QChar('-');
+    }
+    return name.split('-', Qt::SkipEmptyParts).mid(0, 4).join('-');
 }
 
 // A command a user can reach: enabled and visible, in menus that are enabled all the way up.
@@ -210,23 +225,28 @@ QMessageBox* RoadDriver::shownBox()
 
 RoadDriver::Wait RoadDriver::answer(const QString& part, const QString& buttonText, int seconds)
 {
-    // The box is answered from its own timer: the box's loop returns into the click that opened it.
+    // The box is answered from its own timer, and the step goes on only once the box's loop has
+    // returned: until then the code that asked still waits for its answer, as a user's clicks do.
+    auto loopOfBox = std::make_shared<int>(0);
     return until(
         "a box saying \"" + part + "\"",
-        [this, part, buttonText] {
+        [this, part, buttonText, loopOfBox] {
+            const int level = int(QThread::currentThread()->loopLevel());
+            if (*loopOfBox > 0)
+                return level < *loopOfBox;
             QMessageBox* box = shownBox();
             if (!box || !box->isVisible())
                 return false;
             if (!box->text().contains(part))
                 fail("the box says \"" + box->text() + "\", not \"" + part + "\"");
-            shot("box");
-            QAbstractButton* choice = button(box, buttonText);
-            QPointer<QAbstractButton> target = choice;
+            shot("box-" + fileName(part));
+            QPointer<QAbstractButton> target = button(box, buttonText);
+            *loopOfBox = level;
             QTimer::singleShot(0, this, [target] {
                 if (target)
                     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
             });
-            return true;
+            return false;
         },
         seconds);
 }

@@ -228,14 +228,22 @@ RoadTask jobProfile(RoadDriver& road)
     co_await road.trigger(road.action(mainWindow(road), "ProfilePracy"));
     QWidget* profiles = nullptr;
     co_await road.window("TViewPP", &profiles);
+    auto* list = road.named<TDrawGridEx>(profiles, "SgPP");
+    // A new profile cancelled half-way leaves no row.
     co_await road.click(profiles, "BPPDodaj");
     QWidget* naming = nullptr;
+    co_await road.window("TViewNazwaPP", &naming);
+    co_await road.type(road.named(naming, "ENazwa"), "Porzucony");
+    co_await road.click(naming, "BAnuluj");
+    co_await road.closed("TViewNazwaPP");
+    road.check(RoadDriver::gridRow(list, 0, "Porzucony") < 0, "no profile left by the cancelled dialog");
+
+    co_await road.click(profiles, "BPPDodaj");
     co_await road.window("TViewNazwaPP", &naming);
     road.check(!road.named(naming, "BOk")->isEnabled(), "OK disabled while the profile has no name");
     co_await road.type(road.named(naming, "ENazwa"), profileName);
     co_await road.click(naming, "BOk");
     co_await road.closed("TViewNazwaPP");
-    auto* list = road.named<TDrawGridEx>(profiles, "SgPP");
     co_await road.until("the profile in the list", [&] { return RoadDriver::gridRow(list, 0, profileName) > 0; });
 
     co_await addShare(road, profiles, welding, "150", "70");
@@ -468,6 +476,11 @@ RoadTask newPassword(RoadDriver& road)
     co_await road.type(road.named(user, "EHasloNew2"), password + "x");
     co_await road.click(user, "BZamknij");
     co_await road.answer("Potwierdzenie hasła jest inne niż hasło!", "OK");
+    // Closing with the changes unsaved asks first; "Anuluj" keeps what was typed.
+    co_await road.click(user, "BAnuluj");
+    co_await road.answer("Czy zapisać zmienione dane?", "Anuluj");
+    co_await road.pause(200);
+    road.check(user->isVisible() && road.named<QLineEdit>(user, "EImie")->text() == "Łucja", "the user dialog kept with its texts");
     co_await road.type(road.named(user, "EHasloNew2"), password);
     road.shot("user");
     co_await road.click(user, "BZamknij");
