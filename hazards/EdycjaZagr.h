@@ -128,7 +128,7 @@ public:
         QLabel* LKatRyzyka;
         QLabel* LAkcja;
         QLabel* LAkccept;
-        QLabel* P;
+        QLabel* P = nullptr;   // looked at by the event filter before every variant is built
         QPushButton* BSzacujP;
         QPushButton* BSzacujS;
     };

@@ -617,7 +617,9 @@ void TViewEdycjaZagr::ComputeWariantNastep(int variant)
     const QColor colour = m_pnData->IsDopuszczalne(&value) ? clGreen : clRed;
     for (QLabel* l : {c.LNastep, c.LPrawdop, c.LDoruza1, c.LRyzyloDop1, c.LCzynnikiExtra})
         setColour(l, colour);
-    m_values[std::size_t(variant)] = value;
+    // The variant's value is that of the page it is estimated on; the other page only shows its own.
+    if (c.PC_Wariant->currentIndex() != PageNds)
+        m_values[std::size_t(variant)] = value;
     setChanged();
 }
 
@@ -628,7 +630,8 @@ void TViewEdycjaZagr::ComputeWariantNds(int variant)
     const double admissible = numberIn(c.EMax_Dop);
     const bool reduce = c.RB_Down[0]->isChecked() && c.RB_Down[1]->isChecked();
     const int value = m_pnData->ComputeNds(&measured, &admissible, &reduce);
-    m_values[std::size_t(variant)] = value;
+    if (c.PC_Wariant->currentIndex() == PageNds)
+        m_values[std::size_t(variant)] = value;
     showLevel(*m_pnData, value, c.LDoruza2, c.LRyzyloDop2);
     const QColor colour = m_pnData->IsDopuszczalne(&value) ? clGreen : clRed;
     setColour(c.LDoruza2, colour);

@@ -225,12 +225,22 @@ QMessageBox* RoadDriver::shownBox()
 
 RoadDriver::Wait RoadDriver::answer(const QString& part, const QString& buttonText, int seconds)
 {
+    return answerBox(part, buttonText, seconds, true);
+}
+
+RoadDriver::Wait RoadDriver::answerLast(const QString& part, const QString& buttonText)
+{
+    return answerBox(part, buttonText, 20, false);
+}
+
+RoadDriver::Wait RoadDriver::answerBox(const QString& part, const QString& buttonText, int seconds, bool waitForReturn)
+{
     // The box is answered from its own timer, and the step goes on only once the box's loop has
     // returned: until then the code that asked still waits for its answer, as a user's clicks do.
     auto loopOfBox = std::make_shared<int>(0);
     return until(
         "a box saying \"" + part + "\"",
-        [this, part, buttonText, loopOfBox] {
+        [this, part, buttonText, loopOfBox, waitForReturn] {
             const int level = int(QThread::currentThread()->loopLevel());
             if (*loopOfBox > 0)
                 return level < *loopOfBox;
@@ -246,7 +256,7 @@ RoadDriver::Wait RoadDriver::answer(const QString& part, const QString& buttonTe
                 if (target)
                     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
             });
-            return false;
+            return !waitForReturn;
         },
         seconds);
 }

@@ -127,8 +127,10 @@ public:
     Wait window(const char* className, QWidget** found, int seconds = 20);
     // Until no visible window of that class is left.
     Wait closed(const char* className, int seconds = 20);
-    // The message box shown now whose text holds part; answered with the button of that text.
+    // The message box shown now whose text holds part; answered with the button of that text. The
+    // step goes on once the box's loop has returned, unless the answer ends the program.
     Wait answer(const QString& part, const QString& buttonText, int seconds = 20);
+    Wait answerLast(const QString& part, const QString& buttonText);
 
     // --- acting: each delivered from a timer of its own, the step goes on once it started ---
     Wait click(QAbstractButton* button);
@@ -178,6 +180,7 @@ private:
     };
 
     Wait act(const QString& what, std::function<void()> deed);
+    Wait answerBox(const QString& part, const QString& buttonText, int seconds, bool waitForReturn);
     Wait clickAt(QWidget* surface, QPoint point, bool twice, const QString& what);
     void tick();
     void nextStep();

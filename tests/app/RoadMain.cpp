@@ -19,7 +19,7 @@ RoadTask closeProgram(RoadDriver& road)
     QWidget* main = road.visibleWindow("TViewMain");
     road.check(main != nullptr, "the main window");
     co_await road.trigger(road.action(main, "Zakocz1"));
-    co_await road.answer("Czy na pewno chcesz zamknąć program?", "Tak");
+    co_await road.answerLast("Czy na pewno chcesz zamknąć program?", "Tak");
 }
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_F(EdycjaZagrPNTest, TheListOpenedFromTheTabReloadsItsIndicatorsAfterASave)
     EXPECT_EQ(w->ListWsk[1]->itemText(2), "Toluen");
 }
 
-TEST_F(EdycjaZagrPNTest, ALimitValueAddedFromTheTabServesTheMeasurements)
+TEST_F(EdycjaZagrPNTest, ALimitValueAddedFromTheTabServesTheMeasurementAndTheWorstVariant)
 {
     auto* w = openTemplate(0);
     w->PageControl->setCurrentIndex(TabWskazniki);
@@ -276,6 +276,10 @@ TEST_F(EdycjaZagrPNTest, ALimitValueAddedFromTheTabServesTheMeasurements)
         typeText(a.EPom, step.measured);
         EXPECT_EQ(w->VariantValues()[0], step.value);
     }
+    // B and C stay by severity at the lowest level: the measurement in A is the worst.
+    EXPECT_EQ(w->VariantValues()[1], 1.0);
+    EXPECT_EQ(w->LWariantChoice->text(), "Największe ryzyko występuje dla wariantu A");
+    EXPECT_EQ(w->LDoruza->text(), "małe");
 }
 
 } // namespace
