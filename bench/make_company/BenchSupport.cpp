@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -37,4 +39,27 @@ QString benchFolder(const QTemporaryDir& temporary, const QString& name)
 {
     const QString kept = qEnvironmentVariable("BENCH_DATA");
     return kept.isEmpty() ? temporary.path() : QDir(kept).absoluteFilePath(name);
+}
+
+sqlite3* openTable(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    return db;
+}
+
+long long stepAll(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    long long rows = 0;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return 0;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            sqlite3_column_text(statement, c);
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QTemporaryDir;
+struct sqlite3;
 
 // Writes every message box to stderr and answers it with OK, so a timed run never waits on a user.
 class PrintingSink : public MessageSink {
@@ -23,3 +24,9 @@ double fastestMs(int runs, const std::function<void()>& run, const std::function
 // The program folder a benchmark keeps its own company in: BENCH_DATA/name, or temporary's path
 // when BENCH_DATA is not set.
 QString benchFolder(const QTemporaryDir& temporary, const QString& name);
+
+// A table file opened read-only straight through SQLite.
+sqlite3* openTable(const QString& path);
+// Steps the statement to its end reading every column as text, as a reader of the rows would;
+// the rows read.
+long long stepAll(sqlite3* db, const QString& sql);

@@ -14,7 +14,12 @@
 #include "data/PzpProf.h"
 #include "data/PzpProfSession.h"
 #include "data/PzpSession.h"
+#include "data/RejestrSession.h"
 #include "data/RiskStore.h"
+#include "data/KartaSession.h"
+#include "data/PomiarSession.h"
+#include "data/ZatrudRokSession.h"
+#include "data/ZatrudnienieSession.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
 #include "platform/db/Table.h"
@@ -270,7 +275,73 @@ void addEmployees(int firmId, int count, const QList<int>& profiles)
     bulk.Commit();
 }
 
+// perProfile register entries for each profile, each with one employment record (its four
+// years) and two cards (their four measurements); the five tables are written in one
+// transaction each.
+void addRegisterEntries(int firmId, int perProfile, const QList<int>& profiles)
+{
+    if (perProfile <= 0 || profiles.isEmpty())
+        return;
+    TRejestrSession register_(firmId, true);
+    require(register_, "Rejestr");
+    require(*register_.Zatrudnienie, "Zatrudnienie");
+    require(*register_.Zatrudnienie->Child, "ZatrudRok");
+    require(*register_.Karty, "Karta");
+    require(*register_.Karty->Child, "Pomiar");
+    TableTransaction entries(*register_.Table);
+    TableTransaction employment(*register_.Zatrudnienie->Table);
+    TableTransaction years(*register_.Zatrudnienie->Child->Table);
+    TableTransaction cards(*register_.Karty->Table);
+    TableTransaction measurements(*register_.Karty->Child->Table);
+    TSetOfRejestr all(int(profiles.size()) * perProfile);
+    for (int i = 0; i < all.Count; ++i) {
+        TRejestr& entry = *all.Items[i];
+        entry.Id_profil = profiles[i / perProfile];
+        entry.Nr_Karty = "Karta " + QString::number(i + 1);
+        entry.Lokalizacja = "Hala produkcyjna";
+        entry.Data_Zaloz = 45000 + i % 365;
+        entry.Zatrudnienia = new TSetOfZatrudnienie(1);
+        for (int y = 0; y < entry.Zatrudnienia->Items[0]->Lata->Count; ++y) {
+            TZatrudRok& year = *entry.Zatrudnienia->Items[0]->Lata->Items[y];
+            year.Rok = 2020 + y;
+            year.Zatr_Ogol = 10 + y;
+            year.Liczba_Narazonych = 3;
+        }
+        entry.Karty = new TSetOfKarta(2);
+        for (int c = 0; c < entry.Karty->Count; ++c) {
+            TKarta& card = *entry.Karty->Items[c];
+            card.KartaTyp = c + 1;
+            card.Kod = c ? "Pył drewna" : "Toluen";
+            for (int m = 0; m < card.Pomiary->Count; ++m) {
+                TPomiar& measurement = *card.Pomiary->Items[m];
+                measurement.Data_Pom = "2024-0" + QString::number(m + 1) + "-15";
+                measurement.Miejsce = "Stanowisko " + QString::number(m + 1);
+                measurement.Wynik_Pom = QString::number(0.1 * (m + 1), 'f', 1);
+            }
+        }
+    }
+    register_.WriteAllData(&all);
+    entries.Commit();
+    employment.Commit();
+    years.Commit();
+    cards.Commit();
+    measurements.Commit();
+}
+
 } // namespace
+
+int addMeasurementRegister(int firmId, int perProfile)
+{
+    QList<int> profiles;
+    {
+        TProfSession session(firmId, true);
+        require(session, "Prof");
+        for (session.Table->First(); !session.Table->Eof(); session.Table->Next())
+            profiles.append(session.Table->FieldByName("Id_profil")->AsInteger());
+    }
+    addRegisterEntries(firmId, perProfile, profiles);
+    return int(profiles.size()) * qMax(0, perProfile);
+}
 
 GeneratedCompany generateCompany(const QString& folder, const CompanySizes& sizes)
 {
@@ -286,11 +357,13 @@ GeneratedCompany generateCompany(const QString& folder, const CompanySizes& size
     const auto pairs = addProfiles(made.firmId, sizes, works, places, profiles);
     made.hazards = addHazards(made.firmId, sizes, pairs, templates);
     addEmployees(made.firmId, sizes.employees, profiles);
+    addRegisterEntries(made.firmId, sizes.registers, profiles);
     made.places = places.size();
     made.works = works.size();
     made.profiles = profiles.size();
     made.pairs = pairs.size();
     made.employees = sizes.employees;
+    made.registers = int(profiles.size()) * sizes.registers;
     return made;
 }
 

@@ -18,6 +18,9 @@ struct CompanySizes {
     int actionEvery = 10;
     int actions = 2;
     int employees = 500;
+    // Measurement register entries per profile, each with one employment record of four years
+    // and two cards of four measurements.
+    int registers = 1;
     // Off by default: hazards in all three global-risk groups with three consequence scores,
     // PN-N-18002 values (every other one against a limit value), links to that many catalogue
     // actions per hazard, and an inherited copy after every that many hazards.
@@ -36,12 +39,17 @@ struct GeneratedCompany {
     long long pairs = 0;
     int hazards = 0;
     int employees = 0;
+    int registers = 0;
 };
 
 // Makes one company through the data sessions in folder's data_61 (the program folder when
 // folder is empty); the bulk tables are written in one transaction each, as an import would.
 // Throws Exception when a table cannot be opened.
 GeneratedCompany generateCompany(const QString& folder, const CompanySizes& sizes);
+
+// Adds perProfile measurement register entries to each profile of the company in the current
+// store, for a company made before the generator wrote them; returns how many it added.
+int addMeasurementRegister(int firmId, int perProfile);
 
 // The program folder of the large generated company a benchmark runs on: the folder named by
 // BENCH_DATA, made there unless it already holds the company, or a temporary one made for the run.

@@ -5,7 +5,7 @@
 //
 //   make_company [--folder=DIR] [--places=300] [--depth=4] [--works=200] [--profiles=150]
 //                [--profile-works=5] [--work-places=3] [--hazards=20] [--action-every=10]
-//                [--actions=2] [--employees=500] [--mixed-groups=0] [--pn-values=0]
+//                [--actions=2] [--employees=500] [--registers=1] [--mixed-groups=0] [--pn-values=0]
 //                [--action-links=0] [--inherited-every=0]
 
 #include "bench/make_company/CompanyGenerator.h"
@@ -32,6 +32,7 @@ bool parse(const QStringList& arguments, Sizes& sizes)
         {"profile-works", &sizes.profileWorks}, {"work-places", &sizes.workPlaces},
         {"hazards", &sizes.hazards},        {"action-every", &sizes.actionEvery},
         {"actions", &sizes.actions},        {"employees", &sizes.employees},
+        {"registers", &sizes.registers},
         {"mixed-groups", &sizes.mixedGroups}, {"pn-values", &sizes.pnValues},
         {"action-links", &sizes.actionLinks}, {"inherited-every", &sizes.inheritedEvery}};
     for (const QString& argument : arguments.mid(1)) {
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
     if (!parse(app.arguments(), sizes)) {
         std::fprintf(stderr, "użycie: make_company [--folder=DIR] [--places=N] [--depth=N] "
                              "[--works=N] [--profiles=N] [--profile-works=N] [--work-places=N] "
-                             "[--hazards=N] [--action-every=N] [--actions=N] [--employees=N] "
+                             "[--hazards=N] [--action-every=N] [--actions=N] [--employees=N] [--registers=N] "
                              "[--mixed-groups=0|1] [--pn-values=0|1] [--action-links=N] [--inherited-every=N]\n");
         return 2;
     }
@@ -72,9 +73,9 @@ int main(int argc, char** argv)
         timer.start();
         const GeneratedCompany made = generateCompany(sizes.folder, sizes);
         std::printf("make_company: company %d in %s: %lld places, %lld works, %lld profiles, "
-                    "%lld work-and-place pairs, %d hazards, %d employees: %.2f s\n",
+                    "%lld work-and-place pairs, %d hazards, %d employees, %d register entries: %.2f s\n",
                     made.firmId, qPrintable(made.dataDir), made.places, made.works, made.profiles, made.pairs,
-                    made.hazards, made.employees, timer.elapsed() / 1000.0);
+                    made.hazards, made.employees, made.registers, timer.elapsed() / 1000.0);
     } catch (const Exception& e) {
         std::fprintf(stderr, "make_company: %s\n", qPrintable(e.Message()));
         return 1;

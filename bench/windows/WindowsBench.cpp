@@ -7,6 +7,7 @@
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
+#include "bench/windows/WorkWindowsBench.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
 #include "shell/Main.h"
@@ -24,30 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Steps the statement to its end reading every column as text, as a reader of the rows would.
-long long stepAll(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    long long rows = 0;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-        return 0;
-    const int columns = sqlite3_column_count(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            sqlite3_column_text(statement, c);
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
-}
-
-sqlite3* openTable(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    return db;
-}
 
 // The rows the window reads when it opens, straight from the table files.
 void readRaw(const QString& dir, int profil, int link)
@@ -128,5 +105,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the window did not fill its first profile (profile %d, work %d)\n", profil, link);
     const double raw = fastestMs(5, [&] { readRaw(store.CurrentDir, profil, link); });
     std::printf("profiles_open %.1f ms, raw %.1f ms\nratio profiles_open %.2f\n", ours, raw, ours / raw);
+    benchWorkWindows(main);
     return 0;
 }
