@@ -58,13 +58,18 @@ bool TKartaSession::GetData(TKarta& record)
 {
     if (!RegisterRows::startRead(*this, ClassName, KeyColumn, record.Id_Karta))
         return false;
+    ReadRow(record);
+    RegisterRows::readChildren(Child, record, record.Pomiary);
+    return true;
+}
+
+void TKartaSession::ReadRow(TKarta& record)
+{
     record.Id_Karta = Table->FieldByName(KeyColumn)->AsInteger();
     record.Id_Rejestr = Table->FieldByName(QStringLiteral("Id_Rejestr"))->AsInteger();
     record.KartaTyp = Table->FieldByName(QStringLiteral("KartaTyp"))->AsInteger();
     record.Kod = Table->FieldByName(QStringLiteral("Kod"))->AsString();
     Table->Next();
-    RegisterRows::readChildren(Child, record, record.Pomiary);
-    return true;
 }
 
 bool TKartaSession::WriteAllData(TTablica<TKarta>* records)

@@ -15,6 +15,9 @@ public:
     void DeleteDataByParent(int parentKey);
     bool WriteData(TKarta& record);
     bool GetData(TKarta& record);
+    // Reads the current row's columns into record and moves to the next row; the record's
+    // measurements are left as they are.
+    void ReadRow(TKarta& record);
     // False when the array is missing or any single write failed.
     bool WriteAllData(TTablica<TKarta>* records);
     TTablica<TKarta>* GetAllData(const TRejestr& parent);

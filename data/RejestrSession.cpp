@@ -1,9 +1,11 @@
 #include "data/RejestrSession.h"
 
 #include "data/KartaSession.h"
+#include "data/PomiarSession.h"
 #include "data/RegisterRows.h"
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
+#include "data/ZatrudRokSession.h"
 #include "data/ZatrudnienieSession.h"
 
 namespace {
@@ -77,6 +79,14 @@ bool TRejestrSession::GetData(TRejestr& record)
 {
     if (!RegisterRows::startRead(*this, ClassName, KeyColumn, record.Id_Rejestr))
         return false;
+    ReadRow(record);
+    RegisterRows::readChildren(Zatrudnienie, record, record.Zatrudnienia);
+    RegisterRows::readChildren(Karty, record, record.Karty);
+    return true;
+}
+
+void TRejestrSession::ReadRow(TRejestr& record)
+{
     record.Id_Rejestr = Table->FieldByName(KeyColumn)->AsInteger();
     record.Id_profil = Table->FieldByName(QStringLiteral("Id_profil"))->AsInteger();
     record.Stanowisko = Table->FieldByName(QStringLiteral("Stanowisko"))->AsString();
@@ -86,9 +96,6 @@ bool TRejestrSession::GetData(TRejestr& record)
     record.Charakterystyka = Table->FieldByName(QStringLiteral("Charakterystyka"))->AsString();
     record.Data_Zaloz = Table->FieldByName(QStringLiteral("Data_Zaloz"))->AsFloat();
     Table->Next();
-    RegisterRows::readChildren(Zatrudnienie, record, record.Zatrudnienia);
-    RegisterRows::readChildren(Karty, record, record.Karty);
-    return true;
 }
 
 bool TRejestrSession::WriteAllData(TSetOfRejestr* records)
@@ -102,6 +109,8 @@ TSetOfRejestr* TRejestrSession::GetAllData(int idProfil)
     if (!TableActive())
         return nullptr;
     const bool filtered = idProfil > 0;
+    if (!filtered && childrenReadable())
+        return readWholeRegister();
     if (filtered) {
         SetFilterOff();
         SetFilterOn(SessionRows::equals(QStringLiteral("Id_profil"), idProfil));
@@ -112,5 +121,43 @@ TSetOfRejestr* TRejestrSession::GetAllData(int idProfil)
         GetData(*all->Items[i]);
     if (filtered)
         Table->SetFiltered(false);
+    return all;
+}
+
+bool TRejestrSession::childrenReadable() const
+{
+    using SessionRows::ready;
+    return Zatrudnienie && Karty && Zatrudnienie->Child && Karty->Child && ready(*Zatrudnienie) && ready(*Karty)
+           && ready(*Zatrudnienie->Child) && ready(*Karty->Child);
+}
+
+// The lower tables are read whole, once each, and their rows handed to their parents in table
+// order: what a read per parent gives, without a query per parent.
+TSetOfRejestr* TRejestrSession::readWholeRegister()
+{
+    using RegisterRows::readGrouped;
+    auto years = readGrouped<TZatrudRok>(*Zatrudnienie->Child, &TZatrudRok::Id_Zatr,
+                                         [this](TZatrudRok& year) { Zatrudnienie->Child->GetData(year); });
+    auto employment = readGrouped<TZatrudnienie>(*Zatrudnienie, &TZatrudnienie::Id_Rejestr,
+                                                 [this](TZatrudnienie& record) { Zatrudnienie->ReadRow(record); });
+    auto measurements = readGrouped<TPomiar>(*Karty->Child, &TPomiar::Id_Karta,
+                                             [this](TPomiar& measurement) { Karty->Child->GetData(measurement); });
+    auto cards = readGrouped<TKarta>(*Karty, &TKarta::Id_Rejestr, [this](TKarta& card) { Karty->ReadRow(card); });
+    for (auto& [parent, rows] : employment) {
+        for (auto& record : rows)
+            SessionRows::replaceList(record->Lata, [&] { return years.take(record->Id_Zatr); });
+    }
+    for (auto& [parent, rows] : cards) {
+        for (auto& card : rows)
+            SessionRows::replaceList(card->Pomiary, [&] { return measurements.take(card->Id_Karta); });
+    }
+    Table->First();
+    auto* all = new TSetOfRejestr(Table->RecordCount());
+    for (int i = 0; i < all->Count; ++i) {
+        TRejestr& entry = *all->Items[i];
+        ReadRow(entry);
+        SessionRows::replaceList(entry.Zatrudnienia, [&] { return employment.take(entry.Id_Rejestr); });
+        SessionRows::replaceList(entry.Karty, [&] { return cards.take(entry.Id_Rejestr); });
+    }
     return all;
 }

@@ -17,13 +17,21 @@ public:
     void DeleteData(int key);
     bool WriteData(TRejestr& record);
     bool GetData(TRejestr& record);
+    // Reads the current row's columns into record and moves to the next row; the record's
+    // employment records and cards are left as they are.
+    void ReadRow(TRejestr& record);
     // False when the array is missing or any single write of the tree failed.
     bool WriteAllData(TSetOfRejestr* records);
-    // The entries of a profile (id above 0) or every entry, each with its tree.
+    // The entries of a profile (id above 0) or every entry, each with its tree; every entry is
+    // read with each lower table passed once.
     TSetOfRejestr* GetAllData(int idProfil);
     void CheckCascade() const;
 
     int FirmId = 0;
     TZatrudnienieSession* Zatrudnienie = nullptr;
     TKartaSession* Karty = nullptr;
+
+private:
+    bool childrenReadable() const;
+    TSetOfRejestr* readWholeRegister();
 };

@@ -56,11 +56,16 @@ bool TZatrudnienieSession::GetData(TZatrudnienie& record)
 {
     if (!RegisterRows::startRead(*this, ClassName, KeyColumn, record.Id_Zatr))
         return false;
+    ReadRow(record);
+    RegisterRows::readChildren(Child, record, record.Lata);
+    return true;
+}
+
+void TZatrudnienieSession::ReadRow(TZatrudnienie& record)
+{
     record.Id_Zatr = Table->FieldByName(KeyColumn)->AsInteger();
     record.Id_Rejestr = Table->FieldByName(QStringLiteral("Id_Rejestr"))->AsInteger();
     Table->Next();
-    RegisterRows::readChildren(Child, record, record.Lata);
-    return true;
 }
 
 bool TZatrudnienieSession::WriteAllData(TTablica<TZatrudnienie>* records)

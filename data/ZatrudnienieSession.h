@@ -15,6 +15,9 @@ public:
     void DeleteDataByParent(int parentKey);
     bool WriteData(TZatrudnienie& record);
     bool GetData(TZatrudnienie& record);
+    // Reads the current row's columns into record and moves to the next row; the record's
+    // years are left as they are.
+    void ReadRow(TZatrudnienie& record);
     // False when the array is missing or any single write failed.
     bool WriteAllData(TTablica<TZatrudnienie>* records);
     TTablica<TZatrudnienie>* GetAllData(const TRejestr& parent);

@@ -44,7 +44,39 @@ protected:
         entry->Karty->Get(0)->Pomiary->Get(0)->Wynik_Pom = "85 dB";
         return entries;
     }
+
+    // Every record of an entry's tree, one line each, depth first.
+    static QStringList tree(const TRejestr& entry)
+    {
+        QStringList lines{QString("wpis %1 profil %2 %3").arg(entry.Id_Rejestr).arg(entry.Id_profil).arg(entry.Nr_Karty)};
+        if (!entry.Zatrudnienia || !entry.Karty)
+            return lines << "bez zbioru";
+        for (int i = 0; i < entry.Zatrudnienia->Count; ++i) {
+            const TZatrudnienie* employment = entry.Zatrudnienia->Get(i);
+            lines << QString(" zatr %1 lata %2").arg(employment->Id_Zatr).arg(employment->Lata->Count);
+            for (int y = 0; y < employment->Lata->Count; ++y)
+                lines << QString("  rok %1").arg(employment->Lata->Get(y)->Rok);
+        }
+        for (int i = 0; i < entry.Karty->Count; ++i) {
+            const TKarta* card = entry.Karty->Get(i);
+            lines << QString(" karta %1 %2 pomiary %3").arg(card->Id_Karta).arg(card->Kod).arg(card->Pomiary->Count);
+            for (int m = 0; m < card->Pomiary->Count; ++m)
+                lines << QString("  pomiar %1").arg(card->Pomiary->Get(m)->Wynik_Pom);
+        }
+        return lines;
+    }
 };
+
+// Adds to the entry a card of that code with the first count measurements of its first card.
+void AppendCopyOfFirstCard(TRejestr& entry, const QString& code, int count)
+{
+    TKarta* card = entry.Karty->Add();
+    card->Kod = code;
+    delete card->Pomiary;
+    card->Pomiary = new TSetOfPomiar(count);
+    for (int m = 0; m < count; ++m)
+        card->Pomiary->Get(m)->Wynik_Pom = entry.Karty->Get(0)->Pomiary->Get(m)->Wynik_Pom + " " + code;
+}
 
 } // namespace
 
@@ -146,6 +178,43 @@ TEST_F(Register, WholeTreeIsWrittenInOneCallAndReadBackDepthFirst)
     EXPECT_EQ(entry->Karty->Get(0)->Pomiary->Get(0)->Wynik_Pom, "85 dB");
     std::unique_ptr<TSetOfRejestr> every(session.GetAllData(-1));
     EXPECT_EQ(every->Count, 2);
+}
+
+TEST_F(Register, WholeRegisterReadsTheSameTreesAsTheReadOfEachProfile)
+{
+    // Children of different entries lie mixed in the tables, one entry has neither employment
+    // nor cards, and one card has no measurements.
+    std::unique_ptr<TSetOfRejestr> first(newTree(2));
+    std::unique_ptr<TSetOfRejestr> second(newTree(3));
+    auto* bare = new TSetOfRejestr(1);
+    bare->Get(0)->Id_profil = 2;
+    bare->Get(0)->Nr_Karty = "pusta";
+    bare->Get(0)->Zatrudnienia = new TSetOfZatrudnienie();
+    bare->Get(0)->Karty = new TSetOfKarta();
+    std::unique_ptr<TSetOfRejestr> third(bare);
+    TRejestrSession session(Firm, true);
+    session.WriteAllData(first.get());
+    session.WriteAllData(second.get());
+    session.WriteAllData(third.get());
+    AppendCopyOfFirstCard(*first->Get(0), "Pył", 0);
+    AppendCopyOfFirstCard(*second->Get(0), "Drgania", 2);
+    session.WriteAllData(first.get());
+    session.WriteAllData(second.get());
+
+    QStringList byProfile;
+    for (int profile : {2, 3}) {
+        std::unique_ptr<TSetOfRejestr> read(session.GetAllData(profile));
+        for (int i = 0; i < read->Count; ++i)
+            byProfile << tree(*read->Get(i));
+    }
+    std::unique_ptr<TSetOfRejestr> whole(session.GetAllData(-1));
+    ASSERT_EQ(whole->Count, 3);
+    QStringList all;
+    for (int i : {0, 2, 1})
+        all << tree(*whole->Get(i));
+    EXPECT_EQ(all, byProfile);
+    EXPECT_TRUE(all.contains(" karta 4 Drgania pomiary 2"));
+    EXPECT_TRUE(all.contains(" karta 3 Pył pomiary 0"));
 }
 
 TEST_F(Register, DeletingAnEntryLeavesNothingOfItsTree)
