@@ -82,6 +82,11 @@ TSetOfProfOpis* TProfOpisSession::GetAllData(int idProfil)
     return all;
 }
 
+SessionRows::GroupedRows<TProfOpis> TProfOpisSession::GetAllByProfile()
+{
+    return SessionRows::readGrouped(Table, &TProfOpis::Id_profil, [this](TProfOpis& description) { ReadFields(&description); });
+}
+
 void TProfOpisSession::DeleteDataByParent(int idProfil)
 {
     CatalogueRows::deleteFiltered(this, QStringLiteral("TProfOpisSession::DeleteDataByParent"),

@@ -2,6 +2,7 @@
 
 #include "data/DBSession.h"
 #include "data/ProfOpis.h"
+#include "data/SessionRows.h"
 
 // Session on the profile descriptions ProfOpis_<firm>.db, driven by TProfSession.
 class TProfOpisSession : public TDBSession {
@@ -15,6 +16,8 @@ public:
     bool WriteAllData(TSetOfProfOpis* descriptions);
     // The descriptions of one profile, an empty array when it has none.
     TSetOfProfOpis* GetAllData(int idProfil);
+    // The descriptions of every profile, read in one pass; GetAllData of a profile is its group.
+    SessionRows::GroupedRows<TProfOpis> GetAllByProfile();
     void DeleteDataByParent(int idProfil);
 
     int FirmId = 0;

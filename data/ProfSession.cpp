@@ -122,11 +122,18 @@ TNazwaOpis** TProfSession::GetNazwaOpis(int* count)
         return nullptr;
     if (count)
         *count = n;
+    // The descriptions of all profiles in one pass rather than a read per profile.
+    const bool grouped = Opisy && SessionRows::ready(*Opisy);
+    SessionRows::GroupedRows<TProfOpis> descriptions;
+    if (grouped)
+        descriptions = Opisy->GetAllByProfile();
     auto** all = new TNazwaOpis*[n];
     Table->First();
     for (int i = 0; i < n; ++i) {
         all[i] = new TNazwaOpis();
         all[i]->Id = Table->FieldByName(KeyColumn)->AsInteger();
+        if (grouped)
+            all[i]->Opisy = descriptions.take(all[i]->Id);
         FastGetNazwaOpis(*all[i]);
         Table->Next();
     }

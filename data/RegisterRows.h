@@ -6,10 +6,6 @@
 
 #include <QString>
 
-#include <memory>
-#include <unordered_map>
-#include <vector>
-
 // The shared steps of the five sessions of the measurement register; their failure texts
 // name the session class and the operation: "Błąd TKartaSession->WriteData: ...".
 namespace RegisterRows {
@@ -137,59 +133,6 @@ TTablica<Record>* getAllOfParent(Session& session, const QString& className,
     if (parentKey <= 0 || !tableActive(session))
         return nullptr;
     return getAllByParent<Record>(session, parentColumn, parentKey);
-}
-
-// The rows of a whole table grouped by their parent key, each group in table order. A group
-// taken is handed over as a set; what is never taken is freed with this.
-template <typename Record>
-class GroupedRows {
-public:
-    using Rows = std::vector<std::unique_ptr<Record>>;
-
-    // The parent's rows as a new set, empty when it has none; null for a parent without a key,
-    // as a read of that parent's rows gives.
-    TTablica<Record>* take(int parentKey)
-    {
-        if (parentKey <= 0)
-            return nullptr;
-        auto* set = new TTablica<Record>();
-        const auto found = m_groups.find(parentKey);
-        if (found == m_groups.end())
-            return set;
-        Rows& rows = found->second;
-        set->Items = new Record*[rows.size()];
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            set->Items[i] = rows[i].release();
-        set->Count = int(rows.size());
-        m_groups.erase(found);
-        return set;
-    }
-
-    void add(int parentKey, std::unique_ptr<Record> record) { m_groups[parentKey].push_back(std::move(record)); }
-    auto begin() { return m_groups.begin(); }
-    auto end() { return m_groups.end(); }
-
-private:
-    std::unordered_map<int, Rows> m_groups;
-};
-
-// Every row of the session's table, unfiltered, read by readRow (which moves to the next row)
-// and grouped by the record's parent member.
-template <typename Record, typename Session, typename ReadRow>
-GroupedRows<Record> readGrouped(Session& session, int Record::*parentMember, ReadRow readRow)
-{
-    TTable* table = session.Table;
-    table->SetFiltered(false);
-    table->First();
-    GroupedRows<Record> grouped;
-    const int n = table->RecordCount();
-    for (int i = 0; i < n; ++i) {
-        auto record = std::make_unique<Record>();
-        readRow(*record);
-        const int parentKey = (*record).*parentMember;
-        grouped.add(parentKey, std::move(record));
-    }
-    return grouped;
 }
 
 // Replaces a record's child list by what the child session reads for it; no child session

@@ -131,33 +131,44 @@ bool TRejestrSession::childrenReadable() const
            && ready(*Zatrudnienie->Child) && ready(*Karty->Child);
 }
 
-// The lower tables are read whole, once each, and their rows handed to their parents in table
-// order: what a read per parent gives, without a query per parent.
+namespace {
+
+// A parent's rows as a read of them gives: none without a key.
+template <typename Record>
+TTablica<Record>* childrenOf(SessionRows::GroupedRows<Record>& grouped, int parentKey)
+{
+    return parentKey > 0 ? grouped.take(parentKey) : nullptr;
+}
+
+} // namespace
+
+// The lower tables are read whole, once each, and their rows handed to their parents.
 TSetOfRejestr* TRejestrSession::readWholeRegister()
 {
-    using RegisterRows::readGrouped;
-    auto years = readGrouped<TZatrudRok>(*Zatrudnienie->Child, &TZatrudRok::Id_Zatr,
-                                         [this](TZatrudRok& year) { Zatrudnienie->Child->GetData(year); });
-    auto employment = readGrouped<TZatrudnienie>(*Zatrudnienie, &TZatrudnienie::Id_Rejestr,
-                                                 [this](TZatrudnienie& record) { Zatrudnienie->ReadRow(record); });
-    auto measurements = readGrouped<TPomiar>(*Karty->Child, &TPomiar::Id_Karta,
-                                             [this](TPomiar& measurement) { Karty->Child->GetData(measurement); });
-    auto cards = readGrouped<TKarta>(*Karty, &TKarta::Id_Rejestr, [this](TKarta& card) { Karty->ReadRow(card); });
+    using SessionRows::readGrouped;
+    TZatrudRokSession& yearRows = *Zatrudnienie->Child;
+    TPomiarSession& measurementRows = *Karty->Child;
+    auto years = readGrouped(yearRows.Table, &TZatrudRok::Id_Zatr, [&](TZatrudRok& year) { yearRows.GetData(year); });
+    auto employment = readGrouped(Zatrudnienie->Table, &TZatrudnienie::Id_Rejestr,
+                                  [this](TZatrudnienie& record) { Zatrudnienie->ReadRow(record); });
+    auto measurements = readGrouped(measurementRows.Table, &TPomiar::Id_Karta,
+                                    [&](TPomiar& measurement) { measurementRows.GetData(measurement); });
+    auto cards = readGrouped(Karty->Table, &TKarta::Id_Rejestr, [this](TKarta& card) { Karty->ReadRow(card); });
     for (auto& [parent, rows] : employment) {
         for (auto& record : rows)
-            SessionRows::replaceList(record->Lata, [&] { return years.take(record->Id_Zatr); });
+            SessionRows::replaceList(record->Lata, [&] { return childrenOf(years, record->Id_Zatr); });
     }
     for (auto& [parent, rows] : cards) {
         for (auto& card : rows)
-            SessionRows::replaceList(card->Pomiary, [&] { return measurements.take(card->Id_Karta); });
+            SessionRows::replaceList(card->Pomiary, [&] { return childrenOf(measurements, card->Id_Karta); });
     }
     Table->First();
     auto* all = new TSetOfRejestr(Table->RecordCount());
     for (int i = 0; i < all->Count; ++i) {
         TRejestr& entry = *all->Items[i];
         ReadRow(entry);
-        SessionRows::replaceList(entry.Zatrudnienia, [&] { return employment.take(entry.Id_Rejestr); });
-        SessionRows::replaceList(entry.Karty, [&] { return cards.take(entry.Id_Rejestr); });
+        SessionRows::replaceList(entry.Zatrudnienia, [&] { return childrenOf(employment, entry.Id_Rejestr); });
+        SessionRows::replaceList(entry.Karty, [&] { return childrenOf(cards, entry.Id_Rejestr); });
     }
     return all;
 }

@@ -9,8 +9,62 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 // Small shared steps of the session operations.
 namespace SessionRows {
+
+// The rows of a whole table grouped by their parent key, each group in table order: what a
+// read of one parent's rows gives, for every parent, without a query per parent. A group taken
+// is handed over; what is never taken is freed with this.
+template <typename Record>
+class GroupedRows {
+public:
+    using Rows = std::vector<std::unique_ptr<Record>>;
+
+    // The parent's rows as a new set, empty when it has none.
+    TTablica<Record>* take(int parentKey)
+    {
+        auto* set = new TTablica<Record>();
+        const auto found = m_groups.find(parentKey);
+        if (found == m_groups.end())
+            return set;
+        Rows& rows = found->second;
+        set->Items = new Record*[rows.size()];
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            set->Items[i] = rows[i].release();
+        set->Count = int(rows.size());
+        m_groups.erase(found);
+        return set;
+    }
+
+    void add(int parentKey, std::unique_ptr<Record> record) { m_groups[parentKey].push_back(std::move(record)); }
+    auto begin() { return m_groups.begin(); }
+    auto end() { return m_groups.end(); }
+
+private:
+    std::unordered_map<int, Rows> m_groups;
+};
+
+// Every row of the table, unfiltered, read by readRow (which moves to the next row) and grouped
+// by the record's parent member.
+template <typename Record, typename ReadRow>
+GroupedRows<Record> readGrouped(TTable* table, int Record::*parentMember, ReadRow readRow)
+{
+    table->SetFiltered(false);
+    table->First();
+    GroupedRows<Record> grouped;
+    const int n = table->RecordCount();
+    for (int i = 0; i < n; ++i) {
+        auto record = std::make_unique<Record>();
+        readRow(*record);
+        const int parentKey = (*record).*parentMember;
+        grouped.add(parentKey, std::move(record));
+    }
+    return grouped;
+}
 
 // Leaves a half-made append or edit so the cursor can go on after a failed write.
 inline void cancelPending(TTable* table)

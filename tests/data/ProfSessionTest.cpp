@@ -159,6 +159,37 @@ TEST_F(ProfSessions, ListOfProfilesKeepsAFilterThatIsOn)
     delete[] all;
 }
 
+TEST_F(ProfSessions, ListOfProfilesGivesEachItsOwnDescriptions)
+{
+    // Rows of two profiles lie mixed in the description table; the third profile has none.
+    const int welder = addProfile("Spawacz");
+    const int turner = addProfile("Tokarz");
+    addProfile("Magazynier");
+    {
+        TProfOpisSession descriptions(Firm, false);
+        for (const auto& [profile, place] : {std::pair{welder, "Spawalnia"}, {turner, "Tokarnia"}, {welder, "Hala 2"}}) {
+            TProfOpis description;
+            description.Id_profil = profile;
+            description.Opis_Lokal = place;
+            descriptions.WriteData(&description);
+        }
+    }
+    TProfSession profiles(Firm, true);
+    int count = 0;
+    std::unique_ptr<TNazwaOpis*[]> all(profiles.GetNazwaOpis(&count));
+    ASSERT_EQ(count, 3);
+    const QList<QStringList> expected = {{"Spawalnia", "Hala 2"}, {"Tokarnia"}, {}};
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<TNazwaOpis> profile(all[i]);
+        SCOPED_TRACE(profile->Nazwa.toStdString());
+        ASSERT_NE(profile->Opisy, nullptr);
+        QStringList places;
+        for (int d = 0; d < profile->Opisy->Count; ++d)
+            places << profile->Opisy->Get(d)->Opis_Lokal;
+        EXPECT_EQ(places, expected[i]);
+    }
+}
+
 TEST_F(ProfSessions, ProfileNamesReachTheirCorrectiveActionsWithoutOverrun)
 {
     const QString longName = QString(128, QChar(0x0142));   // 128 letters ł, the column's width
