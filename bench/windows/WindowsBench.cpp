@@ -3,7 +3,8 @@
 // profiles with their descriptions, that profile's work links and works, the places and the
 // first work's place links) in the same run.
 // Usage: bench_windows (no arguments); the company is made in a temporary folder, or kept in
-// BENCH_DATA/windows and reused. Prints "ratio profiles_open X"; the goal is at most 3.
+// BENCH_DATA/windows and reused. Prints "ratio profiles_open X"; the goal is at most 3. Then
+// the windows of WorkWindowsBench.cpp are timed on the large generated company.
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"

@@ -8,7 +8,9 @@
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
 #include "companies/WyborFirmy.h"
+#include "data/FirmSession.h"
 #include "data/RiskStore.h"
+#include "platform/gui/FormBase.h"
 #include "registers/ViewRejestr.h"
 #include "shell/Main.h"
 #include "workplaces/MOP.h"
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr int runs = 5;
+constexpr int runs = 20;
 
 // Best of runs: making and showing the window, which fills it; its first paint and its
 // deletion are left out.
@@ -66,6 +68,12 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
         addMeasurementRegister(firmId, CompanySizes{}.registers);
     const QString dir = store.CurrentDir;
     const int before = main.CurrentFirmId;
+
+    // What every window below pays before it reads a row: its frame over the locked main window,
+    // and a table session opened.
+    const double empty = fastestShown([&] { return new FormBase(&main, FormKind::MdiChild); });
+    const double session = fastestMs(runs, [] { TFirmSession firms(true); });
+    std::printf("an empty work window %.2f ms, a table session opened %.2f ms\n", empty, session);
 
     // After login no company is chosen yet.
     main.CurrentFirmId = -1;
