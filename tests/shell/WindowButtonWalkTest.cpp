@@ -184,9 +184,13 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
         pairs->SgZagr->setRow(1);
     };
     const auto chooseEstimatedPair = [this](QWidget* window) { choosePlace(static_cast<TViewSzacowanieProfil*>(window)); };
+    const QString importFormat =
+        "Import z pliku csv (plik tekstowy z polami oddzielonymi średnikami)\nWymagany format pliku:\n"
+        "Nazwisko;Imię;Data urodzenia;Miejsce zamieszkania;Kod pocztowy;Ulica;Nr domu;Nr mieszkania\n"
+        "Pola oprócz Nazwisko oraz Imię są opcjonalne, kolejność pól jest znacząca.";
     const QList<Family> families = {
         {{"Rejestrowaniewskazwek1"}, "TView_Uwagi",
-         {{"BAppend", "TView_UwagiEdit"}, {"BEdit", "TView_UwagiEdit"}, {"BPrint", preview}}},
+         {{"BAppend", "TView_UwagiEdit"}, {"BEdit", "TView_UwagiEdit"}, {"BPrint", preview}, {"BitBtn4", "QFileDialog"}}},
         {{"Odtworzenie1"}, "TView_RiskArchiwizacja",
          {{"Button1", "TViewWlasciwosciArch"}, {"Button2", "TViewSendMail"}}},
         {{"WyborFirmy"}, "TViewWyborFirmy",
@@ -253,15 +257,16 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
         {{"Kategoriedziaaograniczajacychryzyko1"}, "TView_KatDor",
          {{"BDodaj", "TView_EditKatDor"}, {"BEdit", "TView_EditKatDor"}, {"BDrukuj", preview}}},
         {{"Listapracownik1"}, "TViewPracownik",
-         {{"BDodaj", "TViewEdycjaPracownik"}, {"BZmien", "TViewEdycjaPracownik"}, {"BDrukujListe", preview}}},
+         {{"BDodaj", "TViewEdycjaPracownik"}, {"BZmien", "TViewEdycjaPracownik"}, {"BDrukujListe", preview}, {"BImport", "QFileDialog", "", {{importFormat, MsgAnswer::Ok}}}}},
         {{"Wykonaneocenyryzyka1"}, "TView_OcenyAll", {{"BEdit", "TView_OcenyAllEdit"}, {"BPrint", preview}}},
         {{"Oprogramie1"}, "TAbout", {{"Button2", "TSystem_Info"}}},
-        {{"Opcjeprogramu1"}, "TViewOpcje", {}},
+        {{"Opcjeprogramu1"}, "TViewOpcje", {{"Button1", "QFileDialog"}}},
         {{"Uytkownik1"}, "TViewUzytkownik", {}},
         {{"Wyslijdane"}, "TViewSendMail", {}},
-        {{"Eksportprzedsibiorstwa1"}, "TView_KreatorExport", {}},
-        {{"Importprzedsibiorstwa1"}, "TView_KreatorImport", {}},
-        {{"Conowego1"}, "TView_NewInfo", {}},
+        {{"Eksportprzedsibiorstwa1"}, "TView_KreatorExport", {{"SpeedButton1", "QFileDialog"}}},
+        {{"Importprzedsibiorstwa1"}, "TView_KreatorImport", {{"SpeedButton1", "QFileDialog"}}},
+        {{"OpcjeArchiwizacji1"}, "TViewWlasciwosciArch", {{"Button1", "QFileDialog"}}},
+        {{"Conowego1"}, "TView_NewInfo", {{"SBDrukuj", "QPrintDialog"}}},
     };
     for (const Family& family : families)
         walk(family);
