@@ -115,7 +115,8 @@ inline WalkCompany makeWalkCompany(int firm)
         TKatZagrSession categories(false);
         appendWalkRow(categories, "Id_KatZagr", {{"Nazwa", "Fizyczne"}});
         TZagrOpisSession documents(false);
-        appendWalkRow(documents, "Id_ZagrOpis", {{"Kind", 1}, {"Nazwa", "Hałas w spawalni"}, {"FileName", "halas.pdf"}});
+        appendWalkRow(documents, "Id_ZagrOpis",
+                      {{"Kind", 1}, {"Nazwa", "Hałas w spawalni"}, {"FileName", "halas.pdf"}});
     }
     {
         TDzkorSession entries(firm, false);

@@ -183,14 +183,17 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
         choosePlace(pairs);
         pairs->SgZagr->setRow(1);
     };
-    const auto chooseEstimatedPair = [this](QWidget* window) { choosePlace(static_cast<TViewSzacowanieProfil*>(window)); };
+    const auto chooseEstimatedPair = [this](QWidget* window) {
+        choosePlace(static_cast<TViewSzacowanieProfil*>(window));
+    };
     const QString importFormat =
         "Import z pliku csv (plik tekstowy z polami oddzielonymi średnikami)\nWymagany format pliku:\n"
         "Nazwisko;Imię;Data urodzenia;Miejsce zamieszkania;Kod pocztowy;Ulica;Nr domu;Nr mieszkania\n"
         "Pola oprócz Nazwisko oraz Imię są opcjonalne, kolejność pól jest znacząca.";
     const QList<Family> families = {
         {{"Rejestrowaniewskazwek1"}, "TView_Uwagi",
-         {{"BAppend", "TView_UwagiEdit"}, {"BEdit", "TView_UwagiEdit"}, {"BPrint", preview}, {"BitBtn4", "QFileDialog"}}},
+         {{"BAppend", "TView_UwagiEdit"}, {"BEdit", "TView_UwagiEdit"}, {"BPrint", preview},
+          {"BitBtn4", "QFileDialog"}}},
         {{"Odtworzenie1"}, "TView_RiskArchiwizacja",
          {{"Button1", "TViewWlasciwosciArch"}, {"Button2", "TViewSendMail"}}},
         {{"WyborFirmy"}, "TViewWyborFirmy",
@@ -213,7 +216,8 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
           {"BSzacujS_1", "TViewKalkStratyMat"}, {"BPastDor", "TView_ClipboardDor"}},
          {}, choosePair, {{verify, MsgAnswer::Ok}}},
         {{"SzacowanieRyzyka"}, "TViewSzacowanieProfil",
-         {{"Oceny", "TViewOceny"}, {"SBAppend", "TViewGlobalneZZ"}, {"SBEdit", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
+         {{"Oceny", "TViewOceny"}, {"SBAppend", "TViewGlobalneZZ"},
+          {"SBEdit", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
           {"BSuma", "TViewSumarycznaOcena"}, {"BSzczegolKarta", "TViewPracownik"}},
          chooseEstimatedPair},
         {{"SzacowanieRyzyka", "BSuma"}, "TViewSumarycznaOcena",
@@ -253,11 +257,13 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
         {{"Kartycharakterystyk1"}, "TView_ZagrOpis",
          {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie charakterystykę"}}},
         {{"DORDziaaniaograniczajceryzyko1"}, "TViewGlobalneDOR",
-         {{"BDodaj", "TViewEdycjaDOR"}, {"BEdit", "TViewEdycjaDOR"}, {"BitBtn1", "TView_KatDor"}, {"BDrukuj", preview}}},
+         {{"BDodaj", "TViewEdycjaDOR"}, {"BEdit", "TViewEdycjaDOR"}, {"BitBtn1", "TView_KatDor"},
+          {"BDrukuj", preview}}},
         {{"Kategoriedziaaograniczajacychryzyko1"}, "TView_KatDor",
          {{"BDodaj", "TView_EditKatDor"}, {"BEdit", "TView_EditKatDor"}, {"BDrukuj", preview}}},
         {{"Listapracownik1"}, "TViewPracownik",
-         {{"BDodaj", "TViewEdycjaPracownik"}, {"BZmien", "TViewEdycjaPracownik"}, {"BDrukujListe", preview}, {"BImport", "QFileDialog", "", {{importFormat, MsgAnswer::Ok}}}}},
+         {{"BDodaj", "TViewEdycjaPracownik"}, {"BZmien", "TViewEdycjaPracownik"}, {"BDrukujListe", preview},
+          {"BImport", "QFileDialog", "", {{importFormat, MsgAnswer::Ok}}}}},
         {{"Wykonaneocenyryzyka1"}, "TView_OcenyAll", {{"BEdit", "TView_OcenyAllEdit"}, {"BPrint", preview}}},
         {{"Oprogramie1"}, "TAbout", {{"Button2", "TSystem_Info"}}},
         {{"Opcjeprogramu1"}, "TViewOpcje", {{"Button1", "QFileDialog"}}},
@@ -281,7 +287,8 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
     walk({{"WystapieniaZagrozen", "BZmienZagr"}, "TViewEdycjaZagr",
           {{"BOpisPN_A", "TView_Long_Opis"}, {"BListNDN", "TView_NDS"}, {"DzkorWeryfikacja2", "TViewKorLista"}},
           {}, choosePair, {{"Należy zweryfikować działania korygujące.", MsgAnswer::Ok}}});
-    walk({{"NDSNDS1"}, "TView_NDS", {{"BAppend", "TView_NDS_Edit"}, {"BEdit", "TView_NDS_Edit"}, {"BDrukuj", preview}}});
+    walk({{"NDSNDS1"}, "TView_NDS",
+          {{"BAppend", "TView_NDS_Edit"}, {"BEdit", "TView_NDS_Edit"}, {"BDrukuj", preview}}});
 }
 
 } // namespace
