@@ -11,6 +11,7 @@
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
 #include "platform/gui/FormBase.h"
+#include "platform/gui/MainWindowLink.h"
 #include "registers/ViewRejestr.h"
 #include "shell/Main.h"
 #include "workplaces/MOP.h"
@@ -69,11 +70,14 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
     const QString dir = store.CurrentDir;
     const int before = main.CurrentFirmId;
 
-    // What every window below pays before it reads a row: its frame over the locked main window,
-    // and a table session opened.
+    // What every window below pays before it reads a row: its frame over the main window, the
+    // main window's command lock within that, and a table session opened.
     const double empty = fastestShown([&] { return new FormBase(&main, FormKind::MdiChild); });
+    const double lock = fastestMs(runs, [] { EnableMainCommands(false); }, [] { EnableMainCommands(true); });
+    EnableMainCommands(true);
     const double session = fastestMs(runs, [] { TFirmSession firms(true); });
-    std::printf("an empty work window %.2f ms, a table session opened %.2f ms\n", empty, session);
+    std::printf("an empty work window %.2f ms (the command lock taken %.2f ms), a table session opened %.2f ms\n",
+                empty, lock, session);
 
     // After login no company is chosen yet.
     main.CurrentFirmId = -1;
