@@ -515,6 +515,26 @@ RoadTask loginAgain(RoadDriver& road)
     QWidget* main = mainWindow(road);
     co_await road.until("the main window titled with the company", [main] { return main->windowTitle().endsWith(companyShort); });
     road.shot("main-again");
+    QWidget* assistant = nullptr;
+    co_await road.window("TView_Fennix", &assistant);
+    co_await road.click(assistant, "SpeedButton1");
+    co_await road.closed("TView_Fennix");
+
+    // What the road made is all there: the profile with its works and their shares.
+    co_await road.trigger(road.action(main, "ProfilePracy"));
+    QWidget* profiles = nullptr;
+    co_await road.window("TViewPP", &profiles);
+    auto* profileList = road.named<TDrawGridEx>(profiles, "SgPP");
+    co_await road.clickCell(profileList, 0, RoadDriver::gridRow(profileList, 0, profileName));
+    auto* shares = road.named<TDrawGridEx>(profiles, "SgPzp");
+    co_await road.until("the profile's works with their shares", [shares] {
+        const int welded = RoadDriver::gridRow(shares, 0, welding);
+        const int stored = RoadDriver::gridRow(shares, 0, storing);
+        return welded > 0 && stored > 0 && shares->FGetCell(1, welded)->Text == "70 %" && shares->FGetCell(1, stored)->Text == "30 %";
+    });
+    road.shot("profile-again");
+    co_await road.click(profiles, "BClose");
+    co_await road.closed("TViewPP");
 }
 
 } // namespace
