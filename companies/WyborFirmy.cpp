@@ -37,8 +37,9 @@ const QString sampleNotice = QStringLiteral(
     "Po zapoznaniu się z jego działaniem należy usunąć przykładowe dane.");
 
 // The start-panel steps the company choice enables for a chosen company.
-const QStringList companySteps = {"Label10", "Label7",  "Label8",  "Label9",  "Label11", "Label12", "Label13",
-                                  "Label14", "Label18", "Label19", "Label20", "Label21", "Label22"};
+// "7. Karty pomiarów" with them: without a company it would open the register of company -1.
+const QStringList companySteps = {"Label10", "Label7",  "Label8",  "Label9",  "Label11", "Label12", "Label23",
+                                  "Label13", "Label14", "Label18", "Label19", "Label20", "Label21", "Label22"};
 
 } // namespace
 

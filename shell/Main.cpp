@@ -738,7 +738,7 @@ void TViewMain::FormShow()
 {
     for (QAction* item : {OpcjeArchiwizacji1, Odtworzenie2, MM[6]->menuAction()})
         item->setVisible(true);
-    ToolButtons[12]->setVisible(true);
+    setToolButtonVisible(12, true);
     if (!checkFolders())
         return;
     makeAutomaticArchive();
@@ -950,8 +950,21 @@ void TViewMain::ShowMethodCommands(int method)
     (riskScore ? RiskScore1 : PNN180021)->setChecked(true);
     showMethod(method);
     Kartypomiarw1->setVisible(riskScore);
-    ToolButtons[17]->setVisible(riskScore);
+    setToolButtonVisible(17, riskScore);
     NDSNDS1->setVisible(!riskScore);
+}
+
+void TViewMain::setToolButtonVisible(int number, bool visible)
+{
+    // The tool bar shows its widgets by their actions: a button hidden by itself alone comes back
+    // at the next layout.
+    QToolButton* button = ToolButtons[number];
+    auto* bar = findChild<QToolBar*>("ToolBar1");
+    for (QAction* action : bar->actions()) {
+        if (bar->widgetForAction(action) == button)
+            action->setVisible(visible);
+    }
+    button->setVisible(visible);
 }
 
 void TViewMain::RiskScore1Click(QObject* sender)

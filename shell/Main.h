@@ -219,6 +219,7 @@ private:
     void applyCommandLock(bool enable);
     void setCommandsEnabled(bool enable);
     void showMethod(int method);
+    void setToolButtonVisible(int number, bool visible);
     void RunLoginSequence();
     void readRegistryValues();
     void reportSettingsError(const QString& text);
