@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -25,8 +26,11 @@ QString currentExceptionText()
         return e.Message();
     } catch (const PlainError& e) {
         return e.Text();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Brak pamięci do wykonania operacji.");
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        // Texts of the standard library are not Polish: say in Polish that the program failed.
+        return QStringLiteral("Błąd programu: ") + QString::fromLocal8Bit(e.what());
     } catch (...) {
         return QStringLiteral("Wystąpił nieznany błąd programu.");
     }
@@ -76,7 +80,8 @@ void setApplicationTitle(const QString& title)
 
 QString applicationTitle()
 {
-    return titleSlot();
+    // A program that sets no title has its own name on its boxes.
+    return titleSlot().isEmpty() ? QCoreApplication::applicationName() : titleSlot();
 }
 
 bool installPolishQtTranslations(QTranslator& translator)

@@ -28,7 +28,8 @@ private:
     std::unique_ptr<GuiMessageSink> m_sink;
 };
 
-// The title that message boxes of the default error handler carry ("Rovir iravid ozuzudaver").
+// The title that message boxes of the default error handler carry ("Rovir iravid ozuzudaver");
+// the program's name while none is set.
 void setApplicationTitle(const QString& title);
 QString applicationTitle();
 

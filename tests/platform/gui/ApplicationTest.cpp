@@ -3,10 +3,17 @@
 #include "platform/system/Exception.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 using gui_testing::BoxResponder;
@@ -22,7 +29,8 @@ TEST(Application, EscapedExceptionsShowTheirTextUnderTheApplicationTitle)
         {[] { throw Exception("Błąd UpdateZagr: Brak dostępu do bazy Firma"); },
          "Błąd UpdateZagr: Brak dostępu do bazy Firma"},
         {[] { throw PlainError("Błąd wczytania drzewa"); }, "Błąd wczytania drzewa"},
-        {[] { throw std::runtime_error("disk full"); }, "disk full"},
+        {[] { throw std::runtime_error("disk full"); }, "Błąd programu: disk full"},
+        {[] { throw std::bad_alloc(); }, "Brak pamięci do wykonania operacji."},
         {[] { throw 42; }, "Wystąpił nieznany błąd programu."},
     };
     for (const Case& c : cases) {
@@ -106,4 +114,111 @@ TEST(Application, ExceptionEscapingAnEventHandlerIsShownAndTheProgramGoesOn)
     }
     EXPECT_EQ(boxes.boxes().size(), 2);
     EXPECT_TRUE(boxes.satisfied());
+}
+
+namespace {
+
+// A window whose key, paint and slot handlers fail as a window's command may, beside a button
+// that still works.
+class FailingWindow : public QWidget {
+public:
+    FailingWindow()
+    {
+        auto* layout = new QVBoxLayout(this);
+        failing = new QPushButton("Zapisz", this);
+        working = new QPushButton("Dalej", this);
+        layout->addWidget(failing);
+        layout->addWidget(working);
+        QObject::connect(failing, &QPushButton::clicked, [] { fail(); });
+        QObject::connect(working, &QPushButton::clicked, [this] { ++runs; });
+    }
+
+    static void fail() { throw Exception("Błąd UpdateProf: Brak dostępu do bazy Prof_3"); }
+
+    void clickWithMouse(QWidget* button)
+    {
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, button->mapTo(this, button->rect().center()));
+    }
+
+    QPushButton* failing = nullptr;
+    QPushButton* working = nullptr;
+    bool failPainting = false;
+    int runs = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_F2)
+            fail();
+        QWidget::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (failPainting) {
+            failPainting = false;
+            fail();
+        }
+    }
+};
+
+} // namespace
+
+TEST(Application, ExceptionFromAnyHandlerIsShownAndTheProgramGoesOn)
+{
+    setApplicationTitle("Rovir iravid ozuzudaver");
+    FailingWindow window;
+    window.resize(200, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QList<std::pair<const char*, std::function<void()>>> cases{
+        {"a button's slot, clicked with the mouse", [&] { window.clickWithMouse(window.failing); }},
+        {"a key press", [&] { QTest::keyClick(window.windowHandle(), Qt::Key_F2); }},
+        {"painting",
+         [&] {
+             window.failPainting = true;
+             window.update();
+             QCoreApplication::processEvents();
+         }},
+        {"a timer",
+         [&] {
+             QTimer::singleShot(0, &window, [] { FailingWindow::fail(); });
+             QCoreApplication::processEvents();
+         }},
+        {"a queued call",
+         [&] {
+             QMetaObject::invokeMethod(&window, [] { FailingWindow::fail(); }, Qt::QueuedConnection);
+             QCoreApplication::processEvents();
+         }},
+        {"a modal dialog's own loop",
+         [&] {
+             QDialog dialog(&window);
+             QTimer::singleShot(0, &dialog, [] { FailingWindow::fail(); });
+             QTimer::singleShot(0, &dialog, &QDialog::accept);
+             EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+         }},
+    };
+    for (const auto& [delivery, deliver] : cases) {
+        SCOPED_TRACE(delivery);
+        BoxResponder boxes;
+        boxes.expect("Błąd UpdateProf: Brak dostępu do bazy Prof_3", MsgAnswer::Ok, "Rovir iravid ozuzudaver");
+        const int runs = window.runs;
+        deliver();
+        EXPECT_TRUE(boxes.satisfied());
+        // The program goes on: the window still takes the user's clicks.
+        window.clickWithMouse(window.working);
+        EXPECT_EQ(window.runs, runs + 1);
+        EXPECT_EQ(boxes.boxes().size(), 1);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+TEST(Application, BoxesOfAProgramWithoutTitleCarryItsName)
+{
+    setApplicationTitle(QString());
+    BoxResponder boxes;
+    boxes.expect("Błąd odczytu", MsgAnswer::Ok, QCoreApplication::applicationName());
+    runGuarded([] { throw PlainError("Błąd odczytu"); });
+    EXPECT_FALSE(QCoreApplication::applicationName().isEmpty());
+    setApplicationTitle("Rovir iravid ozuzudaver");
 }
