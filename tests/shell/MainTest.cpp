@@ -1,4 +1,5 @@
 #include "companies/WyborFirmy.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Settings.h"
@@ -425,4 +426,26 @@ TEST_F(MainWindow, DataFolderThatCannotBeMadeEndsTheStart)
     showMain();
     testing_support::setImmutable(folder.path(), false);
     EXPECT_TRUE(main->TerminationRequested());
+}
+
+TEST_F(MainWindow, CommandThatFailsShowsWhyAndTheCommandsStayUsable)
+{
+    const int id = addFirm("Zakład");
+    showMain();
+    main->CurrentFirmId = id;
+    main->EnableMainCommands(false);
+    main->EnableMainCommands(true);
+    // A damaged measurement register: its window cannot read it, and its command catches nothing.
+    writeFile(store->DataDir + "/Rejestr_" + QString::number(id) + ".db", QByteArray(3000, 'x'));
+    boxes.expect("Błąd TRejestrSession->GetAllData: Baza jest uszkodzona nie można wykonać operacji");
+    main->Kartypomiarw1->trigger();
+    processEvents();
+    EXPECT_TRUE(boxes.satisfied());
+    EXPECT_EQ(mainCommandLockCount(), 0);
+    EXPECT_TRUE(menuEnabled(main.get(), 5));
+    EXPECT_TRUE(main->Miara->isVisible());
+    // The next command opens its window as ever.
+    main->findChild<QAction*>("Wykonaneocenyryzyka1")->trigger();
+    processEvents();
+    EXPECT_EQ(mainCommandLockCount(), 1);
 }
