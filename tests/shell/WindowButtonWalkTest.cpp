@@ -119,7 +119,10 @@ protected:
     void walkButtons(QPointer<QWidget> window, const Family& family, const QList<QPointer<QWidget>>& path)
     {
         QList<Button> buttons = family.buttons;
-        if (window->findChild<QAbstractButton*>("BUserSugest"))
+        // Every window offers "Dodaj sugestię" but the register of suggestions itself, the About
+        // box, the what's-new page and the profile summary.
+        static const QStringList withoutSuggestion = {"TView_Uwagi", "TAbout", "TView_NewInfo", "TView_ZestawProfil"};
+        if (!withoutSuggestion.contains(window->metaObject()->className()))
             buttons.append(Button{"BUserSugest", "TView_UwagiEdit"});
         for (const Button& button : buttons) {
             SCOPED_TRACE(button.name.toStdString());
