@@ -1264,6 +1264,9 @@ void TTable::CreateTable()
     try {
         {
             tablestore::Connection fresh(temporary, tablestore::Connection::Mode::Create);
+            // A failed build is thrown away whole, so the unnamed file needs no rollback journal;
+            // the commit still makes it durable before the rename gives it its name.
+            tablestore::execute(fresh.db(), QStringLiteral("PRAGMA journal_mode=OFF"), QStringLiteral("Błąd tworzenia tabeli ") + target);
             tablestore::execute(fresh.db(), QStringLiteral("BEGIN"), QStringLiteral("Błąd tworzenia tabeli ") + target);
             tablestore::execute(fresh.db(), sql, QStringLiteral("Błąd tworzenia tabeli ") + target);
             tablestore::execute(fresh.db(), QStringLiteral("COMMIT"), QStringLiteral("Błąd tworzenia tabeli ") + target);
