@@ -689,9 +689,11 @@ void TViewPP::SgPzpClick()
     BUsun->setEnabled(false);
     EPzpUdzial->setEnabled(false);
     LMop->clear();
-    // The tree is filled detached from its view, which would follow every row otherwise.
-    ViewMOP->setModel(nullptr);
-    MopModel->clear();
+    // The tree is filled in a model of its own and shown whole: a view would follow every row.
+    // The old model and its nodes go once the view has let go of them.
+    std::unique_ptr<QStandardItemModel> shown(MopModel);
+    const std::unique_ptr<TSetTreeData> shownNodes = std::move(Nodes);
+    MopModel = new QStandardItemModel(this);
     UdzialRazem = 0.0;
     UdzialInne = 0.0;
     if (name->Tag != -1) {
@@ -716,6 +718,7 @@ void TViewPP::SgPzpClick()
         }
         UpdateUdzialSums();
         ViewMOP->setModel(MopModel);
+        shown.reset();
         ViewMOP->expand(MopModel->index(0, 0));
         if (outside)
             ViewMOP->expand(outside->index());
