@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -449,6 +450,9 @@ void TViewPracownik::LoadAllPracownicy()
         // The fourth column and the import button need the room.
         setMinimumWidth(minimumWidth() + 128);
         resize(width() + 128, height());
+        // Shown already: its frame in the work area does not follow the form by itself.
+        if (QMdiSubWindow* frame = subWindow())
+            frame->resize(frame->width() + 128, frame->height());
     }
     if (!Params->ZagrProf) {
         OwnProfNames = std::make_unique<TSetOfZagrProf>();

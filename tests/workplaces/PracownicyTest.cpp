@@ -218,6 +218,15 @@ TEST_F(EmployeeWindow, TheFileAddsChangesAndDeletesAroundTheEmptyRow)
     w->close();
 }
 
+TEST_F(EmployeeWindow, TheFilesFrameHoldsTheWidenedForm)
+{
+    TViewPracownik* w = openFile();
+    QMdiSubWindow* frame = w->subWindow();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GE(frame->contentsRect().width(), w->minimumWidth());
+    EXPECT_GE(w->width(), w->minimumWidth());
+}
+
 TEST_F(EmployeeWindow, TheWizardStepsWithAndWithoutATitlePage)
 {
     struct Step {
