@@ -36,6 +36,8 @@ int main(int argc, char** argv)
     RiskApplication application(argc, argv);
     RoadDriver road(QCoreApplication::applicationDirPath() + "/road");
     addSetupSteps(road);
+    addAssessSteps(road);
+    addCardSteps(road);
     road.add("closing the program", closeProgram);
     road.addRestart();
     addRestartSteps(road);

@@ -8,3 +8,7 @@ void addSetupSteps(RoadDriver& road);
 
 // The second start on the same folder: the login with the password set on the road, the company.
 void addRestartSteps(RoadDriver& road);
+// A risk-reducing action and a nonconformity, an employee with tasks, the estimation and summary.
+void addAssessSteps(RoadDriver& road);
+// The profile's estimation and summary; its workstation card previewed, printed and saved.
+void addCardSteps(RoadDriver& road);
