@@ -637,6 +637,9 @@ void TViewSzacowanieProfil::BSumaClick()
         informationBox(QStringLiteral("Brak wybranego profilu!"), QStringLiteral("Informacja"), this);
         return;
     }
+    // The summary prints the workstation card, which lists each hazard's actions.
+    if (ZagrProf->DorListCount == 0)
+        LoadDors();
     fillParams();
     (new TViewSumarycznaOcena(this, Params.get()))->show();
 }

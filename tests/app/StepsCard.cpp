@@ -93,6 +93,8 @@ RoadTask openCard(RoadDriver& road, QWidget* summary, QWidget** preview, bool lo
         road.shot("card-wizard-authors");
     co_await road.click(wizard, "BDalej");
     co_await road.type(road.named<QPlainTextEdit>(wizard, "MOpis"), "Spawanie elementów stalowych metodą MAG");
+    co_await road.click(wizard, "BZapiszOpisy");
+    co_await road.pause(200);
     if (lookAtPages)
         road.shot("card-wizard-descriptions");
     co_await road.click(wizard, "BDalej");

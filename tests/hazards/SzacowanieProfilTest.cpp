@@ -2,6 +2,9 @@
 #include "ProfileFixture.h"
 
 #include "components/DrawGridEx.h"
+#include "data/Dor.h"
+#include "data/DorSession.h"
+#include "data/DorZagrSession.h"
 #include "data/MOPSession.h"
 #include "data/PzpSession.h"
 #include "data/RiskStore.h"
@@ -55,7 +58,7 @@ protected:
         addLink(spawacz, toczenie, hall, 0.5, 1);
         addLink(spawacz, szlifowanie, hall, 0.5, 1);
         addLink(tokarz, toczenie, store_, 1, 1);
-        addHazard({.gzagr = halas, .pzp = spawanie, .mop = hall, .skutki = 15, .ludz = 15, .eksp = 3, .prawdop = 1});
+        halasPair = addHazard({.gzagr = halas, .pzp = spawanie, .mop = hall, .skutki = 15, .ludz = 15, .eksp = 3, .prawdop = 1});
         addHazard({.gzagr = pyl, .pzp = spawanie, .mop = hall, .parent = 7, .skutki = 15, .ludz = 15, .eksp = 3, .prawdop = 1});
         addHazard({.gzagr = zar, .pzp = toczenie, .mop = hall, .ludz = 1, .eksp = 1, .prawdop = 1});
     }
@@ -101,6 +104,7 @@ protected:
     int zar = 0;
     int spawacz = 0;
     int tokarz = 0;
+    int halasPair = 0;
 };
 
 TEST_F(SzacowanieProfilTest, ListsTheProfilesWorksWithHazardsAndThePairsRisk)
@@ -219,6 +223,35 @@ Window* openedWindow()
         if (auto* window = qobject_cast<Window*>(widget))
             return window;
     return nullptr;
+}
+
+// The workstation card is printed from the summary; it lists each hazard's actions.
+TEST_F(SzacowanieProfilTest, TheSummaryHandsTheCardTheHazardsActions)
+{
+    int dor = 0;
+    {
+        TDorSession catalogue(0, false);
+        catalogue.Table->Append();
+        catalogue.Table->FieldByName("Opis")->SetAsString("Ochronniki słuchu");
+        catalogue.Table->Post();
+        dor = catalogue.Table->FieldByName("Id_dor")->AsInteger();
+    }
+    {
+        TDorZagrSession links(Firm, false);
+        links.Table->Append();
+        links.Table->FieldByName("Id_dor")->SetAsInteger(dor);
+        links.Table->FieldByName("Id_zagr")->SetAsInteger(halasPair);
+        links.Table->Post();
+    }
+    auto* w = open();
+    w->BSuma->click();
+    auto* summary = openedWindow<TViewSumarycznaOcena>();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(w->Params->ZagrProf, w->ZagrProf.get());
+    ASSERT_EQ(w->ZagrProf->DorListCount, 1);
+    EXPECT_EQ(w->ZagrProf->DorList[0]->Opis, "Ochronniki słuchu");
+    summary->close();
+    w->close();
 }
 
 TEST_F(SzacowanieProfilTest, SummaryAndCardButtonsOpenTheirWindowsForTheChosenProfile)
