@@ -693,8 +693,12 @@ void TViewPracownik::BZapiszOpisyClick()
     texts->Czynnosc_WTrakcie = MWTrakt->toPlainText();
     texts->Czynnosc_Zakoncz = MPo->toPlainText();
     TProfSession profiles(CurrentFirmId(), false);
-    if (!profiles.Opened || !profiles.SetNazwaOpis(*profile))
+    if (!profiles.Opened) {
         errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        return;
+    }
+    // The answer says whether the profile counts as changed, not whether it was written.
+    profiles.SetNazwaOpis(*profile);
 }
 
 void TViewPracownik::ShowOcena()

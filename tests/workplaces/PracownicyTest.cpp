@@ -227,6 +227,35 @@ TEST_F(EmployeeWindow, TheFilesFrameHoldsTheWidenedForm)
     EXPECT_GE(w->width(), w->minimumWidth());
 }
 
+// A printed profile is no longer marked changed; saving its descriptions unchanged writes them
+// and says nothing.
+TEST_F(EmployeeWindow, DescriptionsSavedUnchangedSayNothing)
+{
+    const QString text = "Spawanie elementów stalowych";
+    {
+        TProfSession stored(firm, false);
+        for (const char* name : {"Elektryk", "Monter", "Spawacz"}) {
+            stored.Table->Append();
+            stored.Table->FieldByName("Nazwa")->SetAsString(QString::fromUtf8(name));
+            stored.Table->FieldByName("Opis")->SetAsString(text);
+            stored.Table->FieldByName("Zmieniony")->SetAsBoolean(false);
+            stored.Table->Post();
+        }
+        ASSERT_EQ(stored.Table->FieldByName("Id_profil")->AsInteger(), 3);
+    }
+    profiles.ProfNames[0]->Opis = text;
+    TViewPracownik* w = openCard();
+    click(w->BDalej);
+    ASSERT_EQ(w->MOpis->toPlainText(), text);
+    w->MLokal->setPlainText("Hala nr 2");
+    // Any box would fail the test.
+    click(w->BZapiszOpisy);
+    TProfSession stored(firm, true);
+    std::unique_ptr<TNazwaOpis> profile(stored.GetNazwaOpis(3));
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->Opis, text);
+}
+
 TEST_F(EmployeeWindow, TheWizardStepsWithAndWithoutATitlePage)
 {
     struct Step {
