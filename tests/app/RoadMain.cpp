@@ -38,10 +38,12 @@ int main(int argc, char** argv)
     addSetupSteps(road);
     addAssessSteps(road);
     addCardSteps(road);
+    addArchiveSteps(road);
     road.add("closing the program", closeProgram);
     road.addRestart();
     addRestartSteps(road);
     road.add("closing the program again", closeProgram);
+    addSecondFolderSteps(road);
     while (!road.finished()) {
         road.start();
         const int code = runDududu(application);

@@ -12,3 +12,7 @@ void addRestartSteps(RoadDriver& road);
 void addAssessSteps(RoadDriver& road);
 // The profile's estimation and summary; its workstation card previewed, printed and saved.
 void addCardSteps(RoadDriver& road);
+// A manual archive and its restore; the export of the company.
+void addArchiveSteps(RoadDriver& road);
+// The import into a second fresh program folder, the same card there, and its closing.
+void addSecondFolderSteps(RoadDriver& road);

@@ -163,7 +163,7 @@ RoadTask addTask(RoadDriver& road, QWidget* employee, int type, const char* code
         co_await road.key(road.named(task, "COkres"), Qt::Key_End);
     road.shot(type == 1 ? "task-one-time" : "task-periodic");
     co_await road.click(task, "BOk");
-    co_await answered(road, "Nie poprawna data", "OK");
+    co_await road.answer("Nie poprawna data", "OK");
     road.check(date->text() == today, "today's date back in the task's date");
     co_await road.click(task, "BOk");
     co_await road.closed("TViewZadanie");

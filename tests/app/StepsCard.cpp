@@ -26,7 +26,8 @@ QWidget* activeDialog(const char* className)
     return modal && modal->inherits(className) ? modal : nullptr;
 }
 
-// The file dialog given a path; cancel gives it up instead.
+} // namespace
+
 RoadTask answerFileDialog(RoadDriver& road, const QString& path, bool cancel)
 {
     QWidget* dialog = nullptr;
@@ -43,10 +44,14 @@ RoadTask answerFileDialog(RoadDriver& road, const QString& path, bool cancel)
         fileDialog->setDirectory(QFileInfo(path).absolutePath());
         co_await road.pause(200);
         co_await road.type(dialog->findChild<QLineEdit*>("fileNameEdit"), QFileInfo(path).fileName());
-        co_await road.click(buttons->button(QDialogButtonBox::Save));
+        QAbstractButton* accept = buttons->button(QDialogButtonBox::Save) ? buttons->button(QDialogButtonBox::Save)
+                                                                          : buttons->button(QDialogButtonBox::Open);
+        co_await road.click(accept);
     }
     co_await road.until("the file dialog to close", [] { return activeDialog("QFileDialog") == nullptr; });
 }
+
+namespace {
 
 // The print dialog sends the card to a PDF file; cancel gives it up instead.
 RoadTask answerPrintDialog(RoadDriver& road, const QString& path, bool cancel)
@@ -65,6 +70,8 @@ RoadTask answerPrintDialog(RoadDriver& road, const QString& path, bool cancel)
     co_await road.click(choice);
     co_await road.until("the print dialog to close", [] { return activeDialog("QPrintDialog") == nullptr; });
 }
+
+} // namespace
 
 std::function<bool()> written(const QString& path)
 {
@@ -119,6 +126,16 @@ RoadTask openCard(RoadDriver& road, QWidget* summary, QWidget** preview, bool lo
     co_await road.pause(500);
 }
 
+RoadTask closeSummary(RoadDriver& road, QWidget* estimation, QWidget* summary)
+{
+    co_await road.click(summary, "BZamknij");
+    co_await road.closed("TViewSumarycznaOcena");
+    co_await road.click(estimation, "BZamknij");
+    co_await road.closed("TViewSzacowanieProfil");
+}
+
+namespace {
+
 RoadTask estimationAndSummary(RoadDriver& road)
 {
     QWidget* estimation = nullptr;
@@ -127,10 +144,7 @@ RoadTask estimationAndSummary(RoadDriver& road)
     auto* hazards = road.named<TDrawGridEx>(summary, "DrawZagr");
     road.check(!cellText(hazards, 0, 1).isEmpty(), "the profile's hazards in its summary");
     road.shot("profile-summary");
-    co_await road.click(summary, "BZamknij");
-    co_await road.closed("TViewSumarycznaOcena");
-    co_await road.click(estimation, "BZamknij");
-    co_await road.closed("TViewSzacowanieProfil");
+    co_await closeSummary(road, estimation, summary);
 }
 
 RoadTask cardPrintedAndSaved(RoadDriver& road)
@@ -147,7 +161,6 @@ RoadTask cardPrintedAndSaved(RoadDriver& road)
     const QString pdf = folder + "/karta.pdf";
     const QString document = folder + "/karta.rtf";
     const std::function<bool()> pdfWritten = written(pdf);
-    const std::function<bool()> documentWritten = written(document);
     // Printing and saving are each given up once half-way; nothing is written then.
     co_await road.click(preview, "Print");
     co_await answerPrintDialog(road, pdf, true);
@@ -158,15 +171,10 @@ RoadTask cardPrintedAndSaved(RoadDriver& road)
     co_await road.click(preview, "ToolButton3");
     co_await answerFileDialog(road, document, true);
     road.check(!QFileInfo::exists(document), "no document after a cancelled save");
-    co_await road.click(preview, "ToolButton3");
-    co_await answerFileDialog(road, document, false);
-    co_await road.until("the document", documentWritten);
+    co_await saveCardDocument(road, preview, document);
     road.shot("card-saved");
     co_await closeCard(road, preview);
-    co_await road.click(summary, "BZamknij");
-    co_await road.closed("TViewSumarycznaOcena");
-    co_await road.click(estimation, "BZamknij");
-    co_await road.closed("TViewSzacowanieProfil");
+    co_await closeSummary(road, estimation, summary);
 }
 
 } // namespace
@@ -174,6 +182,14 @@ RoadTask cardPrintedAndSaved(RoadDriver& road)
 QString roadFolder()
 {
     return QCoreApplication::applicationDirPath() + "/road";
+}
+
+RoadTask saveCardDocument(RoadDriver& road, QWidget* preview, const QString& path)
+{
+    co_await road.click(preview, "ToolButton3");
+    co_await answerFileDialog(road, path, false);
+    const std::function<bool()> saved = written(path);
+    co_await road.until("the document", saved);
 }
 
 RoadTask closeCard(RoadDriver& road, QWidget* preview)
