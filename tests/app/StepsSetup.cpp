@@ -450,6 +450,8 @@ RoadTask pnEstimate(RoadDriver& road)
                road.named<QLineEdit>(editor, "EMax_Dop_A")->text());
     co_await road.type(measured, "40");
     co_await road.until("category małe below half the limit", [category] { return category->text() == "małe"; });
+    road.check(road.named<QLabel>(editor, "LWariantChoice")->text() == "Największe ryzyko występuje dla wariantu A",
+               "the measured variant named the worst");
     road.shot("pn-estimate");
     co_await road.click(editor, "BZapisz");
     co_await road.click(editor, "BZamknij");
