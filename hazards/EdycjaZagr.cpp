@@ -542,8 +542,22 @@ void TViewEdycjaZagr::FormShow()
 {
     HourglassCursor hourglass;
     ShowZagr();
+    showStartPage();
     m_unchanged = true;
     m_shown = true;
+}
+
+void TViewEdycjaZagr::showStartPage()
+{
+    if (!m_startPage)
+        return;
+    const int tab = *m_startPage == StartPage::Metoda ? TabMetoda : *m_startPage == StartPage::PN ? TabPN : TabRiskScore;
+    if (!PageControl->isTabVisible(tab))
+        return;
+    m_guardTab = true;
+    PageControl->setCurrentIndex(tab);
+    m_currentTab = tab;
+    m_guardTab = false;
 }
 
 void TViewEdycjaZagr::ShowZagr()

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -41,6 +42,11 @@ public:
     ~TViewEdycjaZagr() override;
 
     int Perform(int message, int code, void* pointer) override;
+
+    // The page the editor shows first, chosen by the caller before showing it; a page the
+    // hazard's method hides is not chosen.
+    enum class StartPage { RiskScore, Metoda, PN };
+    void SetStartPage(StartPage page) { m_startPage = page; }
 
     // Window as a whole and the Risk Score tab.
     void SetupScales(int method);
@@ -229,6 +235,7 @@ private:
     void connectPN();
     void loadZagr();
     void FormShow();
+    void showStartPage();
     double acceptanceLevel() const;
     void setChanged();
     void comboSelected(int kind, int variant);
@@ -259,6 +266,7 @@ private:
     std::array<double, 3> m_values{0.0, 0.0, 0.0};
     bool m_unchanged = true;
     bool m_shown = false;
+    std::optional<StartPage> m_startPage;
     bool m_loadFailed = false;
     int m_idZagr;
     int m_targetFirm;

@@ -308,7 +308,7 @@ void TViewGlobalneZZ::buildGrid()
         if (Mode == ModePick)
             PickAndSave();
         else
-            BEditClick();
+            editFromGrid();
     });
     SgZagroz->OnKeyPress = guarded([this](QObject*, QChar& key) {
         SgZagrozKeyPress(key);
@@ -537,7 +537,7 @@ void TViewGlobalneZZ::SgZagrozKeyPress(QChar key)
     }
     if (key == QChar(13)) {
         if (BEdit->isEnabled())
-            Mode == ModePick ? PickAndSave() : BEditClick();
+            Mode == ModePick ? PickAndSave() : editFromGrid();
         return;
     }
     if (key.isNull() || !key.isPrint())
@@ -573,17 +573,30 @@ int TViewGlobalneZZ::rowOfId(int idZagr) const
     return -1;
 }
 
-void TViewGlobalneZZ::openEditor(int editMode, int idZagr)
+void TViewGlobalneZZ::openEditor(int editMode, int idZagr, bool methodPage)
 {
+    using Page = TViewEdycjaZagr::StartPage;
     auto* editor = new TViewEdycjaZagr(this, nullptr, TViewEdycjaZagr::KindTemplate, editMode, idZagr, 0);
+    editor->SetStartPage(m_method == 1 ? Page::PN : methodPage ? Page::Metoda : Page::RiskScore);
     editor->show();
+}
+
+void TViewGlobalneZZ::editCurrent(bool methodPage)
+{
+    const int id = SgZagroz->FGetCell(0, SgZagroz->row())->Tag;
+    if (id > 0)
+        openEditor(emChange, id, methodPage);
 }
 
 void TViewGlobalneZZ::BEditClick()
 {
-    const int id = SgZagroz->FGetCell(0, SgZagroz->row())->Tag;
-    if (id > 0)
-        openEditor(emChange, id);
+    editCurrent(false);
+}
+
+// A double-click or Enter after a press in the global-method column opens the editor on that page.
+void TViewGlobalneZZ::editFromGrid()
+{
+    editCurrent(ClickedCol == 3);
 }
 
 void TViewGlobalneZZ::BAddClick()

@@ -94,7 +94,9 @@ private:
     // False when the chosen template could not be written into the pair.
     bool writeIntoPair(int templateId);
     bool findFrom(int firstRow);
-    void openEditor(int editMode, int idZagr);
+    void openEditor(int editMode, int idZagr, bool methodPage = false);
+    void editCurrent(bool methodPage);
+    void editFromGrid();
     void onTemplateSaved(int code, TZagr* zagr);
     void setColumnWidths();
 

@@ -7,6 +7,7 @@
 #include "data/MOPSession.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
+#include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/NeutralActivity.h"
 #include "platform/gui/testing/GuiTesting.h"
@@ -17,7 +18,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +297,50 @@ TEST_F(GlobalneZZTest, ATemplateInUseIsNotDeletedAndAnUnusedOneTakesItsCategoryL
     TKatZagrZagrSession links(true);
     EXPECT_EQ(links.Table->RecordCount(), 0);
     w->close();
+}
+
+TEST_F(GlobalneZZTest, TheEditorStartsOnThePageOfTheMethodOrOfThePressedColumn)
+{
+    enum How { Button, DoubleClick, Enter, Add };
+    const struct {
+        const char* what;
+        int method;
+        How how;
+        int column;
+        QString page;
+    } cases[] = {
+        {"Zmień after a press in column 3", 0, Button, 3, "Szacowanie ryzyka (Risk Score)"},
+        {"double-click in column 3", 0, DoubleClick, 3, "Metoda liczenia ryzyka globalnego"},
+        {"Enter after a press in column 3", 0, Enter, 3, "Metoda liczenia ryzyka globalnego"},
+        {"double-click in column 1", 0, DoubleClick, 1, "Szacowanie ryzyka (Risk Score)"},
+        {"Dodaj", 0, Add, 3, "Szacowanie ryzyka (Risk Score)"},
+        {"PN: double-click in column 3", 1, DoubleClick, 3, "Szacowanie ryzyka (PN-N-18002)"},
+        {"PN: Dodaj", 1, Add, 1, "Szacowanie ryzyka (PN-N-18002)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->Options->SetMethod(c.method);
+        auto* w = open(TViewGlobalneZZ::ModeCatalogue);
+        const QPoint cell = w->SgZagroz->cellRect(c.column, 1).center();
+        QTest::mousePress(w->SgZagroz->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::mouseRelease(w->SgZagroz->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        switch (c.how) {
+        case Button: click(w->BEdit); break;
+        case DoubleClick: QTest::mouseDClick(w->SgZagroz->viewport(), Qt::LeftButton, Qt::NoModifier, cell); break;
+        case Enter: gui_testing::pressKey(w->SgZagroz, Qt::Key_Return); break;
+        case Add: click(w->BAdd); break;
+        }
+        TViewEdycjaZagr* editor = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<TViewEdycjaZagr*>(top); found && found->isVisible())
+                editor = found;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->PageControl->tabText(editor->PageControl->currentIndex()), c.page);
+        editor->close();
+        gui_testing::processEvents();
+        w->close();
+        gui_testing::processEvents();
+    }
 }
 
 TEST_F(GlobalneZZTest, RendersTheCatalogueWithMarks)
