@@ -22,6 +22,7 @@
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/RaportUniversal.h"
+#include "shell/LinkLabel.h"
 #include "shell/Main.h"
 #include "workplaces/PodgladProfili.h"
 
@@ -158,13 +159,20 @@ void TViewZPM::buildUi()
     RichEdit1->setFixedHeight(48);
     layout->addWidget(RichEdit1);
 
-    auto* upper = new QSplitter(Qt::Horizontal, this);
-    upper->addWidget(buildWorksPanel());
-    upper->addWidget(buildPlacesPanel());
-    auto* middle = new QSplitter(Qt::Vertical, this);
-    middle->addWidget(upper);
-    middle->addWidget(buildHazardPanel());
-    layout->addWidget(middle, 1);
+    m_upper = new QSplitter(Qt::Horizontal, this);
+    m_upper->setObjectName(QStringLiteral("Splitter1"));
+    m_worksPanel = buildWorksPanel();
+    m_upper->addWidget(m_worksPanel);
+    m_upper->addWidget(buildPlacesPanel());
+    m_middle = new QSplitter(Qt::Vertical, this);
+    m_middle->setObjectName(QStringLiteral("Splitter2"));
+    m_middle->addWidget(m_upper);
+    m_hazardPanel = buildHazardPanel();
+    m_middle->addWidget(m_hazardPanel);
+    layout->addWidget(m_middle, 1);
+    m_worksPanel->installEventFilter(this);
+    m_hazardPanel->installEventFilter(this);
+    connect(m_upper, &QSplitter::splitterMoved, this, [this] { setWorksColumn(5); });
 
     auto* bottom = new QHBoxLayout;
     BProfile = new QPushButton(QStringLiteral("Podgląd profili"), this);
@@ -230,10 +238,12 @@ QWidget* TViewZPM::buildPlacesPanel()
     auto* title = new QHBoxLayout;
     title->addWidget(new QLabel(QStringLiteral("Miejsca i obszary przedsiębiorstwa (MOP):"), panel));
     title->addStretch();
-    LLegenda = new QLabel(QStringLiteral("<a href=\"#\" style=\"color: blue; font-weight: bold;\">Legenda</a>"), panel);
+    LLegenda = new TLinkLabel(QStringLiteral("Legenda"), panel, Qt::blue, Qt::red);
     LLegenda->setObjectName(QStringLiteral("LLegenda"));
-    LLegenda->setCursor(Qt::PointingHandCursor);
-    connectCommand(LLegenda, &QLabel::linkActivated, [] { RiskStore->ShowHelp(15, 5896); });
+    QFont bold = LLegenda->font();
+    bold.setBold(true);
+    LLegenda->setFont(bold);
+    connectCommand(LLegenda, &TLinkLabel::clicked, [] { RiskStore->ShowHelp(15, 5896); });
     title->addWidget(LLegenda);
     box->addLayout(title);
     ViewMOP = new QTreeView(panel);
@@ -369,6 +379,7 @@ void TViewZPM::showEvent(QShowEvent* event)
 void TViewZPM::FormShow()
 {
     RichEdit1->setPlainText(helpText);
+    setWorksColumn(5);
     LoadData();
     SgPzp->setFocus();
 }
@@ -412,7 +423,6 @@ void TViewZPM::LoadPzpList()
     SgPzp->SetRowColor(neutral, QColor(255, 255, 0));
     SgPzp->SortCol(0, cstTextUp, 0);
     SgPzp->Set();
-    setColumnWidths();
     PzpId = -1;
     SgPzpClick();
 }
@@ -565,7 +575,6 @@ void TViewZPM::LoadZagrList()
             w->SgZagr->SortCol(0, cstTextUp, 0);
             w->SgZagr->Set();
             w->writeHeaders();
-            w->setColumnWidths();
         }
     } finish{this};
     const int m = method() == 1 ? 1 : 0;
@@ -841,18 +850,39 @@ int TViewZPM::Perform(int message, int code, void* pointer)
     }
 }
 
-void TViewZPM::setColumnWidths()
+void TViewZPM::setHazardColumns()
 {
-    const int w = SgZagr->viewport()->width() - 5;
+    const int w = m_hazardPanel->width() - 5;
     const bool pn = method() == 1;
     const double shares[4] = {0.5, pn ? 0.2 : 0.1, pn ? 0.15 : 0.2, pn ? 0.15 : 0.2};
     for (int c = 0; c < 4; ++c)
         SgZagr->setColWidth(c, int(w * shares[c]));
-    SgPzp->setColWidth(0, SgPzp->viewport()->width() - 5);
+}
+
+void TViewZPM::setWorksColumn(int less)
+{
+    SgPzp->setColWidth(0, SgPzp->width() - less);
+}
+
+bool TViewZPM::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_worksPanel)
+            setWorksColumn(20);
+        else if (watched == m_hazardPanel)
+            setHazardColumns();
+    }
+    return FormBase::eventFilter(watched, event);
 }
 
 void TViewZPM::resizeEvent(QResizeEvent* event)
 {
     FormBase::resizeEvent(event);
-    setColumnWidths();
+    // The first panel takes its half; the second the rest the splitter has.
+    auto halves = [](QSplitter* splitter, int first, int total) {
+        splitter->setSizes({first, std::max(0, total - splitter->handleWidth() - first)});
+    };
+    halves(m_upper, width() / 2 - 5, m_upper->width());
+    halves(m_middle, m_middle->height() / 2 - 5, m_middle->height());
+    RichEdit1->setPlainText(helpText);
 }

@@ -11,11 +11,13 @@ class QLabel;
 class QModelIndex;
 class QPushButton;
 class QStandardItem;
+class QSplitter;
 class QStandardItemModel;
 class QTextEdit;
 class QToolButton;
 class QTreeView;
 class TDrawGridEx;
+class TLinkLabel;
 class TSetTreeData;
 class TZagr;
 
@@ -73,7 +75,7 @@ public:
     QPushButton* BDrukujPzp;
     QTreeView* ViewMOP;
     QStandardItemModel* MopModel;
-    QLabel* LLegenda;
+    TLinkLabel* LLegenda;
     QLabel* LZagroz;
     QLabel* LMiejsce;
     TDrawGridEx* SgZagr;
@@ -92,6 +94,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
@@ -109,8 +112,14 @@ private:
     int targetFirm() const;
     void copyToClipboard(bool markedOnly);
     QStandardItem* selectedItem() const;
-    void setColumnWidths();
+    void setHazardColumns();
+    // The works column: the grid's width less 20 on a panel resize, less 5 after the splitter moved.
+    void setWorksColumn(int less);
     int method() const;
 
     std::unique_ptr<ImageList> m_marks;
+    QSplitter* m_upper = nullptr;
+    QSplitter* m_middle = nullptr;
+    QWidget* m_worksPanel = nullptr;
+    QWidget* m_hazardPanel = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-TLinkLabel::TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour)
-    : QLabel(caption, parent), m_leaveColour(leaveColour)
+TLinkLabel::TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour, const QColor& enterColour)
+    : QLabel(caption, parent), m_leaveColour(leaveColour), m_enterColour(enterColour)
 {
     setCursor(Qt::PointingHandCursor);
     setColour(m_leaveColour);
@@ -18,7 +18,7 @@ void TLinkLabel::setColour(const QColor& colour)
 
 void TLinkLabel::Label1MouseEnter()
 {
-    setColour(Qt::blue);
+    setColour(m_enterColour);
 }
 
 void TLinkLabel::Label1MouseLeave()

@@ -3,12 +3,13 @@
 #include <QColor>
 #include <QLabel>
 
-// A start-panel label that runs a command when clicked: blue under the mouse, grey (or its
-// own leave colour) when the mouse leaves.
+// A label that runs a command when clicked: blue (or its own enter colour) under the mouse,
+// grey (or its own leave colour) when the mouse leaves.
 class TLinkLabel : public QLabel {
     Q_OBJECT
 public:
-    TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour = QColor(80, 80, 80));
+    TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour = QColor(80, 80, 80),
+               const QColor& enterColour = Qt::blue);
 
     void Label1MouseEnter();
     void Label1MouseLeave();
@@ -25,4 +26,5 @@ private:
     void setColour(const QColor& colour);
 
     QColor m_leaveColour;
+    QColor m_enterColour;
 };

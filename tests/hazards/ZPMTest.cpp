@@ -14,6 +14,7 @@
 #include "hazards/NeutralActivity.h"
 #include "hazards/ZPM.h"
 #include "platform/gui/testing/GuiTesting.h"
+#include "shell/LinkLabel.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
 #include "tests/support/QtPrinters.h"
@@ -22,7 +23,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
+#include <QSplitterHandle>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
@@ -220,6 +224,57 @@ TEST_F(ZPMTest, ColumnTextsFollowTheMethod)
         w->close();
         gui_testing::processEvents();
     }
+}
+
+TEST_F(ZPMTest, ColumnWidthsFollowTheMethodThePanelsAndTheSplitter)
+{
+    const struct {
+        int method;
+        double shares[4];
+    } cases[] = {{0, {0.5, 0.1, 0.2, 0.2}}, {1, {0.5, 0.2, 0.15, 0.15}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        store->Options->SetMethod(c.method);
+        auto* w = open();
+        w->resize(1001, 701);
+        gui_testing::processEvents();
+        const int width = w->SgZagr->parentWidget()->width() - 5;
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(w->SgZagr->colWidth(col), int(width * c.shares[col])) << col;
+        EXPECT_EQ(w->SgPzp->colWidth(0), w->SgPzp->width() - 20);
+        auto* upper = gui_testing::child<QSplitter>(w, "Splitter1");
+        EXPECT_EQ(upper->sizes().first(), 1001 / 2 - 5);
+        // Dragging the handle between works and places.
+        QSplitterHandle* handle = upper->handle(1);
+        const QPoint from = handle->rect().center();
+        const QPoint to = from + QPoint(-60, 0);
+        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        ASSERT_LT(upper->sizes().first(), 1001 / 2 - 5);
+        EXPECT_EQ(w->SgPzp->colWidth(0), w->SgPzp->width() - 5);
+        w->close();
+        gui_testing::processEvents();
+    }
+}
+
+TEST_F(ZPMTest, LegendaTurnsRedUnderTheMouse)
+{
+    auto* w = open();
+    auto colour = [w] { return w->LLegenda->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+    EXPECT_TRUE(w->LLegenda->font().bold());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(w->LLegenda, &enter);
+    EXPECT_EQ(colour(), QColor(Qt::red));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w->LLegenda, &leave);
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+    w->close();
 }
 
 TEST_F(ZPMTest, DeletingTheLastHazardOfAPairEmptiesTheListAndTheTreeMark)
