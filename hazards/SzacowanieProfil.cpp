@@ -27,6 +27,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
@@ -52,6 +53,34 @@ int currentMethod()
     return RiskStore->Options ? RiskStore->Options->Method : 0;
 }
 
+constexpr int imagePlace = 0;
+constexpr int imageHazards = 2;
+
+// A place: a small hall; where the chosen work has hazards, with a red warning sign on it.
+QIcon placePicture(bool hazards)
+{
+    QPixmap image(16, 16);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 90), 1));
+    p.setBrush(QColor(170, 190, 220));
+    p.drawRect(QRectF(1.5, 7.5, 11, 7));
+    p.setBrush(QColor(90, 100, 140));
+    p.drawPolygon(QPolygonF({QPointF(0.5, 7.5), QPointF(7, 2.5), QPointF(13.5, 7.5)}));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(5.5, 10.5, 3, 4));
+    if (hazards) {
+        p.setPen(QPen(QColor(140, 0, 0), 1));
+        p.setBrush(QColor(230, 30, 30));
+        p.drawPolygon(QPolygonF({QPointF(11.5, 6.5), QPointF(15.5, 15.5), QPointF(7.5, 15.5)}));
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawLine(QPointF(11.5, 9.5), QPointF(11.5, 12.5));
+        p.drawPoint(QPointF(11.5, 14.2));
+    }
+    return QIcon(image);
+}
+
 } // namespace
 
 TViewSzacowanieProfil::TViewSzacowanieProfil(QWidget* owner, int firmId)
@@ -62,6 +91,7 @@ TViewSzacowanieProfil::TViewSzacowanieProfil(QWidget* owner, int firmId)
     , TreeData(std::make_unique<TSetTreeData>())
 {
     setObjectName(QStringLiteral("ViewSzacowanieProfil"));
+    m_treeImages = {{imagePlace, placePicture(false)}, {imageHazards, placePicture(true)}};
     buildUi();
     setWindowTitle(QStringLiteral("Ocena ryzyka dla profilu"));
     setMinimumSize(700, 466);
@@ -347,8 +377,7 @@ void TViewSzacowanieProfil::SelectWork(int idPzp)
     ViewMOP->setEnabled(false);
     QHash<int, QStandardItem*> byPlace;
     ForEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
-        item->setData(0, Qt::UserRole + 2);
-        item->setIcon(QIcon());
+        setNodeImage(item, imagePlace);
         if (auto* place = static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>());
             place && !byPlace.contains(place->Id_mop))
             byPlace.insert(place->Id_mop, item);
@@ -357,12 +386,16 @@ void TViewSzacowanieProfil::SelectWork(int idPzp)
         const TZagrProf* o = ZagrProf->Occurrence(slot);
         if (!o || o->Id_profil != CurrentProfil || o->Id_pzp != idPzp)
             continue;
-        if (QStandardItem* item = byPlace.value(o->Id_mop)) {
-            item->setData(2, Qt::UserRole + 2);
-            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        }
+        if (QStandardItem* item = byPlace.value(o->Id_mop))
+            setNodeImage(item, imageHazards);
     }
     ViewMOP->setEnabled(true);
+}
+
+void TViewSzacowanieProfil::setNodeImage(QStandardItem* item, int image) const
+{
+    item->setData(image, NodeImageRole);
+    item->setIcon(m_treeImages.value(image));
 }
 
 void TViewSzacowanieProfil::LoadPlaces()
@@ -371,6 +404,7 @@ void TViewSzacowanieProfil::LoadPlaces()
     TreeData = std::make_unique<TSetTreeData>();
     if (FirmId > 0)
         RiskStore->LoadMopTree(MopModel, TreeData.get(), FirmId);
+    ForEachTreeItem(MopModel->invisibleRootItem(), [this](QStandardItem* item) { setNodeImage(item, imagePlace); });
     ViewMOP->expandAll();
     const QModelIndex first = MopModel->index(0, 0);
     if (!first.isValid())

@@ -3,12 +3,16 @@
 #include "hazards/ProfileAggregation.h"
 #include "platform/gui/FormBase.h"
 
+#include <QHash>
+#include <QIcon>
+
 #include <memory>
 
 class QLabel;
 class QModelIndex;
 class QPushButton;
 class QStackedWidget;
+class QStandardItem;
 class QStandardItemModel;
 class QToolButton;
 class QTreeView;
@@ -25,6 +29,9 @@ public:
     // firmId below 0 takes the main window's current company.
     explicit TViewSzacowanieProfil(QWidget* owner, int firmId = -1);
     ~TViewSzacowanieProfil() override;
+
+    // Item role of a place node's image index: 0 an ordinary place, 2 one where the chosen work has hazards.
+    static constexpr int NodeImageRole = 0x0100 + 2;
 
     int Perform(int message, int code, void* pointer) override;
 
@@ -92,5 +99,8 @@ private:
     void setColumnWidths();
     bool buildAggregate();
     void fillParams();
+    void setNodeImage(QStandardItem* item, int image) const;
     bool m_shown = false;
+    // The place tree's pictures by image index.
+    QHash<int, QIcon> m_treeImages;
 };

@@ -167,8 +167,7 @@ void TViewZPM::buildUi()
     m_middle = new QSplitter(Qt::Vertical, this);
     m_middle->setObjectName(QStringLiteral("Splitter2"));
     m_middle->addWidget(m_upper);
-    m_hazardPanel = buildHazardPanel();
-    m_middle->addWidget(m_hazardPanel);
+    m_middle->addWidget(buildHazardPanel());
     layout->addWidget(m_middle, 1);
     m_worksPanel->installEventFilter(this);
     m_hazardPanel->installEventFilter(this);
@@ -322,8 +321,12 @@ QWidget* TViewZPM::buildHazardPanel()
     tool(ToolButton3, QStringLiteral("ToolButton3"), QStringLiteral("Podgląd schowka"));
     tools->addStretch();
     gridLine->addLayout(tools);
+    m_hazardPanel = new QWidget(panel);
+    auto* gridBox = new QVBoxLayout(m_hazardPanel);
+    gridBox->setContentsMargins(0, 0, 0, 0);
     buildZagrGrid();
-    gridLine->addWidget(SgZagr, 1);
+    gridBox->addWidget(SgZagr);
+    gridLine->addWidget(m_hazardPanel, 1);
     box->addLayout(gridLine, 1);
     connectCommand(ToolButton1, &TViewZPM::ToolButton1Click);
     connectCommand(ToolButton4, &TViewZPM::ToolButton4Click);
@@ -878,11 +881,10 @@ bool TViewZPM::eventFilter(QObject* watched, QEvent* event)
 void TViewZPM::resizeEvent(QResizeEvent* event)
 {
     FormBase::resizeEvent(event);
-    // The first panel takes its half; the second the rest the splitter has.
-    auto halves = [](QSplitter* splitter, int first, int total) {
-        splitter->setSizes({first, std::max(0, total - splitter->handleWidth() - first)});
-    };
-    halves(m_upper, width() / 2 - 5, m_upper->width());
-    halves(m_middle, m_middle->height() / 2 - 5, m_middle->height());
+    // Equal halves; the splitter fits them to the room it has.
+    const int half = width() / 2 - 5;
+    m_upper->setSizes({half, half});
+    const int halfHeight = m_middle->height() / 2 - 5;
+    m_middle->setSizes({halfHeight, halfHeight});
     RichEdit1->setPlainText(helpText);
 }

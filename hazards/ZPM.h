@@ -121,5 +121,5 @@ private:
     QSplitter* m_upper = nullptr;
     QSplitter* m_middle = nullptr;
     QWidget* m_worksPanel = nullptr;
-    QWidget* m_hazardPanel = nullptr;
+    QWidget* m_hazardPanel = nullptr;   // the hazard grid's own panel
 };

@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -117,6 +119,15 @@ TEST_F(SzacowanieProfilTest, ListsTheProfilesWorksWithHazardsAndThePairsRisk)
     choosePlace(w, hall);
     EXPECT_EQ(w->DrawZagr->FGetRows(0), (QStringList{"Nazwa zagrożenia", "Ekspozycja", "Dududu"}));
     EXPECT_EQ(names(w), (QStringList{"Hałas", "Pył"}));
+    // The hall, where welding has hazards, against the store, where it has none.
+    const QModelIndex withHazards = placeIndex(w->MopModel, hall);
+    const QModelIndex without = placeIndex(w->MopModel, store_);
+    EXPECT_EQ(withHazards.data(TViewSzacowanieProfil::NodeImageRole).toInt(), 2);
+    EXPECT_EQ(without.data(TViewSzacowanieProfil::NodeImageRole).toInt(), 0);
+    const QImage hazardPicture = withHazards.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    const QImage placePicture = without.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    EXPECT_FALSE(placePicture.isNull());
+    EXPECT_NE(hazardPicture, placePicture);
     EXPECT_EQ(w->DrawZagr->FGetCell(0, 2)->Color, QColor(255, 255, 0));
     EXPECT_NE(w->DrawZagr->FGetCell(0, 1)->Color, QColor(255, 255, 0));
     EXPECT_EQ(w->PairStack->currentWidget(), w->DrawZagr);

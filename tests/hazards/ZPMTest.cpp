@@ -243,7 +243,7 @@ TEST_F(ZPMTest, ColumnWidthsFollowTheMethodThePanelsAndTheSplitter)
             EXPECT_EQ(w->SgZagr->colWidth(col), int(width * c.shares[col])) << col;
         EXPECT_EQ(w->SgPzp->colWidth(0), w->SgPzp->width() - 20);
         auto* upper = gui_testing::child<QSplitter>(w, "Splitter1");
-        EXPECT_EQ(upper->sizes().first(), 1001 / 2 - 5);
+        EXPECT_LE(std::abs(upper->sizes().first() - upper->sizes().last()), 1);
         // Dragging the handle between works and places.
         QSplitterHandle* handle = upper->handle(1);
         const QPoint from = handle->rect().center();
@@ -255,7 +255,7 @@ TEST_F(ZPMTest, ColumnWidthsFollowTheMethodThePanelsAndTheSplitter)
         send(QEvent::MouseButtonPress, from, Qt::LeftButton);
         send(QEvent::MouseMove, to, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-        ASSERT_LT(upper->sizes().first(), 1001 / 2 - 5);
+        ASSERT_LT(upper->sizes().first(), upper->sizes().last() - 50);
         EXPECT_EQ(w->SgPzp->colWidth(0), w->SgPzp->width() - 5);
         w->close();
         gui_testing::processEvents();
