@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -40,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -121,6 +123,35 @@ void nameFromTemplates(TZagrSession& catalogue, std::vector<std::unique_ptr<TZag
 }
 
 } // namespace
+
+// The hazard tables read by one selection, each opened once for all of its steps, read-only and
+// without description links (no list here shows them).
+struct TViewZPM::Tables {
+    Tables(int firm, int tableMode) : firmId(firm), mode(tableMode) {}
+
+    int firmId;
+    int mode;
+    std::optional<TZagrSession> company;
+    std::optional<TZagrSession> catalogue;
+
+    TZagrSession& open(std::optional<TZagrSession>& session, int firm)
+    {
+        if (!session) {
+            session.emplace(firm, mode, true);
+            delete session->OpisZagrSession;
+            session->OpisZagrSession = nullptr;
+        }
+        return *session;
+    }
+    TZagrSession& Company() { return open(company, firmId); }
+    TZagrSession& Catalogue() { return open(catalogue, 0); }
+};
+
+// Call once per step: a second call without a shared set replaces the first one's tables.
+TViewZPM::Tables& TViewZPM::tables(std::optional<Tables>& own)
+{
+    return m_tables ? *m_tables : own.emplace(FirmId, method() == 1 ? 1 : 0);
+}
 
 TViewZPM::TViewZPM(QWidget* owner, int firmId)
     : FormBase(owner, FormKind::MdiChild)
@@ -250,6 +281,8 @@ QWidget* TViewZPM::buildPlacesPanel()
     ViewMOP->setHeaderHidden(true);
     ViewMOP->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ViewMOP->setItemDelegate(new PlaceMarksDelegate(ViewMOP));
+    // Every node is one line: marks changed on a work change need no row measuring.
+    ViewMOP->setUniformRowHeights(true);
     MopModel = new QStandardItemModel(this);
     ViewMOP->setModel(MopModel);
     connectCommand(ViewMOP, &QTreeView::clicked, &TViewZPM::ViewMOPClick);
@@ -454,16 +487,16 @@ void TViewZPM::markTree(int idPzp)
         if (const TTreeData* place = placeOf(item); place && !byPlace.contains(place->Id_mop))
             byPlace.insert(place->Id_mop, item);
     });
-    {
-        TZagrSession hazards(idPzp > 0 ? FirmId : 0, idPzp > 0 ? method() : -1, true);
-        if (hazards.Opened) {
-            hazards.Table->SetFilter(idPzp > 0 ? "Id_pzp = " + QString::number(idPzp)
-                                               : "Id_gzagr = " + QString::number(FirmId));
-            hazards.Table->SetFiltered(true);
-            for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next())
-                if (QStandardItem* item = byPlace.value(hazards.Table->FieldByName(QStringLiteral("Id_mop"))->AsInteger()))
-                    item->setData(2, NodeImageRole);
-        }
+    std::optional<Tables> own;
+    Tables& read = tables(own);
+    TZagrSession& hazards = idPzp > 0 ? read.Company() : read.Catalogue();
+    if (hazards.Opened) {
+        hazards.Table->SetFilter(idPzp > 0 ? "Id_pzp = " + QString::number(idPzp) : "Id_gzagr = " + QString::number(FirmId));
+        hazards.Table->SetFiltered(true);
+        for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next())
+            if (QStandardItem* item = byPlace.value(hazards.Table->FieldByName(QStringLiteral("Id_mop"))->AsInteger()))
+                item->setData(2, NodeImageRole);
+        hazards.Table->SetFiltered(false);
     }
     // One pass over the links in place of a question per place.
     TMOPPzpProfSession links(FirmId, true);
@@ -489,6 +522,9 @@ void TViewZPM::SelectPzp(int idPzp)
         TViewZPM* w;
         ~Enable() { w->setWorkControlsEnabled(true); }
     } enable{this};
+    std::optional<Tables> shared;
+    m_tables = &tables(shared);
+    const auto unshare = qScopeGuard([this] { m_tables = nullptr; });
     markTree(idPzp);
     ViewMOP->viewport()->update();
     SelectMop(MopId);
@@ -580,9 +616,10 @@ void TViewZPM::LoadZagrList()
             w->writeHeaders();
         }
     } finish{this};
-    const int m = method() == 1 ? 1 : 0;
-    TZagrSession company(FirmId, m, true);
-    TZagrSession catalogue(0, m, true);
+    std::optional<Tables> ownTables;
+    Tables& read = tables(ownTables);
+    TZagrSession& company = read.Company();
+    TZagrSession& catalogue = read.Catalogue();
     std::vector<std::unique_ptr<TZagr>> neutral;
     if (catalogue.Opened) {
         catalogue.Table->SetFilter("Id_mop = " + QString::number(MopId) + " and Id_gzagr = " + QString::number(FirmId));
@@ -596,10 +633,7 @@ void TViewZPM::LoadZagrList()
     }
     std::vector<std::unique_ptr<TZagr>> own;
     if (PzpId > 0 && company.Opened) {
-        // The list needs neither description links nor a catalogue look-up per row: the names
-        // of the pair's templates are read in one pass below.
-        delete company.OpisZagrSession;
-        company.OpisZagrSession = nullptr;
+        // No catalogue look-up per row: the names of the pair's templates are read in one pass below.
         company.FetchZagr(PzpId, MopId, 0);
         company.Table->First();
         for (int i = company.Table->RecordCount(); i > 0; --i) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ImageList;
 class QLabel;
@@ -117,7 +118,12 @@ private:
     void setWorksColumn(int less);
     int method() const;
 
+    struct Tables;
+    // The tables the selection under way shares, or fresh ones in own.
+    Tables& tables(std::optional<Tables>& own);
+
     std::unique_ptr<ImageList> m_marks;
+    Tables* m_tables = nullptr;
     QSplitter* m_upper = nullptr;
     QSplitter* m_middle = nullptr;
     QWidget* m_worksPanel = nullptr;

@@ -79,14 +79,15 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     window->MopId = place;
     long long listed = 0;
+    // Many runs each: the fastest is what the work costs on a shared machine.
     const double ours = fastestMs(
-        5, [&] {
+        15, [&] {
             window->SelectPzp(work);
             listed = window->SgZagr->RowCount() - 1;
         },
         [&] { window->SelectPzp(-1); });
     long long rawRows = 0;
-    const double raw = fastestMs(5, [&] { rawRows = rawPair(store.CurrentDir, company.firmId, work, place); });
+    const double raw = fastestMs(15, [&] { rawRows = rawPair(store.CurrentDir, company.firmId, work, place); });
     std::printf("pair of %lld hazards listed (%lld rows raw): %.1f ms, raw SQLite %.1f ms\n", listed, rawRows, ours, raw);
     std::printf("ratio zpm_pair %.2f\n", ours / raw);
     window->close();
