@@ -1,0 +1,209 @@
+// Times two hazard windows made and shown offscreen on the large generated company (45,000
+// hazards), each until it is filled, beside raw SQLite reading the rows it shows in the same run:
+// - the template catalogue until its list is filled (the templates and the hazard categories);
+// - the profile risk estimation with the largest profile chosen, its first work and the first
+//   place where that work has hazards (the profiles, that profile's hazards with their shares,
+//   its works, the places, the template names and the pair's links).
+// Usage: bench_hazard_windows (no arguments); the company is made in a temporary folder, or kept
+// in BENCH_DATA and reused. Prints "ratio template_catalogue X" and "ratio profile_estimation X";
+// the goal is at most 3 each.
+
+#include "bench/make_company/BenchSupport.h"
+#include "bench/make_company/CompanyGenerator.h"
+#include "components/DrawGridEx.h"
+#include "data/RiskStore.h"
+#include "data/TreeData.h"
+#include "hazards/GlobalneZZ.h"
+#include "hazards/SzacowanieProfil.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Steps the statement to its end reading every column, as a reader of the rows would.
+long long stepAll(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw select: %s\n", sqlite3_errmsg(db));
+        return 0;
+    }
+    long long rows = 0;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            sqlite3_column_text(statement, c);
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// One connection with the named table files attached under their own names.
+sqlite3* attach(const QString& dir, const QStringList& tables)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    for (const QString& table : tables)
+        if (QFileInfo::exists(dir + "/" + table + ".db"))
+            sqlite3_exec(db, ("ATTACH DATABASE '" + dir + "/" + table + ".db' AS " + table).toUtf8().constData(), nullptr,
+                         nullptr, nullptr);
+    return db;
+}
+
+long long rawCatalogue(const QString& dir)
+{
+    sqlite3* db = attach(dir, {"Zagr_0", "KatZagr", "KatZagrZagr"});
+    long long rows = stepAll(db, "select * from Zagr_0.records where Id_mop = -1");
+    if (QFileInfo::exists(dir + "/KatZagr.db")) {
+        rows += stepAll(db, "select * from KatZagr.records");
+        rows += stepAll(db, "select * from KatZagrZagr.records");
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The profile's hazards on its own pairs, with the shares, as the estimation lists them.
+QString occurrencesOf(int profil)
+{
+    return "select Zagr.Id_zagr, Zagr.Id_gzagr, Zagr.Id_mop, Zagr.Id_pzp, L.Id_profil, L.Udz_pzp, L.Udz_mop, Zagr.Skutki, "
+           "Zagr.Skutki_ludz, Zagr.Skutki_mat, Zagr.Ekspozycja, L.Udz_pzp * L.Udz_mop, Zagr.Prawdop, Zagr.CzynnikExtra, "
+           "Zagr.Id_parent, Zagr.Metoda from Prof_1.records as P, MopPzpProf_1.records as L, Zagr_1.records as Zagr "
+           "where P.Id_profil = L.Id_profil and Zagr.Id_mop = L.Id_mop and Zagr.Id_pzp = L.Id_pzp and L.Id_profil = "
+        + QString::number(profil);
+}
+
+struct Chosen {
+    int profil = 0;
+    int work = 0;
+    int place = 0;
+};
+
+long long rawEstimation(const QString& dir, const Chosen& chosen)
+{
+    sqlite3* db = attach(dir, {"Prof_1", "MopPzpProf_1", "Zagr_1", "Pzp_1", "Mop_1", "Zagr_0"});
+    long long rows = stepAll(db, "select Id_profil, Nazwa, Opis from Prof_1.records");
+    rows += stepAll(db, occurrencesOf(chosen.profil));
+    rows += stepAll(db, "select Id_pzp, Opis from Pzp_1.records where Id_pzp in (select Id_pzp from MopPzpProf_1.records "
+                        "where Id_profil = " + QString::number(chosen.profil) + ")");
+    rows += stepAll(db, "select Id_mop, Id_premop, Poziom, Nazwa, Opis from Mop_1.records");
+    rows += stepAll(db, "select Id_zagr, Nazwa from Zagr_0.records where Id_mop = -1");
+    rows += stepAll(db, QString("select * from MopPzpProf_1.records where Id_profil = %1 and Id_pzp = %2 and Id_mop = %3")
+                            .arg(chosen.profil)
+                            .arg(chosen.work)
+                            .arg(chosen.place));
+    sqlite3_close(db);
+    return rows;
+}
+
+// The profile with the most hazards on its pairs (the first of equals).
+int largestProfile(const QString& dir)
+{
+    sqlite3* db = attach(dir, {"MopPzpProf_1", "Zagr_1"});
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select L.Id_profil, count(*) as n from MopPzpProf_1.records as L, Zagr_1.records as Z where "
+                       "Z.Id_mop = L.Id_mop and Z.Id_pzp = L.Id_pzp group by L.Id_profil order by n desc, L.Id_profil limit 1",
+                       -1, &statement, nullptr);
+    const int profil = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return profil;
+}
+
+// Making and showing the window and every step until it is filled; its deletion is left out.
+double timeWindow(const std::function<QWidget*()>& open)
+{
+    double fastest = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        RiskStore->FreeCaches();
+        QElapsedTimer timer;
+        timer.start();
+        QWidget* window = open();
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+        delete window;
+        QApplication::processEvents();
+    }
+    return fastest;
+}
+
+void chooseProfile(TViewSzacowanieProfil& w, Chosen& chosen)
+{
+    const int row = w.DrawProfil->FindTag(0, chosen.profil);
+    if (row > 0) {
+        w.DrawProfil->setRow(row);
+        w.DrawProfilClick();
+    }
+    w.DrawPzp->setRow(1);
+    w.DrawPzpClick();
+    chosen.work = w.CurrentPzp;
+    QModelIndex place;
+    std::function<void(const QModelIndex&)> seek = [&](const QModelIndex& parent) {
+        for (int r = 0; r < w.MopModel->rowCount(parent) && !place.isValid(); ++r) {
+            const QModelIndex index = w.MopModel->index(r, 0, parent);
+            if (index.data(TViewSzacowanieProfil::NodeImageRole).toInt() == 2)
+                place = index;
+            seek(index);
+        }
+    };
+    seek(QModelIndex());
+    if (place.isValid()) {
+        w.ViewMOP->setCurrentIndex(place);
+        w.ViewMOPClick(place);
+        chosen.place = w.CurrentMop;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    preferOffscreen();
+    QApplication app(argc, argv);
+    PrintingSink sink;
+    installMessageSink(&sink);
+    BenchCompany company;
+    TRiskStore store(company.folder());
+    const int firm = company.firmId();
+
+    int listed = 0;
+    const double catalogue = timeWindow([&] {
+        auto* w = new TViewGlobalneZZ(nullptr, nullptr, firm, TViewGlobalneZZ::ModeCatalogue);
+        w->show();
+        listed = w->SgZagroz->RowCount() - 1;
+        return w;
+    });
+    long long catalogueRows = 0;
+    const double catalogueRaw = fastestMs(15, [&] { catalogueRows = rawCatalogue(store.CurrentDir); });
+    std::printf("template catalogue of %d templates: %.1f ms, raw SQLite %.2f ms (%lld rows)\n", listed, catalogue,
+                catalogueRaw, catalogueRows);
+    std::printf("ratio template_catalogue %.2f\n", catalogue / catalogueRaw);
+
+    Chosen chosen;
+    chosen.profil = largestProfile(store.CurrentDir);
+    int hazards = 0;
+    const double estimation = timeWindow([&] {
+        auto* w = new TViewSzacowanieProfil(nullptr, firm);
+        w->show();
+        chooseProfile(*w, chosen);
+        hazards = w->DrawZagr->RowCount() - 1;
+        return w;
+    });
+    long long estimationRows = 0;
+    const double estimationRaw = fastestMs(15, [&] { estimationRows = rawEstimation(store.CurrentDir, chosen); });
+    std::printf("profile %d (work %d, place %d, %d hazards listed): %.1f ms, raw SQLite %.2f ms (%lld rows)\n",
+                chosen.profil, chosen.work, chosen.place, hazards, estimation, estimationRaw, estimationRows);
+    std::printf("ratio profile_estimation %.2f\n", estimation / estimationRaw);
+    return 0;
+}
