@@ -238,7 +238,13 @@ void TZagrSession::ReadName(TZagr& zagr, bool& ok)
         zagr.Nazwa = Table->FieldByName("Nazwa")->AsString();
         return;
     }
-    TZagrSession catalogue(0, -1, true);
+    // One catalogue session serves every row this session reads.
+    if (!m_catalogue) {
+        m_catalogue = std::make_unique<TZagrSession>(0, -1, true);
+        delete m_catalogue->OpisZagrSession;
+        m_catalogue->OpisZagrSession = nullptr;
+    }
+    TZagrSession& catalogue = *m_catalogue;
     if (!SessionRows::ready(catalogue))
         return;
     if (catalogue.Table->Locate("Id_zagr", zagr.Id_gzagr)) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class TDor;
 class TZagr;
 class TZagrOpisZagrSession;
@@ -69,4 +71,7 @@ private:
     // Sets the filter text and switches it on, dropping a record filter left by UpdateMetoda.
     void SetHazardFilter(const QString& text);
     void DeleteCurrentSingle(int idZagr);
+
+    // The catalogue that names a company's rows, opened on the first name read.
+    std::unique_ptr<TZagrSession> m_catalogue;
 };

@@ -217,6 +217,32 @@ TEST_F(ZagrSessionTest, CompanyHazardIsNamedAfterItsTemplate)
               "Błąd QuickGetZagr: Rekord nie został odnaleziony Id_zagr = 0");
 }
 
+TEST_F(ZagrSessionTest, OneSessionNamesEveryRowFromTheCatalogueAsItStandsNow)
+{
+    const int tpl = addTemplate("Hałas");
+    const int first = addCompanyHazard(1, tpl, 3, 4);
+    const int second = addCompanyHazard(1, tpl, 3, 5);
+    TZagrSession company(1, 0, true);
+    TZagr zagr;
+    zagr.Id_zagr = first;
+    ASSERT_TRUE(company.QuickGetZagr(zagr, true));
+    EXPECT_EQ(zagr.Nazwa, "Hałas");
+    {
+        TZagrSession catalogue(0, -1, false);
+        ASSERT_TRUE(catalogue.Table->Locate("Id_zagr", tpl));
+        catalogue.Table->Edit();
+        catalogue.Table->FieldByName("Nazwa")->SetAsString("Hałas ciągły");
+        catalogue.Table->Post();
+    }
+    for (int id : {first, second}) {
+        SCOPED_TRACE(id);
+        TZagr again;
+        again.Id_zagr = id;
+        ASSERT_TRUE(company.QuickGetZagr(again, true));
+        EXPECT_EQ(again.Nazwa, "Hałas ciągły");
+    }
+}
+
 TEST_F(ZagrSessionTest, WritesKeepNamesAndCalculatorsToTheirTables)
 {
     const int tpl = addTemplate("Pył");
