@@ -11,6 +11,7 @@
 #include "data/RiskDataPN.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
+#include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 #include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
@@ -386,6 +387,9 @@ void TViewGlobalneZZ::LoadList()
         SgZagroz->FGetCell(c, 0)->FSetWordWrap(true);
     SgZagroz->setRowHeight(0, 2 * SgZagroz->defaultRowHeight());
     m_hasMetoda = catalogue.Table->FindField(QStringLiteral("Metoda")) != nullptr;
+    // The list shows no description links: reading them would cost a query per row.
+    delete catalogue.OpisZagrSession;
+    catalogue.OpisZagrSession = nullptr;
     catalogue.Table->First();
     for (int i = 0; i < n; ++i) {
         TZagr zagr;

@@ -199,6 +199,7 @@ QWidget* TViewSzacowanieProfil::buildRight()
     ViewMOP->setObjectName(QStringLiteral("ViewMOP"));
     ViewMOP->setHeaderHidden(true);
     ViewMOP->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ViewMOP->setUniformRowHeights(true);
     MopModel = new QStandardItemModel(this);
     ViewMOP->setModel(MopModel);
     connectCommand(ViewMOP, &QTreeView::clicked, &TViewSzacowanieProfil::ViewMOPClick);
@@ -394,6 +395,9 @@ void TViewSzacowanieProfil::SelectWork(int idPzp)
 
 void TViewSzacowanieProfil::setNodeImage(QStandardItem* item, int image) const
 {
+    // Icons never compare equal: setting one again would repaint and remeasure the node.
+    if (item->data(NodeImageRole) == QVariant(image))
+        return;
     item->setData(image, NodeImageRole);
     item->setIcon(m_treeImages.value(image));
 }

@@ -122,11 +122,13 @@ int largestProfile(const QString& dir)
 }
 
 // Making and showing the window and every step until it is filled; its deletion is left out.
-double timeWindow(const std::function<QWidget*()>& open)
+// Each run starts without the store's caches, as the first opening does, unless told to keep them.
+double timeWindow(const std::function<QWidget*()>& open, bool keepCaches = false)
 {
     double fastest = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        RiskStore->FreeCaches();
+    for (int i = 0; i < 7; ++i) {
+        if (!keepCaches)
+            RiskStore->FreeCaches();
         QElapsedTimer timer;
         timer.start();
         QWidget* window = open();
@@ -178,16 +180,19 @@ int main(int argc, char** argv)
     const int firm = company.firmId();
 
     int listed = 0;
-    const double catalogue = timeWindow([&] {
+    auto openCatalogue = [&] {
         auto* w = new TViewGlobalneZZ(nullptr, nullptr, firm, TViewGlobalneZZ::ModeCatalogue);
         w->show();
         listed = w->SgZagroz->RowCount() - 1;
         return w;
-    });
+    };
+    const double catalogue = timeWindow(openCatalogue);
+    const double catalogueAgain = timeWindow(openCatalogue, true);
     long long catalogueRows = 0;
     const double catalogueRaw = fastestMs(15, [&] { catalogueRows = rawCatalogue(store.CurrentDir); });
-    std::printf("template catalogue of %d templates: %.1f ms, raw SQLite %.2f ms (%lld rows)\n", listed, catalogue,
-                catalogueRaw, catalogueRows);
+    std::printf("template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), raw SQLite %.2f ms "
+                "(%lld rows)\n",
+                listed, catalogue, catalogueAgain, catalogueRaw, catalogueRows);
     std::printf("ratio template_catalogue %.2f\n", catalogue / catalogueRaw);
 
     Chosen chosen;
