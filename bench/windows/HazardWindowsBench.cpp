@@ -121,21 +121,35 @@ int largestProfile(const QString& dir)
     return profil;
 }
 
-// Making and showing the window and every step until it is filled; its deletion is left out.
-// Each run starts without the store's caches, as the first opening does, unless told to keep them.
-double timeWindow(const std::function<QWidget*()>& open, bool keepCaches = false)
+struct Times {
+    double ours = 1e300;
+    double raw = 1e300;
+};
+
+double elapsedMs(const std::function<void()>& run)
 {
-    double fastest = 1e300;
-    for (int i = 0; i < 7; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Making and showing the window and every step until it is filled (its deletion left out),
+// alternated with the raw read so that a busy moment of the shared machine falls on both; the
+// fastest of each. Each opening starts without the store's caches, as the first one does, unless
+// told to keep them.
+Times timeWindow(const std::function<QWidget*()>& open, const std::function<void()>& raw, bool keepCaches = false)
+{
+    Times fastest;
+    for (int i = 0; i < 9; ++i) {
         if (!keepCaches)
             RiskStore->FreeCaches();
-        QElapsedTimer timer;
-        timer.start();
-        QWidget* window = open();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+        QWidget* window = nullptr;
+        fastest.ours = std::min(fastest.ours, elapsedMs([&] { window = open(); }));
         QApplication::processEvents();
         delete window;
         QApplication::processEvents();
+        fastest.raw = std::min(fastest.raw, elapsedMs(raw));
     }
     return fastest;
 }
@@ -186,29 +200,30 @@ int main(int argc, char** argv)
         listed = w->SgZagroz->RowCount() - 1;
         return w;
     };
-    const double catalogue = timeWindow(openCatalogue);
-    const double catalogueAgain = timeWindow(openCatalogue, true);
     long long catalogueRows = 0;
-    const double catalogueRaw = fastestMs(15, [&] { catalogueRows = rawCatalogue(store.CurrentDir); });
+    auto rawRows = [&] { catalogueRows = rawCatalogue(store.CurrentDir); };
+    const Times catalogue = timeWindow(openCatalogue, rawRows);
+    const Times again = timeWindow(openCatalogue, rawRows, true);
     std::printf("template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), raw SQLite %.2f ms "
                 "(%lld rows)\n",
-                listed, catalogue, catalogueAgain, catalogueRaw, catalogueRows);
-    std::printf("ratio template_catalogue %.2f\n", catalogue / catalogueRaw);
+                listed, catalogue.ours, again.ours, catalogue.raw, catalogueRows);
+    std::printf("ratio template_catalogue %.2f\n", catalogue.ours / catalogue.raw);
 
     Chosen chosen;
     chosen.profil = largestProfile(store.CurrentDir);
     int hazards = 0;
-    const double estimation = timeWindow([&] {
-        auto* w = new TViewSzacowanieProfil(nullptr, firm);
-        w->show();
-        chooseProfile(*w, chosen);
-        hazards = w->DrawZagr->RowCount() - 1;
-        return w;
-    });
     long long estimationRows = 0;
-    const double estimationRaw = fastestMs(15, [&] { estimationRows = rawEstimation(store.CurrentDir, chosen); });
+    const Times estimation = timeWindow(
+        [&] {
+            auto* w = new TViewSzacowanieProfil(nullptr, firm);
+            w->show();
+            chooseProfile(*w, chosen);
+            hazards = w->DrawZagr->RowCount() - 1;
+            return w;
+        },
+        [&] { estimationRows = rawEstimation(store.CurrentDir, chosen); });
     std::printf("profile %d (work %d, place %d, %d hazards listed): %.1f ms, raw SQLite %.2f ms (%lld rows)\n",
-                chosen.profil, chosen.work, chosen.place, hazards, estimation, estimationRaw, estimationRows);
-    std::printf("ratio profile_estimation %.2f\n", estimation / estimationRaw);
+                chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.raw, estimationRows);
+    std::printf("ratio profile_estimation %.2f\n", estimation.ours / estimation.raw);
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -79,15 +80,18 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     window->MopId = place;
     long long listed = 0;
-    // Many runs each: the fastest is what the work costs on a shared machine.
-    const double ours = fastestMs(
-        15, [&] {
+    long long rawRows = 0;
+    // The two alternate, so that a busy moment of the shared machine falls on both; the fastest of each.
+    double ours = 1e300;
+    double raw = 1e300;
+    for (int i = 0; i < 15; ++i) {
+        window->SelectPzp(-1);
+        ours = std::min(ours, fastestMs(1, [&] {
             window->SelectPzp(work);
             listed = window->SgZagr->RowCount() - 1;
-        },
-        [&] { window->SelectPzp(-1); });
-    long long rawRows = 0;
-    const double raw = fastestMs(15, [&] { rawRows = rawPair(store.CurrentDir, company.firmId, work, place); });
+        }));
+        raw = std::min(raw, fastestMs(1, [&] { rawRows = rawPair(store.CurrentDir, company.firmId, work, place); }));
+    }
     std::printf("pair of %lld hazards listed (%lld rows raw): %.1f ms, raw SQLite %.1f ms\n", listed, rawRows, ours, raw);
     std::printf("ratio zpm_pair %.2f\n", ours / raw);
     window->close();
