@@ -30,25 +30,6 @@
 
 namespace {
 
-// Steps the statement to its end reading every column, as a reader of the rows would.
-long long stepAll(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "raw select: %s\n", sqlite3_errmsg(db));
-        return 0;
-    }
-    long long rows = 0;
-    const int columns = sqlite3_column_count(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            sqlite3_column_text(statement, c);
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
-}
-
 // One connection with the named table files attached under their own names.
 sqlite3* attach(const QString& dir, const QStringList& tables)
 {
