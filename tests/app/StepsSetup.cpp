@@ -246,9 +246,18 @@ RoadTask jobProfile(RoadDriver& road)
     co_await road.closed("TViewNazwaPP");
     co_await road.until("the profile in the list", [&] { return RoadDriver::gridRow(list, 0, profileName) > 0; });
 
+    // A work share cancelled half-way, after a work was picked, adds nothing.
+    co_await road.click(profiles, "BPzpDodaj");
+    QWidget* dialog = nullptr;
+    co_await road.window("TViewUdzialPZP", &dialog);
+    co_await road.type(road.named(dialog, "EProcent"), "20");
+    co_await road.click(dialog, "BAnuluj");
+    co_await road.closed("TViewUdzialPZP");
+    auto* shares = road.named<TDrawGridEx>(profiles, "SgPzp");
+    road.check(shares->FGetCell(0, 1)->Text.isEmpty(), "no work left by the cancelled share");
+
     co_await addShare(road, profiles, welding, "150", "70");
     co_await addShare(road, profiles, storing, "40", "30");
-    auto* shares = road.named<TDrawGridEx>(profiles, "SgPzp");
     co_await road.clickCell(shares, 0, RoadDriver::gridRow(shares, 0, welding));
     co_await placeShare(road, profiles, hall, "60");
     co_await placeShare(road, profiles, longPlaceStart, "40");
