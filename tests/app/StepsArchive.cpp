@@ -1,6 +1,7 @@
 // The road's archive part: a manual archive and its restore, the export of the company, and its
 // import into a second fresh program folder, where the same profile gives the same card.
 #include "components/DrawGridEx.h"
+#include "data/RiskStore.h"
 #include "tests/app/RoadCard.h"
 #include "tests/app/RoadHelp.h"
 #include "tests/app/RoadSteps.h"
@@ -10,6 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <cstdio>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 using namespace road_help;
 
@@ -25,6 +31,26 @@ QString exportFile()
 QString secondFolder()
 {
     return roadFolder() + "/drugi-folder";
+}
+
+// Takes the folder's write permission away (or gives it back) by a read-only bind mount over it,
+// which binds root too. The mount lives in a mount namespace of the program's thread only, so it
+// ends with the process whatever happens. False where the system allows no such mount.
+bool writeProtect(const QString& folder, bool on)
+{
+    static bool ownNamespace = unshare(CLONE_NEWNS) == 0
+        && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!ownNamespace)
+        return false;
+    const QByteArray path = folder.toLocal8Bit();
+    if (!on)
+        return umount2(path.constData(), MNT_DETACH) == 0;
+    if (mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    if (mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
+        return true;
+    umount2(path.constData(), MNT_DETACH);
+    return false;
 }
 
 // The company choice shown now: the only (or named) company chosen with OK.
@@ -58,6 +84,37 @@ RoadTask closeEmployees(RoadDriver& road)
     co_await road.closed("TViewPracownik");
 }
 
+// With the program folder read-only, an archive and a change to an employee are each refused
+// with their message, and the employee stays as stored.
+RoadTask withoutWritePermission(RoadDriver& road)
+{
+    const QString folder = RiskStore->ProgramDir;
+    if (!writeProtect(folder, true)) {
+        std::fprintf(stderr, "road: no read-only mount allowed here: the read-only folder is not tried\n");
+        co_return;
+    }
+    QWidget* main = RoadDriver::visibleWindow("TViewMain");
+    co_await road.trigger(road.action(main, "Archiwizacja1"));
+    co_await road.answerLast("Czy chcesz zarchiwizować swoje bieżące dane?", "Tak");
+    co_await road.answer("Nie udało się utworzyć archiwum.", "OK");
+    QString before;
+    co_await firstEmployee(road, &before);
+    QWidget* file = RoadDriver::visibleWindow("TViewPracownik");
+    co_await road.clickCell(road.named<TDrawGridEx>(file, "DrawPrac"), 1, 1);
+    co_await road.click(file, "BZmien");
+    QWidget* employee = nullptr;
+    co_await road.window("TViewEdycjaPracownik", &employee);
+    co_await road.type(road.named(employee, "ENazwisko"), "Nowak");
+    co_await road.click(employee, "BZapisz");
+    co_await road.answer("Błąd zapisu do tabeli Pracownik_", "OK");
+    co_await closeEmployees(road);
+    road.check(writeProtect(folder, false), "the write permission back");
+    QString after;
+    co_await firstEmployee(road, &after);
+    road.check(after == before, "the employee as stored after the refused change");
+    co_await closeEmployees(road);
+}
+
 // An archive made by hand is restored over a change made after it: the employee deleted since
 // comes back. Both the archive and the restore are first given up once half-way.
 RoadTask archiveAndRestore(RoadDriver& road)
@@ -65,13 +122,17 @@ RoadTask archiveAndRestore(RoadDriver& road)
     QWidget* main = RoadDriver::visibleWindow("TViewMain");
     co_await road.trigger(road.action(main, "Archiwizacja1"));
     co_await road.answer("Czy chcesz zarchiwizować swoje bieżące dane?", "Nie");
-    co_await road.trigger(road.action(main, "Archiwizacja1"));
-    co_await road.answerLast("Czy chcesz zarchiwizować swoje bieżące dane?", "Tak");
-    co_await road.answer("Pomyślnie utworzono nowe archiwum.", "OK");
     QString kept;
     co_await firstEmployee(road, &kept);
     road.check(!kept.isEmpty(), "an employee before the archive is restored");
     QWidget* file = RoadDriver::visibleWindow("TViewPracownik");
+    co_await closeEmployees(road);
+    co_await withoutWritePermission(road);
+    co_await road.trigger(road.action(main, "Archiwizacja1"));
+    co_await road.answerLast("Czy chcesz zarchiwizować swoje bieżące dane?", "Tak");
+    co_await road.answer("Pomyślnie utworzono nowe archiwum.", "OK");
+    co_await firstEmployee(road, &kept);
+    file = RoadDriver::visibleWindow("TViewPracownik");
     co_await road.clickCell(road.named<TDrawGridEx>(file, "DrawPrac"), 1, 1);
     co_await road.click(file, "BUsun");
     co_await road.answer("Czy na pewno usunąć pozycję?", "Tak");

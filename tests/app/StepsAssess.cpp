@@ -61,6 +61,8 @@ RoadTask pickAction(RoadDriver& road, QWidget* editor)
         co_await road.click(catalogue, "BDodaj");
         QWidget* action = nullptr;
         co_await road.window("TViewEdycjaDOR", &action);
+        co_await road.click(action, "BZastosuj");
+        co_await road.answer("Nazwa DOR musi być wypełniona.", "OK");
         co_await road.type(road.named(action, "BNazwa"), "Stosowanie ochronników słuchu");
         co_await road.type(road.named(action, "BOpis"), "Nauszniki przeciwhałasowe przy spawaniu");
         road.shot("action-editor");
@@ -125,6 +127,12 @@ RoadTask actionAndNonconformity(RoadDriver& road)
     QWidget* editor = nullptr;
     co_await road.window("TViewEdycjaZagr", &editor);
     co_await pickAction(road, editor);
+    // Closing with the picked action unsaved asks first; cancelling keeps the editor as it is.
+    co_await road.click(editor, "BZamknij");
+    co_await road.answer("Czy zapisać zmienione dane?", "Anuluj");
+    road.check(RoadDriver::visibleWindow("TViewEdycjaZagr") == editor, "the editor still open after the cancelled close");
+    road.check(cellText(road.named<TDrawGridEx>(editor, "SgZagroz"), 0, 1) == "Stosowanie ochronników słuchu",
+               "the picked action kept after the cancelled close");
     co_await planCorrection(road, editor);
     co_await road.click(editor, "BZapisz");
     co_await road.pause(300);
