@@ -699,7 +699,6 @@ void TViewPP::SgPzpClick()
     if (name->Tag != -1) {
         Nodes = std::make_unique<TSetTreeData>();
         QStandardItem* outside = RiskStore->LoadMopTree(MopModel, Nodes.get(), CurrentFirmId());
-        forEachItem(MopModel->invisibleRootItem(), [](QStandardItem* item) { SetPlaceIcons(item, false); });
         QHash<int, TTreeData*> byPlace;
         for (int i = 0; i < Nodes->Count(); ++i)
             byPlace.insert(Nodes->Get(i)->Id_mop, Nodes->Get(i));
@@ -716,7 +715,7 @@ void TViewPP::SgPzpClick()
                 UdzialRazem += share;
             }
         }
-        UpdateUdzialSums();
+        showLoadedShares();
         ViewMOP->setModel(MopModel);
         shown.reset();
         ViewMOP->expand(MopModel->index(0, 0));
@@ -747,6 +746,17 @@ void TViewPP::UpdateUdzialSums()
         item->setText(PlaceNodeText(*node));
         if (node->Udz_mop > 0.0)
             SetPlaceIcons(item, true);
+    });
+}
+
+// The sums and marks of a freshly loaded tree in one pass: each place's icon shows its own share.
+void TViewPP::showLoadedShares()
+{
+    forEachItem(MopModel->invisibleRootItem(), [](QStandardItem* item) {
+        TTreeData* node = dataOf(item);
+        if (node)
+            item->setText(PlaceNodeText(*node));
+        SetPlaceIcons(item, node && node->Udz_mop > 0.0);
     });
 }
 

@@ -144,6 +144,7 @@ private:
     void setProfileButtons(bool enabled);
     void setClipboardButtons();
     TTreeData* chosenNode() const;
+    void showLoadedShares();
     QStandardItem* itemOf(const TTreeData* node) const;
     void openShareDialog(int mode);
     void addWork();
