@@ -119,10 +119,11 @@ double elapsedMs(const std::function<void()>& run)
 // alternated with the raw read so that a busy moment of the shared machine falls on both; the
 // fastest of each. Each opening starts without the store's caches, as the first one does, unless
 // told to keep them.
-Times timeWindow(const std::function<QWidget*()>& open, const std::function<void()>& raw, bool keepCaches = false)
+Times timeWindow(int runs, const std::function<QWidget*()>& open, const std::function<void()>& raw,
+                 bool keepCaches = false)
 {
     Times fastest;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < runs; ++i) {
         if (!keepCaches)
             RiskStore->FreeCaches();
         QWidget* window = nullptr;
@@ -183,8 +184,9 @@ int main(int argc, char** argv)
     };
     long long catalogueRows = 0;
     auto rawRows = [&] { catalogueRows = rawCatalogue(store.CurrentDir); };
-    const Times catalogue = timeWindow(openCatalogue, rawRows);
-    const Times again = timeWindow(openCatalogue, rawRows, true);
+    // A quick window: many runs, for its fastest to stand out of the shared machine's noise.
+    const Times catalogue = timeWindow(25, openCatalogue, rawRows);
+    const Times again = timeWindow(25, openCatalogue, rawRows, true);
     std::printf("template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), raw SQLite %.2f ms "
                 "(%lld rows)\n",
                 listed, catalogue.ours, again.ours, catalogue.raw, catalogueRows);
@@ -195,6 +197,7 @@ int main(int argc, char** argv)
     int hazards = 0;
     long long estimationRows = 0;
     const Times estimation = timeWindow(
+        9,
         [&] {
             auto* w = new TViewSzacowanieProfil(nullptr, firm);
             w->show();
