@@ -1,3 +1,4 @@
+#include "PairFixture.h"
 #include "ProfileFixture.h"
 
 #include "components/DrawGridEx.h"
@@ -330,10 +331,7 @@ TEST_F(GlobalneZZTest, TheEditorStartsOnThePageOfTheMethodOrOfThePressedColumn)
         case Enter: gui_testing::pressKey(w->SgZagroz, Qt::Key_Return); break;
         case Add: click(w->BAdd); break;
         }
-        TViewEdycjaZagr* editor = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<TViewEdycjaZagr*>(top); found && found->isVisible())
-                editor = found;
+        auto* editor = shownWindow<TViewEdycjaZagr>();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->PageControl->tabText(editor->PageControl->currentIndex()), c.page);
         editor->close();

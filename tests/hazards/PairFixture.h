@@ -4,7 +4,9 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 
+#include <QApplication>
 #include <QStandardItemModel>
+#include <QWidget>
 
 #include <functional>
 
@@ -32,4 +34,15 @@ inline QModelIndex placeIndex(const QStandardItemModel* model, int place)
         return {};
     };
     return find(QModelIndex());
+}
+
+// A shown top-level window of that class (the last one found), or null.
+template <class T>
+T* shownWindow()
+{
+    T* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<T*>(top); window && window->isVisible())
+            found = window;
+    return found;
 }

@@ -151,9 +151,7 @@ TEST_F(SzacowanieProfilTest, TheEditorOfAnOccurrenceNamesTheWorkAndThePlace)
     choosePlace(w, hall);
     w->DrawZagr->setRow(1);   // the pair's own row
     click(w->SBEdit);
-    TViewEdycjaZagr* editor = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        editor = editor ? editor : qobject_cast<TViewEdycjaZagr*>(window);
+    auto* editor = shownWindow<TViewEdycjaZagr>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->LPzp->text(), "Spawanie");
     EXPECT_EQ(editor->LMop->text(), w->LMop->text());

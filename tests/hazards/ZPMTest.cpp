@@ -182,9 +182,7 @@ TEST_F(ZPMTest, TheEditorOfAPairHazardNamesTheWorkAndThePlace)
     choosePlace(w, hall);
     w->SgZagr->setRow(2);   // the pair's own row
     click(w->BZmienZagr);
-    TViewEdycjaZagr* editor = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        editor = editor ? editor : qobject_cast<TViewEdycjaZagr*>(window);
+    auto* editor = shownWindow<TViewEdycjaZagr>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->LPzp->text(), "Spawanie");
     EXPECT_EQ(editor->LMop->text(), "Hala główna");
