@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
