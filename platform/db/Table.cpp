@@ -142,6 +142,9 @@ struct TTable::Cursor : TDataSet::Impl {
         viewStatements.clear();
         rowStatement = QStringLiteral("SELECT ") + columnList + QStringLiteral(" FROM records WHERE rowid = ?");
         counter = changeCounter(path);
+        // The data version counts per connection: the one of a connection used before compares with nothing.
+        seenDataVersion = -1;
+        seenReadEpoch = 0;
         used.assign(fields.size(), 0);
         selectionKey.clear();
         table->rebuildFieldObjects();
