@@ -176,6 +176,8 @@ TViewEdycjaZagr::TViewEdycjaZagr(QWidget* owner, TZagr* callerZagr, int kind, in
     m_method = RiskStore->Options && RiskStore->Options->Method != 0 ? 1 : 0;
     buildUi();
     connectAttachmentTabs();
+    for (TDrawGridEx* grid : {SgZagroz, DrawOpis, DrawKartyChar})
+        grid->installEventFilter(this);
     loadZagr();
     SetupScales(m_method);
     if (m_method == 0) {
@@ -716,6 +718,11 @@ void TViewEdycjaZagr::openCalculator(bool probability, int variant)
 
 bool TViewEdycjaZagr::eventFilter(QObject* watched, QEvent* event)
 {
+    // A list grid gets its size only once its tab is first shown: its column follows the grid.
+    if (event->type() == QEvent::Resize)
+        for (TDrawGridEx* grid : {SgZagroz, DrawOpis, DrawKartyChar})
+            if (watched == grid)
+                grid->setColWidth(0, std::max(50, grid->width() - 20));
     for (const RiskScoreVariant& c : RS) {
         if (watched != c.P)
             continue;
@@ -872,10 +879,3 @@ void TViewEdycjaZagr::tabChanging(int index)
     m_currentTab = index;
 }
 
-void TViewEdycjaZagr::resizeEvent(QResizeEvent* event)
-{
-    FormBase::resizeEvent(event);
-    for (TDrawGridEx* grid : {SgZagroz, DrawOpis, DrawKartyChar})
-        if (grid)
-            grid->setColWidth(0, std::max(50, grid->width() - 20));
-}

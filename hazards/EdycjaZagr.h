@@ -214,7 +214,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool canClose() override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

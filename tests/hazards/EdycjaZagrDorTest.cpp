@@ -140,6 +140,16 @@ TEST_F(EdycjaZagrDorTest, APickFillsTheEmptyRowAndDeletingTheOnlyActionEmptiesIt
     EXPECT_EQ(read(0, tpl).LiczbaDor, 0);
 }
 
+TEST_F(EdycjaZagrDorTest, TheActionColumnFillsItsGridOnceTheTabIsShown)
+{
+    TViewEdycjaZagr* w = openTemplate(2, addTemplate("Hałas"));
+    w->resize(900, 700);
+    w->PageControl->setCurrentIndex(1);
+    gui_testing::processEvents();
+    ASSERT_GT(w->SgZagroz->width(), 300);
+    EXPECT_EQ(w->SgZagroz->colWidth(0), w->SgZagroz->width() - 20);
+}
+
 TEST_F(EdycjaZagrDorTest, PasteAllAddsOnlyWhatTheGridLacks)
 {
     const int ochronniki = addAction("Ochronniki słuchu");
