@@ -220,6 +220,7 @@ QWidget* TViewPracownik::buildEmployeesPage()
     DrawPrac->setOptions(DrawPrac->options() | goRowSelect);
     DrawPrac->FSetColSort(true);
     DrawPrac->Loaded();
+    DrawPrac->viewport()->installEventFilter(this);
     DrawPrac->OnDblClick = [this](QObject*) {
         if (BZmien->isEnabled())
             runCommand([this] { BZmienClick(); });
@@ -351,6 +352,14 @@ void TViewPracownik::resizeEvent(QResizeEvent* event)
 {
     FormBase::resizeEvent(event);
     SetColumnWidths();
+}
+
+// The list's page is hidden while the wizard opens: its columns follow the list when it is shown.
+bool TViewPracownik::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DrawPrac->viewport() && event->type() == QEvent::Resize)
+        SetColumnWidths();
+    return FormBase::eventFilter(watched, event);
 }
 
 void TViewPracownik::SetColumnWidths()

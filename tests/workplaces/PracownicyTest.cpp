@@ -256,6 +256,18 @@ TEST_F(EmployeeWindow, DescriptionsSavedUnchangedSayNothing)
     EXPECT_EQ(profile->Opis, text);
 }
 
+TEST_F(EmployeeWindow, TheWizardsEmployeeColumnsShareTheListsWidthOnceItsPageIsShown)
+{
+    TViewPracownik* w = openCard();
+    click(w->BDalej);
+    click(w->BDalej);
+    gui_testing::processEvents();
+    ASSERT_EQ(w->Pages->currentWidget(), w->Spep_1);
+    const int expected = EmployeeColumnWidth(w->DrawPrac->viewport()->width(), w->DrawPrac->ColCount());
+    ASSERT_GT(expected, 60);
+    EXPECT_EQ(w->DrawPrac->colWidth(1), expected);
+}
+
 TEST_F(EmployeeWindow, TheWizardStepsWithAndWithoutATitlePage)
 {
     struct Step {
