@@ -13,7 +13,8 @@ QString roadFolder();
 // True once the file is there with something in it.
 std::function<bool()> written(const QString& path);
 // Answers the file dialog shown now with path (the dialog is taken to its folder and given the
-// file's name, as a user does), or gives it up when cancel is set.
+// file's name, as a user does; a path ending in "/" keeps the proposed name), or gives it up
+// when cancel is set.
 RoadTask answerFileDialog(RoadDriver& road, const QString& path, bool cancel);
 // The profile risk estimation and its summary of the first profile.
 RoadTask openSummary(RoadDriver& road, QWidget** estimation, QWidget** summary);

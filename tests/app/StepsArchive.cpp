@@ -23,10 +23,8 @@ namespace {
 
 const char* const exportPassword = "Łódź, eksport 2026";
 
-QString exportFile()
-{
-    return roadFolder() + "/eksport.zip";
-}
+// The export file, named as the export wizard proposed.
+QString exportedFile;
 
 QString secondFolder()
 {
@@ -172,8 +170,10 @@ RoadTask exportCompany(RoadDriver& road)
     co_await road.click(wizard, "BNext");
     co_await road.answer("Nie wybrano pliku exportu przedsiębiorstwa lub katalog nie istnieje!", "OK");
     co_await road.click(wizard, "SpeedButton1");
-    const QString file = exportFile();
-    co_await answerFileDialog(road, file, false);
+    const QString folder = roadFolder() + "/";
+    co_await answerFileDialog(road, folder, false);
+    exportedFile = road.named<QLineEdit>(wizard, "EFileName")->text();
+    road.check(QFileInfo(exportedFile).absolutePath() == roadFolder(), "the export file in the road's folder");
     co_await road.click(wizard, "BNext");
     auto* protect = road.named<QCheckBox>(wizard, "CBPasswordProtect");
     // A check box takes a click on its box or text only: the user ticks it with the space bar.
@@ -186,7 +186,7 @@ RoadTask exportCompany(RoadDriver& road)
     road.shot("export-wizard");
     co_await road.click(wizard, "BExport");
     co_await road.closed("TView_KreatorExport", 60);
-    const std::function<bool()> exported = written(file);
+    const std::function<bool()> exported = written(exportedFile);
     co_await road.until("the export file", exported);
 }
 
@@ -218,8 +218,7 @@ RoadTask importCompany(RoadDriver& road)
     QWidget* wizard = nullptr;
     co_await road.window("TView_KreatorImport", &wizard);
     co_await road.click(wizard, "SpeedButton1");
-    const QString file = exportFile();
-    co_await answerFileDialog(road, file, false);
+    co_await answerFileDialog(road, exportedFile, false);
     co_await road.pause(300);
     road.shot("import-wizard");
     co_await road.click(wizard, "BNext");

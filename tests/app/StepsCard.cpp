@@ -43,7 +43,9 @@ RoadTask answerFileDialog(RoadDriver& road, const QString& path, bool cancel)
         auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
         fileDialog->setDirectory(QFileInfo(path).absolutePath());
         co_await road.pause(200);
-        co_await road.type(dialog->findChild<QLineEdit*>("fileNameEdit"), QFileInfo(path).fileName());
+        // A path ending in a separator keeps the name the program proposes.
+        if (!QFileInfo(path).fileName().isEmpty())
+            co_await road.type(dialog->findChild<QLineEdit*>("fileNameEdit"), QFileInfo(path).fileName());
         QAbstractButton* accept = buttons->button(QDialogButtonBox::Save) ? buttons->button(QDialogButtonBox::Save)
                                                                           : buttons->button(QDialogButtonBox::Open);
         co_await road.click(accept);
@@ -105,6 +107,7 @@ RoadTask openCard(RoadDriver& road, QWidget* summary, QWidget** preview, bool lo
     if (lookAtPages)
         road.shot("card-wizard-descriptions");
     co_await road.click(wizard, "BDalej");
+    co_await road.until("the employees page", [wizard] { return wizard->windowTitle().endsWith("Pracownicy"); });
     if (lookAtPages)
         road.shot("card-wizard-employees");
     auto* next = road.named<QPushButton>(wizard, "BDalej");
