@@ -110,7 +110,10 @@ void TAsystent_Tab::Load(const int& firmId)
         TAsystentData* step = m_table->Get(i);
         step->Name = QString::fromUtf8(steps[i].name);
         step->Key = "Quest_" + QString::number(i);
-        const QString table = QString::fromLatin1(steps[i].table).arg(firmId);
+        QString table = QString::fromLatin1(steps[i].table);
+        // Company-wide tables carry no id to put in.
+        if (table.contains("%1"))
+            table = table.arg(firmId);
         if (!table.isEmpty()) {
             step->TestSQL = "Select * from " + table;
             step->TableFile = tableFile(dir, files, table);
