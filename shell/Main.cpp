@@ -15,6 +15,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WidgetLook.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
 #include "platform/system/InstanceLock.h"
@@ -931,9 +932,20 @@ void TViewMain::ShowStartPanel(bool show)
 {
     showMethod(RiskScore1->isChecked() ? 0 : 1);
     if (!show && StartPanelSnapshot && Miara->isVisible())
-        *StartPanelSnapshot = Miara->grab();
+        takeStartPanelSnapshot();
     Miara->setVisible(LoggedIn && show);
     FormPaint();
+}
+
+void TViewMain::takeStartPanelSnapshot()
+{
+    // Every work window takes the lock when it opens; drawing the panel each time would cost more
+    // than many windows spend on their own rows, so the picture is kept while the panel looks the same.
+    QByteArray look = widgetLook(*Miara);
+    if (look == m_startPanelLook && !StartPanelSnapshot->isNull())
+        return;
+    *StartPanelSnapshot = Miara->grab();
+    m_startPanelLook = std::move(look);
 }
 
 void TViewMain::FormPaint()

@@ -2,6 +2,7 @@
 
 #include "platform/gui/WindowMessages.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
@@ -217,6 +218,7 @@ private:
     void openWindow(Create create);
 
     void applyCommandLock(bool enable);
+    void takeStartPanelSnapshot();
     void setCommandsEnabled(bool enable);
     void showMethod(int method);
     void setToolButtonVisible(int number, bool visible);
@@ -233,6 +235,8 @@ private:
     QString dataSetFolder(int mode) const;
 
     std::unique_ptr<InstanceLock> m_windowMutex;
+    // What the start panel looked like when StartPanelSnapshot was taken.
+    QByteArray m_startPanelLook;
     bool m_terminating = false;
     bool m_shown = false;
     bool m_inActivate = false;

@@ -11,6 +11,7 @@
 #include "bench/windows/WorkWindowsBench.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
+#include "platform/gui/SharedIcons.h"
 #include "shell/Main.h"
 #include "workplaces/PP.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
 {
     preferOffscreen();
     QApplication app(argc, argv);
+    // As the program's application object does.
+    installSharedTitleBarIcons(app);
     PrintingSink sink;
     installMessageSink(&sink);
     QTemporaryDir temporary;

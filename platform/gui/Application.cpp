@@ -1,6 +1,7 @@
 #include "platform/gui/Application.h"
 
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/SharedIcons.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 
@@ -43,6 +44,7 @@ RiskApplication::RiskApplication(int& argc, char** argv)
       m_sink(std::make_unique<GuiMessageSink>())
 {
     installFontSubstitutions();
+    installSharedTitleBarIcons(*this);
     // Forms of the original were laid out in 8-point MS Sans Serif.
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8));
     installPolishQtTranslations(*m_qtTranslator);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -22,12 +23,20 @@ LinkState& state()
 
 QWidget* findMainWindow()
 {
+    // Every work window asks several times while it opens, and the list of top-level windows is
+    // made from every widget of the program, so the last one found is kept while it still is it.
+    static QPointer<QWidget> found;
+    if (found && found->isWindow() && isMainWindow(found))
+        return found;
+    found = nullptr;
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (isMainWindow(window))
-            return window;
+        if (isMainWindow(window)) {
+            found = window;
+            break;
+        }
     }
-    return nullptr;
+    return found;
 }
 
 bool isMainWindow(const QWidget* widget)
@@ -46,11 +55,13 @@ QRect mainWorkArea()
     QWidget* main = findMainWindow();
     if (!main)
         return {};
-    QWidget* area = main->findChild<QWidget*>(mainWorkPanelName);
-    if (!area) {
-        QMdiArea* mdi = mainMdiArea();
+    QMdiArea* mdi = mainMdiArea();
+    // The panel lies on the MDI area; a search of the whole window would walk every menu first.
+    QWidget* area = mdi ? mdi->viewport()->findChild<QWidget*>(mainWorkPanelName, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!area)
+        area = main->findChild<QWidget*>(mainWorkPanelName);
+    if (!area)
         area = mdi ? mdi->viewport() : main;
-    }
     return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
 }
 
