@@ -205,6 +205,37 @@ TEST_F(MainWindow, CommandsFollowTheLockAndTheChosenCompany)
     EXPECT_TRUE(main->ToolButtons[30]->isEnabled());
 }
 
+TEST_F(MainWindow, StartPanelIsDrawnAgainOnlyWhenItLooksDifferent)
+{
+    const int id = addFirm("Zakład");
+    showMain();
+    main->CurrentFirmId = id;
+    auto lockCycle = [this] {
+        auto* window = new FormBase(main.get(), FormKind::MdiChild);
+        window->show();
+        processEvents();
+        EXPECT_FALSE(main->Miara->isVisible());
+        const qint64 key = main->StartPanelSnapshot->cacheKey();
+        window->close();
+        processEvents();
+        EXPECT_TRUE(main->Miara->isVisible());
+        return key;
+    };
+    lockCycle();
+    const qint64 first = lockCycle();
+    EXPECT_EQ(lockCycle(), first) << "nothing on the panel changed";
+
+    main->LActiveZaklad->setText("Inny zakład");
+    processEvents();
+    const qint64 renamed = lockCycle();
+    EXPECT_NE(renamed, first);
+    EXPECT_EQ(main->StartPanelSnapshot->toImage(), main->Miara->grab().toImage());
+
+    main->resize(main->width() + 40, main->height());
+    processEvents();
+    EXPECT_NE(lockCycle(), renamed) << "the panel grew with the window";
+}
+
 TEST_F(MainWindow, DataSetSwitchForgetsTheCompanyOfTheOtherSet)
 {
     showMain();
