@@ -9,6 +9,7 @@
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
+#include "platform/db/Table.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
@@ -251,6 +252,7 @@ void TViewWyborFirmy::LoadFirmList()
 {
     BCopyClipBoard->setVisible(RiskStore->DataMode == 2);
     DrawFirma->Hold();
+    TableReadScope reads;
     TFirmSession firms(true);
     if (firms.Opened) {
         TTable* table = firms.Table;

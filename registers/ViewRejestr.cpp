@@ -4,6 +4,7 @@
 #include "data/NazwaOpis.h"
 #include "data/ProfSession.h"
 #include "data/RejestrSession.h"
+#include "platform/db/Table.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
@@ -105,6 +106,7 @@ void TView_Rejestr::showEvent(QShowEvent* event)
 void TView_Rejestr::FormShow()
 {
     const HourglassCursor hourglass;
+    TableReadScope reads;
     LoadProfiles();
 }
 

@@ -5,6 +5,7 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "data/ZagrSession.h"
+#include "platform/db/Table.h"
 #include "hazards/NeutralActivity.h"
 #include "platform/gui/MessageBoxes.h"
 #include "registers/RaportUniversal.h"
@@ -121,6 +122,7 @@ void TViewMOP::showEvent(QShowEvent* event)
 
 void TViewMOP::FormShow()
 {
+    TableReadScope reads;
     QStandardItem* outside = RiskStore->LoadMopTree(Model, Nodes.get(), CurrentFirmId());
     forEachItem(Model->invisibleRootItem(), [](QStandardItem* item) { SetPlaceIcons(item, false); });
     if (Model->rowCount() > 0)
