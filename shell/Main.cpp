@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
+#include "platform/gui/MenuBarBatch.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/WidgetLook.h"
 #include "platform/system/DateTime.h"
@@ -898,6 +899,7 @@ void TViewMain::setCommandsEnabled(bool enable)
 
 void TViewMain::applyCommandLock(bool enable)
 {
+    const MenuBarBatch menus(menuBar());
     LockCount = mainCommandLockCount();
     const bool firmChosen = CurrentFirmId != -1;
     if (LockCount <= 0 && firmChosen)
