@@ -14,8 +14,10 @@ void passToList(TSetNds& list, NdsRow& row)
 {
     if (!row.Copy)
         return;
+    // The row keeps its copy, still marked, until the list has taken it: Add throws when every
+    // id is taken.
+    list.Add(row.Copy.get());
     row.Listed = row.Copy.release();
-    list.Add(row.Listed);
 }
 
 void applyMark(TSetNds& list, NdsRow& row, TNds& entry)

@@ -67,3 +67,20 @@ TEST_F(NdsListApplyTest, DeletedRowEditedAgainComesBackActive)
     EXPECT_EQ(list.Items[0]->Flaga, 1);
     EXPECT_EQ(list.Count, 1);
 }
+
+TEST_F(NdsListApplyTest, NewRowStaysMarkedWhenTheListHasNoFreeId)
+{
+    TSetNds list(dataFile("lista.txt"));
+    for (int i = 0; i < TNds::MaxHeaderId; ++i)
+        list.Add(new TNds());
+    std::vector<NdsRow> rows;
+    rows.push_back(row(0, "Wibracje", 2));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_THROW(ApplyNdsMarks(list, rows), Exception);
+        ASSERT_NE(rows[0].Copy, nullptr);
+        EXPECT_EQ(rows[0].Listed, nullptr);
+        EXPECT_EQ(rows[0].Copy->Stan, 2);
+        EXPECT_EQ(list.Count, TNds::MaxHeaderId);
+    }
+}
