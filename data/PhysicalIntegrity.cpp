@@ -8,23 +8,29 @@
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
 
+#include <optional>
+
 namespace {
 
 const QStringList CatalogueTables = {"Dor_0.db", "DorZagr_0.db", "Pzp_0.db", "Zagr_0.db"};
 const QStringList CompanyTables = {"Dor_", "DorZagr_", "Pzp_", "Zagr_", "Mop_", "MopPzpProf_", "Prof_", "PzpProf_", "ZagrProf_"};
 
-// The company ids of Firma.db in table order; none when the table does not open.
-QList<int> companyIds()
+// The company ids of Firma.db in table order; nothing when the table does not open or read.
+std::optional<QList<int>> companyIds()
 {
-    QList<int> ids;
     TFirmSession firms(true);
     if (!firms.Opened || !firms.Table || !firms.Table->Active())
-        return ids;
-    TTable* table = firms.Table;
-    const int count = table->RecordCount();
-    table->First();
-    for (int i = 0; i < count; ++i, table->Next())
-        ids.append(table->FieldByName("Id_firm")->AsInteger());
+        return std::nullopt;
+    QList<int> ids;
+    try {
+        TTable* table = firms.Table;
+        const int count = table->RecordCount();
+        table->First();
+        for (int i = 0; i < count; ++i, table->Next())
+            ids.append(table->FieldByName("Id_firm")->AsInteger());
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
     return ids;
 }
 
@@ -110,15 +116,25 @@ bool TRiskStore::CheckPhysicalIntegrity(bool& /*repair*/)
     QStringList report{"Raport fizycznej integralności danych", reportTimeLine(), ""};
     bool result = true;
     const TableUtilityProgress progress = [this](int percent) { ProgressCount = percent; };
-    QStringList names = CatalogueTables;
-    for (int firmId : companyIds()) {
-        for (const QString& base : CompanyTables)
-            names.append(base + QString::number(firmId) + ".db");
-    }
-    for (const QString& name : names) {
+    const auto checkNamed = [&](const QString& name) {
         const QString file = findFileIgnoringCase(CurrentDir, name);
         if (!file.isEmpty() && !checkTable(joinPath(CurrentDir, file), progress, report))
             result = false;
+    };
+    for (const QString& name : CatalogueTables)
+        checkNamed(name);
+    std::optional<QList<int>> ids = companyIds();
+    if (!ids && !findFileIgnoringCase(CurrentDir, "Firma.db").isEmpty()) {
+        // An unreadable company table is checked and rebuilt too: unseen, it would leave the
+        // data called usable with none of the company tables verified.
+        checkNamed("Firma.db");
+        ids = companyIds();
+        if (!ids)
+            result = false;
+    }
+    for (int firmId : ids.value_or(QList<int>())) {
+        for (const QString& base : CompanyTables)
+            checkNamed(base + QString::number(firmId) + ".db");
     }
     if (saveMaintenanceReport(ProgramDir, "raportF", report).isEmpty()) {
         showMessage("Nie można zapisać raportu " + ProgramDir + "/raportF.txt", "Błąd", MsgButtons::Ok, MsgIcon::Error);

@@ -151,6 +151,46 @@ TEST_F(PhysicalIntegrityTest, TablesBeyondRepairOrUnverifiedMakeTheDataUnusable)
     }
 }
 
+// An unreadable company table is checked like the others; once rebuilt, its companies' tables
+// are checked after it.
+TEST_F(PhysicalIntegrityTest, UnreadableCompanyTableIsCheckedAndRebuilt)
+{
+    {
+        TFirmSession firms(false);
+        TableTransaction transaction(*firms.Table);
+        for (int i = 1; i <= 3000; ++i)
+            addRow(firms, {{"Nazwa", QString("Przedsiębiorstwo %1 ").arg(i).repeated(4)}});
+        transaction.Commit();
+    }
+    // Which companies a rebuild keeps is the rebuild's affair: some of these stay.
+    for (int firmId : {1, 1500, 3000})
+        TPzpSession works(firmId, false);
+    const QString firms = dataFile("Firma.db");
+    const QByteArray whole = readAll(firms);
+    const struct {
+        const char* name;
+        QByteArray damaged;
+        bool usable;
+        QStringList lines;
+    } cases[] = {
+        {"rows", QByteArray(whole).replace(4 * 4096 + 8, 4000, QByteArray(4000, char(0xA5))), true,
+         {firms, "Weryfikacja wykonana:"}},
+        {"foreign", QByteArray(10000, 'z'), false,
+         {firms, "Weryfikacja wykonana.  Uszkodzenia bazy nie pozwalają na przeprowadzenie weryfikacji.", " "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new file, as a damaged table is met at a start, not through a connection kept open.
+        QFile::remove(firms);
+        writeFile(firms, c.damaged);
+        EXPECT_EQ(check(), c.usable);
+        const QStringList lines = reportLines();
+        EXPECT_EQ(lines.mid(3, c.lines.size()), c.lines);
+        EXPECT_EQ(lines.filter("/Pzp_").isEmpty(), !c.usable);
+        EXPECT_EQ(lines.contains("Przebudowa bazy danych pomyślnie zakończona"), c.usable);
+    }
+}
+
 // A verification that could not run to its end does not count as a sound table.
 TEST_F(PhysicalIntegrityTest, TableInUseIsReportedAndTheDataNotUsable)
 {
