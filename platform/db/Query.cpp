@@ -73,7 +73,10 @@ struct TQuery::Result : TDataSet::Impl {
             Statement attach(connection.db(), QStringLiteral("ATTACH DATABASE ? AS ") + schema);
             const QByteArray path = local.files[i].toUtf8();
             sqlite3_bind_text(attach.get(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
-            attach.step();
+            if (const int rc = sqlite3_step(attach.get()); rc != SQLITE_DONE) {
+                const QString cannot = QStringLiteral("Nie można otworzyć tabeli ") + local.files[i];
+                throw Exception(cannot + QStringLiteral(": ") + failureReason(connection.db(), rc, cannot));
+            }
             if (!protectionMatches(connection.db(), password, schema))
                 throw Exception(what + QStringLiteral(": tabela ") + local.files[i] + QStringLiteral(" jest chroniona innym hasłem głównym"));
         }
@@ -102,7 +105,7 @@ struct TQuery::Result : TDataSet::Impl {
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
             result.appendFromStatement(statement, 0, result.rows() + 1);
-        const QString reason = QString::fromUtf8(sqlite3_errmsg(connection.db()));
+        const QString reason = failureReason(connection.db(), rc, what);
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE)
             throw Exception(what + QStringLiteral(": ") + reason);

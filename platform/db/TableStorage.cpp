@@ -216,12 +216,47 @@ QString quoteIdentifier(const QString& name)
 
 // ---- statements ----
 
+QString failureReason(sqlite3* db, int rc, const QString& what, QString file)
+{
+    if (file.isEmpty() && db) {
+        const char* name = sqlite3_db_filename(db, "main");
+        file = name ? QString::fromUtf8(name) : QString();
+    }
+    const QString named = file.isEmpty() || what.contains(file) ? QString() : QStringLiteral(" ") + file;
+    const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("plik%1 nie jest tabelą bazy danych").arg(named);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("plik%1 jest uszkodzony").arg(named);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("nie można otworzyć pliku%1").arg(named);
+    case SQLITE_READONLY:
+        return QStringLiteral("plik%1 jest tylko do odczytu").arg(named);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("brak uprawnień do pliku%1").arg(named);
+    case SQLITE_FULL:
+        return QStringLiteral("brak miejsca na dysku dla pliku%1").arg(named);
+    case SQLITE_IOERR:
+        return QStringLiteral("błąd odczytu lub zapisu pliku%1").arg(named);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("plik%1 jest zablokowany przez innego użytkownika").arg(named);
+    case SQLITE_NOMEM:
+        return QStringLiteral("brak pamięci");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("naruszono ograniczenie tabeli%1 (%2)").arg(named, engine);
+    default:
+        return QStringLiteral("błąd bazy danych%1 (%2)").arg(named.isEmpty() ? QString() : QStringLiteral(" w pliku") + named, engine);
+    }
+}
+
 void check(sqlite3* db, int rc, const QString& what)
 {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
-    const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw Exception(what + QStringLiteral(": ") + reason);
+    throw Exception(what + QStringLiteral(": ") + failureReason(db, rc, what));
 }
 
 void execute(sqlite3* db, const QString& sql, const QString& what)
@@ -230,11 +265,9 @@ void execute(sqlite3* db, const QString& sql, const QString& what)
     releaseHeldReads();
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        const QString reason = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(message);
-        throw Exception(what + QStringLiteral(": ") + reason);
-    }
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        throw Exception(what + QStringLiteral(": ") + failureReason(db, rc, what));
 }
 
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db)
@@ -274,9 +307,10 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString what = QStringLiteral("Błąd odczytu tabeli");
+    const QString reason = failureReason(m_db, rc, what);
     sqlite3_reset(m_statement);
-    throw Exception(QStringLiteral("Błąd odczytu tabeli: ") + reason);
+    throw Exception(what + QStringLiteral(": ") + reason);
 }
 
 void Statement::reset()
@@ -411,10 +445,11 @@ Connection::Connection(const QString& path, Mode mode) : m_path(path)
         rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY, nullptr);
     }
     if (rc != SQLITE_OK) {
-        const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString what = QStringLiteral("Nie można otworzyć tabeli ") + path;
+        const QString reason = failureReason(m_db, rc, what, path);
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw Exception(QStringLiteral("Nie można otworzyć tabeli ") + path + QStringLiteral(": ") + reason);
+        throw Exception(what + QStringLiteral(": ") + reason);
     }
     sqlite3_extended_result_codes(m_db, 0);
     m_vfs = sqlite3_vfs_find(nullptr);
@@ -608,12 +643,13 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path, int* schemaV
         if (schemaVersion)
             *schemaVersion = sqlite3_column_int(statement, 4);
     }
-    const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString damaged = QStringLiteral("Tabela ") + path + QStringLiteral(" jest uszkodzona");
+    const QString reason = failureReason(db, rc, damaged, path);
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest zablokowana przez innego użytkownika"));
-        throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest uszkodzona: ") + reason);
+        throw Exception(damaged + QStringLiteral(": ") + reason);
     }
     if (fields.empty())
         throw Exception(QStringLiteral("Plik ") + path + QStringLiteral(" nie jest tabelą"));

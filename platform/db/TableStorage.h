@@ -108,6 +108,9 @@ private:
 };
 
 // Throws Exception with what + SQLite's message when rc is an error code.
+// Why a SQLite call failed, in Polish, naming file unless what already does; the engine's own
+// words follow only where they say what a Polish text cannot (a column, a constraint).
+QString failureReason(sqlite3* db, int rc, const QString& what, QString file = QString());
 void check(sqlite3* db, int rc, const QString& what);
 void execute(sqlite3* db, const QString& sql, const QString& what);
 

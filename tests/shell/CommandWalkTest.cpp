@@ -153,7 +153,7 @@ TEST_F(CommandWalk, DamagedTablesLeaveEveryWorkWindowClosable)
         damaged.write("uszkodzona tabela");
     }
     const QString places = "LoadMopTree: Brak dostępu do bazy Mop";
-    const QString unreadable = "Błąd odczytu tabeli: file is not a database";
+    const QString unreadable = "Nie można otworzyć tabeli " + store->DataDir + "/Prof_1.db: plik nie jest tabelą bazy danych";
     const QString descriptions = "Tabela ZagrOpis.db jest zamknięta";
     const QList<Command> commands = {
         {"MiejscaObszary", "TViewMOP", "", {{places, MsgAnswer::Ok}}},

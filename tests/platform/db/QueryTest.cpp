@@ -3,6 +3,7 @@
 #include "platform/system/Exception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,22 @@ TEST_F(QueryTest, MissingTableIsNamed)
         EXPECT_TRUE(e.Message().contains("Zagr_99"));
     }
     EXPECT_FALSE(q->Active());
+}
+
+TEST_F(QueryTest, ForeignTableFileIsNamedInPolish)
+{
+    {
+        QFile file(folder.file("Zagr_5.db"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    auto q = query("select * from Zagr_5");
+    try {
+        q->Open();
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Nie można otworzyć tabeli " + folder.file("Zagr_5.db") + ": plik nie jest tabelą bazy danych");
+    }
 }
 
 TEST_F(QueryTest, EmptyResultIsAtItsEnd)

@@ -86,10 +86,46 @@ TEST_F(TableFileTest, DamagedOrForeignFileFailsAtOpen)
         file.write(QByteArray(8192, 'x'));
     }
     auto damaged = table("Zle.db");
-    EXPECT_THROW(damaged->Open(), Exception);
+    try {
+        damaged->Open();
+        ADD_FAILURE() << "a foreign file opened";
+    } catch (const Exception& error) {
+        // The user reads the reason: in Polish, with the file named once.
+        EXPECT_EQ(error.Message(), "Tabela " + folder.file("Zle.db") + " jest uszkodzona: plik nie jest tabelą bazy danych");
+    }
     auto missing = table("Brak.db");
     EXPECT_FALSE(missing->Exists());
     EXPECT_THROW(missing->Open(), Exception);
+}
+
+TEST_F(TableFileTest, DamagedRowsFailTheReadNamingTheFile)
+{
+    const QString path = folder.file("Osoba_1.db");
+    {
+        auto t = create();
+        TableTransaction transaction(*t);
+        for (int i = 0; i < 3000; ++i)
+            add(*t, QString::number(i), i);
+        transaction.Commit();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.replace(4 * 4096 + 8, 4000, QByteArray(4000, char(0xA5)));
+    // A new file, so that no connection kept open still serves the sound pages.
+    QFile::remove(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    auto damaged = table();
+    damaged->Open();
+    try {
+        names(*damaged);
+        ADD_FAILURE() << "damaged rows were read";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Błąd odczytu tabeli: plik " + path + " jest uszkodzony");
+    }
 }
 
 TEST_F(TableFileTest, StoredDefinitionsMatchTheCreatedOnes)
