@@ -16,7 +16,6 @@
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MenuBarBatch.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/WidgetLook.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
 #include "platform/system/InstanceLock.h"
@@ -943,7 +942,7 @@ void TViewMain::takeStartPanelSnapshot()
 {
     // Every work window takes the lock when it opens; drawing the panel each time would cost more
     // than many windows spend on their own rows, so the picture is kept while the panel looks the same.
-    QByteArray look = widgetLook(*Miara);
+    WidgetLook look = widgetLook(*Miara);
     if (look == m_startPanelLook && !StartPanelSnapshot->isNull())
         return;
     *StartPanelSnapshot = Miara->grab();

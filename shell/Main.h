@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/gui/WidgetLook.h"
 #include "platform/gui/WindowMessages.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
@@ -236,7 +236,7 @@ private:
 
     std::unique_ptr<InstanceLock> m_windowMutex;
     // What the start panel looked like when StartPanelSnapshot was taken.
-    QByteArray m_startPanelLook;
+    WidgetLook m_startPanelLook;
     bool m_terminating = false;
     bool m_shown = false;
     bool m_inActivate = false;

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QDataStream>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -11,42 +10,52 @@
 
 namespace {
 
-void addContent(QDataStream& out, const QWidget& widget)
+void addContent(WidgetLook::Part& part, const QWidget& widget)
 {
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
-        out << label->text() << label->pixmap().cacheKey();
+        part.text = label->text();
+        part.picture = label->pixmap().cacheKey();
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        out << button->text() << button->isChecked() << button->isDown() << button->icon().cacheKey();
+        part.text = button->text();
+        part.checked = button->isChecked();
+        part.down = button->isDown();
+        part.picture = button->icon().cacheKey();
     } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) {
-        out << plain->toPlainText();
+        part.text = plain->toPlainText();
     } else if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) {
-        out << rich->toHtml();
+        part.text = rich->toHtml();
     }
-    if (const auto* scrolled = qobject_cast<const QAbstractScrollArea*>(&widget))
-        out << scrolled->horizontalScrollBar()->value() << scrolled->verticalScrollBar()->value();
+    if (const auto* scrolled = qobject_cast<const QAbstractScrollArea*>(&widget)) {
+        part.horizontalScroll = scrolled->horizontalScrollBar()->value();
+        part.verticalScroll = scrolled->verticalScrollBar()->value();
+    }
 }
 
-void addWidget(QDataStream& out, const QWidget& widget)
+WidgetLook::Part shownPart(const QWidget& widget)
 {
-    out << widget.geometry() << widget.isEnabled() << widget.hasFocus() << widget.font().key()
-        << widget.palette().cacheKey() << widget.styleSheet();
-    addContent(out, widget);
+    WidgetLook::Part part;
+    part.shown = true;
+    part.geometry = widget.geometry();
+    part.enabled = widget.isEnabled();
+    part.focused = widget.hasFocus();
+    part.font = widget.font();
+    part.palette = widget.palette().cacheKey();
+    part.styleSheet = widget.styleSheet();
+    addContent(part, widget);
+    return part;
 }
 
 } // namespace
 
-QByteArray widgetLook(const QWidget& widget)
+WidgetLook widgetLook(const QWidget& widget)
 {
-    QByteArray key;
-    QDataStream out(&key, QIODevice::WriteOnly);
-    addWidget(out, widget);
+    WidgetLook look;
+    look.parts.push_back(shownPart(widget));
     const auto children = widget.findChildren<QWidget*>();
+    look.parts.reserve(children.size() + 1);
     for (const QWidget* child : children) {
         // A hidden child is left out whole, so what it holds cannot change the picture.
-        const bool shown = child->isVisibleTo(&widget);
-        out << shown;
-        if (shown)
-            addWidget(out, *child);
+        look.parts.push_back(child->isVisibleTo(&widget) ? shownPart(*child) : WidgetLook::Part{});
     }
-    return key;
+    return look;
 }

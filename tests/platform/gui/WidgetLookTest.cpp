@@ -43,17 +43,17 @@ struct Panel {
 
 } // namespace
 
-TEST(WidgetLook, SameLookGivesTheSameKey)
+TEST(WidgetLook, SameLookIsEqual)
 {
     Panel panel;
     EXPECT_EQ(widgetLook(panel.widget), widgetLook(panel.widget));
     // What a hidden child holds is not drawn.
-    const QByteArray before = widgetLook(panel.widget);
+    const WidgetLook before = widgetLook(panel.widget);
     panel.hidden->setText("inna");
     EXPECT_EQ(widgetLook(panel.widget), before);
 }
 
-TEST(WidgetLook, EveryVisibleChangeGivesANewKey)
+TEST(WidgetLook, EveryVisibleChangeMakesADifferentLook)
 {
     const struct {
         const char* change;
@@ -86,7 +86,7 @@ TEST(WidgetLook, EveryVisibleChangeGivesANewKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         Panel panel;
-        const QByteArray before = widgetLook(panel.widget);
+        const WidgetLook before = widgetLook(panel.widget);
         c.apply(panel);
         EXPECT_NE(widgetLook(panel.widget), before);
     }
