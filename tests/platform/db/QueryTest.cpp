@@ -3,7 +3,6 @@
 #include "platform/system/Exception.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -167,11 +166,7 @@ TEST_F(QueryTest, MissingTableIsNamed)
 
 TEST_F(QueryTest, ForeignTableFileIsNamedInPolish)
 {
-    {
-        QFile file(folder.file("Zagr_5.db"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(8192, 'x'));
-    }
+    writeForeign("Zagr_5.db");
     auto q = query("select * from Zagr_5");
     try {
         q->Open();

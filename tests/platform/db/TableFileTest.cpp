@@ -80,11 +80,7 @@ TEST_F(TableFileTest, ExclusivelyOpenedTableCannotBeOpenedElsewhere)
 
 TEST_F(TableFileTest, DamagedOrForeignFileFailsAtOpen)
 {
-    {
-        QFile file(folder.file("Zle.db"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(8192, 'x'));
-    }
+    writeForeign("Zle.db");
     auto damaged = table("Zle.db");
     try {
         damaged->Open();

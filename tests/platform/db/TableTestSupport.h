@@ -3,6 +3,8 @@
 #include "platform/db/Table.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QFile>
+
 #include <memory>
 
 // A small table of people in a fresh folder, shared by the table layer's tests.
@@ -32,6 +34,14 @@ struct TableFolder {
         t->ProtectTable();
         t->Open();
         return t;
+    }
+
+    // A file in the table's place that is no table at all.
+    void writeForeign(const QString& name) const
+    {
+        QFile file(folder.file(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(8192, 'x'));
     }
 
     static void add(TTable& t, const QString& nazwa, int mop)
