@@ -1,5 +1,6 @@
 #include "data/PasswordVerifier.h"
 #include "data/SessionRows.h"
+#include "platform/db/Table.h"
 #include "platform/system/Paths.h"
 #include "shell/ConversionProgram.h"
 #include "shell/InfoKonwersja.h"
@@ -112,6 +113,37 @@ TEST_F(Login, UnreadableCompanyTableRefusesAndOffersTheRepair)
                  + ".\nOdtwórz dane z archiwum lub uruchom program konwersji danych.");
     EXPECT_FALSE(dialog->CheckCredentials());
     EXPECT_TRUE(QFile::exists(folder.file("raportF.txt")));
+}
+
+TEST_F(Login, RepairOfferRebuildsACompanyTableWithDamagedRows)
+{
+    const QString path = store->DataDir + "/Firma.db";
+    {
+        TFirmSession firms(false);
+        TableTransaction transaction(*firms.Table);
+        for (int i = 1; i <= 3000; ++i) {
+            firms.Table->Append();
+            firms.Table->FieldByName("Nazwa")->SetAsString(QString("Zakład %1 ").arg(i).repeated(4));
+            firms.Table->Post();
+        }
+        transaction.Commit();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    // The first companies' rows are unreadable; a new file, as met at a start.
+    bytes.replace(4 * 4096 + 8, 4000, QByteArray(4000, char(0xA5)));
+    QFile::remove(path);
+    writeFile(path, bytes);
+    TViewLogin* dialog = prepared();
+    boxes.expect("Nie można odczytać tabeli przedsiębiorstw " + path
+                     + ".\nBez niej nie można sprawdzić użytkownika i hasła.\n\n"
+                       "Czy sprawdzić i naprawić tabele danych teraz?",
+                 MsgAnswer::Yes, "Logowanie");
+    EXPECT_TRUE(dialog->CheckCredentials());
+    EXPECT_TRUE(boxes.satisfied());
+    EXPECT_TRUE(QFile::exists(path + ".bak"));
 }
 
 TEST_F(Login, OlderDataFolderOffersTheNoticeUntilConverted)
