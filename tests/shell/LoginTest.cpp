@@ -6,6 +6,7 @@
 #include "shell/InfoKonwersja.h"
 #include "shell/Login.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -128,14 +129,8 @@ TEST_F(Login, RepairOfferRebuildsACompanyTableWithDamagedRows)
         }
         transaction.Commit();
     }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
-    // The first companies' rows are unreadable; a new file, as met at a start.
-    bytes.replace(4 * 4096 + 8, 4000, QByteArray(4000, char(0xA5)));
-    QFile::remove(path);
-    writeFile(path, bytes);
+    // The first companies' rows are unreadable.
+    ASSERT_TRUE(testing_support::replaceWithDamagedCopy(path, 4 * 4096 + 8, 4000));
     TViewLogin* dialog = prepared();
     boxes.expect("Nie można odczytać tabeli przedsiębiorstw " + path
                      + ".\nBez niej nie można sprawdzić użytkownika i hasła.\n\n"

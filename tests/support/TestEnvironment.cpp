@@ -55,6 +55,19 @@ void isolateEveryTest()
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerTest);
 }
 
+bool replaceWithDamagedCopy(const QString& path, qint64 offset, int length)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.replace(offset, length, QByteArray(length, char(0xA5)));
+    if (!QFile::remove(path) || !file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
 bool setImmutable(const QString& path, bool on)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);

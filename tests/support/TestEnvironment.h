@@ -15,6 +15,10 @@ void isolateEveryTest();
 // false where the file system has no such flag.
 bool setImmutable(const QString& path, bool on);
 
+// Puts a copy of the file with length bytes from offset overwritten in its place, as a new file,
+// so that no connection kept open to the old one still serves its sound pages.
+bool replaceWithDamagedCopy(const QString& path, qint64 offset, int length);
+
 // A fresh program folder for one test; removed with the object.
 class TempProgramFolder {
 public:

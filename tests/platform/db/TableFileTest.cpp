@@ -104,16 +104,7 @@ TEST_F(TableFileTest, DamagedRowsFailTheReadNamingTheFile)
             add(*t, QString::number(i), i);
         transaction.Commit();
     }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
-    bytes.replace(4 * 4096 + 8, 4000, QByteArray(4000, char(0xA5)));
-    // A new file, so that no connection kept open still serves the sound pages.
-    QFile::remove(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    ASSERT_TRUE(testing_support::replaceWithDamagedCopy(path, 4 * 4096 + 8, 4000));
     auto damaged = table();
     damaged->Open();
     try {
