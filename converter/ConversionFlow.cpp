@@ -11,6 +11,7 @@
 #include "data/PasswordVerifier.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
+#include "platform/db/TableStaging.h"
 #include "platform/system/Exception.h"
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
@@ -367,7 +368,7 @@ bool TKonwersja::SwapIn()
         return false;
     }
     QString reason;
-    if (!m_swap->commit(&reason)) {
+    if (!m_staging->Sync(&reason) || !m_swap->commit(&reason)) {
         QDir(kept).removeRecursively();
         Fail(reason);
         return false;
@@ -396,6 +397,7 @@ void TKonwersja::MarkConverted()
 
 void TKonwersja::Discard()
 {
+    m_staging.reset();
     m_swap.reset();
     if (!m_copyFolder.isEmpty())
         QDir(m_copyFolder).removeRecursively();
@@ -438,6 +440,7 @@ bool TKonwersja::OKClick(const QStringList& arguments)
         return false;
     }
     StagingDir = m_swap->stagingFolder();
+    m_staging = std::make_unique<TableStagingFolder>(StagingDir);
     Status(QStringLiteral("Konwersja danych"));
     m_lowestVersion = 9999;
     try {

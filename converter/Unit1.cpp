@@ -7,6 +7,7 @@
 #include "data/Nds.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
+#include "platform/db/TableStaging.h"
 #include "platform/system/MessageSink.h"
 #include "platform/system/TextFile.h"
 

@@ -16,6 +16,7 @@
 
 struct ColumnRule;
 class DataSetSwap;
+class TableStagingFolder;
 class TTable;
 class NewTable;
 class OldTable;
@@ -193,6 +194,8 @@ private:
     int m_lowestVersion = 9999;
     QString m_copyFolder;
     std::unique_ptr<DataSetSwap> m_swap;
+    // Written without a sync per commit; synced whole just before the swap.
+    std::unique_ptr<TableStagingFolder> m_staging;
     // The old action links of one company (0 the catalogue), read once per table.
     int m_linksFirm = -1;
     QHash<int, QList<int>> m_oldLinks;

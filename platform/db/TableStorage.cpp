@@ -452,6 +452,16 @@ Connection::Connection(const QString& path, Mode mode) : m_path(path)
         throw Exception(what + QStringLiteral(": ") + reason);
     }
     sqlite3_extended_result_codes(m_db, 0);
+    m_staged = inStagingFolder(path);
+    if (m_staged) {
+        const int staged = sqlite3_exec(m_db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
+        if (staged != SQLITE_OK) {
+            const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw Exception(QStringLiteral("Nie można otworzyć tabeli ") + path + QStringLiteral(": ") + reason);
+        }
+    }
     m_vfs = sqlite3_vfs_find(nullptr);
     struct stat info {};
     if (::stat(name.constData(), &info) == 0) {
@@ -496,7 +506,8 @@ const std::vector<FieldInfo>& Connection::columns(const QString& password)
 bool Connection::serves(const QString& path, bool writable) const
 {
     // A file system installed as the default meanwhile serves new connections only.
-    if (path != m_path || m_vfs != sqlite3_vfs_find(nullptr) || (writable && sqlite3_db_readonly(m_db, "main") != 0))
+    if (path != m_path || m_vfs != sqlite3_vfs_find(nullptr) || (writable && sqlite3_db_readonly(m_db, "main") != 0)
+        || m_staged != inStagingFolder(path))
         return false;
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && quint64(info.st_dev) == m_device
@@ -654,6 +665,42 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path, int* schemaV
     if (fields.empty())
         throw Exception(QStringLiteral("Plik ") + path + QStringLiteral(" nie jest tabelą"));
     return fields;
+}
+
+// ---- staging folders ----
+
+namespace {
+
+QMutex stagingMutex;
+QHash<QString, int> stagingFolders;
+std::atomic<int> stagingCount{0};
+
+QString folderKey(const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+} // namespace
+
+void setStagingFolder(const QString& folder, bool on)
+{
+    const QString key = folderKey(folder);
+    QMutexLocker lock(&stagingMutex);
+    int& users = stagingFolders[key];
+    users += on ? 1 : -1;
+    if (users <= 0)
+        stagingFolders.remove(key);
+    stagingCount = int(stagingFolders.size());
+}
+
+bool inStagingFolder(const QString& path)
+{
+    // Most programs never stage: no path work for them.
+    if (stagingCount.load() == 0)
+        return false;
+    const QString key = folderKey(QFileInfo(path).absolutePath());
+    QMutexLocker lock(&stagingMutex);
+    return stagingFolders.contains(key);
 }
 
 // ---- table files ----

@@ -155,6 +155,7 @@ private:
     quint64 m_device = 0;
     quint64 m_inode = 0;
     sqlite3_vfs* m_vfs = nullptr;
+    bool m_staged = false;
     std::vector<FieldInfo> m_columns;
     int m_schemaVersion = -1;
     QString m_checkedPassword;
@@ -179,6 +180,10 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path, int* schemaV
 // loaded definition and prepared statements. A kept connection holds no lock outside a read scope.
 std::unique_ptr<Connection> reuseConnection(const QString& path, bool writable);
 void keepConnection(std::unique_ptr<Connection> connection);
+
+// Folders whose tables commit without syncs or journal files while a TableStagingFolder lasts.
+void setStagingFolder(const QString& folder, bool on);
+bool inStagingFolder(const QString& path);
 
 // The file of folder holding the table name ("Firma.DB", "dor_5"): name as written, or with
 // ".db" when it has no extension, found ignoring letter case; empty when there is none.

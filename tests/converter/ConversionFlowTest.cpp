@@ -255,6 +255,28 @@ TEST_F(BrokenRun, AFailureMidCompanyOrInTheCheckChangesNothing)
     expectRerunSucceeds();
 }
 
+// The staged tables are written without a sync per commit, so a file that cannot be made
+// durable before the swap must stop the run.
+TEST_F(BrokenRun, AStagingFileThatCannotBeSyncedChangesNothing)
+{
+    QString unsynced;
+    configure = [&unsynced](TKonwersja& k) {
+        k.OnTableWritten = [&k, &unsynced](const QString& table) {
+            if (table != "Firma.db")
+                return;
+            unsynced = k.StagingDir + "/Zniknal.db";
+            QFile::link(k.StagingDir + "/brak", unsynced);
+        };
+    };
+    EXPECT_FALSE(convert());
+    EXPECT_EQ(sink.texts(), QStringList({"Bazy danych są uszkodzone, nie można wykonać konwersji."}));
+    ASSERT_FALSE(unsynced.isEmpty());
+    EXPECT_TRUE(errorFile().last().startsWith("Nie można zapisać na dysku " + unsynced + ": ")) << errorFile().last().toStdString();
+    expectUntouched();
+    EXPECT_FALSE(QFileInfo::exists(DataSetSwap::stagingFolderOf(store->DataDir)));
+    expectRerunSucceeds();
+}
+
 TEST_F(BrokenRun, AKilledRunChangesNothing)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
