@@ -373,6 +373,7 @@ bool TKonwersja::SwapIn()
         Fail(reason);
         return false;
     }
+    m_staging.reset();
     MarkConverted();
     if (RiskStore->NdsList)
         RiskStore->NdsList->SaveToFile();
