@@ -18,11 +18,11 @@ namespace {
 
 constexpr int Year = 2026;
 
-class CalculatorsTest : public WindowFixture {
+class CalculatorsTest : public OwnerFormFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        OwnerFormFixture::SetUp();
         zagr.DaneRS = new TRiskScore;
         zagr.DanePN = new TPolskaNorma;
     }

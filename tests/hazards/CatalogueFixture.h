@@ -11,11 +11,11 @@
 
 // The shared action catalogue of the catalogue window tests: two categories, actions in each
 // and one without a category.
-class CatalogueFixture : public WindowFixture {
+class CatalogueFixture : public OwnerFormFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        OwnerFormFixture::SetUp();
         technical = addCategory("Środki techniczne");
         organisational = addCategory("Organizacyjne");
         addAction("Osłony ruchomych części maszyn", technical);

@@ -21,13 +21,13 @@ struct RsInputs {
 
 // A company 1 with templates and occurrences written through the hazard session, and the editor
 // opened over the recording owner.
-class EditorFixture : public WindowFixture {
+class EditorFixture : public OwnerFormFixture {
 protected:
     static constexpr int Firm = 1;
 
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        OwnerFormFixture::SetUp();
         store->Options->SetMethod(0);
         store->Threshold = 100.0;
         TFirmSession firms(false);
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         discard();
-        WindowFixture::TearDown();
+        OwnerFormFixture::TearDown();
     }
 
     static void setVariant(TRiskScore& rs, int variant, const RsInputs& in)

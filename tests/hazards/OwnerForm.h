@@ -44,7 +44,7 @@ public:
 };
 
 // A store on a fresh program folder, Polish number notation, and an owner window.
-class WindowFixture : public DataFixture {
+class OwnerFormFixture : public DataFixture {
 protected:
     void SetUp() override
     {

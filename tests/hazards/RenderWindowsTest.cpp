@@ -28,11 +28,11 @@ namespace {
 
 const QString outputFolder = QStringLiteral(RISK_TEST_OUTPUT);
 
-class RenderWindowsTest : public WindowFixture {
+class RenderWindowsTest : public OwnerFormFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        OwnerFormFixture::SetUp();
         zagr.DaneRS = new TRiskScore;
     }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-class ViewLongOpisTest : public WindowFixture {};
+class ViewLongOpisTest : public OwnerFormFixture {};
 
 TEST_F(ViewLongOpisTest, ShowsTheSixLevelsInOrderAndLocksTheOwnerWhileOpen)
 {

@@ -29,11 +29,11 @@ const QString fixtureList = "1;Hałas;Poziom ekspozycji;db;1\r\n"
                                "2;Pył;Frakcja wdychalna;mg/m^3;0\r\n"
                                "3;Benzen;Stężenie;mg/m^3;1\r\n";
 
-class ViewNDSTest : public WindowFixture {
+class ViewNDSTest : public OwnerFormFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        OwnerFormFixture::SetUp();
         QFile file(dataFile("NDS.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(toWindows1250(fixtureList));

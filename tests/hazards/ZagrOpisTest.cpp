@@ -32,11 +32,11 @@ QStringList describe(const TZagrOpis_Tab* documents)
     return rows;
 }
 
-class ZagrOpisTest : public WindowFixture {
+class ZagrOpisTest : public OwnerFormFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        OwnerFormFixture::SetUp();
         QDir().mkpath(store->ProgramDir + "/Links");
         installUrlOpener([this](const QUrl& url) {
             opened << url.toLocalFile();
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         installUrlOpener({});
-        WindowFixture::TearDown();
+        OwnerFormFixture::TearDown();
     }
 
     static int addDocument(int kind, const QString& name, const QString& file)

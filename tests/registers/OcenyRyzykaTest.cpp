@@ -42,7 +42,7 @@ public:
     TOcena entry;
 };
 
-class OcenyRyzykaTest : public WindowFixture {
+class OcenyRyzykaTest : public OwnerFormFixture {
 protected:
     void store(const QDate& day, const QString& notes, int profileId = profile)
     {
