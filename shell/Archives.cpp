@@ -20,7 +20,7 @@ QString notRestored(const QString& reason)
 QString checkExtracted(const QString& archivePath, const QString& folder)
 {
     for (const ZipEntry& entry : listZip(archivePath)) {
-        if (!entry.isDirectory && !QFileInfo::exists(joinPath(folder, entry.name)))
+        if (!QFileInfo::exists(joinPath(folder, entry.name)))
             return "brak pliku " + entry.name;
     }
     const QString firma = findFileIgnoringCase(folder, "Firma.db");
@@ -75,7 +75,8 @@ QString restoreDataArchive(const QString& archivePath, const QString& targetFold
     if (!swap.ready(&reason))
         return notRestored(reason);
     try {
-        extractZip(archivePath, swap.stagingFolder());
+        // Older archives may still carry the validity files, removed below.
+        extractZip(archivePath, swap.stagingFolder(), {}, {}, {archivedFilePatterns() << "*.val", 0});
         reason = checkExtracted(archivePath, swap.stagingFolder());
     } catch (const Exception& e) {
         reason = e.Message();

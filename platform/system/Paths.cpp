@@ -58,6 +58,9 @@ QString findFileIgnoringCase(const QString& folder, const QString& name)
     };
     static QMutex mutex;
     static QHash<QString, Listing> listings;
+    // An entry's name only: a path never leads the lookup out of the folder.
+    if (name.isEmpty() || name.contains('/') || name.contains('\\') || name == "." || name == "..")
+        return {};
     struct stat info {};
     if (statPath(joinPath(folder, name), info))
         return name;

@@ -7,7 +7,8 @@
 QString programFolder();
 
 // The existing entry of folder whose name equals name ignoring letter case; the exact name wins
-// when both exist. Empty when there is none.
+// when both exist. Empty when there is none, and for a name holding a folder separator or
+// naming "." or "..".
 QString findFileIgnoringCase(const QString& folder, const QString& name);
 
 // folder + "/" + name, where name may be written with "\" separators.

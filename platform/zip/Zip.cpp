@@ -194,36 +194,14 @@ QList<ZipEntry> listZip(const QString& archive)
 
 namespace {
 
-// One member to extract: where it goes (relative to the target folder) and what it is.
+// One member to extract and what it is.
 struct PlannedMember {
     zip_uint64_t index;
     QString name;
-    QString relativePath;
-    bool isDirectory;
-    bool isLink;
     bool isEncrypted;
-    QString linkTarget;
     qint64 size;
     time_t modified;
 };
-
-// The member's path inside the target folder, or empty when it would leave it.
-QString relativePathOf(const QString& name)
-{
-    QString path = name;
-    path.replace('\\', '/');
-    static const QRegularExpression drive("^[A-Za-z]:");
-    if (path.startsWith('/') || drive.match(path).hasMatch())
-        return {};
-    QStringList parts;
-    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
-        if (part == "..")
-            return {};
-        if (part != ".")
-            parts.append(part);
-    }
-    return parts.join('/');
-}
 
 bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
 {
@@ -266,58 +244,57 @@ void readMember(zip_t* archive, const QString& archivePath, const PlannedMember&
     }
 }
 
-// A link may point only downward from where it lies, so no chain of links leads out.
-bool linkStaysInside(const QString& target)
+// Why the member may not be extracted, empty when it may: the program writes flat archives of
+// plain files only, so a folder, a path, a link or a file of another kind is never its own.
+QString refusal(zip_t* archive, zip_uint64_t index, const QString& name, const ZipExtractLimits& limits)
 {
-    return !target.isEmpty() && !relativePathOf(target).isEmpty() && !target.startsWith('/') &&
-           !target.split('/').contains("..");
+    static const QRegularExpression drive("^[A-Za-z]:");
+    static const QRegularExpression separator("[/\\\\]");
+    if (name.startsWith('/') || name.startsWith('\\') || drive.match(name).hasMatch() || name.split(separator).contains(".."))
+        return "ścieżka prowadzi poza folder docelowy";
+    if (name.isEmpty() || name == "." || name.contains('/') || name.contains('\\'))
+        return "archiwum nie może zawierać folderów";
+    if (isSymbolicLink(archive, index))
+        return "archiwum nie może zawierać łączy";
+    if (!limits.patterns.isEmpty() && !QDir::match(limits.patterns, name))
+        return "niedozwolony rodzaj pliku";
+    return {};
 }
 
-QList<PlannedMember> planExtraction(zip_t* archive, const QString& archivePath)
+QString sizeLimitText(qint64 bytes)
+{
+    return QString("rozpakowane pliki zajęłyby ponad %1 MB").arg(bytes / (1024 * 1024));
+}
+
+QList<PlannedMember> planExtraction(zip_t* archive, const QString& archivePath, const ZipExtractLimits& limits)
 {
     QList<PlannedMember> plan;
+    qint64 total = 0;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const zip_stat_t stat = statMember(archive, archivePath, zip_uint64_t(i));
-        PlannedMember member{zip_uint64_t(i), QString::fromUtf8(stat.name), {}, false, false, isEncrypted(stat), {},
-                             qint64(stat.size), stat.mtime};
-        member.relativePath = relativePathOf(member.name);
-        if (member.relativePath.isEmpty())
-            throw ZipError(ZipError::Kind::UnsafePath, archivePath, member.name, "ścieżka prowadzi poza folder docelowy");
-        member.isDirectory = member.name.endsWith('/') || member.name.endsWith('\\');
-        member.isLink = isSymbolicLink(archive, member.index);
-        if (member.isLink) {
-            QByteArray target;
-            readMember(archive, archivePath, member, [&](const char* data, zip_int64_t size) { target.append(data, size); });
-            member.linkTarget = QFile::decodeName(target);
-            if (!linkStaysInside(member.linkTarget))
-                throw ZipError(ZipError::Kind::UnsafePath, archivePath, member.name, "łącze prowadzi poza folder docelowy");
-        }
+        const PlannedMember member{zip_uint64_t(i), QString::fromUtf8(stat.name), isEncrypted(stat), qint64(stat.size),
+                                   stat.mtime};
+        const QString reason = refusal(archive, member.index, member.name, limits);
+        if (!reason.isEmpty())
+            throw ZipError(ZipError::Kind::UnsafePath, archivePath, member.name, reason);
+        total += member.size;
+        if (limits.maxUnpackedBytes > 0 && (member.size < 0 || total > limits.maxUnpackedBytes))
+            throw ZipError(ZipError::Kind::TooLarge, archivePath, member.name, sizeLimitText(limits.maxUnpackedBytes));
         plan.append(member);
     }
     return plan;
 }
 
-// The folder for a member, made when missing; refused when an existing link would lead it out.
-QString preparedFolder(const QString& root, const QString& relativeFolder, const QString& archivePath, const QString& member)
-{
-    const QString folder = relativeFolder.isEmpty() ? root : root + "/" + relativeFolder;
-    if (!QDir().mkpath(folder))
-        throw ZipError(ZipError::Kind::Write, archivePath, member, "nie można utworzyć folderu " + folder);
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical != root && !canonical.startsWith(root + "/"))
-        throw ZipError(ZipError::Kind::UnsafePath, archivePath, member, "ścieżka prowadzi poza folder docelowy");
-    return canonical;
-}
-
 } // namespace
 
-void extractZip(const QString& archive, const QString& targetFolder, const QString& password, const ZipProgress& progress)
+void extractZip(const QString& archive, const QString& targetFolder, const QString& password, const ZipProgress& progress,
+                const ZipExtractLimits& limits)
 {
     ArchiveHandle handle = openArchive(archive, ZIP_RDONLY);
     if (!password.isEmpty())
         zip_set_default_password(handle.get(), password.toUtf8().constData());
-    const QList<PlannedMember> plan = planExtraction(handle.get(), archive);
+    const QList<PlannedMember> plan = planExtraction(handle.get(), archive, limits);
 
     if (!QDir().mkpath(targetFolder))
         throw ZipError(ZipError::Kind::Write, archive, {}, "nie można utworzyć folderu " + targetFolder);
@@ -327,28 +304,19 @@ void extractZip(const QString& archive, const QString& targetFolder, const QStri
         total += member.size;
     qint64 done = 0;
     for (const PlannedMember& member : plan) {
-        if (member.isDirectory) {
-            preparedFolder(root, member.relativePath, archive, member.name);
-            continue;
-        }
-        const QFileInfo relative(member.relativePath);
-        const QString folder = preparedFolder(root, relative.path() == "." ? QString() : relative.path(), archive, member.name);
-        const QString path = folder + "/" + relative.fileName();
-        if (member.isLink) {
-            QFile::remove(path);
-            if (!QFile::link(member.linkTarget, path))
-                throw ZipError(ZipError::Kind::Write, archive, member.name, "nie można utworzyć łącza " + path);
-            continue;
-        }
+        const QString path = root + "/" + member.name;
         if (QFileInfo(path).isSymLink())
             QFile::remove(path); // write the file itself, never through a link left in the folder
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
         readMember(handle.get(), archive, member, [&](const char* data, zip_int64_t size) {
+            done += size;
+            // The sizes in the directory are the archive's own word; the bytes themselves count.
+            if (limits.maxUnpackedBytes > 0 && done > limits.maxUnpackedBytes)
+                throw ZipError(ZipError::Kind::TooLarge, archive, member.name, sizeLimitText(limits.maxUnpackedBytes));
             if (file.write(data, size) != size)
                 throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
-            done += size;
             if (progress && total > 0)
                 progress(double(done) / double(total));
         });

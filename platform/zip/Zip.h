@@ -10,9 +10,10 @@
 #include <functional>
 
 // ZIP archives on libzip: create or add to an archive, extract it into a folder, list it.
-// Member names are UTF-8 with the UTF-8 flag set. Every member path is checked before
-// anything is extracted; an archive with a member that would land outside the target folder
-// (an absolute path, "..", or a link leading out) is refused as a whole and writes nothing.
+// Member names are UTF-8 with the UTF-8 flag set. The program writes flat archives of plain
+// files, so every member is checked before anything is extracted: an archive with a folder, a
+// path, a link or (when asked) a file of another kind or too many bytes is refused as a whole
+// and writes nothing.
 
 // A failure naming the archive and, where one is concerned, the member.
 class ZipError : public Exception {
@@ -22,7 +23,8 @@ public:
         Read,          // a member or a source file cannot be read
         Write,         // the archive or an extracted file cannot be written
         WrongPassword, // a member is encrypted and the password is missing or wrong
-        UnsafePath,    // a member would be written outside the target folder
+        UnsafePath,    // a member is no plain file of the target folder or not of the kinds asked for
+        TooLarge,      // the members unpack to more bytes than allowed
     };
 
     ZipError(Kind kind, const QString& archive, const QString& member, const QString& reason);
@@ -71,9 +73,16 @@ void writeNewZip(const QString& archive, const QStringList& files, const ZipWrit
 // ("*.db"), ignoring letter case, in name order.
 QStringList filesMatching(const QString& folder, const QStringList& patterns);
 
-// Extracts every member into targetFolder (created when missing). Throws ZipError.
+// What an extraction accepts besides plain file names.
+struct ZipExtractLimits {
+    QStringList patterns;         // wildcards ("*.db") every member name matches, ignoring letter case; empty: any
+    qint64 maxUnpackedBytes = 0;  // the most bytes all members may unpack to together; 0: no bound
+};
+
+// Extracts every member into targetFolder (created when missing). Throws ZipError; a failure
+// while writing may leave the members written before it.
 void extractZip(const QString& archive, const QString& targetFolder, const QString& password = {},
-                const ZipProgress& progress = {});
+                const ZipProgress& progress = {}, const ZipExtractLimits& limits = {});
 
 // The members of archive. Throws ZipError.
 QList<ZipEntry> listZip(const QString& archive);

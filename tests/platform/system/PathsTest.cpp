@@ -57,6 +57,11 @@ TEST(Paths, FileLookupIgnoresLetterCase)
         EXPECT_EQ(findFileIgnoringCase(folder.path(), c.asked), QString(c.found));
     }
     EXPECT_EQ(findFileIgnoringCase(folder.file("nie_ma"), "Firma.db"), "");
+    QDir().mkpath(folder.file("sub"));
+    for (const char* outside : {"../Firma.DB", "..\\Firma.DB", ".."}) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(findFileIgnoringCase(folder.file("sub"), outside), "");
+    }
 }
 
 TEST(Paths, BackslashPathsBecomeSlashPaths)

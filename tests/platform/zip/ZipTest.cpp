@@ -217,38 +217,59 @@ TEST_F(Zip, AbsoluteMemberIsRefused)
     EXPECT_FALSE(QFile::exists(outside));
 }
 
-TEST_F(Zip, LinkLeadingOutIsRefused)
-{
-    CraftedArchive crafted(archive);
-    crafted.addLink("link", "..");
-    crafted.add("link/escaped.txt", "zło");
-    ASSERT_TRUE(crafted.close());
-    expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, "link");
-    EXPECT_FALSE(QFile::exists(folder.file("escaped.txt")));
-    EXPECT_FALSE(QFileInfo::exists(member("link")));
-}
-
 TEST_F(Zip, LinkLeftInTheTargetFolderIsNotWrittenThrough)
 {
     QDir().mkpath(folder.file("cache"));
-    QDir().mkpath(folder.file("outside"));
-    ASSERT_TRUE(QFile::link(folder.file("outside"), member("sub")));
+    writeFile(folder.file("outside.db"), "nasze");
+    ASSERT_TRUE(QFile::link(folder.file("outside.db"), member("x.db")));
     CraftedArchive crafted(archive);
-    crafted.add("sub/x.txt", "zło");
-    ASSERT_TRUE(crafted.close());
-    expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, "sub/x.txt");
-    EXPECT_FALSE(QFile::exists(folder.file("outside/x.txt")));
-}
-
-TEST_F(Zip, LinkInsideTheFolderIsKept)
-{
-    CraftedArchive crafted(archive);
-    crafted.add("dane/Firma.db", "f");
-    crafted.addLink("skrot", "dane/Firma.db");
+    crafted.add("x.db", "z archiwum");
     ASSERT_TRUE(crafted.close());
     extractZip(archive, folder.file("cache"));
-    EXPECT_TRUE(QFileInfo(member("skrot")).isSymLink());
-    EXPECT_EQ(readFile(member("skrot")), "f");
+    EXPECT_EQ(readFile(folder.file("outside.db")), "nasze");
+    EXPECT_FALSE(QFileInfo(member("x.db")).isSymLink());
+    EXPECT_EQ(readFile(member("x.db")), "z archiwum");
+}
+
+// The program writes flat archives of plain table files only: anything else refuses the whole
+// archive before a byte is written.
+TEST_F(Zip, FoldersLinksAndOtherKindsRefuseTheWholeArchive)
+{
+    const ZipExtractLimits tables{{"*.db", "*.txt"}, 0};
+    const struct {
+        const char* label;
+        std::function<void(CraftedArchive&)> add;
+        const char* member;
+    } cases[] = {
+        {"folder", [](CraftedArchive& a) { a.add("dane/", ""); }, "dane/"},
+        {"nested file", [](CraftedArchive& a) { a.add("dane/Firma.db", "f"); }, "dane/Firma.db"},
+        {"link to a table", [](CraftedArchive& a) { a.addLink("Zagr_1.db", "dobry.db"); }, "Zagr_1.db"},
+        {"link leading out", [](CraftedArchive& a) { a.addLink("link", ".."); }, "link"},
+        {"other kind", [](CraftedArchive& a) { a.add("skrypt.sh", "rm -rf"); }, "skrypt.sh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder.file("cache")).removeRecursively();
+        CraftedArchive crafted(archive);
+        crafted.add("dobry.db", "ok");
+        c.add(crafted);
+        ASSERT_TRUE(crafted.close());
+        expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache"), {}, {}, tables); }, c.member);
+        EXPECT_FALSE(QFileInfo::exists(member("dobry.db")));
+        EXPECT_FALSE(QFileInfo::exists(member(c.member)));
+    }
+}
+
+TEST_F(Zip, MembersUnpackingBeyondTheBoundRefuseTheArchive)
+{
+    CraftedArchive crafted(archive);
+    crafted.add("a.db", QByteArray(600, 'a'));
+    crafted.add("b.db", QByteArray(600, 'b'));
+    ASSERT_TRUE(crafted.close());
+    expectFailure(ZipError::Kind::TooLarge, [&] { extractZip(archive, folder.file("cache"), {}, {}, {{}, 1000}); }, "b.db");
+    EXPECT_FALSE(QFileInfo::exists(member("a.db")));
+    extractZip(archive, folder.file("cache"), {}, {}, {{}, 1200});
+    EXPECT_EQ(readFile(member("b.db")), QByteArray(600, 'b'));
 }
 
 TEST_F(Zip, FailuresNameArchiveAndMember)

@@ -1,0 +1,27 @@
+#include "shell/Archives.h"
+#include "tests/companies/ExchangeFixture.h"
+
+#include "data/FirmSession.h"
+#include "platform/zip/Zip.h"
+
+using namespace exchange_testing;
+
+// An archive holding a file the program never archives is refused before anything is restored.
+TEST(DataArchiveRestore, AMemberOfAnotherKindRestoresNothing)
+{
+    testing_support::TempProgramFolder folder;
+    TRiskStore store(folder.path());
+    QDir().mkpath(store.DataDir);
+    addRow<TFirmSession>({{"Id_firm", 1}, {"Nazwa", "Bieżąca"}}, false);
+    const QString source = folder.makeFolder("zrodlo");
+    ASSERT_TRUE(QFile::copy(store.DataDir + "/Firma.db", source + "/Firma.db"));
+    writeBytes(source + "/skrypt.sh", "rm -rf ~");
+    const QString archive = folder.file("Archiwum/obce.zip");
+    QDir().mkpath(folder.file("Archiwum"));
+    writeNewZip(archive, {source + "/Firma.db", source + "/skrypt.sh"});
+    const auto before = folderBytes(store.DataDir);
+    const QString reason = restoreDataArchive(archive, store.DataDir);
+    EXPECT_TRUE(reason.startsWith("Nie udało się odtworzyć danych: ")) << reason.toStdString();
+    EXPECT_TRUE(reason.contains("skrypt.sh")) << reason.toStdString();
+    EXPECT_EQ(folderBytes(store.DataDir), before);
+}
