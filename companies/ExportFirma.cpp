@@ -9,6 +9,7 @@
 #include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 
+#include "platform/db/TableUtility.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
 #include "platform/system/MessageSink.h"
@@ -57,9 +58,14 @@ QString uniqueExportName(const QString& name, int firmId, QSet<QString>& taken)
     return result;
 }
 
+QString massExportFolder()
+{
+    return RiskStore->ProgramDir + "/Import_" + QString::number(RiskStore->ProgramNumber);
+}
+
 void exportEveryCompany(const QList<QPair<int, QString>>& companies)
 {
-    const QString folder = RiskStore->ProgramDir + "/Import_" + QString::number(RiskStore->ProgramNumber);
+    const QString folder = massExportFolder();
     QDir().mkpath(folder);
     QSet<QString> taken;
     TExportFirma engine;
@@ -185,6 +191,23 @@ bool TExportFirma::ReduceTemplates(const QString& base, int firmId)
     return true;
 }
 
+// The freed bytes of a copy may still hold rows of other companies, deleted now or long ago:
+// the reduced copies travel written anew with their live rows alone.
+bool TExportFirma::CompactReducedCopies(const QString& base)
+{
+    for (const char* table : {"Firma.DB", "Zagr_0.DB", "DorZagr_0.DB", "KatZagrZagr.DB", "ZagrOpisZagr.DB"}) {
+        if (!FileList.contains(base + "_" + table))
+            continue;
+        try {
+            compactTable(MemberFile(base, table));
+        } catch (const Exception& e) {
+            ErrorText = "Błąd przy przygotowaniu tabeli do eksportu.\r\n" + e.Message();
+            return false;
+        }
+    }
+    return true;
+}
+
 int TExportFirma::Export(const QString& fileName, const int* firmId)
 {
     ErrorText.clear();
@@ -200,7 +223,8 @@ int TExportFirma::Export(const QString& fileName, const int* firmId)
     bool ready = ErrorText.isEmpty();
     if (ready) {
         ClearTempDir();
-        ready = CopyFiles(base) && ReduceCompanyTable(base, *firmId) && ReduceTemplates(base, *firmId);
+        ready = CopyFiles(base) && ReduceCompanyTable(base, *firmId) && ReduceTemplates(base, *firmId)
+             && CompactReducedCopies(base);
     }
     if (!ready) {
         ClearTempDir();

@@ -14,8 +14,11 @@ QString fileSafeCompanyName(const QString& name);
 // letter case and gets the name added).
 QString uniqueExportName(const QString& name, int firmId, QSet<QString>& taken);
 
-// Exports every company of the list (id and short name) without a password into the folder
-// "Import_" + program number beside the program, one file-safe, unique name each.
+// The folder "Import_" + program number beside the program, where the export of every company
+// writes and where the import looks first.
+QString massExportFolder();
+// Exports every company of the list (id and short name) without a password into
+// massExportFolder(), one file-safe, unique name each.
 void exportEveryCompany(const QList<QPair<int, QString>>& companies);
 
 // Writes one company of the data set in use into a company exchange file.
@@ -39,5 +42,6 @@ private:
     bool CopyFiles(const QString& base);
     bool ReduceCompanyTable(const QString& base, int firmId);
     bool ReduceTemplates(const QString& base, int firmId);
+    bool CompactReducedCopies(const QString& base);
     QString MemberFile(const QString& base, const QString& name) const;
 };

@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QUuid>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -70,6 +72,29 @@ QString infoSuffixed(const QString& fileName)
 bool hasZipSuffix(const QString& fileName)
 {
     return fileName.endsWith(".zip", Qt::CaseInsensitive);
+}
+
+const QString folderPrefix = QStringLiteral("wymiana-");
+
+QString exchangeFolder(const QString& programDir)
+{
+    return programDir + "/ImportTmp";
+}
+
+// A lock that only a living owner holds, however long its exchange runs.
+std::unique_ptr<QLockFile> folderLock(const QString& folder)
+{
+    auto lock = std::make_unique<QLockFile>(folder + ".lock");
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// Which file an unpacking came from, so a changed file is unpacked again.
+QString fileStamp(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return info.absoluteFilePath() + "|" + QString::number(info.size()) + "|"
+         + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 } // namespace
@@ -178,18 +203,59 @@ QString withZipSuffix(const QString& fileName)
     return hasZipSuffix(fileName) ? fileName : fileName + ".zip";
 }
 
-TImExBase::TImExBase()
+bool isPlainBaseName(const QString& base)
 {
-    const QString shared = RiskStore->ProgramDir + "/ImportTmp";
-    QDir().mkpath(shared);
-    m_folder = std::make_unique<QTemporaryDir>(shared + "/wymiana-XXXXXX");
-    if (m_folder->isValid())
-        TempDir = m_folder->path() + "/";
-    else
-        ErrorText = "Nie można utworzyć folderu roboczego w " + shared;
+    static const QRegularExpression drive("^[A-Za-z]:");
+    if (base.isEmpty() || base.contains('/') || base.contains('\\') || base.contains("..")
+        || drive.match(base).hasMatch())
+        return false;
+    return std::none_of(base.begin(), base.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
-TImExBase::~TImExBase() = default;
+void removeStaleExchangeFolders(const QString& programDir)
+{
+    // A folder, its lock, or a lock whose folder is gone; the lock's own helper files stay.
+    static const QRegularExpression engineEntry("^(" + folderPrefix + "[^.]+)(\\.lock)?$");
+    const QDir shared(exchangeFolder(programDir));
+    QStringList owners;
+    for (const QString& name : shared.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString owner = engineEntry.match(name).captured(1);
+        if (!owner.isEmpty() && !owners.contains(owner))
+            owners.append(owner);
+    }
+    for (const QString& owner : owners) {
+        const QString folder = shared.filePath(owner);
+        const auto lock = folderLock(folder);
+        if (!lock->tryLock(0))
+            continue;
+        QDir(folder).removeRecursively();
+        lock->unlock();
+    }
+}
+
+TImExBase::TImExBase()
+{
+    const QString shared = exchangeFolder(RiskStore->ProgramDir);
+    QDir().mkpath(shared);
+    removeStaleExchangeFolders(RiskStore->ProgramDir);
+    // The lock comes first, so a folder is never seen without the lock of its living owner.
+    const QString name = folderPrefix + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    auto lock = folderLock(shared + "/" + name);
+    if (lock->tryLock(0) && QDir(shared).mkdir(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        TempDir = shared + "/" + name + "/";
+        m_lock = std::move(lock);
+    } else {
+        ErrorText = "Nie można utworzyć folderu roboczego w " + shared;
+    }
+}
+
+TImExBase::~TImExBase()
+{
+    if (!m_lock)
+        return;
+    QDir(TempDir).removeRecursively();
+    m_lock->unlock();
+}
 
 QString TImExBase::InfoFilePath(const QString& fileName) const
 {
@@ -200,6 +266,17 @@ QStringList TImExBase::MemberNames() const
 {
     static const QRegularExpression lineEnd("\r\n|\n|\r");
     return Info.Pliki.split(lineEnd, Qt::SkipEmptyParts);
+}
+
+QString TImExBase::UnpackedFile(const QString& name) const
+{
+    if (m_entries.contains(name))
+        return TempDir + name;
+    for (const QString& entry : m_entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return TempDir + entry;
+    }
+    return {};
 }
 
 void TImExBase::ShowError(const QString& text) const
@@ -254,7 +331,7 @@ bool TImExBase::UnzipToTemp(const QString& fileName)
     FileName = fileName;
     ClearTempDir();
     try {
-        extractZip(fileName, TempDir);
+        extractZip(fileName, TempDir, {}, {}, {{"*.rsk", "*.db", "*.mb", "*.px", "*.txt", "*.val"}, UnpackLimit});
     } catch (const Exception& e) {
         ClearTempDir();
         ErrorText = e.Message();
@@ -262,11 +339,15 @@ bool TImExBase::UnzipToTemp(const QString& fileName)
     }
     for (const QString& name : filesMatching(TempDir, {"*.val"}))
         QFile::remove(name);
+    m_entries = QDir(TempDir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    m_unpackedFrom = fileStamp(fileName);
     return true;
 }
 
 void TImExBase::ClearTempDir()
 {
+    m_entries.clear();
+    m_unpackedFrom.clear();
     if (TempDir.isEmpty())
         return;
     QDir dir(TempDir);
@@ -283,7 +364,7 @@ int TImExBase::ReadInfo(const QString& fileName)
     FileName = fileName;
     ErrorText.clear();
     Info = TImExInfo();
-    if (hasZipSuffix(fileName)) {
+    if (hasZipSuffix(fileName) && m_unpackedFrom != fileStamp(fileName)) {
         Unpacked = true;
         if (!UnzipToTemp(fileName)) {
             ErrorText = "Błąd przy rozpakowywaniu pliku danych importowanych.\r\n'" + fileName + "'\r\n" + ErrorText;
@@ -292,12 +373,12 @@ int TImExBase::ReadInfo(const QString& fileName)
         }
     }
     const QString path = InfoFilePath(fileName);
-    const QString found = findFileIgnoringCase(TempDir, infoSuffixed(fileName));
-    if (TempDir.isEmpty() || found.isEmpty()) {
+    const QString found = UnpackedFile(infoSuffixed(fileName));
+    if (found.isEmpty()) {
         ErrorText = "Brak pliku informacyjnego.\r\n'" + path + "'.";
         return 0;
     }
-    QFile file(TempDir + found);
+    QFile file(found);
     if (!file.open(QIODevice::ReadOnly)) {
         ErrorText = "Błąd przy otwarciu pliku informacyjnego w trybie do odczytu.\r\n'" + path + "'";
         return 0;
@@ -322,12 +403,16 @@ int TImExBase::CheckImportFile(const QString& fileName)
     if (ReadInfo(fileName) != 0)
         return 2;
     int result = 0;
+    if (!Info.Nazwa.isEmpty() && !isPlainBaseName(Info.Nazwa)) {
+        ErrorText += "\r\nNiedozwolona nazwa w pliku importowanym: '" + Info.Nazwa + "'\r\n";
+        result = 3;
+    }
     const QStringList members = MemberNames();
     QStringList refused, missing;
     for (const QString& member : members) {
-        if (!isExchangeMember(member, Info.Nazwa, Info.Id_firm))
+        if (result == 3 || !isExchangeMember(member, Info.Nazwa, Info.Id_firm))
             refused.append(member);
-        else if (findFileIgnoringCase(TempDir, member).isEmpty())
+        else if (UnpackedFile(member).isEmpty())
             missing.append(TempDir + member);
     }
     if (!refused.isEmpty()) {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class QTemporaryDir;
+class QLockFile;
 
 // The info record of a company exchange file, kept as fields and packed only at the file
 // boundary: 5528 bytes, little-endian, texts in Windows-1250 ending at their first zero byte.
@@ -43,10 +43,17 @@ bool isExchangeMember(const QString& member, const QString& base, int firmId);
 QString exchangeBaseName(const QString& fileName);
 // fileName with ".zip" added when it does not end in it (any case).
 QString withZipSuffix(const QString& fileName);
+// Whether a base name read from an exchange file names nothing but members beside its record:
+// no folder separator, "..", drive letter or control character.
+bool isPlainBaseName(const QString& base);
+
+// Removes the private folders in ImportTmp of programDir that no living engine holds, such as
+// those of a killed export or import with their unreduced copies.
+void removeStaleExchangeFolders(const QString& programDir);
 
 // Base of the exchange engine. Each object works in a private folder of its own inside
 // ImportTmp beside the program, removed with the object, so nothing of one exchange leaks into
-// another.
+// another; a lock file beside the folder tells a living engine's folder from a stale one.
 class TImExBase {
 public:
     TImExBase();
@@ -57,14 +64,16 @@ public:
     // 0 done, 2 the record could not be written or the archive not made (shown in a box).
     int WriteInfo(const QString& fileName);
     // 0 read (or no info file: the record stays zero and ErrorText says why), 1 the archive
-    // could not be unpacked, 2 the record could not be read.
+    // could not be unpacked, 2 the record could not be read. An archive is unpacked once: the
+    // same unchanged file is read again from the private folder.
     int ReadInfo(const QString& fileName);
-    // 0 importable, 1 no file, 2 not readable, 3 members missing or not allowed, 4 wrong count,
-    // 5 no program number or company id.
+    // 0 importable, 1 no file, 2 not readable, 3 base name or members missing or not allowed,
+    // 4 wrong count, 5 no program number or company id.
     int CheckImportFile(const QString& fileName);
     // Packs the record and the listed members alone into a new archive at target.
     bool ZipTempDir(const QString& target);
-    // Empties the private folder and unpacks the archive into it.
+    // Empties the private folder and unpacks the archive into it: plain files of the exchange's
+    // kinds only, UnpackLimit bytes at most.
     bool UnzipToTemp(const QString& fileName);
     void ClearTempDir();
 
@@ -74,6 +83,12 @@ public:
     QString InfoFilePath(const QString& fileName) const;
     // The listed member names of the record.
     QStringList MemberNames() const;
+    // The path of the unpacked entry called name, letter case aside; empty when the archive
+    // brought none of that name.
+    QString UnpackedFile(const QString& name) const;
+
+    // A company's tables stay far below this; an archive unpacking to more is refused.
+    qint64 UnpackLimit = qint64(4) << 30;
 
     bool Unpacked = false;
     QString ErrorText;
@@ -85,7 +100,9 @@ protected:
     void ShowError(const QString& text) const;
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QStringList m_entries;       // the names unpacked into the private folder
+    QString m_unpackedFrom;      // the archive they came from, with its size and time
 };
 
 // The login data of the company table: the current company's row, or the first row when

@@ -17,6 +17,7 @@
 #include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 
+#include "platform/db/TableStaging.h"
 #include "platform/system/Exception.h"
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
@@ -274,7 +275,8 @@ QString importedCompanyFileName(const QString& name, int oldId, int newId)
     return {};
 }
 
-TImportFirma::TImportFirma() = default;
+// The exported tables are only read: nothing of the file is created, upgraded or written to.
+TImportFirma::TImportFirma() : m_readOnly(std::make_unique<ReadOnlyFolderGuard>(TempDir)) {}
 TImportFirma::~TImportFirma() = default;
 
 void TImportFirma::SetPhase(int phase)
@@ -297,8 +299,7 @@ void TImportFirma::SetPosition(double position)
 
 QString TImportFirma::ExportedFile(const QString& name) const
 {
-    const QString found = findFileIgnoringCase(TempDir, Info.Nazwa + "_" + name);
-    return found.isEmpty() ? QString() : TempDir + found;
+    return UnpackedFile(Info.Nazwa + "_" + name);
 }
 
 void TImportFirma::ReadHeader(const QString& fileName)
@@ -367,7 +368,8 @@ bool TImportFirma::Staged(QString& reason)
         reason = "Nie można dopisać przedsiębiorstwa do tabeli przedsiębiorstw.";
         return false;
     }
-    return swap.commit(&reason);
+    // The old set is removed by the swap: the copies must be on disk before it.
+    return syncFolderTree(swap.stagingFolder(), &reason) && swap.commit(&reason);
 }
 
 void TImportFirma::RunPhases()

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ReadOnlyFolderGuard;
 class TDBSession;
 class TNds;
 class TTable;
@@ -94,4 +95,5 @@ private:
     // Every exported Zagr_0 row read and the local row it became.
     QHash<int, int> m_rowIds;
     QList<int> m_neutralRows;
+    std::unique_ptr<ReadOnlyFolderGuard> m_readOnly;
 };

@@ -237,6 +237,11 @@ void TView_KreatorExport::BPriorClick()
 
 void TView_KreatorExport::BExportClick()
 {
+    // Protection without a password would write a file anyone can open.
+    if (CBPasswordProtect->isChecked() && !CBHaslo->isChecked() && EHaslo->text().isEmpty()) {
+        informationBox("Nie wpisano hasła pliku eksportu.\nWpisz hasło albo wyłącz ochronę pliku hasłem.", "Informacja", this);
+        return;
+    }
     {
         HourglassCursor hourglass;
         if (CBDefault->isChecked() && RiskStore->Options) {

@@ -1,5 +1,6 @@
 #include "companies/KreatorImport.h"
 
+#include "companies/ExportFirma.h"
 #include "companies/ImportFirma.h"
 #include "companies/KreatorExport.h"
 #include "companies/Progress.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -222,8 +224,7 @@ void TView_KreatorImport::SpeedButton1Click()
     LData->setText(noInformation);
     MOpis->setPlainText(noInformation);
     LFirmaName->setText(noInformation);
-    const QString start = RiskStore->ProgramDir + "/Import_" + QString::number(RiskStore->DataVersion) + "00";
-    QFileDialog dialog(this, "Import przedsiębiorstwa...", start);
+    QFileDialog dialog(this, "Import przedsiębiorstwa...", massExportFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -296,6 +297,8 @@ void TView_KreatorImport::BImportClick()
             informationBox("Wprowadzono niepoprawne hasło!", "Informacja", this);
             return;
         }
+        if (!AcceptEdition())
+            return;
         if (Engine->ImportName.isEmpty())
             Engine->ImportName = Engine->Info.Nazwa;
         if (contains(Names, Engine->ImportName)) {
@@ -315,13 +318,30 @@ void TView_KreatorImport::BImportClick()
         progress->setWindowTitle("Import przedsiębiorstwa " + Engine->ImportName);
         progress->show();
         Engine->Progress = progress;
+        // The window holds the main window's lock: it goes however the import ends.
+        const auto finish = qScopeGuard([&] {
+            Engine->Progress = nullptr;
+            progress->Finish();
+        });
         HourglassCursor hourglass;
         if (Engine->Import(EFileName->text()) == 0)
             NewFirmId = Engine->NewFirmId;
-        Engine->Progress = nullptr;
-        progress->Finish();
     }
     close();
+}
+
+// A file of a newer edition loses what this one does not know: only with the user's word.
+bool TView_KreatorImport::AcceptEdition()
+{
+    const int edition = Engine->Info.ProgramNumber;
+    if (edition <= RiskStore->ProgramNumber)
+        return true;
+    return askYesNo(QString("Plik importu utworzyła nowsza wersja programu (%1) niż używana (%2).\n"
+                            "Dane, których ta wersja nie zna, nie zostaną zaimportowane.\n"
+                            "Czy zaimportować przedsiębiorstwo?")
+                        .arg(edition)
+                        .arg(RiskStore->ProgramNumber),
+                    "Import przedsiębiorstwa...", MsgIcon::Question, this);
 }
 
 void TView_KreatorImport::P1Click()

@@ -75,4 +75,5 @@ private:
     QWidget* buildPasswordPage();
     void ChooseFile(const QString& path);
     void SaveOptions();
+    bool AcceptEdition();
 };

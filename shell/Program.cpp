@@ -1,5 +1,6 @@
 #include "shell/Program.h"
 
+#include "companies/ImExBase.h"
 #include "data/DataSetSwap.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
@@ -22,6 +23,7 @@ int runDududu(RiskApplication& application)
         // A data-set swap that a crash cut short is finished or undone before anything reads the data.
         DataSetSwap::recover(store.DataDir);
         DataSetSwap::recover(store.ClipBoardDir);
+        removeStaleExchangeFolders(store.ProgramDir);
         store.NdsList->LoadFromFile();
         auto window = std::make_unique<TViewMain>();
         if (window->TerminationRequested())

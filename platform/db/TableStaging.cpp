@@ -27,6 +27,19 @@ bool syncPath(const QString& path, int flags, QString* reason)
 
 } // namespace
 
+bool syncFolderTree(const QString& folder, QString* reason)
+{
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        if (!syncPath(files.next(), O_RDONLY, reason))
+            return false;
+    QDirIterator folders(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        if (!syncPath(folders.next(), O_RDONLY | O_DIRECTORY, reason))
+            return false;
+    return syncPath(folder, O_RDONLY | O_DIRECTORY, reason);
+}
+
 TableStagingFolder::TableStagingFolder(const QString& folder) : m_folder(folder)
 {
     tablestore::setStagingFolder(m_folder, true);
@@ -39,14 +52,5 @@ TableStagingFolder::~TableStagingFolder()
 
 bool TableStagingFolder::Sync(QString* reason) const
 {
-    QDirIterator files(m_folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        if (!syncPath(files.next(), O_RDONLY, reason))
-            return false;
-    // The folders last, so each holds the names of files already on disk.
-    QDirIterator folders(m_folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (folders.hasNext())
-        if (!syncPath(folders.next(), O_RDONLY | O_DIRECTORY, reason))
-            return false;
-    return syncPath(m_folder, O_RDONLY | O_DIRECTORY, reason);
+    return syncFolderTree(m_folder, reason);
 }

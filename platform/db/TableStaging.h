@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// Makes every file under folder and every folder entry durable, the folders last so that each
+// holds the names of files already on disk; false with the reason.
+bool syncFolderTree(const QString& folder, QString* reason = nullptr);
+
 // A fresh folder of new tables that nothing relies on until it is synced whole and put in
 // place, such as a conversion's staging folder. While the scope lasts, tables in it commit
 // without syncing and keep their rollback journal in memory. A crash meanwhile may leave its
@@ -13,7 +17,7 @@ public:
     TableStagingFolder(const TableStagingFolder&) = delete;
     TableStagingFolder& operator=(const TableStagingFolder&) = delete;
 
-    // Makes every file under the folder and every folder entry durable; false with the reason.
+    // syncFolderTree of the folder.
     bool Sync(QString* reason = nullptr) const;
 
 private:

@@ -315,3 +315,32 @@ TableRebuildResult rebuildTable(const QString& path, const TableUtilityProgress&
 {
     return Rebuild(path, progress).run();
 }
+
+void compactTable(const QString& path)
+{
+    const QString what = QStringLiteral("Błąd porządkowania tabeli ") + path;
+    releaseHeldReads();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        throw Exception(what);
+    }
+    Closer closer{db};
+    registerPolishCollation(db);
+    const QString temporary = path + QStringLiteral(".compact");
+    QFile::remove(temporary);
+    try {
+        Statement vacuum(db, QStringLiteral("VACUUM INTO ?"));
+        vacuum.bindVariant(1, temporary);
+        vacuum.step();
+    } catch (const Exception& e) {
+        QFile::remove(temporary);
+        throw Exception(what + QStringLiteral(": ") + e.Message());
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporary);
+        throw Exception(what + QStringLiteral(": nie można podmienić pliku"));
+    }
+    noteChange(path);
+}

@@ -46,3 +46,8 @@ TableVerifyResult verifyTable(const QString& path, const TableUtilityProgress& p
 // when the definition cannot be read or the fresh file cannot be written; the table is then
 // left as it was.
 TableRebuildResult rebuildTable(const QString& path, const TableUtilityProgress& progress = {});
+
+// Writes the table file anew with its live rows alone, so that no byte of a deleted row or of a
+// free page is left in it, and puts it in place of path in one rename. Throws Exception naming
+// the file; the table is then left as it was.
+void compactTable(const QString& path);

@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace exchange_testing;
@@ -186,6 +187,52 @@ TEST_F(ImExCheck, GivesEachRefusalItsCode)
     }
 }
 
+// A record whose base name leads out of the private folder is refused, though a table lies at
+// the spot it leads to.
+TEST_F(ImExCheck, ABaseNameReachingOutsideIsRefused)
+{
+    writeBytes(folder.file("outside/Evil_Firma.DB"), "obca tabela");
+    writeBytes(folder.file("ImportTmp/Evil_Firma.DB"), "obca tabela");
+    const char* bases[] = {"../../outside/Evil", "..\\..\\outside\\Evil", "../Evil", "sub/Evil", "C:Evil", "Evil\x01"};
+    for (const char* base : bases) {
+        SCOPED_TRACE(base);
+        sink.clear();
+        TImExInfo info = record(1);
+        info.Nazwa = QString::fromUtf8(base);
+        info.Pliki = info.Nazwa + "_Firma.DB\r\n";
+        const QString file = archive(info, {});
+        TImExBase engine;
+        EXPECT_EQ(engine.CheckImportFile(file), 3);
+        EXPECT_TRUE(engine.ErrorText.contains("Niedozwolona nazwa w pliku importowanym")) << engine.ErrorText.toStdString();
+    }
+}
+
+TEST_F(ImExCheck, AnArchiveIsUnpackedOnceAndOnlyWithinTheBound)
+{
+    const QStringList both{"Acme_Zagr_12.DB", "Acme_Firma.DB"};
+    const QString file = archive(record(2), both);
+    TImExBase engine;
+    ASSERT_EQ(engine.CheckImportFile(file), 0);
+    writeBytes(engine.TempPath() + "znacznik", "");
+    EXPECT_EQ(engine.CheckImportFile(file), 0);
+    EXPECT_EQ(engine.ReadInfo(file), 0);
+    EXPECT_TRUE(QFileInfo::exists(engine.TempPath() + "znacznik")) << "unpacked again";
+
+    const QString work = folder.makeFolder("duzy");
+    writeBytes(work + "/Acme.rsk", packImExInfo(record(2)));
+    writeBytes(work + "/Acme_Zagr_12.DB", "x");
+    writeBytes(work + "/Acme_Firma.DB", QByteArray(3 << 19, '\0'));
+    writeNewZip(file, {work + "/Acme.rsk", work + "/Acme_Zagr_12.DB", work + "/Acme_Firma.DB"});
+    sink.clear();
+    engine.UnpackLimit = 1 << 20;
+    EXPECT_EQ(engine.CheckImportFile(file), 2);
+    EXPECT_TRUE(engine.ErrorText.startsWith("Błąd przy rozpakowywaniu pliku danych importowanych.\r\n'" + file + "'"))
+        << engine.ErrorText.toStdString();
+    EXPECT_TRUE(engine.ErrorText.contains("ponad 1 MB")) << engine.ErrorText.toStdString();
+    EXPECT_EQ(sink.boxes().size(), 1);
+    EXPECT_TRUE(QDir(engine.TempPath()).isEmpty());
+}
+
 TEST_F(ImExCheck, AnArchiveWithoutItsRecordReportsTheMissingInfoFile)
 {
     const QString path = archive(record(2), {"Acme_Zagr_12.DB", "Acme_Firma.DB"});
@@ -209,4 +256,27 @@ TEST_F(ImExCheck, EveryEngineWorksInItsOwnFolderRemovedWithIt)
         EXPECT_TRUE(QFileInfo(first).isDir());
     }
     EXPECT_FALSE(QFileInfo::exists(first));
+}
+
+// A killed export or import leaves its folder with unreduced copies: the next engine (and the
+// program's start) removes it, but never the folder of an engine still at work.
+TEST_F(ImExCheck, FoldersOfKilledExchangesAreRemovedButNotThoseAtWork)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QDir shared(store->ProgramDir + "/ImportTmp");
+    EXPECT_EXIT(
+        {
+            TImExBase killed;
+            writeBytes(killed.TempPath() + "Acme_Firma.DB", "obie firmy");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    writeBytes(shared.filePath("wymiana-stary/Acme_Firma.DB"), "obie firmy");
+    ASSERT_EQ(shared.entryList({"wymiana-*"}, QDir::Dirs).size(), 2);
+    TImExBase working;
+    const QString own = QFileInfo(working.TempPath().chopped(1)).fileName();
+    const QStringList left{own, own + ".lock"};
+    EXPECT_EQ(shared.entryList({"wymiana-*"}, QDir::AllEntries | QDir::Hidden | QDir::System), left);
+    removeStaleExchangeFolders(store->ProgramDir);
+    EXPECT_EQ(shared.entryList({"wymiana-*"}, QDir::AllEntries | QDir::Hidden | QDir::System), left);
 }

@@ -21,6 +21,8 @@
 #include "platform/system/TextFile.h"
 #include "platform/zip/Zip.h"
 
+#include <sqlite3.h>
+
 using namespace exchange_testing;
 
 namespace {
@@ -177,6 +179,35 @@ TEST_F(CompanyExchange, TheFileHoldsTheExportedCompanyAlone)
     EXPECT_FALSE(archive.contains("obce"));
 }
 
+// Whatever the engine's compile default, no byte of another company leaves with the file:
+// neither its rows deleted from the copies nor what the data's freed space still holds of a
+// company deleted by a build that leaves deleted bytes.
+TEST_F(CompanyExchange, NoByteOfAnotherCompanyTravelsInFreedSpace)
+{
+    store = std::make_unique<TRiskStore>(exporterFolder.path());
+    addRow<TFirmSession>({{"Id_firm", 2}, {"Nazwa", "Usunięta"}, {"Opis", QString("Stara Tajemnica ").repeated(2000)}}, false);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(store->DataDir + "/Firma.db").constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA secure_delete=OFF; DELETE FROM records WHERE Id_firm=2", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QString file = exporterFolder.file("wyjscie/Drugi.zip");
+    TExportFirma engine;
+    const int id = 12;
+    engine.Export(file, &id);
+    TImExBase unpacked;
+    ASSERT_EQ(unpacked.CheckImportFile(file), 0) << unpacked.ErrorText.toStdString();
+    for (const QString& member : unpacked.MemberNames()) {
+        QFile copy(unpacked.UnpackedFile(member));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << member.toStdString();
+        const QByteArray bytes = copy.readAll();
+        for (const char* secret : {"tajne-inne", "Inna Tajna", "Obca czynno", "Stara Tajemnica"})
+            EXPECT_FALSE(bytes.contains(secret)) << member.toStdString() << ": " << secret;
+    }
+}
+
 TEST_F(CompanyExchange, ImportMergesCataloguesAndRepointsEveryReference)
 {
     TImportFirma engine;
@@ -290,6 +321,34 @@ TEST_F(CompanyExchange, AnImportFailingInItsLastPhaseLeavesTheDataFolderByteForB
     EXPECT_TRUE(sink.texts()[0].contains("Acme_ZagrOpisZagr.DB")) << sink.texts()[0].toStdString();
     EXPECT_EQ(folderBytes(store->DataDir), before);
     EXPECT_FALSE(QFileInfo::exists(DataSetSwap::stagingFolderOf(store->DataDir)));
+}
+
+// The swap removes the old set, so a staged file that cannot be made durable before it keeps
+// the data as they were.
+TEST_F(CompanyExchange, AStagedFileThatCannotBeSyncedLeavesTheDataFolderAsItWas)
+{
+    struct Planting : ImportProgress {
+        QString planted;
+        void SetPhase(int phase) override
+        {
+            if (phase != 13)
+                return;
+            planted = RiskStore->CurrentDir + "/Zniknal.db";
+            QFile::link(RiskStore->CurrentDir + "/brak", planted);
+        }
+        void SetMax(double) override {}
+        void SetPosition(double) override {}
+    } progress;
+    const auto before = folderBytes(store->DataDir);
+    TImportFirma engine;
+    engine.Progress = &progress;
+    EXPECT_EQ(importIt(engine), 0);
+    EXPECT_EQ(engine.NewFirmId, -1);
+    ASSERT_FALSE(progress.planted.isEmpty());
+    ASSERT_EQ(sink.texts().size(), 1);
+    EXPECT_TRUE(sink.texts()[0].contains("Nie można zapisać na dysku " + progress.planted)) << sink.texts()[0].toStdString();
+    EXPECT_EQ(folderBytes(store->DataDir), before);
+    EXPECT_FALSE(QFileInfo(store->DataDir + "/Zniknal.db").isSymLink());
 }
 
 TEST(ExportRefusal, ACompanyTableThatCannotBeReducedStopsTheExport)

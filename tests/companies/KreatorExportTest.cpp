@@ -140,3 +140,21 @@ TEST_F(ExportWizard, StaysAtTheFirstStepWithoutAFileAndSavesTheOptionsOnlyWhenAs
     reread.LoadFromRegistry();
     EXPECT_FALSE(reread.ExportPasswordProtect);
 }
+
+TEST_F(ExportWizard, ProtectionWithoutATypedPasswordIsRefused)
+{
+    BoxResponder boxes;
+    auto* wizard = open();
+    const QString file = folder.path() + "/bez hasla.zip";
+    choose(wizard, file);
+    click(wizard->BNext);
+    wizard->CBHaslo->setChecked(false);
+    boxes.expect("Nie wpisano hasła pliku eksportu.\nWpisz hasło albo wyłącz ochronę pliku hasłem.", MsgAnswer::Ok,
+                 "Informacja");
+    click(wizard->BExport);
+    processEvents();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->Step, 2);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    wizard->close();
+}

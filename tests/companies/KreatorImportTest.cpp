@@ -1,8 +1,11 @@
 #include "companies/ExportFirma.h"
+#include "companies/ImportFirma.h"
 #include "companies/KreatorImport.h"
+#include "companies/Progress.h"
 #include "tests/shell/ShellFixture.h"
 
 #include "data/PasswordVerifier.h"
+#include "platform/system/Exception.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -29,6 +32,22 @@ public:
         return 0;
     }
     QList<int> imported;
+};
+
+// Answers every box but makes the first one fail, as an unforeseen error would.
+class FailingFirstBox : public BoxResponder {
+public:
+    MsgAnswer answer(const MessageRequest& request) override
+    {
+        if (!failed) {
+            failed = true;
+            throw Exception("Nieprzewidziany błąd importu");
+        }
+        texts.append(request.text);
+        return MsgAnswer::Ok;
+    }
+    bool failed = false;
+    QStringList texts;
 };
 
 } // namespace
@@ -154,4 +173,63 @@ TEST_F(ImportWizard, ADamagedFileStaysAtTheFirstStep)
     click(wizard->BClose);
     processEvents();
     EXPECT_TRUE(owner->imported.isEmpty());
+}
+
+TEST_F(ImportWizard, TheFileDialogOpensWhereTheExportOfEveryCompanyWrites)
+{
+    store->DataVersion = 60;
+    exportEveryCompany({{current, "Firma"}});
+    auto* wizard = new TView_KreatorImport(owner);
+    showWindow(wizard);
+    QString opened;
+    whenModalShown([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        opened = dialog->directory().absolutePath();
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    wizard->SpeedButton1->click();
+    EXPECT_EQ(opened, massExportFolder());
+    EXPECT_TRUE(QFileInfo::exists(massExportFolder() + "/Firma.zip"));
+}
+
+TEST_F(ImportWizard, AFileOfANewerEditionIsImportedOnlyWhenTheUserSaysSo)
+{
+    store->ProgramNumber = 6200;
+    const QString file = exportFirm("Nowsza", login);
+    store->ProgramNumber = 6100;
+    BoxResponder boxes;
+    auto* wizard = openWith(file);
+    click(wizard->BNext);
+    const QString question = "Plik importu utworzyła nowsza wersja programu (6200) niż używana (6100).\n"
+                             "Dane, których ta wersja nie zna, nie zostaną zaimportowane.\n"
+                             "Czy zaimportować przedsiębiorstwo?";
+    boxes.expect(question, MsgAnswer::No, "Import przedsiębiorstwa...");
+    click(wizard->BImport);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(firmColumn("Nazwa").size(), 2);
+    boxes.expect(question, MsgAnswer::Yes, "Import przedsiębiorstwa...");
+    click(wizard->BImport);
+    processEvents();
+    EXPECT_EQ(firmColumn("Nazwa").last(), "Nowsza");
+}
+
+TEST_F(ImportWizard, AnImportEndingInAnErrorClosesItsProgressWindow)
+{
+    auto* wizard = openWith(exportFirm("Obca", login));
+    click(wizard->BNext);
+    // The unpacked company table is damaged: the import stops and tells so, and that box fails.
+    writeFile(wizard->Engine->TempPath() + "Obca_Firma.DB", "zepsuta tabela");
+    const int locks = main->LockCount;
+    {
+        FailingFirstBox boxes;
+        click(wizard->BImport);
+        processEvents();
+        ASSERT_TRUE(boxes.failed);
+        EXPECT_TRUE(boxes.texts.join("\n").contains("Nieprzewidziany błąd importu")) << boxes.texts.join("\n").toStdString();
+    }
+    for (auto* progress : main->findChildren<TView_Progress*>())
+        EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(main->LockCount, locks);
+    EXPECT_EQ(firmColumn("Nazwa").size(), 2);
 }
