@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include <algorithm>
+
 QString remainingTimeText(qint64 elapsedMs, int position, int maximum)
 {
     const qint64 seconds = position > 0 ? elapsedMs * (maximum - position) / position / 1000 : 0;
@@ -93,9 +95,14 @@ void TQRWaitExport::StepProgress()
         return;
     if (!m_start.isValid())
         m_start.start();
+    const auto filled = [this] { return qint64(Postep->value()) * Postep->width() / std::max(1, Postep->maximum()); };
+    const qint64 filledBefore = filled();
+    const QString timeBefore = LCzas->text();
     Postep->setValue(Postep->value() + 1);
     LCzas->setText(remainingTimeText(m_start.elapsed(), Postep->value(), Postep->maximum()));
-    Refresh();
+    // A repaint shows something new only when the bar grew by a pixel or the time changed.
+    if (filled() != filledBefore || LCzas->text() != timeBefore)
+        Refresh();
 }
 
 void TQRWaitExport::Refresh()

@@ -1,19 +1,26 @@
-// A 1,000-row report table of six columns, one of them with two stacked cells, printed through the
-// table band and exported to a document, against the same texts and frames done by hand.
-// Prints "ratio qrgrid_prepare X" (table band prepared / plain memos and shapes of a sub-detail,
-// goal at most 1.5) and "ratio qrgrid_word X" (export / the same final table built straight with
-// the document writer and saved, goal at most 3). An optional argument sets the row count.
+// A report table of six columns, one of them with two stacked cells, printed through the table
+// band and exported to a document, each against a plain writer of the same rows in the same run.
+// Prints "ratio qrgrid_prepare X": the table band laid out into pages / the same texts and
+// frames measured and drawn with QPainter into page pictures (goal at most 1.5), and
+// "ratio qrgrid_word X": the export / the same table (two rows per model row, the single
+// columns merged down, every cell framed, the same fonts and raised characters) written as RTF
+// by a plain writer and saved (goal at most 2), at 125 and at the full row count, to show the
+// export grows linearly. An optional argument sets the full row count (1,000 unless given).
 
 #include "components/QRGridEx.h"
 #include "components/QRMakeWord.h"
 #include "platform/report/QRShape.h"
-#include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
+#include "platform/word/Markup.h"
+#include "bench/make_company/PlainRtf.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -61,99 +68,121 @@ void fillModel(TQRGridEx& grid, int rows)
     }
 }
 
-// The same texts and frames as plain memos and shapes, moved and refilled for every row.
-std::unique_ptr<TableReport> plainReport(int rows)
+// The same texts and frames laid out by hand: each row's height from its wrapped texts, a new
+// page picture when the row does not fit, every frame and text drawn with QPainter.
+int paintPlain(const TQRGridEx& grid, int rows, QSizeF page)
 {
-    auto table = std::make_unique<TableReport>();
-    auto* band = new TQRSubDetail(&table->report);
-    band->Height = 34;
-    std::vector<TQRMemo*> memos;
-    int left = 0;
-    for (int i = 0; i < kItems; ++i) {
-        const int cells = i == kStacked ? 2 : 1;
-        for (int c = 0; c < cells; ++c) {
-            auto* shape = new TQRShape(band);
-            shape->Left = left;
-            shape->Width = kWidths[i] + 1;
-            shape->Top = cells == 1 ? -1 : -1 + c * 17;
-            shape->Height = cells == 1 ? 35 : 18;
-            shape->BrushColor = Qt::white;
-            auto* memo = new TQRMemo(band);
-            memo->Font = mappedFont("Arial", 8);
-            memo->Left = left + 3;
-            memo->Width = kWidths[i] - 6;
-            memo->Top = shape->Top + 3;
-            memo->Height = 13;
-            memos.push_back(memo);
+    const QFont font = mappedFont("Arial", 8);
+    const QFontMetrics metrics(font);
+    std::vector<std::unique_ptr<QPicture>> pages;
+    QPainter painter;
+    double top = page.height();
+    for (int r = 0; r < rows; ++r) {
+        const TQRRowItem* row = grid.RowAt(r);
+        QList<QRect> frames;
+        QList<QString> texts;
+        double height = 0;
+        int left = 0;
+        for (const auto& item : row->Items) {
+            double y = 0;
+            for (const auto& cell : item->Cells) {
+                const TQRInCell* piece = cell->GetInCell(0);
+                const QRect bounds = metrics.boundingRect(QRect(0, 0, item->Width - 6, 1000), Qt::TextWordWrap, piece->Text);
+                const int cellHeight = bounds.height() + 2;
+                frames.append(QRect(left, int(y), item->Width, cellHeight));
+                texts.append(piece->Text);
+                y += cellHeight;
+            }
+            height = std::max(height, y);
+            left += item->Width;
         }
-        left += kWidths[i];
+        if (top + height > page.height()) {
+            if (painter.isActive())
+                painter.end();
+            pages.push_back(std::make_unique<QPicture>());
+            painter.begin(pages.back().get());
+            painter.setFont(font);
+            top = 0;
+        }
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            const QRect frame = frames.at(i).translated(0, int(top));
+            painter.drawRect(frame);
+            painter.drawText(frame.adjusted(3, 3, -3, -3), Qt::TextWordWrap, texts.at(i));
+        }
+        top += height;
     }
-    auto row = std::make_shared<int>(0);
-    band->OnNeedData = [memos, row, rows](TQRSubDetail*, bool& more) {
-        more = *row < rows;
-        if (!more) {
-            *row = 0;
-            return;
-        }
-        std::size_t m = 0;
-        for (int i = 0; i < kItems; ++i)
-            for (int c = 0; c < (i == kStacked ? 2 : 1); ++c)
-                memos[m++]->Lines = QStringList{cellText(*row, i, c)};
-        ++*row;
-    };
-    return table;
+    if (painter.isActive())
+        painter.end();
+    return int(pages.size());
 }
 
-// The exported table built straight: two document rows per model row, the single columns
-// merged down over both, every cell written as the export writes it.
-void buildDirectly(int rows, const QString& path, double bandWidth)
+QList<PlainRtf::Run> runsOf(const TQRInCell& piece)
 {
-    WordDocument doc;
-    doc.PageSetup().Orientation = WordOrientation::Landscape;
-    const int end = doc.CharactersCount() - 1;
-    WordTable table = doc.AddTable(doc.Range(end, end), rows * 2, kItems);
-    table.Borders().SetEnable(true);
-    const double width = table.ColumnsWidth() * kItems;
-    for (int i = 0; i < kItems; ++i)
-        table.SetColumnWidth(i + 1, kWidths[i] / bandWidth * width);
-    const QFont font = mappedFont("Arial", 8);
+    PlainRtf::Run run;
+    run.font = piece.Font.family();
+    run.size = piece.Font.pointSizeF();
+    run.bold = piece.Font.bold();
+    run.italic = piece.Font.italic();
+    run.color = piece.FontColor;
+    if (!piece.TextDecode || !hasMarkup(piece.Text)) {
+        run.text = piece.Text;
+        return {run};
+    }
+    QList<PlainRtf::Run> runs;
+    for (const MarkedCharacter& marked : decodeMarkup(piece.Text)) {
+        run.text = QString(marked.character);
+        run.vertical = marked.alignment == QTextCharFormat::AlignSuperScript ? 1
+                       : marked.alignment == QTextCharFormat::AlignSubScript ? -1
+                                                                              : 0;
+        runs.append(run);
+    }
+    return runs;
+}
+
+// The exported table written straight as RTF: a model row of n stacked cells becomes n rows, an
+// item with fewer cells has its last one merged down over the rest, every piece its own cell.
+void writePlain(const TQRGridEx& grid, int rows, double tableWidth, const QString& path)
+{
+    PlainRtf rtf(true, 42, 42);
+    const double scale = tableWidth / std::max(1, grid.Width());
     for (int r = 0; r < rows; ++r) {
-        for (int i = 0; i < kItems; ++i)
-            if (i != kStacked)
-                table.Cell(2 * r + 1, i + 1).Merge(table.Cell(2 * r + 2, i + 1));
-        for (int i = 0; i < kItems; ++i) {
-            for (int c = 0; c < (i == kStacked ? 2 : 1); ++c) {
-                WordCell cell = table.Cell(2 * r + 1 + c, i + 1);
-                WordBorders borders = cell.Borders();
-                for (WordBorder side : {WordBorder::Top, WordBorder::Bottom, WordBorder::Left, WordBorder::Right})
-                    borders.SetVisible(side, true);
-                cell.Range().SetOrientation(WordTextOrientation::Horizontal);
-                const QString text = cellText(r, i, c);
-                if (text.contains(QLatin1Char('^'))) {
-                    for (const QChar ch : QString(text).remove(QLatin1Char('^'))) {
-                        WordRange range = cell.Range();
-                        range.SetStart(range.End() - 1);
-                        range.SetText(QString(ch));
-                        range.Font().SetSubscript(false);
-                        range.Font().SetSuperscript(ch == QLatin1Char('3'));
-                    }
-                } else {
-                    cell.Range().SetText(text);
+        const TQRRowItem* row = grid.RowAt(r);
+        int stack = 1;
+        for (const auto& item : row->Items)
+            stack = std::max(stack, item->CellCount());
+        for (int s = 0; s < stack; ++s) {
+            QList<PlainRtf::Cell> cells;
+            QList<const TQRInCell*> pieces;
+            double left = 0;
+            for (const auto& item : row->Items) {
+                const int last = item->CellCount() - 1;
+                const TQRCellEx* cell = item->GetCell(std::min(s, last));
+                const int merge = s < last || last + 1 == stack ? 0 : s == last ? 1 : 2;
+                double x = left;
+                for (int p = 0; p < cell->PieceCount(); ++p) {
+                    const TQRInCell* piece = cell->GetInCell(p);
+                    x = p + 1 == cell->PieceCount() ? left + item->Width * scale : x + std::max(1.0, piece->Width * scale);
+                    PlainRtf::Cell out;
+                    out.right = x;
+                    out.borders[0] = piece->DrawTop;
+                    out.borders[1] = piece->DrawLeft;
+                    out.borders[2] = piece->DrawBottom;
+                    out.borders[3] = piece->DrawRight;
+                    out.merge = merge;
+                    out.shading = piece->Color;
+                    cells.append(out);
+                    pieces.append(merge == 2 ? nullptr : piece);
                 }
-                WordFont cellFont = cell.Range().Font();
-                cellFont.SetBold(false);
-                cellFont.SetItalic(false);
-                cellFont.SetSize(font.pointSizeF());
-                cellFont.SetName(font.family());
-                cellFont.SetColorIndex(1);
-                cellFont.SetUnderline(false);
-                cellFont.SetStrikeThrough(false);
-                cell.Range().Paragraphs().SetAlignment(WordAlignment::Left);
-                cell.Shading().SetBackgroundPatternColorIndex(8);
+                left += item->Width * scale;
             }
+            rtf.rowStart(cells);
+            for (const TQRInCell* piece : pieces)
+                rtf.cellText(piece ? QList<QList<PlainRtf::Run>>{runsOf(*piece)} : QList<QList<PlainRtf::Run>>{},
+                             piece ? int(piece->Alignment) : 0);
+            rtf.rowEnd();
         }
     }
-    doc.SaveAs(path);
+    rtf.save(path);
 }
 
 qint64 timed(const std::function<void()>& work)
@@ -166,6 +195,35 @@ qint64 timed(const std::function<void()>& work)
 
 } // namespace
 
+double fastest(const std::function<void()>& work)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3; ++run)
+        best = std::min(best, timed(work));
+    return best / 1e6;
+}
+
+// Export and plain writer of a table of rows rows; prints both and their ratio.
+double compareDocuments(int rows, const QString& folder)
+{
+    TableReport report;
+    auto* grid = new TQRGridEx(&report.report);
+    fillModel(*grid, rows);
+    grid->PrepareData();
+    const double exported = fastest([&] {
+        TQRMakeWord word(grid);
+        word.OpenDocument();
+        word.ExportGrid(grid);
+        word.SaveAs(folder + "/tabela.rtf");
+        word.CloseDocument();
+    });
+    const double width = 841.9 - 2 * 42.0;
+    const double plain = fastest([&] { writePlain(*grid, rows, width, folder + "/wprost.rtf"); });
+    std::printf("%d rows: export %.1f ms (%.1f us a row), plain RTF writer %.1f ms\n", rows, exported, exported * 1000 / rows,
+                plain);
+    return exported / plain;
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -177,29 +235,20 @@ int main(int argc, char** argv)
     TableReport gridReport;
     auto* grid = new TQRGridEx(&gridReport.report);
     fillModel(*grid, rows);
-    auto plain = plainReport(rows);
-    qint64 ours = std::numeric_limits<qint64>::max();
-    qint64 reference = ours;
-    for (int run = 0; run < 3; ++run) {
-        ours = std::min(ours, timed([&] {
-                            grid->PrepareData();
-                            gridReport.report.Prepare();
-                        }));
-        reference = std::min(reference, timed([&] { plain->report.Prepare(); }));
-    }
-    std::printf("rows %d pages %d / %d\n", rows, gridReport.report.PageCount(), plain->report.PageCount());
-    std::printf("prepare %.1f ms, plain %.1f ms\n", ours / 1e6, reference / 1e6);
-    std::printf("ratio qrgrid_prepare %.2f\n", double(ours) / double(reference));
-
-    const qint64 exported = timed([&] {
-        TQRMakeWord word(grid);
-        word.OpenDocument();
-        word.ExportGrid(grid);
-        word.SaveAs(folder.filePath("tabela.rtf"));
-        word.CloseDocument();
+    const QSizeF page(1050, 680); // A4 across, less the margins, in layout pixels
+    int plainPages = 0;
+    const double prepared = fastest([&] {
+        grid->PrepareData();
+        gridReport.report.Prepare();
     });
-    const qint64 direct = timed([&] { buildDirectly(rows, folder.filePath("wprost.rtf"), grid->Width()); });
-    std::printf("export %.1f ms, direct %.1f ms\n", exported / 1e6, direct / 1e6);
-    std::printf("ratio qrgrid_word %.2f\n", double(exported) / double(direct));
+    const double painted = fastest([&] { plainPages = paintPlain(*grid, rows, page); });
+    std::printf("rows %d pages %d / %d\n", rows, gridReport.report.PageCount(), plainPages);
+    std::printf("prepare %.1f ms, plain QPainter pages %.1f ms\n", prepared, painted);
+    std::printf("ratio qrgrid_prepare %.2f\n", prepared / painted);
+
+    const double small = compareDocuments(std::min(rows, 125), folder.path());
+    std::printf("ratio qrgrid_word_125 %.2f\n", small);
+    const double full = compareDocuments(rows, folder.path());
+    std::printf("ratio qrgrid_word %.2f\n", full);
     return 0;
 }

@@ -102,6 +102,15 @@ int RtfEmitter::colorIndex(const QColor& color)
 
 QByteArray RtfEmitter::charFormat(const QTextCharFormat& format)
 {
+    if (!m_lastCharWords.isEmpty() && format == m_lastChar)
+        return m_lastCharWords;
+    m_lastChar = format;
+    m_lastCharWords = charWords(format);
+    return m_lastCharWords;
+}
+
+QByteArray RtfEmitter::charWords(const QTextCharFormat& format)
+{
     const QStringList families = format.fontFamilies().toStringList();
     QByteArray out = "\\f" + number(fontIndex(families.isEmpty() ? QString() : families.first()));
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : m_defaultSize;
@@ -126,6 +135,16 @@ QByteArray RtfEmitter::charFormat(const QTextCharFormat& format)
 }
 
 QByteArray RtfEmitter::paragraphFormat(const QTextBlockFormat& format, bool inTable)
+{
+    if (!m_lastBlockWords.isEmpty() && inTable == m_lastBlockInTable && format == m_lastBlock)
+        return m_lastBlockWords;
+    m_lastBlock = format;
+    m_lastBlockInTable = inTable;
+    m_lastBlockWords = paragraphWords(format, inTable);
+    return m_lastBlockWords;
+}
+
+QByteArray RtfEmitter::paragraphWords(const QTextBlockFormat& format, bool inTable) const
 {
     QByteArray out = "\\pard";
     if (inTable)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextFormat>
 #include <QTextListFormat>
 
@@ -44,12 +45,21 @@ public:
     int colorIndex(const QColor& color);
 
 private:
+    QByteArray charWords(const QTextCharFormat& format);
+    QByteArray paragraphWords(const QTextBlockFormat& format, bool inTable) const;
     int fontIndex(const QString& family);
     int twipsOf(double length) const;
 
     QString m_defaultFamily;
     double m_defaultSize;
     double m_twipsPerLength;
+    // The last formats written and their control words: runs and paragraphs in a row mostly
+    // share their formats, and the words cost more to make than to compare.
+    QTextCharFormat m_lastChar;
+    QByteArray m_lastCharWords;
+    QTextBlockFormat m_lastBlock;
+    bool m_lastBlockInTable = false;
+    QByteArray m_lastBlockWords;
     QList<QString> m_fonts;
     QList<QColor> m_colors;
     struct List {

@@ -23,36 +23,42 @@ QColor wordColor(int colorIndex)
 
 namespace {
 
-// The layout entries whose text or mark lies in [start, end], the paragraph of a collapsed range included.
+// The paragraphs whose text or mark lies in [start, end], the paragraph of a collapsed range included.
 template <typename Visit>
-void forParagraphs(const WordLayout& layout, int start, int end, Visit visit)
+void forParagraphs(const WordModel& model, WordStory& story, int start, int end, Visit visit)
 {
-    for (const WordLayout::Paragraph& p : layout.paragraphs) {
-        const int mark = p.start + p.paragraph->length();
-        if (start == end ? (start >= p.start && start <= mark) : (p.start < end && mark >= start))
-            visit(p);
-        if (start == end && start >= p.start && start <= mark)
-            return;
-    }
+    model.walk(story, start, end, {[&](const WordPlace& p) {
+                                       const int mark = p.start + p.paragraph->length();
+                                       const bool holds = start >= p.start && start <= mark;
+                                       if (start == end ? holds : (p.start < end && mark >= start))
+                                           visit(p);
+                                       return !(start == end && holds);
+                                   },
+                                   {},
+                                   {}});
 }
 
 // Cells whose mark lies in the range.
-QList<CellPtr> cellsWithMarkIn(const WordLayout& layout, int start, int end)
+QList<CellPtr> cellsWithMarkIn(const WordModel& model, WordStory& story, int start, int end)
 {
     QList<CellPtr> cells;
-    for (const WordLayout::Cell& c : layout.cells)
-        if (c.end - 1 >= start && c.end - 1 < end)
-            cells.append(c.cell);
+    model.walk(story, start, end, {{}, [&](const WordCellPlace& c) {
+                                       if (c.end - 1 >= start && c.end - 1 < end)
+                                           cells.append(c.cell);
+                                   },
+                                   {}});
     return cells;
 }
 
 // Cells the range touches; a collapsed range touches the cell it stands in.
-QList<CellPtr> cellsTouched(const WordLayout& layout, int start, int end)
+QList<CellPtr> cellsTouched(const WordModel& model, WordStory& story, int start, int end)
 {
     QList<CellPtr> cells;
-    for (const WordLayout::Cell& c : layout.cells)
-        if (start == end ? (start >= c.start && start < c.end) : (c.start < end && c.end > start))
-            cells.append(c.cell);
+    model.walk(story, start, end, {{}, [&](const WordCellPlace& c) {
+                                       if (start == end ? (start >= c.start && start < c.end) : (c.start < end && c.end > start))
+                                           cells.append(c.cell);
+                                   },
+                                   {}});
     return cells;
 }
 
@@ -97,9 +103,8 @@ WordFont::WordFont(WordModel* model, WordStory* story, int start, int end, bool 
 template <typename Change>
 void WordFont::apply(Change change)
 {
-    const WordLayout& layout = m_model->layout(*m_story);
     if (m_selection && m_start == m_end) {
-        const WordLayout::Paragraph& at = layout.paragraphAt(m_start);
+        const WordPlace at = m_model->paragraphAt(*m_story, m_start);
         if (!m_story->pendingFormat || m_story->pendingAt != m_start)
             m_story->pendingFormat = at.paragraph->formatAt(m_start - at.start);
         m_story->pendingAt = m_start;
@@ -108,7 +113,7 @@ void WordFont::apply(Change change)
             change(at.paragraph->markFormat);
         return;
     }
-    forParagraphs(layout, m_start, m_end, [&](const WordLayout::Paragraph& p) {
+    forParagraphs(*m_model, *m_story, m_start, m_end, [&](const WordPlace& p) {
         const int length = p.paragraph->length();
         const int from = std::clamp(m_start - p.start, 0, length);
         const int to = std::clamp(m_end - p.start, 0, length);
@@ -198,7 +203,7 @@ WordParagraphs::WordParagraphs(WordModel* model, WordStory* story, int start, in
 template <typename Change>
 void WordParagraphs::apply(Change change)
 {
-    forParagraphs(m_model->layout(*m_story), m_start, m_end, [&](const WordLayout::Paragraph& p) { change(p.paragraph->format); });
+    forParagraphs(*m_model, *m_story, m_start, m_end, [&](const WordPlace& p) { change(p.paragraph->format); });
 }
 
 void WordParagraphs::SetAlignment(WordAlignment alignment)
@@ -236,8 +241,7 @@ WordShading::WordShading(WordModel* model, WordStory* story, int start, int end,
 void WordShading::SetBackgroundPatternColorIndex(int colorIndex)
 {
     const QColor color = wordColor(colorIndex);
-    const WordLayout& layout = m_model->layout(*m_story);
-    const QList<CellPtr> cells = cellsWithMarkIn(layout, m_start, m_end);
+    const QList<CellPtr> cells = cellsWithMarkIn(*m_model, *m_story, m_start, m_end);
     if (!cells.isEmpty()) {
         for (const CellPtr& cell : cells)
             cell->shading = color;
@@ -260,14 +264,14 @@ void WordBorders::SetEnable(bool on)
 
 void WordBorders::SetVisible(WordBorder side, bool visible)
 {
-    const WordLayout& layout = m_model->layout(*m_story);
-    const QList<CellPtr> cells = cellsTouched(layout, m_start, m_end);
+    const QList<CellPtr> cells = cellsTouched(*m_model, *m_story, m_start, m_end);
     if (!cells.isEmpty()) {
         for (const CellPtr& cell : cells)
             cell->borders[sideIndex(side)] = visible;
         return;
     }
-    forParagraphs(layout, m_start, m_end, [&](const WordLayout::Paragraph& p) { p.paragraph->borders[sideIndex(side)] = visible; });
+    forParagraphs(*m_model, *m_story, m_start, m_end,
+                  [&](const WordPlace& p) { p.paragraph->borders[sideIndex(side)] = visible; });
 }
 
 // ---- bookmarks
@@ -356,7 +360,7 @@ WordRange::WordRange(WordModel* model, WordStory* story, int start, int end)
 
 void WordRange::clampToStory()
 {
-    const int length = m_model->layout(*m_story).length;
+    const int length = m_model->storyLength(*m_story);
     m_start = std::clamp(m_start, 0, length);
     m_end = std::clamp(m_end, m_start, length);
 }
@@ -377,16 +381,20 @@ void WordRange::SetEnd(int position)
 
 QString WordRange::Text() const
 {
-    const WordLayout& layout = m_model->layout(*m_story);
-    QString all(layout.length, QLatin1Char('\r'));
-    for (const WordLayout::Paragraph& p : layout.paragraphs) {
-        const QString text = p.paragraph->text();
-        for (qsizetype i = 0; i < text.size(); ++i)
-            all[p.start + i] = text.at(i);
-    }
-    for (int mark : layout.rowMarks)
-        all[mark] = QLatin1Char('\a');
-    return all.mid(m_start, m_end - m_start);
+    QString text(m_end - m_start, QLatin1Char('\r'));
+    const auto put = [&](int position, QChar ch) {
+        if (position >= m_start && position < m_end)
+            text[position - m_start] = ch;
+    };
+    m_model->walk(*m_story, m_start, m_end, {[&](const WordPlace& p) {
+                                                 const QString own = p.paragraph->text();
+                                                 for (qsizetype i = 0; i < own.size(); ++i)
+                                                     put(p.start + int(i), own.at(i));
+                                                 return true;
+                                             },
+                                             {},
+                                             [&](int mark) { put(mark, QLatin1Char('\a')); }});
+    return text;
 }
 
 void WordRange::SetText(const QString& text)
@@ -450,7 +458,7 @@ WordBookmarks WordRange::Bookmarks()
 
 void WordRange::SetOrientation(WordTextOrientation orientation)
 {
-    for (const CellPtr& cell : cellsTouched(m_model->layout(*m_story), m_start, m_end))
+    for (const CellPtr& cell : cellsTouched(*m_model, *m_story, m_start, m_end))
         cell->direction = static_cast<int>(orientation);
 }
 
@@ -488,7 +496,7 @@ WordDocument::~WordDocument() = default;
 
 int WordDocument::CharactersCount() const
 {
-    return m_model->layout(m_model->main).length;
+    return m_model->storyLength(m_model->main);
 }
 
 WordRange WordDocument::Range(int start, int end)
@@ -540,12 +548,12 @@ WordSelection& WordDocument::Selection()
 
 WordRange WordDocument::HeaderRange()
 {
-    return WordRange(m_model.get(), &m_model->header, 0, m_model->layout(m_model->header).length);
+    return WordRange(m_model.get(), &m_model->header, 0, m_model->storyLength(m_model->header));
 }
 
 WordRange WordDocument::FooterRange()
 {
-    return WordRange(m_model.get(), &m_model->footer, 0, m_model->layout(m_model->footer).length);
+    return WordRange(m_model.get(), &m_model->footer, 0, m_model->storyLength(m_model->footer));
 }
 
 void WordDocument::AddPageNumbers(WordPageNumberAlignment alignment, bool firstPage)

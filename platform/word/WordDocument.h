@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 // A word-processor document built in memory through the small part of the Word object model
 // that the document writers drive, and saved as RTF that Word and LibreOffice Writer open.
@@ -232,11 +233,15 @@ public:
 
 private:
     friend class WordTable;
-    WordCell(WordModel* model, std::shared_ptr<WordTableData> table, std::shared_ptr<WordCellData> cell);
+    WordCell(WordModel* model, std::shared_ptr<WordTableData> table, std::shared_ptr<WordCellData> cell, int row);
     void check() const;
+    // The cell's row and column; the row is looked for from where the cell was last seen.
+    std::pair<int, int> place() const;
+    void changedRows(int first, int before, int after) const;
     WordModel* m_model = nullptr;
     std::shared_ptr<WordTableData> m_table;
     std::shared_ptr<WordCellData> m_cell;
+    mutable int m_row = 0;
 };
 
 class WordTable {

@@ -122,95 +122,229 @@ ParagraphPtr newEmptyParagraph(const WordParagraph& like)
     return paragraph;
 }
 
-// ---- layout
+// ---- positions
 
-const WordLayout::Paragraph& WordLayout::paragraphAt(int position) const
+int cellLength(const WordCellData& cell)
 {
-    // The last paragraph starting at or before position holds it, unless position is a row mark.
-    auto after = std::upper_bound(paragraphs.begin(), paragraphs.end(), position,
-                                  [](int pos, const Paragraph& p) { return pos < p.start; });
-    if (after != paragraphs.begin()) {
-        const Paragraph& before = *(after - 1);
-        if (position <= before.start + before.paragraph->length())
-            return before;
-    }
-    return after != paragraphs.end() ? *after : paragraphs.last();
+    int length = 0;
+    for (const ParagraphPtr& paragraph : cell.paragraphs)
+        length += paragraph->length() + 1;
+    return length;
+}
+
+int rowLength(const WordRowData& row)
+{
+    int length = 1; // the row mark
+    for (const CellPtr& cell : row.cells)
+        length += cellLength(*cell);
+    return length;
+}
+
+int rowOf(const WordTableData& table, const CellPtr& cell, int near)
+{
+    const int rows = int(table.rows.size());
+    near = std::clamp(near, 0, std::max(0, rows - 1));
+    for (int distance = 0; distance < rows; ++distance)
+        for (int row : {near - distance, near + distance})
+            if (row >= 0 && row < rows && table.rows.at(row).cells.contains(cell))
+                return row;
+    return -1;
 }
 
 namespace {
 
-WordLayout computeLayout(const WordStory& story)
+int blockLength(const WordModel& model, const WordBlock& block)
 {
-    WordLayout layout;
-    int position = 0;
-    for (qsizetype b = 0; b < story.blocks.size(); ++b) {
-        const WordBlock& block = story.blocks.at(b);
-        if (block.paragraph) {
-            const bool last = b + 1 == story.blocks.size();
-            const bool beforeTable = !last && story.blocks.at(b + 1).table;
-            layout.paragraphs.append({block.paragraph, position, nullptr, nullptr, last, beforeTable});
-            position += block.paragraph->length() + 1;
-            continue;
-        }
-        const int tableStart = position;
-        for (qsizetype r = 0; r < block.table->rows.size(); ++r) {
-            const QList<CellPtr>& cells = block.table->rows.at(r).cells;
-            for (qsizetype c = 0; c < cells.size(); ++c) {
-                const int cellStart = position;
-                const QList<ParagraphPtr>& paragraphs = cells.at(c)->paragraphs;
-                for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-                    layout.paragraphs.append({paragraphs.at(p), position, cells.at(c), block.table, p + 1 == paragraphs.size(), false});
-                    position += paragraphs.at(p)->length() + 1;
-                }
-                layout.cells.append({cells.at(c), block.table, int(r), int(c), cellStart, position});
-            }
-            layout.rowMarks.append(position);
-            position += 1;
-        }
-        layout.tables.append({block.table, tableStart, position});
-    }
-    layout.length = position;
-    return layout;
+    return block.paragraph ? block.paragraph->length() + 1 : model.tableLength(*block.table);
 }
 
-// Moves what follows the paragraph starting at start by delta characters, after text was
-// typed into or removed from it, so the layout need not be made anew.
-void shiftLayout(WordLayout& layout, int start, int delta)
+// The start of part, counting on from the last start known.
+template <typename LengthOf>
+int partStart(WordPartIndex& index, int count, int part, LengthOf lengthOf)
 {
-    for (WordLayout::Paragraph& p : layout.paragraphs)
-        if (p.start > start)
-            p.start += delta;
-    for (WordLayout::Cell& c : layout.cells) {
-        if (c.start > start)
-            c.start += delta;
-        if (c.end > start)
-            c.end += delta;
+    if (index.starts.size() != count)
+        index.starts.resize(count);
+    index.valid = std::min(index.valid, count);
+    if (index.valid == 0 && count > 0) {
+        index.starts[0] = 0;
+        index.valid = 1;
     }
-    for (int& mark : layout.rowMarks)
-        if (mark > start)
-            mark += delta;
-    for (WordLayout::Table& t : layout.tables) {
-        if (t.start > start)
-            t.start += delta;
-        if (t.end > start)
-            t.end += delta;
+    while (index.valid <= part) {
+        index.starts[index.valid] = index.starts[index.valid - 1] + lengthOf(index.valid - 1);
+        ++index.valid;
     }
-    layout.length += delta;
+    return index.starts[part];
+}
+
+// The last part starting at or before position (0 when none).
+template <typename LengthOf>
+int partAt(WordPartIndex& index, int count, int position, LengthOf lengthOf)
+{
+    if (count == 0)
+        return 0;
+    partStart(index, count, 0, lengthOf);
+    if (index.starts[index.valid - 1] <= position) {
+        int part = index.valid - 1;
+        while (part + 1 < count && partStart(index, count, part + 1, lengthOf) <= position)
+            ++part;
+        return part;
+    }
+    const auto after = std::upper_bound(index.starts.begin(), index.starts.begin() + index.valid, position);
+    return std::max(0, int(after - index.starts.begin()) - 1);
 }
 
 } // namespace
 
-const WordLayout& WordModel::layout(const WordStory& story) const
+int WordModel::tableLength(WordTableData& table) const
 {
-    if (!story.layoutCache)
-        const_cast<WordStory&>(story).layoutCache = std::make_unique<WordLayout>(computeLayout(story));
-    return *story.layoutCache;
+    if (table.index.length < 0) {
+        const int rows = int(table.rows.size());
+        table.index.length = rows == 0 ? 0 : rowStart(table, rows - 1) + rowLength(table.rows.last());
+    }
+    return table.index.length;
 }
 
-void WordModel::invalidateLayouts()
+int WordModel::rowStart(WordTableData& table, int row) const
 {
-    for (WordStory* story : {&main, &header, &footer})
-        story->layoutCache.reset();
+    return partStart(table.index, int(table.rows.size()), row, [&](int r) { return rowLength(table.rows.at(r)); });
+}
+
+int WordModel::storyLength(WordStory& story) const
+{
+    if (story.index.length < 0) {
+        const int blocks = int(story.blocks.size());
+        story.index.length = blockStart(story, blocks - 1) + blockLength(*this, story.blocks.last());
+    }
+    return story.index.length;
+}
+
+int WordModel::blockStart(WordStory& story, int block) const
+{
+    return partStart(story.index, int(story.blocks.size()), block,
+                     [&](int b) { return blockLength(*this, story.blocks.at(b)); });
+}
+
+void WordModel::changed(WordStory& story, int block, int row, int delta)
+{
+    if (row >= 0)
+        story.blocks.at(block).table->index.changedAt(row, delta);
+    story.index.changedAt(block, delta);
+}
+
+namespace {
+
+// Visits the cells of one table row, starting at position, that reach from start to end, and
+// the row mark when the walk gets there; false when the visitor stopped.
+bool walkRow(const TablePtr& table, int block, int row, int position, int from, int to, const WordVisitor& visit)
+{
+    const QList<CellPtr>& cells = table->rows.at(row).cells;
+    for (const CellPtr& cell : cells) {
+        if (position > to)
+            return true;
+        const int start = position;
+        if (const int length = cellLength(*cell); position + length < from) {
+            position += length;
+            continue;
+        }
+        for (qsizetype p = 0; p < cell->paragraphs.size(); ++p) {
+            const ParagraphPtr& paragraph = cell->paragraphs.at(p);
+            if (visit.paragraph
+                && !visit.paragraph({paragraph, position, cell, table, block, row, p + 1 == cell->paragraphs.size(), false}))
+                return false;
+            position += paragraph->length() + 1;
+        }
+        if (visit.cell)
+            visit.cell({cell, block, row, start, position});
+    }
+    if (visit.rowMark)
+        visit.rowMark(position);
+    return true;
+}
+
+} // namespace
+
+void WordModel::walk(WordStory& story, int start, int end, const WordVisitor& visit) const
+{
+    const int blocks = int(story.blocks.size());
+    const auto lengthOf = [&](int b) { return blockLength(*this, story.blocks.at(b)); };
+    for (int b = partAt(story.index, blocks, start, lengthOf); b < blocks; ++b) {
+        const int blockPosition = blockStart(story, b);
+        if (blockPosition > end)
+            return;
+        const WordBlock& block = story.blocks.at(b);
+        if (block.paragraph) {
+            const bool last = b + 1 == blocks;
+            const bool beforeTable = !last && story.blocks.at(b + 1).table;
+            if (visit.paragraph && !visit.paragraph({block.paragraph, blockPosition, nullptr, nullptr, b, -1, last, beforeTable}))
+                return;
+            continue;
+        }
+        WordTableData& table = *block.table;
+        const int rows = int(table.rows.size());
+        const auto rowLengthOf = [&](int r) { return rowLength(table.rows.at(r)); };
+        for (int r = partAt(table.index, rows, start - blockPosition, rowLengthOf); r < rows; ++r) {
+            const int rowPosition = blockPosition + rowStart(table, r);
+            if (rowPosition > end)
+                return;
+            if (!walkRow(block.table, b, r, rowPosition, start, end, visit))
+                return;
+        }
+    }
+}
+
+WordPlace WordModel::paragraphAt(WordStory& story, int position) const
+{
+    std::optional<WordPlace> found;
+    walk(story, position, position + 1, {[&](const WordPlace& p) {
+                                            if (p.start + p.paragraph->length() >= position) {
+                                                found = p;
+                                                return false;
+                                            }
+                                            return true;
+                                        },
+                                        {},
+                                        {}});
+    if (found)
+        return *found;
+    // Past the end: the story's last paragraph.
+    walk(story, storyLength(story) - 1, storyLength(story), {[&](const WordPlace& p) {
+                                                              found = p;
+                                                              return true;
+                                                          },
+                                                          {},
+                                                          {}});
+    return *found;
+}
+
+int WordModel::blockOf(const TablePtr& table) const
+{
+    if (table->story && table->block >= 0 && table->block < table->story->blocks.size()
+        && table->story->blocks.at(table->block).table == table)
+        return table->block;
+    for (const WordStory* story : {&main, &header, &footer})
+        for (qsizetype b = 0; b < story->blocks.size(); ++b)
+            if (story->blocks.at(b).table == table) {
+                table->story = const_cast<WordStory*>(story);
+                table->block = int(b);
+                return int(b);
+            }
+    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: tabela została usunięta"));
+}
+
+WordStory& WordModel::storyOf(const TablePtr& table) const
+{
+    blockOf(table);
+    return *table->story;
+}
+
+int WordModel::cellStart(const TablePtr& table, int row, int column) const
+{
+    WordStory& story = storyOf(table);
+    int position = blockStart(story, blockOf(table)) + rowStart(*table, row);
+    const QList<CellPtr>& cells = table->rows.at(row).cells;
+    for (int c = 0; c < column; ++c)
+        position += cellLength(*cells.at(c));
+    return position;
 }
 
 // ---- model
@@ -224,26 +358,6 @@ void initStory(WordStory& story)
     paragraph->markFormat.setFontFamilies({QStringLiteral("Times New Roman")});
     paragraph->markFormat.setFontPointSize(12);
     story.blocks.append(WordBlock{paragraph, nullptr});
-}
-
-// The list that holds paragraph, with its index there.
-struct Container {
-    QList<ParagraphPtr>* cellParagraphs = nullptr;
-    qsizetype index = -1;
-};
-
-Container containerOf(WordStory& story, const ParagraphPtr& paragraph, const CellPtr& cell)
-{
-    Container container;
-    if (cell) {
-        container.cellParagraphs = &cell->paragraphs;
-        container.index = cell->paragraphs.indexOf(paragraph);
-        return container;
-    }
-    for (qsizetype i = 0; i < story.blocks.size(); ++i)
-        if (story.blocks.at(i).paragraph == paragraph)
-            container.index = i;
-    return container;
 }
 
 QString normalisedBreaks(QString text)
@@ -287,18 +401,18 @@ double WordModel::textWidth() const
     return std::max(36.0, paperSize().width() - pageSetup.LeftMargin - pageSetup.RightMargin);
 }
 
-QList<ParagraphPtr> paragraphsOf(const WordBlock& block)
+namespace {
+
+// The paragraphs that hold the paragraph of at, and where it stands among them.
+QList<ParagraphPtr>& cellParagraphs(const WordPlace& at, qsizetype& index)
 {
-    if (block.paragraph)
-        return {block.paragraph};
-    QList<ParagraphPtr> all;
-    for (const WordRowData& row : block.table->rows)
-        for (const CellPtr& cell : row.cells)
-            all += cell->paragraphs;
-    return all;
+    index = at.cell->paragraphs.indexOf(at.paragraph);
+    return at.cell->paragraphs;
 }
 
-ParagraphPtr WordModel::splitParagraph(WordStory& story, const WordLayout::Paragraph& at, int offset)
+} // namespace
+
+ParagraphPtr WordModel::splitParagraph(WordStory& story, WordPlace& at, int offset)
 {
     ParagraphPtr tail = at.paragraph->splitAt(offset);
     for (WordBookmarkData& bookmark : bookmarks)
@@ -307,12 +421,17 @@ ParagraphPtr WordModel::splitParagraph(WordStory& story, const WordLayout::Parag
                 anchor->paragraph = tail;
                 anchor->offset -= offset;
             }
-    const Container container = containerOf(story, at.paragraph, at.cell);
-    if (container.cellParagraphs)
-        container.cellParagraphs->insert(container.index + 1, tail);
-    else
-        story.blocks.insert(container.index + 1, WordBlock{tail, nullptr});
-    invalidateLayouts();
+    if (at.cell) {
+        qsizetype index = 0;
+        cellParagraphs(at, index).insert(index + 1, tail);
+    } else {
+        story.blocks.insert(at.block + 1, WordBlock{tail, nullptr});
+    }
+    changed(story, at.block, at.row, 1);
+    at.paragraph = tail;
+    at.start += offset + 1;
+    if (!at.cell)
+        ++at.block;
     return tail;
 }
 
@@ -321,13 +440,13 @@ int WordModel::insertText(WordStory& story, int position, const QString& text, c
     const QString normalised = normalisedBreaks(text);
     if (normalised.isEmpty())
         return 0;
-    WordLayout::Paragraph at = layout(story).paragraphAt(position);
+    WordPlace at = paragraphAt(story, position);
     int offset = std::clamp(position - at.start, 0, at.paragraph->length());
     const QTextCharFormat charFormat = format ? *format : at.paragraph->formatAt(offset);
     const QStringList pieces = normalised.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0) {
-            at.paragraph = splitParagraph(story, at, offset);
+            splitParagraph(story, at, offset);
             offset = 0;
         }
         const QString& piece = pieces.at(i);
@@ -337,30 +456,34 @@ int WordModel::insertText(WordStory& story, int position, const QString& text, c
                 if (anchor->paragraph.lock() == at.paragraph && anchor->offset > offset)
                     anchor->offset += static_cast<int>(piece.size());
         offset += static_cast<int>(piece.size());
+        changed(story, at.block, at.row, static_cast<int>(piece.size()));
     }
-    if (pieces.size() == 1 && story.layoutCache)
-        shiftLayout(*story.layoutCache, at.start, static_cast<int>(normalised.size()));
-    else
-        invalidateLayouts();
     return static_cast<int>(normalised.size());
 }
 
 int WordModel::removeText(WordStory& story, int start, int end)
 {
-    const WordLayout& layout = this->layout(story);
-    bool changed = false;
-    int kept = static_cast<int>(std::count_if(layout.rowMarks.begin(), layout.rowMarks.end(),
-                                              [&](int mark) { return mark >= start && mark < end; }));
-    for (qsizetype i = layout.paragraphs.size() - 1; i >= 0; --i) {
-        const WordLayout::Paragraph& entry = layout.paragraphs.at(i);
+    QList<WordPlace> places;
+    int kept = 0;
+    walk(story, start, end, {[&](const WordPlace& p) {
+                                 places.append(p);
+                                 return true;
+                             },
+                             {},
+                             [&](int mark) {
+                                 if (mark >= start && mark < end)
+                                     ++kept;
+                             }});
+    for (qsizetype i = places.size() - 1; i >= 0; --i) {
+        const WordPlace& entry = places.at(i);
         const int mark = entry.start + entry.paragraph->length();
         if (mark < start || entry.start >= end)
             continue;
         const int from = std::max(start, entry.start) - entry.start;
         const int to = std::min(end, mark) - entry.start;
         if (to > from) {
-            changed = true;
             entry.paragraph->remove(from, to);
+            changed(story, entry.block, entry.row, from - to);
             for (WordBookmarkData& bookmark : bookmarks)
                 for (WordAnchor* anchor : {&bookmark.start, &bookmark.end})
                     if (anchor->paragraph.lock() == entry.paragraph && anchor->offset > from)
@@ -372,8 +495,9 @@ int WordModel::removeText(WordStory& story, int start, int end)
             ++kept; // cell marks, the final mark and the mark before a table stay
             continue;
         }
-        changed = true;
-        const ParagraphPtr next = layout.paragraphs.at(i + 1).paragraph;
+        qsizetype index = entry.block;
+        QList<ParagraphPtr>* inCell = entry.cell ? &cellParagraphs(entry, index) : nullptr;
+        const ParagraphPtr next = inCell ? inCell->at(index + 1) : story.blocks.at(index + 1).paragraph;
         const int length = entry.paragraph->length();
         entry.paragraph->append(*next);
         for (WordBookmarkData& bookmark : bookmarks)
@@ -382,14 +506,12 @@ int WordModel::removeText(WordStory& story, int start, int end)
                     anchor->paragraph = entry.paragraph;
                     anchor->offset += length;
                 }
-        const Container container = containerOf(story, next, entry.cell);
-        if (container.cellParagraphs)
-            container.cellParagraphs->removeAt(container.index);
+        if (inCell)
+            inCell->removeAt(index + 1);
         else
-            story.blocks.removeAt(container.index);
+            story.blocks.removeAt(index + 1);
+        changed(story, entry.block, entry.row, -1);
     }
-    if (changed)
-        invalidateLayouts();
     return kept;
 }
 
@@ -397,35 +519,40 @@ void WordModel::insertBlocksAt(WordStory& story, int position, const QList<WordB
 {
     if (blocks.isEmpty())
         return;
-    const WordLayout& layout = this->layout(story);
-    const WordLayout::Paragraph at = layout.paragraphAt(position);
+    WordPlace at = paragraphAt(story, position);
     if (at.cell)
         throw Exception(QString::fromUtf8("Błąd wstawiania do dokumentu: w komórce tabeli nie można wstawić pliku ani tabeli"));
     const int offset = std::clamp(position - at.start, 0, at.paragraph->length());
-    qsizetype index = containerOf(story, at.paragraph, nullptr).index;
     const bool breakBefore = at.paragraph->format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    int added = 0;
     if (offset > 0) {
         splitParagraph(story, at, offset);
-        ++index;
     } else if (breakBefore && blocks.first().paragraph) {
         // What is inserted in front of a page break's paragraph starts the new page itself.
         at.paragraph->format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
         blocks.first().paragraph->format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     } else if (breakBefore && at.paragraph->length() == 0) {
         // A table cannot carry the break: it goes behind the empty paragraph that does.
-        ++index;
-        if (index == story.blocks.size() && blocks.last().table)
+        ++at.block;
+        if (at.block == story.blocks.size() && blocks.last().table) {
             story.blocks.append(WordBlock{newEmptyParagraph(*at.paragraph), nullptr});
+            added = 1;
+        }
     }
-    for (qsizetype i = 0; i < blocks.size(); ++i)
-        story.blocks.insert(index + i, blocks.at(i));
-    invalidateLayouts();
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        story.blocks.insert(at.block + i, blocks.at(i));
+        added += blockLength(*this, blocks.at(i));
+        if (const TablePtr& table = blocks.at(i).table) {
+            table->story = &story;
+            table->block = int(at.block + i);
+        }
+    }
+    changed(story, at.block, -1, added);
 }
 
 void WordModel::insertPageBreak(WordStory& story, int position)
 {
-    const WordLayout& layout = this->layout(story);
-    const WordLayout::Paragraph at = layout.paragraphAt(position);
+    WordPlace at = paragraphAt(story, position);
     if (at.cell)
         throw Exception(QString::fromUtf8("Błąd wstawiania podziału strony: podziału strony nie można wstawić w komórce tabeli"));
     const int offset = std::clamp(position - at.start, 0, at.paragraph->length());
@@ -437,8 +564,7 @@ TablePtr WordModel::addTable(WordStory& story, int position, int rows, int colum
 {
     if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
         throw Exception(QString::fromUtf8("Błąd dodawania tabeli: niedozwolony rozmiar %1 x %2").arg(rows).arg(columns));
-    const WordLayout& layout = this->layout(story);
-    const WordLayout::Paragraph at = layout.paragraphAt(position);
+    const WordPlace at = paragraphAt(story, position);
     auto table = std::make_shared<WordTableData>();
     for (int r = 0; r < rows; ++r) {
         WordRowData row;
@@ -456,29 +582,71 @@ TablePtr WordModel::addTable(WordStory& story, int position, int rows, int colum
 
 // ---- bookmarks
 
-WordAnchor WordModel::anchorAt(const WordStory& story, int position, bool start) const
+WordAnchor WordModel::anchorAt(WordStory& story, int position, bool start) const
 {
-    const WordLayout& layout = this->layout(story);
-    if (start || position == 0) {
-        const WordLayout::Paragraph& at = layout.paragraphAt(position);
-        return WordAnchor{at.paragraph, std::clamp(position - at.start, 0, at.paragraph->length() + 1)};
+    const auto anchorOf = [](const WordPlace& at, int offset) {
+        return WordAnchor{at.paragraph, offset, at.cell, at.table, at.block, at.row};
+    };
+    if (!start && position > 0) {
+        std::optional<WordAnchor> found;
+        walk(story, position - 1, position, {[&](const WordPlace& p) {
+                                                 if (position > p.start && position <= p.start + p.paragraph->length() + 1) {
+                                                     found = anchorOf(p, position - p.start);
+                                                     return false;
+                                                 }
+                                                 return true;
+                                             },
+                                             {},
+                                             {}});
+        if (found)
+            return *found;
     }
-    for (const WordLayout::Paragraph& p : layout.paragraphs)
-        if (position > p.start && position <= p.start + p.paragraph->length() + 1)
-            return WordAnchor{p.paragraph, position - p.start};
-    const WordLayout::Paragraph& at = layout.paragraphAt(position);
-    return WordAnchor{at.paragraph, std::clamp(position - at.start, 0, at.paragraph->length() + 1)};
+    const WordPlace at = paragraphAt(story, position);
+    return anchorOf(at, std::clamp(position - at.start, 0, at.paragraph->length() + 1));
 }
 
-int WordModel::anchorPosition(const WordStory& story, const WordAnchor& anchor) const
+namespace {
+
+// Where paragraph starts in the cell, or -1 when it has left the cell.
+int offsetInCell(const WordCellData& cell, const ParagraphPtr& paragraph)
+{
+    int offset = 0;
+    for (const ParagraphPtr& p : cell.paragraphs) {
+        if (p == paragraph)
+            return offset;
+        offset += p->length() + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+int WordModel::anchorPosition(WordStory& story, const WordAnchor& anchor) const
 {
     const ParagraphPtr paragraph = anchor.paragraph.lock();
     if (!paragraph)
         return -1;
-    for (const WordLayout::Paragraph& p : layout(story).paragraphs)
-        if (p.paragraph == paragraph)
-            return p.start + std::min(anchor.offset, paragraph->length() + 1);
-    return -1;
+    const int offset = std::min(anchor.offset, paragraph->length() + 1);
+    // Where the anchor was set, when the paragraph is still there.
+    if (const CellPtr cell = anchor.cell.lock()) {
+        const TablePtr table = anchor.table.lock();
+        const int inCell = offsetInCell(*cell, paragraph);
+        const int row = table && inCell >= 0 ? rowOf(*table, cell, anchor.row) : -1;
+        if (row >= 0 && &storyOf(table) == &story)
+            return cellStart(table, row, int(table->rows.at(row).cells.indexOf(cell))) + inCell + offset;
+    } else if (anchor.block >= 0 && anchor.block < story.blocks.size() && story.blocks.at(anchor.block).paragraph == paragraph) {
+        return blockStart(story, anchor.block) + offset;
+    }
+    int position = -1;
+    walk(story, 0, storyLength(story), {[&](const WordPlace& p) {
+                                            if (p.paragraph != paragraph)
+                                                return true;
+                                            position = p.start + offset;
+                                            return false;
+                                        },
+                                        {},
+                                        {}});
+    return position;
 }
 
 void WordModel::dropDeadBookmarks()

@@ -11,6 +11,8 @@
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,8 +55,29 @@ struct WordRowData {
     QList<CellPtr> cells;
 };
 
+// Starts of a container's parts (a story's blocks, a table's rows) and the container's length,
+// kept between edits: an edit of part i leaves the starts up to i valid and moves the length by
+// what it added, so building a document part by part stays linear in its size.
+struct WordPartIndex {
+    QList<int> starts; // valid below `valid`
+    int valid = 0;
+    int length = -1; // -1 until counted
+
+    void changedAt(int part, int delta)
+    {
+        valid = std::min(valid, part + 1);
+        if (length >= 0)
+            length += delta;
+    }
+};
+
+struct WordStory;
+
 struct WordTableData {
     QList<WordRowData> rows;
+    WordPartIndex index; // of the rows, from the table's start
+    WordStory* story = nullptr; // where the table stands and the block it was last found at
+    int block = -1;
 };
 using TablePtr = std::shared_ptr<WordTableData>;
 
@@ -63,50 +86,50 @@ struct WordBlock {
     TablePtr table;
 };
 
+// Where a paragraph lies in its story.
+struct WordPlace {
+    ParagraphPtr paragraph;
+    int start = 0;
+    CellPtr cell; // null outside tables
+    TablePtr table;
+    int block = 0; // the story's block holding it
+    int row = -1;  // the table row holding it
+    bool lastInContainer = false;
+    bool followedByTable = false;
+};
 
-// Where each paragraph, cell, row mark and table of a story lies.
-struct WordLayout {
-    struct Paragraph {
-        ParagraphPtr paragraph;
-        int start;
-        CellPtr cell; // null outside tables
-        TablePtr table;
-        bool lastInContainer;
-        bool followedByTable;
-    };
-    struct Cell {
-        CellPtr cell;
-        TablePtr table;
-        int row;
-        int column;
-        int start;
-        int end; // after the cell mark
-    };
-    struct Table {
-        TablePtr table;
-        int start;
-        int end;
-    };
-    QList<Paragraph> paragraphs;
-    QList<Cell> cells;
-    QList<int> rowMarks;
-    QList<Table> tables;
-    int length = 0;
+// Where a table cell lies: from its first character to after its cell mark.
+struct WordCellPlace {
+    CellPtr cell;
+    int block = 0;
+    int row = 0;
+    int start = 0;
+    int end = 0;
+};
 
-    const Paragraph& paragraphAt(int position) const;
+// What a walk over part of a story reports, in document order.
+struct WordVisitor {
+    std::function<bool(const WordPlace&)> paragraph; // false stops the walk
+    std::function<void(const WordCellPlace&)> cell;
+    std::function<void(int)> rowMark;
 };
 
 struct WordStory {
     QList<WordBlock> blocks;
+    WordPartIndex index;
     std::unique_ptr<WordSelection> selection;
     std::optional<QTextCharFormat> pendingFormat; // set on the collapsed selection
     int pendingAt = -1;
-    std::unique_ptr<WordLayout> layoutCache;
 };
 
 struct WordAnchor {
     std::weak_ptr<WordParagraph> paragraph;
     int offset = 0; // up to length() + 1: after the paragraph's mark
+    // Where the paragraph was when the anchor was set, to find it again without a search.
+    std::weak_ptr<WordCellData> cell;
+    std::weak_ptr<WordTableData> table;
+    int block = -1;
+    int row = -1;
 };
 
 struct WordBookmarkData {
@@ -133,28 +156,43 @@ struct WordModel {
     QList<WordBookmarkData> bookmarks;
     int nextListKey = 1;
 
-    // Positions of a story, kept until its text or structure changes.
-    const WordLayout& layout(const WordStory& story) const;
-    void invalidateLayouts();
     WordStory& storyOfView();
     QSizeF paperSize() const; // width and height of the page as the orientation turns it
     double textWidth() const;
 
+    // Positions, counted from the parts' lengths as far as they are asked for.
+    int storyLength(WordStory& story) const;
+    int blockStart(WordStory& story, int block) const;
+    int tableLength(WordTableData& table) const;
+    int rowStart(WordTableData& table, int row) const; // from the table's start
+    // Visits the paragraphs, cells and row marks from the part holding start to the one holding end.
+    void walk(WordStory& story, int start, int end, const WordVisitor& visit) const;
+    // The paragraph holding position; at a row mark, the paragraph after it.
+    WordPlace paragraphAt(WordStory& story, int position) const;
+    // The block holding table, and the story it stands in.
+    int blockOf(const TablePtr& table) const;
+    WordStory& storyOf(const TablePtr& table) const;
+    int cellStart(const TablePtr& table, int row, int column) const;
+    // A change of length delta in a block, or in a row of the table that block holds.
+    void changed(WordStory& story, int block, int row, int delta);
+
     // Editing; every change keeps the bookmarks on their text.
     int insertText(WordStory& story, int position, const QString& text, const std::optional<QTextCharFormat>& format);
     int removeText(WordStory& story, int start, int end); // returns the marks that stayed
-    ParagraphPtr splitParagraph(WordStory& story, const WordLayout::Paragraph& at, int offset);
+    ParagraphPtr splitParagraph(WordStory& story, WordPlace& at, int offset);
     void insertBlocksAt(WordStory& story, int position, const QList<WordBlock>& blocks);
     void insertPageBreak(WordStory& story, int position);
     TablePtr addTable(WordStory& story, int position, int rows, int columns);
 
-    int anchorPosition(const WordStory& story, const WordAnchor& anchor) const;
-    WordAnchor anchorAt(const WordStory& story, int position, bool start) const;
+    int anchorPosition(WordStory& story, const WordAnchor& anchor) const;
+    WordAnchor anchorAt(WordStory& story, int position, bool start) const;
     void dropDeadBookmarks();
 };
 
-// Container of a paragraph: the story's blocks or a cell's paragraphs.
-QList<ParagraphPtr> paragraphsOf(const WordBlock& block);
+int cellLength(const WordCellData& cell);
+int rowLength(const WordRowData& row);
+// The row of table holding cell, searched outward from the row near; -1 when none does.
+int rowOf(const WordTableData& table, const CellPtr& cell, int near);
 ParagraphPtr newEmptyParagraph(const WordParagraph& like);
 
 // RTF of the document, and the blocks of an RTF file.

@@ -17,6 +17,7 @@ QByteArray number(double points)
     return QByteArray::number(twips(points));
 }
 
+// Writes a story straight into one buffer, so a long document is not copied piece by piece.
 class StoryWriter {
 public:
     explicit StoryWriter(RtfEmitter& emitter) : m_emitter(emitter) {}
@@ -26,30 +27,30 @@ public:
         QByteArray out;
         for (const WordBlock& block : story.blocks) {
             if (block.paragraph)
-                out += paragraph(*block.paragraph, false, "\\par");
+                paragraph(out, *block.paragraph, false, "\\par");
             else
-                out += table(*block.table);
+                table(out, *block.table);
         }
         return out;
     }
 
-    QByteArray paragraph(const WordParagraph& p, bool inTable, const char* mark)
+private:
+    void paragraph(QByteArray& out, const WordParagraph& p, bool inTable, const char* mark)
     {
-        QByteArray out = m_emitter.paragraphFormat(p.format, inTable);
+        out += m_emitter.paragraphFormat(p.format, inTable);
         if (p.listKey >= 0)
             out += m_emitter.listReference(p.format, p.listKey, p.listStyle, p.listIndent);
         static const char* sides[] = {"\\brdrt", "\\brdrl", "\\brdrb", "\\brdrr"};
         for (int side = 0; side < 4; ++side)
             if (p.borders[side])
-                out += QByteArray(sides[side]) + "\\brdrs\\brdrw10\\brsp20 ";
+                out.append(sides[side]).append("\\brdrs\\brdrw10\\brsp20 ");
         for (const WordRun& run : p.runs)
-            out += '{' + m_emitter.charFormat(run.format) + RtfEmitter::text(run.text) + '}';
-        return out + '{' + m_emitter.charFormat(p.markFormat) + mark + "}\n";
+            out.append('{').append(m_emitter.charFormat(run.format)).append(RtfEmitter::text(run.text)).append('}');
+        out.append('{').append(m_emitter.charFormat(p.markFormat)).append(mark).append("}\n");
     }
 
-    QByteArray table(const WordTableData& table)
+    void table(QByteArray& out, const WordTableData& table)
     {
-        QByteArray out;
         for (const WordRowData& row : table.rows) {
             out += m_emitter.rowStart(0);
             double right = 0;
@@ -65,13 +66,11 @@ public:
             }
             for (const CellPtr& cell : row.cells)
                 for (qsizetype i = 0; i < cell->paragraphs.size(); ++i)
-                    out += paragraph(*cell->paragraphs.at(i), true, i + 1 == cell->paragraphs.size() ? "\\cell" : "\\par");
+                    paragraph(out, *cell->paragraphs.at(i), true, i + 1 == cell->paragraphs.size() ? "\\cell" : "\\par");
             out += "\\row\n";
         }
-        return out;
     }
 
-private:
     RtfEmitter& m_emitter;
 };
 

@@ -16,16 +16,6 @@ struct Place {
     int column = -1;
 };
 
-Place placeOf(const WordTableData& table, const CellPtr& cell)
-{
-    for (qsizetype r = 0; r < table.rows.size(); ++r) {
-        const qsizetype c = table.rows.at(r).cells.indexOf(cell);
-        if (c >= 0)
-            return {int(r), int(c)};
-    }
-    return {};
-}
-
 double leftOf(const WordRowData& row, int column)
 {
     double left = 0;
@@ -181,74 +171,85 @@ void adjustRightOf(WordRowData& row, int column, double delta, WordRulerStyle ru
         cell->width = ruler == WordRulerStyle::AdjustProportional ? cell->width * remaining / total : remaining / right.size();
 }
 
-WordStory* storyOfTable(WordModel& model, const TablePtr& table)
+// The length of rows first..last.
+int rowsLength(const WordTableData& table, int first, int last)
 {
-    for (WordStory* story : {&model.main, &model.header, &model.footer})
-        for (const WordBlock& block : story->blocks)
-            if (block.table == table)
-                return story;
-    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: tabela została usunięta"));
+    int length = 0;
+    for (int r = first; r <= last && r < table.rows.size(); ++r)
+        length += rowLength(table.rows.at(r));
+    return length;
 }
 
 } // namespace
 
 // ---- cell
 
-WordCell::WordCell(WordModel* model, std::shared_ptr<WordTableData> table, std::shared_ptr<WordCellData> cell)
-    : m_model(model), m_table(std::move(table)), m_cell(std::move(cell))
+WordCell::WordCell(WordModel* model, std::shared_ptr<WordTableData> table, std::shared_ptr<WordCellData> cell, int row)
+    : m_model(model), m_table(std::move(table)), m_cell(std::move(cell)), m_row(row)
 {
+}
+
+std::pair<int, int> WordCell::place() const
+{
+    if (m_cell) {
+        const int row = rowOf(*m_table, m_cell, m_row);
+        if (row >= 0) {
+            m_row = row;
+            return {row, int(m_table->rows.at(row).cells.indexOf(m_cell))};
+        }
+    }
+    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: komórka nie istnieje"));
 }
 
 void WordCell::check() const
 {
-    if (!m_cell || placeOf(*m_table, m_cell).row < 0)
-        throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: komórka nie istnieje"));
+    place();
+}
+
+// Rows first..first + after - 1 replaced rows that were before characters long.
+void WordCell::changedRows(int first, int before, int after) const
+{
+    WordStory& story = m_model->storyOf(m_table);
+    m_model->changed(story, m_model->blockOf(m_table), first, rowsLength(*m_table, first, first + after - 1) - before);
 }
 
 int WordCell::RowIndex() const
 {
-    check();
-    return placeOf(*m_table, m_cell).row + 1;
+    return place().first + 1;
 }
 
 int WordCell::ColumnIndex() const
 {
-    check();
-    return placeOf(*m_table, m_cell).column + 1;
+    return place().second + 1;
 }
 
 WordCell WordCell::Next() const
 {
-    check();
-    const Place place = placeOf(*m_table, m_cell);
-    if (place.column + 1 < m_table->rows.at(place.row).cells.size())
-        return WordCell(m_model, m_table, m_table->rows.at(place.row).cells.at(place.column + 1));
-    for (qsizetype r = place.row + 1; r < m_table->rows.size(); ++r)
+    const auto [row, column] = place();
+    if (column + 1 < m_table->rows.at(row).cells.size())
+        return WordCell(m_model, m_table, m_table->rows.at(row).cells.at(column + 1), row);
+    for (qsizetype r = row + 1; r < m_table->rows.size(); ++r)
         if (!m_table->rows.at(r).cells.isEmpty())
-            return WordCell(m_model, m_table, m_table->rows.at(r).cells.first());
-    return WordCell(m_model, m_table, nullptr);
+            return WordCell(m_model, m_table, m_table->rows.at(r).cells.first(), int(r));
+    return WordCell(m_model, m_table, nullptr, row);
 }
 
 WordCell WordCell::Previous() const
 {
-    check();
-    const Place place = placeOf(*m_table, m_cell);
-    if (place.column > 0)
-        return WordCell(m_model, m_table, m_table->rows.at(place.row).cells.at(place.column - 1));
-    for (qsizetype r = place.row - 1; r >= 0; --r)
+    const auto [row, column] = place();
+    if (column > 0)
+        return WordCell(m_model, m_table, m_table->rows.at(row).cells.at(column - 1), row);
+    for (qsizetype r = row - 1; r >= 0; --r)
         if (!m_table->rows.at(r).cells.isEmpty())
-            return WordCell(m_model, m_table, m_table->rows.at(r).cells.last());
-    return WordCell(m_model, m_table, nullptr);
+            return WordCell(m_model, m_table, m_table->rows.at(r).cells.last(), int(r));
+    return WordCell(m_model, m_table, nullptr, row);
 }
 
 WordRange WordCell::Range() const
 {
-    check();
-    WordStory* story = storyOfTable(*m_model, m_table);
-    for (const WordLayout::Cell& c : m_model->layout(*story).cells)
-        if (c.cell == m_cell)
-            return WordRange(m_model, story, c.start, c.end);
-    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: komórka nie istnieje"));
+    const auto [row, column] = place();
+    const int start = m_model->cellStart(m_table, row, column);
+    return WordRange(m_model, &m_model->storyOf(m_table), start, start + cellLength(*m_cell));
 }
 
 double WordCell::Width() const
@@ -259,10 +260,10 @@ double WordCell::Width() const
 
 void WordCell::SetWidth(double points)
 {
-    check();
     if (points < 1)
         throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: niedozwolona szerokość komórki %1").arg(points));
-    const Place place = placeOf(*m_table, m_cell);
+    const auto [row, column] = this->place();
+    const Place place{row, column};
     QList<Place> merged;
     if (m_cell->verticalMerge == 1)
         merged = continuationBelow(*m_table, place);
@@ -273,11 +274,11 @@ void WordCell::SetWidth(double points)
 
 void WordCell::SetWidth(double points, WordRulerStyle ruler)
 {
-    check();
     if (points < 1)
         throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: niedozwolona szerokość komórki %1").arg(points));
     // A cell merged vertically is one cell: every row it spans takes the width.
-    const Place place = placeOf(*m_table, m_cell);
+    const auto [row, column] = this->place();
+    const Place place{row, column};
     QList<Place> places = {place};
     if (m_cell->verticalMerge == 1)
         places += continuationBelow(*m_table, place);
@@ -291,28 +292,32 @@ void WordCell::SetWidth(double points, WordRulerStyle ruler)
 
 void WordCell::Split(int rows, int columns)
 {
-    check();
+    const auto [row, column] = this->place();
     if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
         throw Exception(QString::fromUtf8("Błąd podziału komórki tabeli: niedozwolony podział %1 x %2").arg(rows).arg(columns));
-    const Place place = placeOf(*m_table, m_cell);
+    const Place place{row, column};
+    const int span = 1 + (m_cell->verticalMerge == 1 ? int(continuationBelow(*m_table, place).size()) : 0);
+    const int before = rowsLength(*m_table, row, row + span - 1);
+    const qsizetype rowsBefore = m_table->rows.size();
     const QList<Place> tops = rows > 1 ? splitRows(*m_table, place, rows) : QList<Place>{place};
     if (columns > 1)
         for (const Place& p : tops)
             splitColumns(*m_table, p, columns);
-    m_model->invalidateLayouts();
+    changedRows(row, before, span + int(m_table->rows.size() - rowsBefore));
 }
 
 void WordCell::Merge(const WordCell& other)
 {
-    check();
-    other.check();
+    const auto [aRow, aColumn] = place();
+    const auto [bRow, bColumn] = other.place();
     if (other.m_table != m_table)
         throw Exception(QString::fromUtf8("Błąd scalania komórek tabeli: komórki należą do różnych tabel"));
-    const Place a = placeOf(*m_table, m_cell);
-    const Place b = placeOf(*m_table, other.m_cell);
+    const Place a{aRow, aColumn};
+    const Place b{bRow, bColumn};
     if (a.row == b.row) {
+        const int before = rowsLength(*m_table, a.row, a.row);
         mergeInRow(m_table->rows[a.row], std::min(a.column, b.column), std::max(a.column, b.column));
-        m_model->invalidateLayouts();
+        changedRows(a.row, before, 1);
         return;
     }
     const WordRowData& rowA = m_table->rows.at(a.row);
@@ -340,6 +345,7 @@ void WordCell::Merge(const WordCell& other)
             throw Exception(QString::fromUtf8("Błąd scalania komórek tabeli: komórki nie tworzą prostokąta"));
         spans.append({first, last});
     }
+    const int before = rowsLength(*m_table, top, bottom);
     for (int r = top; r <= bottom; ++r)
         mergeInRow(m_table->rows[r], spans.at(r - top).first, spans.at(r - top).second);
     const CellPtr target = m_table->rows.at(top).cells.at(spans.first().first);
@@ -350,7 +356,7 @@ void WordCell::Merge(const WordCell& other)
         moveContent(*target, *cell);
         cell->verticalMerge = 2;
     }
-    m_model->invalidateLayouts();
+    changedRows(top, before, bottom - top + 1);
 }
 
 WordShading WordCell::Shading()
@@ -404,16 +410,14 @@ WordCell WordTable::Cell(int row, int column) const
 {
     if (row < 1 || row > m_table->rows.size() || column < 1 || column > m_table->rows.at(row - 1).cells.size())
         throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: nie ma komórki (%1, %2)").arg(row).arg(column));
-    return WordCell(m_model, m_table, m_table->rows.at(row - 1).cells.at(column - 1));
+    return WordCell(m_model, m_table, m_table->rows.at(row - 1).cells.at(column - 1), row - 1);
 }
 
 WordRange WordTable::Range() const
 {
-    WordStory* story = storyOfTable(*m_model, m_table);
-    for (const WordLayout::Table& t : m_model->layout(*story).tables)
-        if (t.table == m_table)
-            return WordRange(m_model, story, t.start, t.end);
-    throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: tabela została usunięta"));
+    WordStory& story = m_model->storyOf(m_table);
+    const int start = m_model->blockStart(story, m_model->blockOf(m_table));
+    return WordRange(m_model, &story, start, start + m_model->tableLength(*m_table));
 }
 
 WordBorders WordTable::Borders()

@@ -133,6 +133,46 @@ TEST(QRMakeWord, WritesStackedSingleAndSplitCellsAsTheTableRowShowsThem)
     }
 }
 
+// A long list is the one-row table repeated: every model row's stacked and split cells in its own
+// rows, in order, with its own texts.
+TEST(QRMakeWord, WritesEveryRowOfALongListInItsPlace)
+{
+    constexpr int rows = 400;
+    const auto shaped = [](TQRGridEx& g, int r) {
+        g.GetQRCell(r, 0, 1)->SetInCellCount(2);
+        g.GetQRInCell(r, 0, 1, 0)->Text = QString("a%1").arg(r);
+        g.GetQRInCell(r, 0, 1, 0)->Width = 100;
+        g.GetQRInCell(r, 0, 1, 1)->Text = QString("b%1").arg(r);
+    };
+    ExportedReport one;
+    one.grid->FSetRowCount(1);
+    one.setRow(0, {2, 3, 1});
+    shaped(*one.grid, 0);
+    const QStringList single = cellShapes(*firstTable(*one.exportGrid()));
+
+    ExportedReport many;
+    many.grid->FSetRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        many.setRow(r, {2, 3, 1});
+        shaped(*many.grid, r);
+    }
+    const auto doc = many.exportGrid();
+    const QStringList shapes = cellShapes(*firstTable(*doc));
+    ASSERT_EQ(shapes.size(), rows * single.size());
+    for (int r = 0; r < rows; ++r) {
+        QStringList expected;
+        for (const QString& shape : single) {
+            // "text@row,column/span": the texts name the model row, the rows move down by three per model row.
+            const QString text = shape.section('@', 0, 0);
+            const QString place = shape.section('@', 1);
+            const int row = place.section(',', 0, 0).toInt() + 3 * r;
+            expected << QString(text).replace("w0", QString("w%1").arg(r)).replace("a0", QString("a%1").arg(r)).replace("b0", QString("b%1").arg(r))
+                            + "@" + QString::number(row) + "," + place.section(',', 1);
+        }
+        ASSERT_EQ(shapes.mid(r * single.size(), single.size()), expected) << "model row " << r;
+    }
+}
+
 TEST(QRMakeWord, GivesColumnsAndPiecesTheirShareOfTheTableWidth)
 {
     ExportedReport report;

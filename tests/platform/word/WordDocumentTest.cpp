@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -237,6 +238,82 @@ TEST(WordDocument, SplitsAndMergesCellsIntoStackedRows)
     // Splitting the merged pair again unmerges it.
     table.Cell(2, 1).Split(2, 1);
     EXPECT_EQ(cellShapes(tablesOf(*readBack(doc)).first()).at(3), "A2@1,0/1x1");
+}
+
+// Every cell of table starts where the one before ended (one more after a row's end) and holds
+// text followed by its cell mark, and the table ends after the last row mark.
+void expectCellsFollowEachOther(WordTable& table, const std::function<QString(int row, int column)>& text)
+{
+    int expectedStart = table.Range().Start();
+    int row = 1;
+    for (WordCell cell = table.Cell(1, 1); !cell.IsNull(); cell = cell.Next()) {
+        if (cell.RowIndex() != row) {
+            ++expectedStart; // the row mark
+            row = cell.RowIndex();
+        }
+        const WordRange range = cell.Range();
+        ASSERT_EQ(range.Start(), expectedStart) << "cell " << row << "," << cell.ColumnIndex();
+        ASSERT_EQ(range.Text(), text(row, cell.ColumnIndex()) + "\r") << "cell " << row << "," << cell.ColumnIndex();
+        expectedStart = range.End();
+    }
+    EXPECT_EQ(table.Range().End(), expectedStart + 1);
+}
+
+// Long tables are built the way the writers build them: the grid export bottom up, splitting
+// every row into pieces and stacked rows, the cards top down, with text between the tables.
+TEST(WordDocument, ManyRowTablesKeepEveryCellInItsPlace)
+{
+    constexpr int rows = 300;
+    WordDocument doc;
+    appendText(doc, QString::fromUtf8("Zagrożenia\n"), WordAlignment::Left, true, 12);
+    WordTable grid = tableAtEnd(doc, rows, 1);
+    for (int r = rows; r >= 1; --r) {
+        grid.Cell(r, 1).Split(1, 3);
+        grid.Cell(r, 2).Split(2, 1); // the stacked middle item adds a row below
+        grid.Cell(r, 1).Merge(grid.Cell(r + 1, 1));
+        grid.Cell(r, 3).Merge(grid.Cell(r + 1, 3));
+        for (WordCell cell = grid.Cell(r, 1); !cell.IsNull() && cell.RowIndex() <= r + 1; cell = cell.Next()) {
+            if (cell.RowIndex() > r && cell.ColumnIndex() != 2)
+                continue; // continues the merged cell above
+            const QString text = QString("%1.%2.%3").arg(r).arg(cell.RowIndex() - r + 1).arg(cell.ColumnIndex());
+            WordRange range = cell.Range();
+            range.SetStart(range.End() - 1);
+            range.SetText(text);
+            cell.Range().Font().SetBold(cell.ColumnIndex() == 2);
+        }
+    }
+    appendText(doc, QString::fromUtf8("\nPracownicy\n"), WordAlignment::Center, false, 10);
+    WordTable cards = tableAtEnd(doc, rows, 2);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= 2; ++c)
+            cards.Cell(r, c).Range().SetText(QString::fromUtf8("Łukasz %1 %2").arg(r).arg(c));
+    appendText(doc, QString::fromUtf8("Koniec"), WordAlignment::Right, false, 10);
+
+    ASSERT_EQ(grid.RowsCount(), 2 * rows);
+    expectCellsFollowEachOther(grid, [](int row, int column) {
+        const int modelRow = (row + 1) / 2;
+        const int stacked = row % 2 == 1 ? 1 : 2;
+        if (stacked == 2 && column != 2)
+            return QString(); // continued from the merged cell above
+        return QString("%1.%2.%3").arg(modelRow).arg(stacked).arg(column);
+    });
+    expectCellsFollowEachOther(cards, [](int row, int column) { return QString::fromUtf8("Łukasz %1 %2").arg(row).arg(column); });
+    EXPECT_EQ(doc.CharactersCount(), cards.Range().End() + int(QString::fromUtf8("Koniec").size()) + 1);
+    EXPECT_TRUE(doc.Content().Text().endsWith(QString::fromUtf8("\aKoniec\r")));
+
+    const auto back = readBack(doc);
+    const QList<QTextTable*> tables = tablesOf(*back);
+    ASSERT_EQ(tables.size(), 2);
+    const QStringList shapes = cellShapes(tables.at(0));
+    ASSERT_EQ(shapes.size(), 4 * rows);
+    for (int r : {1, 150, rows}) {
+        SCOPED_TRACE(r);
+        const int row = 2 * (r - 1);
+        EXPECT_EQ(shapes.mid(4 * (r - 1), 4),
+                  QStringList({QString("%1.1.1@%2,0/2x1").arg(r).arg(row), QString("%1.1.2@%2,1/1x1").arg(r).arg(row),
+                               QString("%1.1.3@%2,2/2x1").arg(r).arg(row), QString("%1.2.2@%2,1/1x1").arg(r).arg(row + 1)}));
+    }
+    EXPECT_EQ(cellShapes(tables.at(1)).last(), QString::fromUtf8("Łukasz %1 2@%2,1/1x1").arg(rows).arg(rows - 1));
 }
 
 TEST(WordDocument, SplitsCellsIntoPiecesOfTheirWidth)
