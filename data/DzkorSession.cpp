@@ -151,7 +151,13 @@ void TDzkorSession::WriteSet(TSetOfDzkor& set, const int* hazardId)
     if (set.Count == 0 || !pending())
         return;
     const auto idFor = [hazardId](const TDzkor& record) { return hazardId ? *hazardId : record.Id_zagr; };
-    const int rows = Table->RecordCount();
+    bool edits = false;
+    for (int i = 0; i < set.Count; ++i)
+        edits = edits || set.Items[i].Stan == 3 || set.Items[i].Stan == 4;
+    // New actions alone need no walk over the stored ones, so bulk adds stay linear.
+    const int rows = edits ? Table->RecordCount() : 0;
+    if (edits)
+        Table->First();
     for (int step = 0; step < rows && !Table->Eof(); ++step) {
         const int rowId = Table->FieldByName("Id_dzkor")->AsInteger();
         TDzkor* match = nullptr;

@@ -507,6 +507,22 @@ void TZagrSession::AppendRow(TZagr& zagr, bool showOpisBox)
     WriteDescriptionLinks(zagr);
 }
 
+template <typename Session>
+std::shared_ptr<Session> TZagrSession::writeSession(std::weak_ptr<Session>& joined)
+{
+    TableTransaction* transaction = TableActive() ? TableTransaction::Of(*Table) : nullptr;
+    if (!transaction)
+        return std::make_shared<Session>(FirmId, false);
+    if (std::shared_ptr<Session> session = joined.lock())
+        return session;
+    auto session = std::make_shared<Session>(FirmId, false);
+    if (SessionRows::ready(*session)) {
+        transaction->Join(*session->Table, session);
+        joined = session;
+    }
+    return session;
+}
+
 void TZagrSession::AddZagr(TZagr& zagr)
 {
     CheckOpened("AddZagr");
@@ -515,14 +531,14 @@ void TZagrSession::AddZagr(TZagr& zagr)
     // Every table the write reaches is opened first, so a failure leaves no half-written hazard.
     if (FirmId == 0 && OpisZagrSession && zagr.Opisy && zagr.Opisy->Count > 0)
         requireAccess(*OpisZagrSession, "AddZagr", "ZagrOpisZagr");
-    std::unique_ptr<TDorZagrSession> links;
+    std::shared_ptr<TDorZagrSession> links;
     if (hasActionIds(zagr)) {
-        links = std::make_unique<TDorZagrSession>(FirmId, false);
+        links = writeSession(m_joinedLinks);
         requireAccess(*links, "AddZagr", "DorZagr");
     }
-    std::unique_ptr<TDzkorSession> actions;
+    std::shared_ptr<TDzkorSession> actions;
     if (hasPendingActions(zagr)) {
-        actions = std::make_unique<TDzkorSession>(FirmId, false);
+        actions = writeSession(m_joinedActions);
         requireAccess(*actions, "AddZagr", "Dzkor");
     }
     AppendRow(zagr, true);
@@ -542,10 +558,10 @@ void TZagrSession::AddZagrPlain(TZagr& zagr)
 
 void TZagrSession::WriteActionLinks(const TZagr& zagr, const QString& operation)
 {
-    TDorZagrSession links(FirmId, false);
-    requireAccess(links, operation, "DorZagr");
-    links.DeleteByZagr(zagr.Id_zagr, true);
-    appendActionLinks(*links.Table, zagr);
+    const std::shared_ptr<TDorZagrSession> links = writeSession(m_joinedLinks);
+    requireAccess(*links, operation, "DorZagr");
+    links->DeleteByZagr(zagr.Id_zagr, true);
+    appendActionLinks(*links->Table, zagr);
 }
 
 void TZagrSession::UpdateZagr(TZagr& zagr, bool locate, bool propagateMethod)
@@ -567,9 +583,9 @@ void TZagrSession::UpdateZagr(TZagr& zagr, bool locate, bool propagateMethod)
     if (propagateMethod && FirmId == 0 && zagr.DaneRS && methodIsRiskScore())
         PropagateMethod(zagr);
     WriteActionLinks(zagr, "UpdateZagr");
-    TDzkorSession actions(FirmId, false);
-    if (actions.Opened)
-        actions.WriteByZagr(&zagr);
+    const std::shared_ptr<TDzkorSession> actions = writeSession(m_joinedActions);
+    if (actions->Opened)
+        actions->WriteByZagr(&zagr);
 }
 
 void TZagrSession::PropagateMethod(const TZagr& zagr)

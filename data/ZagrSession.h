@@ -7,6 +7,8 @@
 #include <memory>
 
 class TDor;
+class TDorZagrSession;
+class TDzkorSession;
 class TZagr;
 class TZagrOpisZagrSession;
 
@@ -72,6 +74,14 @@ private:
     void SetHazardFilter(const QString& text);
     void DeleteCurrentSingle(int idZagr);
 
+    // A read-write session of the company's action links or corrective actions. While the
+    // hazard table is in a transaction, one session joined to it serves every write, so the
+    // links and actions commit and roll back with the hazards.
+    template <typename Session>
+    std::shared_ptr<Session> writeSession(std::weak_ptr<Session>& joined);
+
     // The catalogue that names a company's rows, opened on the first name read.
     std::unique_ptr<TZagrSession> m_catalogue;
+    std::weak_ptr<TDorZagrSession> m_joinedLinks;
+    std::weak_ptr<TDzkorSession> m_joinedActions;
 };

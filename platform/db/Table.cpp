@@ -90,6 +90,7 @@ struct TTable::Cursor : TDataSet::Impl {
     quint64 countCounter = 0;
 
     bool inTransaction = false;
+    TableTransaction* transaction = nullptr; // the one open, while inTransaction
     // SQLite rolled the transaction back by itself after a failed write.
     bool transactionLost = false;
 
@@ -170,6 +171,7 @@ struct TTable::Cursor : TDataSet::Impl {
         if (inTransaction && connection)
             sqlite3_exec(connection->db(), "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction = false;
+        transaction = nullptr;
         transactionLost = false;
         if (connectionShared)
             keepConnection(std::move(connection));
@@ -1377,13 +1379,17 @@ TableTransaction::TableTransaction(TTable& table) : m_table(table)
     tablestore::execute(c.connection->db(), QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Błąd transakcji tabeli ") + c.tableName);
     c.checkExternalChanges();
     c.inTransaction = true;
+    c.transaction = this;
 }
 
 TableTransaction::~TableTransaction()
 {
+    m_joined.clear(); // rolled back unless committed
     if (m_done)
         return;
     TTable::Cursor& c = m_table.cursor();
+    if (c.transaction == this)
+        c.transaction = nullptr;
     if (c.inTransaction && c.connection) {
         if (!c.transactionLost)
             sqlite3_exec(c.connection->db(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1402,6 +1408,7 @@ void TableTransaction::Commit()
     if (c.transactionLost) {
         c.cancel();
         c.inTransaction = false;
+        c.transaction = nullptr;
         c.transactionLost = false;
         m_done = true;
         throw Exception(QStringLiteral("Błąd zatwierdzania zmian w tabeli ") + c.tableName
@@ -1410,8 +1417,25 @@ void TableTransaction::Commit()
     c.finishEditing();
     tablestore::execute(c.connection->db(), QStringLiteral("COMMIT"), QStringLiteral("Błąd zatwierdzania zmian w tabeli ") + c.tableName);
     c.inTransaction = false;
+    c.transaction = nullptr;
     m_done = true;
     tablestore::noteChange(c.path);
+    // What failed to commit of the joined tables rolls back with the rest of them.
+    for (Joined& joined : m_joined)
+        joined.transaction->Commit();
+    m_joined.clear();
+}
+
+TableTransaction* TableTransaction::Of(TTable& table)
+{
+    const TTable::Cursor& c = table.cursor();
+    return c.inTransaction ? c.transaction : nullptr;
+}
+
+void TableTransaction::Join(TTable& other, std::shared_ptr<void> keep)
+{
+    Joined joined{std::move(keep), std::make_unique<TableTransaction>(other)};
+    m_joined.push_back(std::move(joined));
 }
 
 // ---- TableReadScope ----

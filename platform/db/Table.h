@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Field types of the table definitions; the stored form keeps each value's own type
 // (text stays text, numbers stay numbers).
@@ -176,11 +177,23 @@ public:
     ~TableTransaction();
     TableTransaction(const TableTransaction&) = delete;
     TableTransaction& operator=(const TableTransaction&) = delete;
+    // Commits this table, then the tables joined to it.
     void Commit();
 
+    // The transaction open on table, or null.
+    static TableTransaction* Of(TTable& table);
+    // Writes to other (a table of another file) join this transaction: they commit right after
+    // it and roll back with it. keep holds what owns other until then.
+    void Join(TTable& other, std::shared_ptr<void> keep);
+
 private:
+    struct Joined {
+        std::shared_ptr<void> keep;
+        std::unique_ptr<TableTransaction> transaction;
+    };
     TTable& m_table;
     bool m_done = false;
+    std::vector<Joined> m_joined;
 };
 
 // Within the scope each table file read in this thread is read in one read transaction, so a

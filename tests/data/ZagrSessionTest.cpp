@@ -913,3 +913,43 @@ TEST_F(ZagrSessionTest, DeletingANeutralHazardTakesItsGroupAndTheCompanysCopies)
     EXPECT_EQ(links(1), 0);
     EXPECT_EQ(actions(1), 0);
 }
+
+// A bulk write of full hazards in the caller's transaction: the action links and corrective
+// actions go with the hazards, kept on a commit and gone on a rollback.
+TEST_F(ZagrSessionTest, FullAddsInTheCallersTransactionCommitOrRollBackWithIt)
+{
+    const int tpl = addTemplate("Hałas");
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        const int hazardsBefore = hazards(1);
+        const int linksBefore = std::max(0, links(1));
+        const int actionsBefore = std::max(0, actions(1));
+        {
+            TZagrSession company(1, -1, false);
+            ASSERT_TRUE(company.Opened);
+            TableTransaction transaction(*company.Table);
+            for (int i = 0; i < 3; ++i) {
+                TZagr zagr;
+                zagr.Id_gzagr = tpl;
+                zagr.DaneRS = new TRiskScore();
+                const int actionIds[] = {4, 7};
+                zagr.SetListaDor(actionIds, 2);
+                TDzkor action;
+                action.OpisDzialania = QString::fromUtf8("Wymiana osłon");
+                action.Stan = 2;
+                zagr.DzialaniaKor.Add(&action);
+                company.AddZagr(zagr);
+                if (i == 1) {
+                    zagr.DzialaniaKor.Items[0].Stan = 0;
+                    company.UpdateZagr(zagr, true, false); // the links are written again in the same transaction
+                }
+            }
+            if (commit)
+                transaction.Commit();
+        }
+        const int added = commit ? 3 : 0;
+        EXPECT_EQ(hazards(1), hazardsBefore + added);
+        EXPECT_EQ(links(1), linksBefore + 2 * added);
+        EXPECT_EQ(actions(1), actionsBefore + added);
+    }
+}
