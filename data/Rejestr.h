@@ -42,6 +42,7 @@ using TSetOfPomiar = TTablica<TPomiar>;
 class TZatrudnienie {
 public:
     TZatrudnienie();
+    explicit TZatrudnienie(WithoutChildren) {}
     TZatrudnienie(const TZatrudnienie& other);
     TZatrudnienie& operator=(const TZatrudnienie& other);
     ~TZatrudnienie();
@@ -57,6 +58,7 @@ public:
 class TKarta {
 public:
     TKarta();
+    explicit TKarta(WithoutChildren) {}
     TKarta(const TKarta& other);
     TKarta& operator=(const TKarta& other);
     ~TKarta();

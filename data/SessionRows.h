@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -58,7 +59,11 @@ GroupedRows<Record> readGrouped(TTable* table, int Record::*parentMember, ReadRo
     GroupedRows<Record> grouped;
     const int n = table->RecordCount();
     for (int i = 0; i < n; ++i) {
-        auto record = std::make_unique<Record>();
+        std::unique_ptr<Record> record;
+        if constexpr (std::is_constructible_v<Record, WithoutChildren>)
+            record = std::make_unique<Record>(WithoutChildren{}); // the read hands it its children
+        else
+            record = std::make_unique<Record>();
         readRow(*record);
         const int parentKey = (*record).*parentMember;
         grouped.add(parentKey, std::move(record));

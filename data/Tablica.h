@@ -1,5 +1,9 @@
 #pragma once
 
+// Chosen by a read that fills a record's children itself: the record is made without the
+// default children a new one gets.
+struct WithoutChildren {};
+
 // The owning array of record pointers that sessions hand out and windows keep.
 // Elements may be null; every non-null element is owned and copies are deep.
 template <typename T>

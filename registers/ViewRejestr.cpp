@@ -29,8 +29,6 @@ TView_Rejestr::TView_Rejestr(QWidget* owner) : FormBase(owner, FormKind::MdiChil
     placeOnMainWindow(0);
     TRejestrSession session(currentFirmId(), true);
     Rejestry.reset(session.GetAllData(-1));
-    if (Rejestry)
-        m_stored = std::make_unique<TSetOfRejestr>(*Rejestry);
 }
 
 TView_Rejestr::~TView_Rejestr()
@@ -167,17 +165,27 @@ TRejestr* TView_Rejestr::currentEntry() const
     return cell ? static_cast<TRejestr*>(cell->Data) : nullptr;
 }
 
+void TView_Rejestr::keepStored()
+{
+    if (!m_stored)
+        m_stored = Rejestry ? std::make_unique<TSetOfRejestr>(*Rejestry) : std::make_unique<TSetOfRejestr>();
+}
+
 void TView_Rejestr::BAppendClick()
 {
     const TCell* cell = DrawProfil->FGetCell(0, DrawProfil->row());
-    if (auto* profile = cell ? static_cast<TNazwaOpis*>(cell->Data) : nullptr)
+    if (auto* profile = cell ? static_cast<TNazwaOpis*>(cell->Data) : nullptr) {
+        keepStored();
         (new TView_RejestrAdd(this, profile))->show();
+    }
 }
 
 void TView_Rejestr::BEditClick()
 {
-    if (TRejestr* entry = currentEntry())
+    if (TRejestr* entry = currentEntry()) {
+        keepStored();
         (new TView_RejestrAdd(this, entry))->show();
+    }
 }
 
 void TView_Rejestr::BUsunClick()
@@ -260,7 +268,7 @@ bool TView_Rejestr::saveRegister()
         errorBox(QStringLiteral("Błąd zapisu do bazy!"), QStringLiteral("Błąd"), this);
         return false;
     }
-    m_stored = std::make_unique<TSetOfRejestr>(*Rejestry);
+    m_stored.reset();
     return true;
 }
 
@@ -276,7 +284,7 @@ void TView_Rejestr::BSaveClick()
 bool TView_Rejestr::canClose()
 {
     const TSetOfRejestr empty;
-    if (m_closing || SameRegister(Rejestry ? Rejestry.get() : &empty, m_stored ? m_stored.get() : &empty))
+    if (m_closing || !m_stored || SameRegister(Rejestry ? Rejestry.get() : &empty, m_stored.get()))
         return true;
     switch (askYesNoCancel(QStringLiteral("Czy zapisać zmodyfikowane dane?"), QStringLiteral("Zapis danych..."),
                            MsgIcon::Question, this)) {

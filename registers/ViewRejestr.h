@@ -54,7 +54,11 @@ private:
     bool saveRegister();
     TRejestr* currentEntry() const;
 
-    // The register as last read or written, to tell whether closing loses anything.
+    // Copies the register as read or last written before the first edit can change it.
+    void keepStored();
+
+    // The register as read or last written, kept from the first edit on, to tell whether
+    // closing loses anything; none while nothing has been edited.
     std::unique_ptr<TSetOfRejestr> m_stored;
     bool m_shown = false;
     bool m_closing = false;
