@@ -452,6 +452,8 @@ void TViewPP::FormShow()
 
 void TViewPP::FormActivate()
 {
+    // Places may have been changed in another window meanwhile.
+    m_placesStale = true;
     if (ReselectProfil != 0) {
         const int row = SgPP->FindTag(0, ReselectProfil);
         if (row >= SgPP->FixedRows())
@@ -689,16 +691,17 @@ void TViewPP::SgPzpClick()
     BUsun->setEnabled(false);
     EPzpUdzial->setEnabled(false);
     LMop->clear();
-    // The tree is filled in a model of its own and shown whole: a view would follow every row.
-    // The old model and its nodes go once the view has let go of them.
-    std::unique_ptr<QStandardItemModel> shown(MopModel);
-    const std::unique_ptr<TSetTreeData> shownNodes = std::move(Nodes);
-    MopModel = new QStandardItemModel(this);
     UdzialRazem = 0.0;
     UdzialInne = 0.0;
-    if (name->Tag != -1) {
-        Nodes = std::make_unique<TSetTreeData>();
-        QStandardItem* outside = RiskStore->LoadMopTree(MopModel, Nodes.get(), CurrentFirmId());
+    if (name->Tag == -1) {
+        replacePlaceTree(false);
+    } else {
+        // The tree stays between work clicks: only the marks of the chosen work change.
+        const bool kept = Nodes && !m_placesStale;
+        if (kept)
+            clearPlaceShares();
+        else
+            replacePlaceTree(true);
         QHash<int, TTreeData*> byPlace;
         for (int i = 0; i < Nodes->Count(); ++i)
             byPlace.insert(Nodes->Get(i)->Id_mop, Nodes->Get(i));
@@ -716,15 +719,55 @@ void TViewPP::SgPzpClick()
             }
         }
         showLoadedShares();
-        ViewMOP->setModel(MopModel);
-        shown.reset();
+        if (!kept)
+            showPlaceTree();
+        ViewMOP->collapseAll();
+        ViewMOP->setCurrentIndex(QModelIndex());
         ViewMOP->expand(MopModel->index(0, 0));
-        if (outside)
-            ViewMOP->expand(outside->index());
-    } else {
-        ViewMOP->setModel(MopModel);
+        if (m_outside)
+            ViewMOP->expand(m_outside->index());
     }
     LUdzialRazem->setText(floatToText(RoundTo(UdzialRazem * 100.0, 2)) + "%");
+}
+
+// A new model for the tree, with the company's places when withPlaces; the view shows it only
+// once it is filled (showPlaceTree), since a view would follow every row added.
+void TViewPP::replacePlaceTree(bool withPlaces)
+{
+    m_shownModel.reset(MopModel);
+    m_shownNodes = std::move(Nodes);
+    MopModel = new QStandardItemModel(this);
+    m_outside = nullptr;
+    m_placesStale = false;
+    if (withPlaces) {
+        Nodes = std::make_unique<TSetTreeData>();
+        m_outside = RiskStore->LoadMopTree(MopModel, Nodes.get(), CurrentFirmId());
+    } else {
+        showPlaceTree();
+    }
+}
+
+// The old model and its nodes go once the view has let go of them.
+void TViewPP::showPlaceTree()
+{
+    ViewMOP->setModel(MopModel);
+    m_shownModel.reset();
+    m_shownNodes.reset();
+}
+
+// The nodes' shares as the tree's load leaves them: a place below another not summed yet, one
+// with places below it at 0.
+void TViewPP::clearPlaceShares()
+{
+    for (int i = 0; i < Nodes->Count(); ++i) {
+        TTreeData* node = Nodes->Get(i);
+        node->Id_mpprofil = 0;
+        node->Udz_mop = 0.0;
+        node->Udz_branch = node->Parent ? -1.0 : 0.0;
+    }
+    for (int i = 0; i < Nodes->Count(); ++i)
+        if (TTreeData* parent = Nodes->Get(i)->Parent)
+            parent->Udz_branch = 0.0;
 }
 
 QStandardItem* TViewPP::itemOf(const TTreeData* node) const

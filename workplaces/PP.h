@@ -145,6 +145,9 @@ private:
     void setClipboardButtons();
     TTreeData* chosenNode() const;
     void showLoadedShares();
+    void replacePlaceTree(bool withPlaces);
+    void showPlaceTree();
+    void clearPlaceShares();
     QStandardItem* itemOf(const TTreeData* node) const;
     void openShareDialog(int mode);
     void addWork();
@@ -153,5 +156,10 @@ private:
     void freeProfiles();
 
     bool m_shown = false;
+    // The place tree kept between work clicks, read again after the window was activated anew.
+    bool m_placesStale = false;
+    QStandardItem* m_outside = nullptr;
+    std::unique_ptr<QStandardItemModel> m_shownModel;
+    std::unique_ptr<TSetTreeData> m_shownNodes;
     bool m_filled = false;
 };
