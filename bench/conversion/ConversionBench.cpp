@@ -1,9 +1,14 @@
 // Converts the large company of bench/make_company, turned into an older layout in data_60,
-// beside cp copying the same files in the same run.
+// beside a raw SQLite program doing the same file work in the same run: for every table file the
+// conversion writes it reads the older file's rows with a prepared statement and inserts them
+// into a new file of the converted layout (its definitions taken from the conversion's result),
+// one transaction per file, every file synced once before the folder is swapped in, as the
+// conversion does.
 // Usage: bench_conversion (no arguments; BENCH_DATA names where the company is kept; with
 // BENCH_TABLES set, each written table and the milliseconds since the one before go to stderr).
 // Prints "ratio conversion X": the conversion proper, from the checked copy to the swapped-in
-// target, over cp (goal at most 5); and "ratio conversion_run X": the whole run with both checks.
+// target, over the raw program (goal at most 2); "ratio conversion_run X": the whole run with
+// both checks over the same; and, for information, "ratio conversion_cp X" over cp of the files.
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
@@ -15,8 +20,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -126,6 +137,116 @@ double cpMilliseconds(const QString& from, const QString& to)
     return timer.nsecsElapsed() / 1e6;
 }
 
+void exec(sqlite3* db, const QString& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "raw conversion: %s: %s\n", qPrintable(sql), error ? error : "?");
+        sqlite3_free(error);
+    }
+}
+
+QStringList columnsOf(sqlite3* db, const QString& table)
+{
+    QStringList columns;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, ("pragma table_info(" + table + ")").toUtf8().constData(), -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+    sqlite3_finalize(statement);
+    return columns;
+}
+
+// One converted file made by hand: the layout of the conversion's result, the older file's rows
+// of every table they share copied row by row through prepared statements in one transaction.
+void convertRaw(const QString& olderFile, const QString& layoutFile, const QString& target)
+{
+    sqlite3* layout = nullptr;
+    sqlite3_open_v2(layoutFile.toUtf8().constData(), &layout, SQLITE_OPEN_READONLY, nullptr);
+    QStringList definitions;
+    QStringList tables;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(layout, "select type, name, sql from sqlite_master where sql is not null", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        definitions << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)));
+        if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "table")
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3* out = nullptr;
+    sqlite3_open_v2(target.toUtf8().constData(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    exec(out, "pragma journal_mode=off");
+    exec(out, "pragma synchronous=off");
+    exec(out, "begin");
+    for (const QString& definition : definitions)
+        exec(out, definition);
+    sqlite3* older = nullptr;
+    if (QFileInfo::exists(olderFile))
+        sqlite3_open_v2(olderFile.toUtf8().constData(), &older, SQLITE_OPEN_READONLY, nullptr);
+    // Tables the older file lacks (the protection of the new layout) are taken as they are.
+    sqlite3* source = older;
+    for (const QString& table : tables) {
+        source = older && !columnsOf(older, table).isEmpty() ? older : layout;
+        QStringList shared;
+        const QStringList from = columnsOf(source, table);
+        for (const QString& column : columnsOf(out, table))
+            if (from.contains(column, Qt::CaseInsensitive))
+                shared << '"' + column + '"';
+        if (shared.isEmpty())
+            continue;
+        const QString list = shared.join(',');
+        sqlite3_stmt* read = nullptr;
+        sqlite3_stmt* write = nullptr;
+        sqlite3_prepare_v2(source, ("select " + list + " from \"" + table + '"').toUtf8().constData(), -1, &read, nullptr);
+        QStringList marks(shared.size(), QStringLiteral("?"));
+        sqlite3_prepare_v2(out, ("insert into \"" + table + "\" (" + list + ") values (" + marks.join(',') + ')').toUtf8().constData(),
+                           -1, &write, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            for (int c = 0; c < shared.size(); ++c)
+                sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+    }
+    exec(out, "commit");
+    sqlite3_close(out);
+    if (older)
+        sqlite3_close(older);
+    sqlite3_close(layout);
+}
+
+void syncFile(const QString& path)
+{
+    const int fd = ::open(path.toUtf8().constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The raw program over every file of the converted folder: written into a new folder, each file
+// synced, the folder synced and renamed into place.
+double rawMilliseconds(const QString& olderFolder, const QString& convertedFolder, const QString& work)
+{
+    QDir(work).removeRecursively();
+    QDir().mkpath(work + "/staging");
+    QHash<QString, QString> olderByName;
+    for (const QString& name : QDir(olderFolder).entryList(QDir::Files))
+        olderByName.insert(name.toLower(), olderFolder + "/" + name);
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList files = QDir(convertedFolder).entryList({"*.db", "*.DB"}, QDir::Files);
+    for (const QString& name : files)
+        convertRaw(olderByName.value(name.toLower()), convertedFolder + "/" + name, work + "/staging/" + name);
+    for (const QString& name : files)
+        syncFile(work + "/staging/" + name);
+    syncFile(work + "/staging");
+    QDir().rename(work + "/staging", work + "/data_61");
+    return timer.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +263,8 @@ int main(int argc, char** argv)
 
     constexpr int kRuns = 3;
     double cp = 1e300;
+    double raw = 1e300;
+    QTemporaryDir converted;
     double proper = 1e300;
     double whole = 1e300;
     for (int run = 0; run < kRuns; ++run) {
@@ -168,9 +291,13 @@ int main(int argc, char** argv)
         const double end = timer.nsecsElapsed() / 1e6 - sink.shown.nsecsElapsed() / 1e6;
         whole = std::min(whole, end);
         proper = std::min(proper, view.started.nsecsElapsed() / 1e6 - sink.shown.nsecsElapsed() / 1e6);
+        raw = std::min(raw, rawMilliseconds(program.path() + "/data_60", program.path() + "/data_61", converted.path() + "/raw"));
     }
-    std::printf("cp %.1f ms\nconversion %.1f ms\nconversion_run %.1f ms\n", cp, proper, whole);
-    std::printf("ratio conversion %.2f\nratio conversion_run %.2f\n", proper / cp, whole / cp);
+    std::printf("conversion %.1f ms, conversion_run %.1f ms, raw SQLite program (read, insert, one transaction and one sync "
+                "per file) %.1f ms, cp %.1f ms\n",
+                proper, whole, raw, cp);
+    std::printf("ratio conversion %.2f\nratio conversion_run %.2f\nratio conversion_cp %.2f\n", proper / raw, whole / raw,
+                proper / cp);
     installMessageSink(nullptr);
     return 0;
 }

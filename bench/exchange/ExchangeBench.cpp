@@ -3,7 +3,10 @@
 // Usage: bench_exchange (no arguments; BENCH_DATA names where the company is kept).
 // Prints "ratio export X" (over zip -9 -j of the same files, goal 1.3), "ratio import_fresh X"
 // (into an empty data set) and "ratio import_merge X" (into one with the same catalogues), both
-// over unzip of the file plus cp of the data set (goal 3).
+// over unzip of the file and a raw SQLite import of its tables: every row re-keyed (a new key
+// given, the keys it refers to mapped to the new ones) and inserted into the data set's file of
+// the new company, or the catalogue's, one transaction per file committed with a sync, as the
+// import writes (goal 3).
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
@@ -15,8 +18,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +62,90 @@ QStringList exportedFiles(const QString& dataDir, int firmId)
     return files;
 }
 
+// The key columns seen so far, each with the new key of every old one.
+using KeyMaps = QHash<QString, QHash<qint64, qint64>>;
+
+// The rows of one exported table inserted into target (made with the exported layout when it is
+// missing), re-keyed through maps, in one transaction.
+void importRaw(const QString& exported, const QString& target, KeyMaps& maps)
+{
+    sqlite3* from = openTable(exported);
+    sqlite3* to = nullptr;
+    const bool made = !QFileInfo::exists(target);
+    sqlite3_open_v2(target.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(to, "begin immediate", nullptr, nullptr, nullptr);
+    if (made) {
+        sqlite3_stmt* definitions = nullptr;
+        sqlite3_prepare_v2(from, "select sql from sqlite_master where sql is not null", -1, &definitions, nullptr);
+        while (sqlite3_step(definitions) == SQLITE_ROW)
+            sqlite3_exec(to, reinterpret_cast<const char*>(sqlite3_column_text(definitions, 0)), nullptr, nullptr, nullptr);
+        sqlite3_finalize(definitions);
+    }
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(from, "select * from records", -1, &read, nullptr);
+    const int columns = sqlite3_column_count(read);
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << QString::fromUtf8(sqlite3_column_name(read, c));
+    // The first column is the row's own key; the others named like a key seen before refer to one.
+    const QString key = names.value(0);
+    QStringList marks;
+    for (int c = 1; c < columns; ++c)
+        marks << QStringLiteral("?");
+    sqlite3_stmt* write = nullptr;
+    QStringList quoted;
+    for (int c = 1; c < columns; ++c)
+        quoted << '"' + names.at(c) + '"';
+    sqlite3_prepare_v2(to, ("insert into records (" + quoted.join(',') + ") values (" + marks.join(',') + ")").toUtf8().constData(), -1,
+                       &write, nullptr);
+    QHash<qint64, qint64>& own = maps[key];
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        for (int c = 1; c < columns; ++c) {
+            const auto map = maps.constFind(names.at(c));
+            if (map != maps.constEnd() && sqlite3_column_type(read, c) == SQLITE_INTEGER)
+                sqlite3_bind_int64(write, c, map->value(sqlite3_column_int64(read, c), sqlite3_column_int64(read, c)));
+            else
+                sqlite3_bind_value(write, c, sqlite3_column_value(read, c));
+        }
+        sqlite3_step(write);
+        sqlite3_reset(write);
+        own.insert(sqlite3_column_int64(read, 0), sqlite3_last_insert_rowid(to));
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    sqlite3_exec(to, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(to);
+    sqlite3_close(from);
+}
+
+// unzip of the file, then the raw import of its tables, parents first, into data as company newId.
+double rawImport(const QString& file, const QString& data, int newId, const QString& scratch)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute("unzip", {"-q", "-o", file, "-d", scratch});
+    const QStringList order = {"firma", "mop_", "pzp_", "prof_", "profopis_", "pzpprof_", "moppzpprof_", "dor_", "katdor_",
+                               "zagr_", "dorzagr_", "dzkor_"};
+    QStringList tables = QDir(scratch).entryList({"*.db", "*.DB"}, QDir::Files);
+    const auto rank = [&](const QString& name) {
+        for (qsizetype i = 0; i < order.size(); ++i)
+            if (name.toLower().startsWith(order.at(i)))
+                return int(i);
+        return int(order.size());
+    };
+    std::stable_sort(tables.begin(), tables.end(), [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+    KeyMaps maps;
+    for (const QString& name : tables) {
+        // A company's table goes to the new company's file; a catalogue's rows join the catalogue.
+        QString target = name;
+        const int underscore = int(name.lastIndexOf('_'));
+        if (underscore > 0 && !name.mid(underscore + 1).startsWith('0'))
+            target = name.left(underscore + 1) + QString::number(newId) + name.mid(name.lastIndexOf('.'));
+        importRaw(scratch + "/" + name, data + "/" + target, maps);
+    }
+    return milliseconds(timer);
+}
+
 // One import of file into a program folder whose data set starts as a copy of seed (empty: none).
 double importOnce(const QString& file, const QString& seed, double& reference)
 {
@@ -63,9 +154,13 @@ double importOnce(const QString& file, const QString& seed, double& reference)
     QDir().mkpath(data);
     if (!seed.isEmpty())
         copyFiles(seed, data);
-    QTemporaryDir scratch;
-    reference = run("unzip", {"-q", "-o", file, "-d", scratch.path() + "/unzip"})
-              + run("cp", {"-r", data, scratch.path() + "/copy"});
+    {
+        QTemporaryDir raw;
+        QDir().mkpath(raw.path() + "/data_61");
+        if (!seed.isEmpty())
+            copyFiles(seed, raw.path() + "/data_61");
+        reference = rawImport(file, raw.path() + "/data_61", 999, raw.path() + "/unzip");
+    }
     TRiskStore store(program.path());
     TImportFirma engine;
     engine.ImportName = "Import";

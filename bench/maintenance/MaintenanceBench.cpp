@@ -1,8 +1,12 @@
 // Times the maintenance operations on a program folder whose data_61 holds a company made by
-// bench/make_company, each beside copying that company's table files with cp in the same run.
+// bench/make_company, each on a fresh copy of the folder and beside a reference in the same run:
+// the logical and the physical check beside raw SQLite reading every row and column of every
+// table file of the folder with prepared statements; the structure report beside the same reads
+// followed by writing the report's text (the one the report wrote) to a file; the company's
+// duplicate and its copy to the clipboard beside cp copying the company's table files.
 // Usage: bench_maintenance [program folder [company id, default 1]]; without a folder it runs on
 // the generated company (BENCH_DATA's, made there when missing, or a temporary one).
-// Prints "ratio <name> <ours/cp>"; the goal for duplicate and clipboard is at most 3.
+// Prints each time with its reference's and "ratio <name> X"; the goal is at most 3.
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
@@ -12,7 +16,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +50,38 @@ double copyWithCp(const QString& dataDir, int firmId, const QString& target)
     QElapsedTimer timer;
     timer.start();
     QProcess::execute("cp", arguments);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Every row and column of every table file of the folder, read through prepared statements.
+void readEveryTable(const QString& dataDir)
+{
+    for (const QString& name : QDir(dataDir).entryList({"*.db", "*.DB"}, QDir::Files)) {
+        sqlite3* db = openTable(dataDir + "/" + name);
+        stepAll(db, "select * from records");
+        sqlite3_close(db);
+    }
+}
+
+// The reads, then the report's text written as the report writes its file.
+void readAndWrite(const QString& dataDir, const QByteArray& text, const QString& path)
+{
+    readEveryTable(dataDir);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text);
+        file.commit();
+    }
+}
+
+// The reference on a fresh copy of the company's program folder; milliseconds.
+double timeReference(const QString& source, const std::function<void(const QString& dataDir)>& reference)
+{
+    QTemporaryDir work;
+    copyFolder(source + "/data_61", work.path() + "/data_61");
+    QElapsedTimer timer;
+    timer.start();
+    reference(work.path() + "/data_61");
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -83,19 +122,32 @@ int main(int argc, char** argv)
         cp = std::min(cp, copyWithCp(source + "/data_61", firmId, cpTarget.path() + "/" + QString::number(run)));
     std::printf("cp %.1f ms\n", cp);
 
+    QByteArray structureText;
+    const auto reads = [](const QString& dataDir) { readEveryTable(dataDir); };
     const struct {
         const char* name;
         std::function<void(TRiskStore&)> run;
+        const char* reference;
+        std::function<void(const QString& dataDir)> referenceRun; // none: cp of the company's files
     } operations[] = {
-        {"logical", [](TRiskStore& store) { store.CheckLogicalIntegrity(); }},
-        {"structure", [](TRiskStore& store) { store.ReportDataStructure(true); }},
+        {"logical", [](TRiskStore& store) { store.CheckLogicalIntegrity(); }, "raw reads of every table", reads},
+        {"structure",
+         [&structureText](TRiskStore& store) {
+             store.ReportDataStructure(true);
+             QFile written(store.ProgramDir + "/raport_struktury.txt");
+             if (structureText.isEmpty() && written.open(QIODevice::ReadOnly))
+                 structureText = written.readAll();
+         },
+         "raw reads of every table and the report's text written",
+         [&structureText](const QString& dataDir) { readAndWrite(dataDir, structureText, dataDir + "/../raport.txt"); }},
         {"physical",
          [](TRiskStore& store) {
              bool repair = true;
              store.CheckPhysicalIntegrity(repair);
-         }},
-        {"duplicate", [firmId](TRiskStore& store) { store.DuplicateFirm(firmId, "Kopia"); }},
-        {"clipboard", [firmId](TRiskStore& store) { store.CopyFirmToClipBoard(firmId); }},
+         },
+         "raw reads of every table", reads},
+        {"duplicate", [firmId](TRiskStore& store) { store.DuplicateFirm(firmId, "Kopia"); }, "cp of the company's tables", {}},
+        {"clipboard", [firmId](TRiskStore& store) { store.CopyFirmToClipBoard(firmId); }, "cp of the company's tables", {}},
     };
     // The table layer checks each file's password once per process; a first untimed pass
     // keeps that out of the comparison.
@@ -103,9 +155,14 @@ int main(int argc, char** argv)
         timeOperation(source, operation.run);
     for (const auto& operation : operations) {
         double ms = 1e300;
-        for (int run = 0; run < kRuns; ++run)
+        double reference = operation.referenceRun ? 1e300 : cp;
+        for (int run = 0; run < kRuns; ++run) {
             ms = std::min(ms, timeOperation(source, operation.run));
-        std::printf("%s %.1f ms\nratio %s %.2f\n", operation.name, ms, operation.name, ms / cp);
+            if (operation.referenceRun)
+                reference = std::min(reference, timeReference(source, operation.referenceRun));
+        }
+        std::printf("%s %.1f ms, reference (%s) %.1f ms\nratio %s %.2f\n", operation.name, ms, operation.reference, reference,
+                    operation.name, ms / reference);
     }
     installMessageSink(nullptr);
     return 0;

@@ -1,13 +1,15 @@
 // Times the job profiles window made and shown offscreen on a company of 500 profiles until its
-// first profile's works and place tree are filled, beside raw SQLite reading the same rows (the
-// profiles with their descriptions, that profile's work links and works, the places and the
-// first work's place links) in the same run.
+// first profile's works and place tree are filled (best of 20 openings), beside a plain window in
+// the same MDI frame: two QTableWidgets (the profiles, that profile's works) and a QTreeView on a
+// QStandardItemModel (the places, marked with the first work's place shares), filled with the
+// same rows read by raw SQLite with prepared statements, in the same run.
 // Usage: bench_windows (no arguments); the company is made in a temporary folder, or kept in
-// BENCH_DATA/windows and reused. Prints "ratio profiles_open X"; the goal is at most 3. Then
-// the windows of WorkWindowsBench.cpp are timed on the large generated company.
+// BENCH_DATA/windows and reused. Prints both times and "ratio profiles_open X"; the goal is at
+// most 2. Then the windows of WorkWindowsBench.cpp are timed on the large generated company.
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
+#include "bench/windows/PlainWindow.h"
 #include "bench/windows/WorkWindowsBench.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
@@ -18,6 +20,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -28,33 +33,69 @@
 
 namespace {
 
-// The rows the window reads when it opens, straight from the table files.
-void readRaw(const QString& dir, int profil, int link)
+// The profiles window's rows in a plain window: the profiles with their descriptions, the first
+// profile's works, the places tree with the first work's shares written into its nodes.
+QWidget* plainProfiles(QWidget* main, const QString& dir, int& profil, int& link)
 {
-    auto over = [&](const QString& table, const std::function<void(sqlite3*)>& read) {
-        sqlite3* db = openTable(dir + "/" + table);
-        read(db);
-        sqlite3_close(db);
-    };
-    over("Prof_1.db", [](sqlite3* db) { stepAll(db, "select * from records"); });
-    over("ProfOpis_1.db", [](sqlite3* db) { stepAll(db, "select * from records"); });
-    QList<int> works;
-    over("PzpProf_1.db", [&](sqlite3* db) {
-        sqlite3_stmt* statement = nullptr;
-        const QByteArray sql = ("select Id_pzpprofil, Id_pzp, Udz_pzp from records where Id_profil = " + QString::number(profil)).toUtf8();
-        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            works << sqlite3_column_int(statement, 1);
-        sqlite3_finalize(statement);
-    });
-    over("Pzp_1.db", [&](sqlite3* db) {
-        for (int work : works)
-            stepAll(db, "select Id_pzp, Opis from records where Id_pzp = " + QString::number(work));
-    });
-    over("Mop_1.db", [](sqlite3* db) { stepAll(db, "select Id_mop, Id_premop, Poziom, Nazwa, Opis from records"); });
-    over("MopPzpProf_1.db", [&](sqlite3* db) {
-        stepAll(db, "select * from records where Id_pzpprofil = " + QString::number(link));
-    });
+    FormBase* window = plainWindow(main, QStringLiteral("Profile pracy lub stanowiska"));
+    const RawTable profiles = readRawTable(dir + "/Prof_1.db");
+    const RawTable descriptions = readRawTable(dir + "/ProfOpis_1.db");
+    const auto described = descriptions.groupedBy("Id_profil");
+    QList<QStringList> names;
+    for (const QStringList& profile : profiles.rows)
+        names.append({profile.at(profiles.column("Nazwa")), QString::number(described.value(profile.at(0)).size())});
+    fillTable(addTable(window, 2), names);
+    profil = profiles.rows.isEmpty() ? 0 : profiles.rows.first().at(profiles.column("Id_profil")).toInt();
+    QList<QStringList> works;
+    link = 0;
+    rawRows(dir + "/PzpProf_1.db", QStringLiteral("select Id_pzpprofil, Id_pzp, Udz_pzp from records where Id_profil = ?"), {profil},
+            [&](sqlite3_stmt* s) {
+                if (link == 0)
+                    link = intAt(s, 0);
+                QString name;
+                rawRows(dir + "/Pzp_1.db", QStringLiteral("select Opis from records where Id_pzp = ?"), {intAt(s, 1)},
+                        [&](sqlite3_stmt* w) { name = textAt(w, 0); });
+                works.append({name, textAt(s, 2)});
+            });
+    fillTable(addTable(window, 2), works);
+    QHash<int, double> shares;
+    rawRows(dir + "/MopPzpProf_1.db", QStringLiteral("select Id_mop, Udz_mop from records where Id_pzpprofil = ?"), {link},
+            [&](sqlite3_stmt* s) { shares.insert(intAt(s, 0), sqlite3_column_double(s, 1)); });
+    auto* model = new QStandardItemModel(window);
+    QHash<int, QStandardItem*> byId;
+    rawRows(dir + "/Mop_1.db", QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa, Opis from records"), {},
+            [&](sqlite3_stmt* s) {
+                QStandardItem* parent = intAt(s, 2) != 0 ? byId.value(intAt(s, 1)) : nullptr;
+                if (intAt(s, 2) != 0 && !parent)
+                    return;
+                const double share = shares.value(intAt(s, 0));
+                auto* item = new QStandardItem(share > 0 ? textAt(s, 3) + QStringLiteral(" (%1%)").arg(share * 100) : textAt(s, 3));
+                item->setData(textAt(s, 4), Qt::ToolTipRole);
+                if (parent)
+                    parent->appendRow(item);
+                else
+                    model->appendRow(item);
+                byId.insert(intAt(s, 0), item);
+            });
+    addTree(window, model)->expand(model->index(0, 0));
+    return window;
+}
+
+// Best of runs: making and showing the window; its first paint and its deletion left out.
+double fastestOpening(int runs, const std::function<QWidget*()>& make)
+{
+    double fastest = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QWidget* window = make();
+        window->show();
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+        delete window;
+        QApplication::processEvents();
+    }
+    return fastest;
 }
 
 } // namespace
@@ -88,27 +129,22 @@ int main(int argc, char** argv)
     main.resize(1200, 800);
     main.show();
     QApplication::processEvents();
-    int profil = 0;
-    int link = 0;
-    // Timed: making and showing the window, which fills its first profile's works and tree;
-    // its first paint and its deletion are left out.
-    double ours = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        auto* window = new TViewPP(&main);
-        window->show();
-        ours = std::min(ours, timer.nsecsElapsed() / 1e6);
-        profil = window->Id_profil;
-        link = window->Id_pzpprofil;
-        QApplication::processEvents();
-        delete window;
-        QApplication::processEvents();
-    }
-    if (profil <= 0 || link <= 0)
-        std::fprintf(stderr, "the window did not fill its first profile (profile %d, work %d)\n", profil, link);
-    const double raw = fastestMs(5, [&] { readRaw(store.CurrentDir, profil, link); });
-    std::printf("profiles_open %.1f ms, raw %.1f ms\nratio profiles_open %.2f\n", ours, raw, ours / raw);
+    const double ours = fastestOpening(20, [&] { return new TViewPP(&main); });
+    auto* probe = new TViewPP(&main);
+    probe->show();
+    const int profil = probe->Id_profil;
+    const int link = probe->Id_pzpprofil;
+    QApplication::processEvents();
+    delete probe;
+    int plainProfil = 0;
+    int plainLink = 0;
+    const double plain = fastestOpening(20, [&] { return plainProfiles(&main, store.CurrentDir, plainProfil, plainLink); });
+    if (profil <= 0 || link <= 0 || profil != plainProfil)
+        std::fprintf(stderr, "the windows did not fill the same first profile (profile %d / %d, work %d / %d)\n", profil,
+                     plainProfil, link, plainLink);
+    std::printf("profiles_open %.1f ms, reference (two QTableWidgets and a QTreeView on a QStandardItemModel) %.1f ms\n"
+                "ratio profiles_open %.2f\n",
+                ours, plain, ours / plain);
     benchWorkWindows(main);
     return 0;
 }

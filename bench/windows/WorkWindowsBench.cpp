@@ -1,12 +1,14 @@
 // Times, on the large generated company, the company choice, the places tree and the
-// measurement register made and shown offscreen until they are filled, each beside raw SQLite
-// reading the rows that window reads in the same run. Prints "ratio <window> X"; the goal is
-// at most 3 for each.
+// measurement register made and shown offscreen until they are filled, each beside a plain Qt
+// window in the same MDI frame (a QTableWidget, or a QTreeView on a QStandardItemModel) filled
+// with the same rows read by raw SQLite with prepared statements, in the same run. Prints each
+// window's time beside its reference's and "ratio <window> X"; the goal is at most 2 for each.
 
 #include "bench/windows/WorkWindowsBench.h"
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
+#include "bench/windows/PlainWindow.h"
 #include "companies/WyborFirmy.h"
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
@@ -19,6 +21,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTreeView>
 
 #include <sqlite3.h>
 
@@ -48,19 +53,68 @@ double fastestShown(const std::function<QWidget*()>& make)
     return fastest;
 }
 
-// Every row and column of each table file of dir, as a reader of the rows would take them.
-void readTables(const QString& dir, const QStringList& tables)
+void report(const char* window, double ours, double reference, const char* what)
 {
-    for (const QString& table : tables) {
-        sqlite3* db = openTable(dir + "/" + table);
-        stepAll(db, "select * from records");
-        sqlite3_close(db);
-    }
+    std::printf("%s %.2f ms, reference (%s) %.2f ms\nratio %s %.2f\n", window, ours, what, reference, window, ours / reference);
 }
 
-void report(const char* window, double ours, double raw)
+QWidget* plainCompanyChoice(QWidget* main, const QString& dir)
 {
-    std::printf("%s %.2f ms, raw %.2f ms\nratio %s %.2f\n", window, ours, raw, window, ours / raw);
+    FormBase* window = plainWindow(main, QStringLiteral("Wybór przedsiębiorstwa"));
+    QList<QStringList> rows;
+    rawRows(dir + "/Firma.db", QStringLiteral("select Id_firm, Nazwa, Branza, Poziom from records"), {},
+            [&](sqlite3_stmt* s) { rows.append({textAt(s, 1)}); });
+    fillTable(addTable(window, 1), rows);
+    return window;
+}
+
+QWidget* plainPlacesTree(QWidget* main, const QString& dir, const QString& firm)
+{
+    FormBase* window = plainWindow(main, QStringLiteral("Miejsca i obszary pracy"));
+    auto* model = new QStandardItemModel(window);
+    QHash<int, QStandardItem*> byId;
+    rawRows(dir + "/Mop_" + firm + ".db", QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa, Opis from records"), {},
+            [&](sqlite3_stmt* s) {
+                QStandardItem* parent = intAt(s, 2) != 0 ? byId.value(intAt(s, 1)) : nullptr;
+                if (intAt(s, 2) != 0 && !parent)
+                    return;
+                auto* item = new QStandardItem(textAt(s, 3));
+                item->setData(textAt(s, 4), Qt::ToolTipRole);
+                if (parent)
+                    parent->appendRow(item);
+                else
+                    model->appendRow(item);
+                byId.insert(intAt(s, 0), item);
+            });
+    addTree(window, model)->expand(model->index(0, 0));
+    return window;
+}
+
+// The whole register read, its lower tables grouped by their parents, the profiles listed and
+// the first profile's entries shown.
+QWidget* plainRegister(QWidget* main, const QString& dir, const QString& firm)
+{
+    FormBase* window = plainWindow(main, QStringLiteral("Rejestr wyników badań i pomiarów"));
+    const RawTable profiles = readRawTable(dir + "/Prof_" + firm + ".db");
+    const RawTable descriptions = readRawTable(dir + "/ProfOpis_" + firm + ".db");
+    const RawTable entries = readRawTable(dir + "/Rejestr_" + firm + ".db");
+    const RawTable employment = readRawTable(dir + "/Zatrudnienie_" + firm + ".db");
+    const RawTable years = readRawTable(dir + "/ZatrudRok_" + firm + ".db");
+    const RawTable cards = readRawTable(dir + "/Karta_" + firm + ".db");
+    const RawTable measurements = readRawTable(dir + "/Pomiar_" + firm + ".db");
+    const auto groups = {descriptions.groupedBy("Id_profil"), employment.groupedBy("Id_Rejestr"), years.groupedBy("Id_Zatr"),
+                         cards.groupedBy("Id_Rejestr"), measurements.groupedBy("Id_Karta")};
+    const auto byProfile = entries.groupedBy("Id_profil");
+    QList<QStringList> names;
+    for (const QStringList& profile : profiles.rows)
+        names.append({profile.at(profiles.column("Nazwa"))});
+    fillTable(addTable(window, 1), names);
+    QList<QStringList> shown;
+    const QString first = profiles.rows.isEmpty() ? QString() : profiles.rows.first().at(profiles.column("Id_profil"));
+    for (int row : byProfile.value(first))
+        shown.append({entries.rows.at(row).at(entries.column("Nr_Karty")), entries.rows.at(row).at(entries.column("Data_Zaloz"))});
+    fillTable(addTable(window, 2), shown);
+    return window;
 }
 
 void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
@@ -82,19 +136,17 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
     // After login no company is chosen yet.
     main.CurrentFirmId = -1;
     const double choice = fastestShown([&] { return new TViewWyborFirmy(&main); });
-    report("company_choice", choice, fastestMs(runs, [&] { readTables(dir, {"Firma.db"}); }));
+    report("company_choice", choice, fastestShown([&] { return plainCompanyChoice(&main, dir); }), "QTableWidget");
 
     main.CurrentFirmId = firmId;
     const QString firm = QString::number(firmId);
     const double tree = fastestShown([&] { return new TViewMOP(&main); });
-    report("places_tree", tree, fastestMs(runs, [&] { readTables(dir, {"Mop_" + firm + ".db"}); }));
+    report("places_tree", tree, fastestShown([&] { return plainPlacesTree(&main, dir, firm); }),
+           "QTreeView on a QStandardItemModel");
 
     const double register_ = fastestShown([&] { return new TView_Rejestr(&main); });
-    const QStringList registerTables = {"Prof_" + firm + ".db",      "ProfOpis_" + firm + ".db",
-                                        "Rejestr_" + firm + ".db",   "Zatrudnienie_" + firm + ".db",
-                                        "ZatrudRok_" + firm + ".db", "Karta_" + firm + ".db",
-                                        "Pomiar_" + firm + ".db"};
-    report("measurement_register", register_, fastestMs(runs, [&] { readTables(dir, registerTables); }));
+    report("measurement_register", register_, fastestShown([&] { return plainRegister(&main, dir, firm); }),
+           "two QTableWidgets");
     main.CurrentFirmId = before;
 }
 
