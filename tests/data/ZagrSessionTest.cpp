@@ -921,7 +921,7 @@ TEST_F(ZagrSessionTest, FullAddsInTheCallersTransactionCommitOrRollBackWithIt)
     const int tpl = addTemplate("Hałas");
     for (const bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "committed" : "rolled back");
-        const int hazardsBefore = hazards(1);
+        const int hazardsBefore = std::max(0, hazards(1));
         const int linksBefore = std::max(0, links(1));
         const int actionsBefore = std::max(0, actions(1));
         {
