@@ -1,28 +1,44 @@
-// Times building and preparing the workstation risk-assessment card of the largest profile of a
-// generated company with a few hundred template hazards per profile (aggregated before timing)
-// beside the report engine preparing, in the same run, a plain framed report of as many rows as
-// the card prints bands (its table rows, detail lines and signature rows).
-// Usage: bench_cards (no arguments); the company is made in a temporary folder, or kept in
-// BENCH_DATA/cards and reused. Prints "ratio card_stan <ours/plain>"; the goal is at most 2.
+// Times the workstation risk-assessment card of a generated company (aggregated before timing):
+// - "ratio card_stan X": building and preparing the card of the largest profile of a company with
+//   a few hundred template hazards per profile, beside the same pages' texts (each measured),
+//   lines and frames drawn with QPainter into page pictures, the plain printables of the same
+//   rows (goal at most 2);
+// - "ratio card_word_150 X", "ratio card_word_1200 X": the card written as a document for a
+//   profile of 150 and of 1,200 hazards, beside a plain RTF writer writing the same paragraphs and
+//   tables (the hazard list, every hazard's heading and characteristic table, the signatures)
+//   from the same rows and saving them (goal at most 2, and linear in rows);
+// - "ratio profile_word_150 X", "ratio profile_word_1200 X": the profile characteristic written as
+//   a document with 150 and 1,200 works (one place each), beside the plain writer writing its
+//   tables the same way.
+// Usage: bench_cards (no arguments); the companies are made in a temporary folder, or kept in
+// BENCH_DATA/cards, BENCH_DATA/cards_150 and BENCH_DATA/cards_1200 and reused.
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
+#include "bench/make_company/PlainRtf.h"
+#include "data/NazwaOpis.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "hazards/ProfileAggregation.h"
-#include "platform/report/QRShape.h"
-#include "platform/report/QRText.h"
+#include "platform/report/QRPrinter.h"
 #include "platform/report/QuickRep.h"
+#include "platform/system/NumberFormat.h"
+#include "reports/RaportCharProf.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/ReportRecords.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMap>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -42,39 +58,252 @@ std::pair<int, int> largestProfile(const TSetOfRData& records)
     return largest;
 }
 
-// A plain report of rows framed rows of four texts, the reference work.
-void preparePlain(int rows)
+// The prepared pages drawn again by hand: every text measured and drawn, every line and frame.
+int paintPlain(const ReportPages& pages)
 {
-    TQuickRep report;
-    auto* detail = new TQRBand(&report, rbDetail);
-    detail->Height = 23;
-    const int widths[4] = {50, 400, 130, 100};
-    std::vector<TQRLabel*> labels;
-    int left = 0;
-    for (int width : widths) {
-        auto* frame = new TQRShape(detail);
-        frame->Left = left;
-        frame->Width = width + 1;
-        frame->Height = 25;
-        auto* label = new TQRLabel(detail);
-        label->Left = left + 3;
-        label->Top = 3;
-        label->Width = width - 6;
-        labels.push_back(label);
-        left += width;
+    int drawn = 0;
+    QHash<QString, QFont> fonts;
+    for (const ReportPage& page : pages.pages) {
+        QPicture picture;
+        QPainter painter(&picture);
+        for (const PagePrimitive& primitive : page.primitives) {
+            if (const auto* text = std::get_if<TextPrimitive>(&primitive)) {
+                const QString key = text->font.family + QString::number(text->font.pointSize) + QString::number(text->font.weight);
+                auto font = fonts.find(key);
+                if (font == fonts.end())
+                    font = fonts.insert(key, text->font.toFont());
+                painter.setFont(*font);
+                painter.setPen(text->color);
+                drawn += int(QFontMetricsF(*font).horizontalAdvance(text->text)) > 0;
+                painter.drawText(text->origin, text->text);
+            } else if (const auto* line = std::get_if<LinePrimitive>(&primitive)) {
+                painter.setPen(line->pen.toPen());
+                painter.drawLine(line->line);
+            } else if (const auto* rect = std::get_if<RectPrimitive>(&primitive)) {
+                painter.setPen(rect->pen.toPen());
+                painter.setBrush(rect->fill.isValid() ? QBrush(rect->fill) : QBrush());
+                painter.drawRect(rect->rect);
+            } else if (const auto* rich = std::get_if<RichTextPrimitive>(&primitive)) {
+                QTextDocument document;
+                document.setHtml(rich->html);
+                document.setTextWidth(rich->rect.width());
+                painter.save();
+                painter.translate(rich->rect.topLeft());
+                document.drawContents(&painter);
+                painter.restore();
+            } else if (const auto* clip = std::get_if<ClipPrimitive>(&primitive)) {
+                painter.setClipRect(clip->rect, clip->rect.isEmpty() ? Qt::NoClip : Qt::ReplaceClip);
+            }
+        }
     }
+    return drawn;
+}
+
+QList<PlainRtf::Run> run(const QString& text, bool bold = false, double size = 10)
+{
+    PlainRtf::Run r;
+    r.text = text;
+    r.bold = bold;
+    r.size = size;
+    return {r};
+}
+
+QList<PlainRtf::Cell> cells(const QList<double>& widths, bool borders)
+{
+    QList<PlainRtf::Cell> out;
+    double right = 0;
+    for (double width : widths) {
+        PlainRtf::Cell cell;
+        right += width;
+        cell.right = right;
+        std::fill(std::begin(cell.borders), std::end(cell.borders), borders);
+        out.append(cell);
+    }
+    return out;
+}
+
+void tableRow(PlainRtf& rtf, const QList<double>& widths, bool borders, const QStringList& texts, bool bold = false)
+{
+    rtf.rowStart(cells(widths, borders));
+    for (const QString& text : texts) {
+        QList<QList<PlainRtf::Run>> paragraphs;
+        for (const QString& line : text.split('\n'))
+            paragraphs.append(run(line, bold));
+        rtf.cellText(paragraphs, 0);
+    }
+    rtf.rowEnd();
+}
+
+QString levelOf(double value)
+{
+    QString level;
+    QString recommendation;
+    RiskStore->GetDoruzaText(&value, level, recommendation);
+    return level;
+}
+
+// The card's paragraphs and tables written straight from its rows.
+void writePlainCard(const CardReport& card, const QString& path)
+{
+    PlainRtf rtf(false, 42, 42);
+    rtf.paragraph(run(QStringLiteral("Pieczątka zakładu pracy")), 0);
+    rtf.paragraph(run(QStringLiteral("Stanowiskowa karta szacowania ryzyka"), true, 14), 2);
+    tableRow(rtf, {106, 414}, false, {QStringLiteral("Nazwa stanowiska:"), QStringLiteral("Stanowisko")}, true);
+    tableRow(rtf, {106, 414}, false, {QStringLiteral("Opis :"), QString()}, true);
+    const std::vector<const TRData*> rows = card.CardRows();
+    const QList<double> list{45, 305, 90, 80};
+    tableRow(rtf, list, true, {QStringLiteral("Lp."), QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Kateg. ryzyka zawodowego"),
+                               QStringLiteral("Akceptowalne")},
+             true);
+    int k = 0;
+    for (const TRData* row : rows) {
+        const auto& record = static_cast<const TRDataRScore&>(*row);
+        tableRow(rtf, list, true,
+                 {QString::number(++k) + '.', row->Nazwa, levelOf(record.Value),
+                  record.Value <= RiskStore->Threshold ? QStringLiteral("tak") : QStringLiteral("nie")});
+    }
+    k = 0;
+    const QList<double> pair{142, 378};
+    for (const TRData* row : rows) {
+        const auto& record = static_cast<const TRDataRScore&>(*row);
+        rtf.paragraph(run(QString::number(++k) + QStringLiteral(". ") + row->Nazwa, true, 11), 0);
+        if (!row->Opis.isEmpty()) {
+            rtf.paragraph(run(QStringLiteral("Charakterystyka :")), 0);
+            rtf.paragraph(run(row->Opis), 0);
+        }
+        QString people, material, from, to, frequency;
+        RiskStore->GetSkutkiLudzText(&record.Skutki_ludz, people);
+        RiskStore->GetSkutkiMatText(&record.Skutki_mat, material);
+        RiskStore->GetPrawdopText(&record.PrawdopMin, from);
+        RiskStore->GetPrawdopText(&record.PrawdopMax, to);
+        const double percent = record.ShareSum * 100.0;
+        RiskStore->GetEkspozycjaText(&percent, frequency);
+        const QList<QStringList> values{
+            {QStringLiteral("Maksymalne potencjalne skutki dla pracownika:"), people},
+            {QStringLiteral("Maksymalne potencjalne straty materialne:"), material},
+            {QStringLiteral("Ekspozycja:"), frequency + QStringLiteral(" - ") + formatFixed(percent, 2, 12) + QStringLiteral(" %")},
+            {QStringLiteral("Prawdopodobieństwo:"), from == to ? to : QStringLiteral("od ") + from + QStringLiteral("\ndo ") + to},
+            {QStringLiteral("Wartość ryzyka:"), formatFixed(record.Value, 2, 14)},
+            {QStringLiteral("Kategoria ryzyka:"), levelOf(record.Value)},
+            {QStringLiteral("Akceptowalność:"),
+             record.Value <= RiskStore->Threshold ? QStringLiteral("akceptowalne") : QStringLiteral("nieakceptowalne")}};
+        for (const QStringList& value : values)
+            tableRow(rtf, pair, false, value);
+        if (card.HasActionList())
+            tableRow(rtf, pair, false, {QStringLiteral("Stosowane środki ochrony:"), card.ActionTexts(row->Id_gzagr).join('\n')});
+    }
+    tableRow(rtf, {260, 260}, false, {QStringLiteral("\n\nOpracował"), QStringLiteral("\n\nZatwierdził")});
+    rtf.save(path);
+}
+
+// The profile characteristic's tables written straight from its lists.
+void writePlainProfile(const TRaportCharakterProf& report, const QString& path)
+{
+    PlainRtf rtf(false, 42, 42);
+    rtf.paragraph(run(QStringLiteral("Charakterystyka profilu pracy lub stanowiska"), true, 14), 2);
+    tableRow(rtf, {106, 414}, false, {QStringLiteral("Nazwa stanowiska:"), QStringLiteral("Stanowisko")});
+    const QList<double> works{45, 375, 100};
+    tableRow(rtf, works, true, {QStringLiteral("Lp."), QStringLiteral("Nazwa pracy lub zadania"), QStringLiteral("Udział %")}, true);
     int row = 0;
-    report.OnNeedData = [&](TQuickRep*, bool& more) {
-        more = row < rows;
-        if (!more)
-            return;
-        ++row;
-        labels[0]->Caption = QString::number(row) + ". ";
-        labels[1]->Caption = QStringLiteral("Zagrożenie %1").arg(row);
-        labels[2]->Caption = QStringLiteral("średnie");
-        labels[3]->Caption = QStringLiteral("Tak");
-    };
-    report.Prepare();
+    for (const auto& work : report.PzpList)
+        tableRow(rtf, works, true, {QString::number(++row) + '.', work->Opis, CharacteristicShareText(work->Data)});
+    int k = 0;
+    for (const auto& work : report.PzpList) {
+        rtf.paragraph(run(QString::number(++k) + QStringLiteral(". ") + work->Opis), 0);
+        for (const auto& place : report.MopList)
+            if (place->Id == work->Id)
+                tableRow(rtf, {260, 260}, true, {place->Opis, CharacteristicShareText(place->Data)});
+    }
+    tableRow(rtf, {260, 260}, false, {QStringLiteral("\n\nOpracował"), QStringLiteral("\n\nZatwierdził")});
+    rtf.save(path);
+}
+
+QString companyOf(const QTemporaryDir& temporary, const QString& name, const CompanySizes& sizes)
+{
+    const QString folder = benchFolder(temporary, name) + (qEnvironmentVariableIsEmpty("BENCH_DATA") ? "/" + name : QString());
+    if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
+        const GeneratedCompany company = generateCompany(folder, sizes);
+        std::fprintf(stderr, "company of %d hazards made\n", company.hazards);
+    }
+    return folder;
+}
+
+struct Aggregated {
+    explicit Aggregated(TRiskStore& store) : aggregation(1, 0, store.Threshold, store.CurrentDir)
+    {
+        aggregation.LoadZagrProf();
+        aggregation.LoadDors();
+        aggregation.BuildRData();
+        std::tie(profile, rows) = largestProfile(*aggregation.RData);
+        params.Id_profil = profile;
+        params.RData = aggregation.RData.get();
+        params.ZagrProf = aggregation.ZagrProf.get();
+    }
+    ProfileAggregation aggregation;
+    TOcenaParams params;
+    int profile = 0;
+    int rows = 0;
+};
+
+void setUpStore(TRiskStore& store)
+{
+    store.Options->SetMethod(0);
+    store.Options->Date_Kind = 0;
+    store.Options->Wymagania = 2;
+}
+
+void benchCardPrint(const QString& folder, QWidget& owner)
+{
+    TRiskStore store(folder);
+    setUpStore(store);
+    Aggregated aggregated(store);
+    int pages = 0;
+    const double card = fastestMs(3, [&] {
+        TRaportStan form(&owner, nullptr, {}, &aggregated.params);
+        form.QuickRep1->Prepare();
+        pages = form.QuickRep1->PageCount();
+    });
+    TRaportStan prepared(&owner, nullptr, {}, &aggregated.params);
+    prepared.QuickRep1->Prepare();
+    const ReportPages& printed = prepared.QuickRep1->QRPrinter()->Pages();
+    int texts = 0;
+    const double plain = fastestMs(3, [&] { texts = paintPlain(printed); });
+    std::printf("card_stan: %d hazard rows, %d pages, %.1f ms; reference (the same %d texts, lines and frames painted with "
+                "QPainter) %.1f ms\n",
+                aggregated.rows, pages, card, texts, plain);
+    std::printf("ratio card_stan %.2f\n", card / plain);
+}
+
+void benchDocuments(const QString& folder, int size, QWidget& owner, const QString& out)
+{
+    TRiskStore store(folder);
+    setUpStore(store);
+    Aggregated aggregated(store);
+    TRaportStan form(&owner, nullptr, {}, &aggregated.params);
+    const double ours = fastestMs(3, [&] { form.ExportWord(out + "/karta.rtf"); });
+    const double plain = fastestMs(3, [&] { writePlainCard(form, out + "/karta_wprost.rtf"); });
+    std::printf("card document of %d hazard rows: %.1f ms, plain RTF writer %.1f ms\n", aggregated.rows, ours, plain);
+    std::printf("ratio card_word_%d %.2f\n", size, ours / plain);
+
+    TRaportCharakterProf report(&owner, &aggregated.profile, 1);
+    report.PzpList.clear();
+    report.MopList.clear();
+    for (int i = 0; i < size; ++i) {
+        auto work = std::make_unique<TNazwaOpis>();
+        work->Id = i + 1;
+        work->Opis = QStringLiteral("Praca %1").arg(i + 1);
+        work->Data = 1.0 / size;
+        auto place = std::make_unique<TNazwaOpis>();
+        place->Id = i + 1;
+        place->Opis = QStringLiteral("Hala %1").arg(i % 40 + 1);
+        place->Data = 1.0;
+        report.PzpList.push_back(std::move(work));
+        report.MopList.push_back(std::move(place));
+    }
+    const double profileOurs = fastestMs(3, [&] { report.ExportWord(out + "/profil.rtf"); });
+    const double profilePlain = fastestMs(3, [&] { writePlainProfile(report, out + "/profil_wprost.rtf"); });
+    std::printf("profile document of %d works: %.1f ms, plain RTF writer %.1f ms\n", size, profileOurs, profilePlain);
+    std::printf("ratio profile_word_%d %.2f\n", size, profileOurs / profilePlain);
 }
 
 } // namespace
@@ -86,57 +315,31 @@ int main(int argc, char** argv)
     PrintingSink sink;
     installMessageSink(&sink);
     QTemporaryDir temporary;
-    const QString folder = benchFolder(temporary, "cards");
-    if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
-        CompanySizes sizes;
-        sizes.places = 20;
-        sizes.depth = 2;
-        sizes.works = 10;
-        sizes.profiles = 3;
-        sizes.profileWorks = 2;
-        sizes.workPlaces = 2;
-        sizes.hazards = 300;
-        sizes.employees = 20;
-        sizes.mixedGroups = 1;
-        sizes.actionLinks = 2;
-        const GeneratedCompany company = generateCompany(folder, sizes);
-        std::fprintf(stderr, "company of %d hazards made\n", company.hazards);
-    }
-    TRiskStore store(folder);
-    store.Options->SetMethod(0);
-    store.Options->Date_Kind = 0;
-    store.Options->Wymagania = 2;
-    ProfileAggregation aggregation(1, 0, store.Threshold, store.CurrentDir);
-    aggregation.LoadZagrProf();
-    aggregation.LoadDors();
-    aggregation.BuildRData();
-    const auto [profile, rows] = largestProfile(*aggregation.RData);
-    TOcenaParams params;
-    params.Id_profil = profile;
-    params.RData = aggregation.RData.get();
-    params.ZagrProf = aggregation.ZagrProf.get();
     QWidget owner;
-    int pages = 0;
-    int printed = 0;
-    const double card = fastestMs(3, [&] {
-        TRaportStan form(&owner, nullptr, {}, &params);
-        form.QuickRep1->Prepare();
-        pages = form.QuickRep1->PageCount();
-    });
-    {
-        TRaportStan counted(&owner, nullptr, {}, &params);
-        for (TQRBand* band : counted.QuickRep1->Bands()) {
-            band->AfterPrint = [&printed, next = band->AfterPrint](TQRBand* sender, bool done) {
-                ++printed;
-                if (next)
-                    next(sender, done);
-            };
-        }
-        counted.QuickRep1->Prepare();
+    CompanySizes sizes;
+    sizes.places = 20;
+    sizes.depth = 2;
+    sizes.works = 10;
+    sizes.profiles = 3;
+    sizes.profileWorks = 2;
+    sizes.workPlaces = 2;
+    sizes.hazards = 300;
+    sizes.employees = 20;
+    sizes.mixedGroups = 1;
+    sizes.actionLinks = 2;
+    benchCardPrint(companyOf(temporary, "cards", sizes), owner);
+    for (int size : {150, 1200}) {
+        CompanySizes one;
+        one.places = 5;
+        one.depth = 1;
+        one.works = 2;
+        one.profiles = 1;
+        one.profileWorks = 1;
+        one.workPlaces = 1;
+        one.hazards = size;
+        one.employees = 5;
+        one.actionLinks = 2;
+        benchDocuments(companyOf(temporary, "cards_" + QString::number(size), one), size, owner, temporary.path());
     }
-    const double plain = fastestMs(3, [&] { preparePlain(printed); });
-    std::printf("card_stan: %d hazard rows, %d bands printed, %d pages, %.1f ms; plain report %.1f ms\n", rows, printed,
-                pages, card, plain);
-    std::printf("ratio card_stan %.2f\n", card / plain);
     return 0;
 }

@@ -2,7 +2,8 @@
 // when missing, or a temporary one) beside zip -9 -j and unzip doing the same in the same run.
 // Usage: bench_shell [program folder]. Prints "ratio archive X" (goal 1.3) and "ratio restore X" (goal 1.5).
 // The assistant's refresh of its steps is timed beside raw SQLite reading the first row of each
-// table the steps test: "ratio assistant_refresh X" (goal 3).
+// table the steps test, on connections kept open as the table layer keeps its own:
+// "ratio assistant_refresh X" (goal 3).
 
 #include "bench/make_company/CompanyGenerator.h"
 #include "platform/zip/Zip.h"
@@ -53,20 +54,40 @@ void report(const char* name, double ours, double reference)
     std::printf("%s %.1f ms, reference %.1f ms\nratio %s %.2f\n", name, ours, reference, name, ours / reference);
 }
 
-// The first row of each table the assistant tests, read straight through SQLite.
-void readFirstRows(const QStringList& tables)
-{
-    for (const QString& path : tables) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+// The first row of each table the assistant tests, read straight through SQLite on connections
+// and statements kept open between refreshes, as the table layer keeps its own.
+class FirstRows {
+public:
+    explicit FirstRows(const QStringList& tables)
+    {
+        for (const QString& path : tables) {
+            sqlite3* db = nullptr;
             sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT * FROM records LIMIT 1", -1, &statement, nullptr) == SQLITE_OK)
-                sqlite3_step(statement);
-            sqlite3_finalize(statement);
+            if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+                && sqlite3_prepare_v2(db, "SELECT * FROM records LIMIT 1", -1, &statement, nullptr) == SQLITE_OK)
+                m_kept.append({db, statement});
+            else
+                sqlite3_close(db);
         }
-        sqlite3_close(db);
     }
-}
+    ~FirstRows()
+    {
+        for (const auto& [db, statement] : m_kept) {
+            sqlite3_finalize(statement);
+            sqlite3_close(db);
+        }
+    }
+    void read()
+    {
+        for (const auto& kept : m_kept) {
+            sqlite3_step(kept.second);
+            sqlite3_reset(kept.second);
+        }
+    }
+
+private:
+    QList<std::pair<sqlite3*, sqlite3_stmt*>> m_kept;
+};
 
 void benchAssistant(const QString& folder, int firmId)
 {
@@ -83,7 +104,8 @@ void benchAssistant(const QString& folder, int firmId)
     list.FSetFixedCols(0);
     list.FSetFixedRows(0);
     list.Loaded();
-    const double raw = bestOf([&](int) { readFirstRows(tables); });
+    FirstRows firstRows(tables);
+    const double raw = bestOf([&](int) { firstRows.read(); });
     const double refresh = bestOf([&](int) { TView_Fennix::RefreshSteps(steps, &list, firmId); });
     report("assistant_refresh", refresh, raw);
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {

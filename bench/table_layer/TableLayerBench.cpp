@@ -372,18 +372,21 @@ int main(int argc, char** argv)
             readLayer(*t, sink);
         }
     });
+    // The layer keeps the connection of a closed table and its prepared statements for the next
+    // open; the raw side keeps its connection and statement as well.
+    sqlite3* keptDb = openRaw(path);
+    sqlite3_stmt* keptFirst = nullptr;
+    sqlite3_prepare_v2(keptDb, "SELECT * FROM records ORDER BY rowid", -1, &keptFirst, nullptr);
+    const RawColumns keptColumns = rawColumns(keptFirst);
     const double openRaw2 = bestSeconds([&] {
         for (int i = 0; i < kOpens; ++i) {
-            sqlite3* db = openRaw(path);
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db, "SELECT * FROM records ORDER BY rowid", -1, &s, nullptr);
-            const RawColumns c = rawColumns(s);
-            if (sqlite3_step(s) == SQLITE_ROW)
-                readRaw(s, c, sink);
-            sqlite3_finalize(s);
-            sqlite3_close(db);
+            if (sqlite3_step(keptFirst) == SQLITE_ROW)
+                readRaw(keptFirst, keptColumns, sink);
+            sqlite3_reset(keptFirst);
         }
     });
+    sqlite3_finalize(keptFirst);
+    sqlite3_close(keptDb);
     report("open", openLayer, openRaw2);
 
     // Appends grow the table the edit walk reads, so they run as often as before.

@@ -1,12 +1,14 @@
 // Times two hazard windows made and shown offscreen on the large generated company (45,000
-// hazards), each until it is filled, beside raw SQLite reading the rows it shows in the same run:
+// hazards), each until it is filled, beside a plain window in the same frame (QTableWidgets and a
+// QTreeView on a QStandardItemModel) filled with the rows it shows, read by raw SQLite through
+// prepared statements on connections kept open, in the same run:
 // - the template catalogue until its list is filled (the templates and the hazard categories);
 // - the profile risk estimation with the largest profile chosen, its first work and the first
 //   place where that work has hazards (the profiles, that profile's hazards with their shares,
 //   its works, the places, the template names and the pair's links).
 // Usage: bench_hazard_windows (no arguments); the company is made in a temporary folder, or kept
-// in BENCH_DATA and reused. Prints "ratio template_catalogue X" and "ratio profile_estimation X";
-// the goal is at most 3 each.
+// in BENCH_DATA and reused. Prints both times and "ratio template_catalogue X" and
+// "ratio profile_estimation X"; the goal is at most 2 each.
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
@@ -17,7 +19,12 @@
 #include "hazards/SzacowanieProfil.h"
 
 #include <QApplication>
+#include "bench/windows/PlainWindow.h"
+#include "platform/gui/FormBase.h"
+
 #include <QElapsedTimer>
+#include <QHash>
+#include <QTableWidget>
 #include <QFileInfo>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -42,16 +49,56 @@ sqlite3* attach(const QString& dir, const QStringList& tables)
     return db;
 }
 
-long long rawCatalogue(const QString& dir)
+// The connection with the tables attached, kept open between runs as the table layer keeps its
+// own, and the rows of sql stepped through a statement kept prepared.
+void keptRows(const QString& dir, const QStringList& tables, const QString& sql, const std::function<void(sqlite3_stmt*)>& row)
 {
-    sqlite3* db = attach(dir, {"Zagr_0", "KatZagr", "KatZagrZagr"});
-    long long rows = stepAll(db, "select * from Zagr_0.records where Id_mop = -1");
+    static QHash<QString, sqlite3*> connections;
+    static QHash<QString, sqlite3_stmt*> statements;
+    sqlite3*& db = connections[tables.join(',')];
+    if (!db)
+        db = attach(dir, tables);
+    sqlite3_stmt*& statement = statements[tables.join(',') + sql];
+    if (!statement && sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "reference select: %s\n", sqlite3_errmsg(db));
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        row(statement);
+    if (statement)
+        sqlite3_reset(statement);
+}
+
+// The catalogue's rows in a plain window: the templates listed, the categories as a list.
+QWidget* plainCatalogue(const QString& dir, long long& rows)
+{
+    FormBase* window = plainWindow(nullptr, QStringLiteral("Zagrożenia"));
+    QList<QStringList> names;
+    keptRows(dir, {"Zagr_0"}, "select * from Zagr_0.records where Id_mop = -1", [&](sqlite3_stmt* s) {
+        QStringList row;
+        QString name;
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            row << textAt(s, c);
+            if (QByteArray(sqlite3_column_name(s, c)) == "Nazwa")
+                name = row.last();
+        }
+        names.append({name});
+    });
+    fillTable(addTable(window, 1), names);
+    rows = names.size();
     if (QFileInfo::exists(dir + "/KatZagr.db")) {
-        rows += stepAll(db, "select * from KatZagr.records");
-        rows += stepAll(db, "select * from KatZagrZagr.records");
+        QHash<int, QList<int>> members;
+        keptRows(dir, {"KatZagrZagr"}, "select * from KatZagrZagr.records", [&](sqlite3_stmt* s) {
+            members[intAt(s, 1)].append(intAt(s, 2));
+            ++rows;
+        });
+        auto* model = new QStandardItemModel(window);
+        keptRows(dir, {"KatZagr"}, "select * from KatZagr.records", [&](sqlite3_stmt* s) {
+            model->appendRow(new QStandardItem(textAt(s, 1)));
+            ++rows;
+        });
+        addTree(window, model);
     }
-    sqlite3_close(db);
-    return rows;
+    window->show();
+    return window;
 }
 
 // The profile's hazards on its own pairs, with the shares, as the estimation lists them.
@@ -70,21 +117,53 @@ struct Chosen {
     int place = 0;
 };
 
-long long rawEstimation(const QString& dir, const Chosen& chosen)
+// The estimation's rows in a plain window: the profiles, the chosen profile's works, the places
+// tree and the chosen pair's hazards with their template names and shares.
+QWidget* plainEstimation(const QString& dir, const Chosen& chosen, long long& rows)
 {
-    sqlite3* db = attach(dir, {"Prof_1", "MopPzpProf_1", "Zagr_1", "Pzp_1", "Mop_1", "Zagr_0"});
-    long long rows = stepAll(db, "select Id_profil, Nazwa, Opis from Prof_1.records");
-    rows += stepAll(db, occurrencesOf(chosen.profil));
-    rows += stepAll(db, "select Id_pzp, Opis from Pzp_1.records where Id_pzp in (select Id_pzp from MopPzpProf_1.records "
-                        "where Id_profil = " + QString::number(chosen.profil) + ")");
-    rows += stepAll(db, "select Id_mop, Id_premop, Poziom, Nazwa, Opis from Mop_1.records");
-    rows += stepAll(db, "select Id_zagr, Nazwa from Zagr_0.records where Id_mop = -1");
-    rows += stepAll(db, QString("select * from MopPzpProf_1.records where Id_profil = %1 and Id_pzp = %2 and Id_mop = %3")
-                            .arg(chosen.profil)
-                            .arg(chosen.work)
-                            .arg(chosen.place));
-    sqlite3_close(db);
-    return rows;
+    const QStringList tables{"Prof_1", "MopPzpProf_1", "Zagr_1", "Pzp_1", "Mop_1", "Zagr_0"};
+    FormBase* window = plainWindow(nullptr, QStringLiteral("Szacowanie ryzyka"));
+    QList<QStringList> profiles;
+    keptRows(dir, tables, "select Id_profil, Nazwa, Opis from Prof_1.records", [&](sqlite3_stmt* s) { profiles.append({textAt(s, 1)}); });
+    fillTable(addTable(window, 1), profiles);
+    QHash<int, QString> names;
+    keptRows(dir, tables, "select Id_zagr, Nazwa from Zagr_0.records where Id_mop = -1",
+             [&](sqlite3_stmt* s) { names.insert(intAt(s, 0), textAt(s, 1)); });
+    QList<QStringList> hazards;
+    long long occurrences = 0;
+    keptRows(dir, tables, occurrencesOf(chosen.profil), [&](sqlite3_stmt* s) {
+        ++occurrences;
+        if (intAt(s, 3) == chosen.work && intAt(s, 2) == chosen.place)
+            hazards.append({names.value(intAt(s, 1)), textAt(s, 7), textAt(s, 10), textAt(s, 11), textAt(s, 12)});
+    });
+    QList<QStringList> works;
+    keptRows(dir, tables,
+             "select Id_pzp, Opis from Pzp_1.records where Id_pzp in (select Id_pzp from MopPzpProf_1.records where Id_profil = "
+                 + QString::number(chosen.profil) + ")",
+             [&](sqlite3_stmt* s) { works.append({textAt(s, 1)}); });
+    fillTable(addTable(window, 1), works);
+    auto* places = new QStandardItemModel(window);
+    QHash<int, QStandardItem*> byId;
+    keptRows(dir, tables, "select Id_mop, Id_premop, Poziom, Nazwa, Opis from Mop_1.records", [&](sqlite3_stmt* s) {
+        QStandardItem* parent = intAt(s, 2) != 0 ? byId.value(intAt(s, 1)) : nullptr;
+        auto* item = new QStandardItem(textAt(s, 3));
+        if (parent)
+            parent->appendRow(item);
+        else
+            places->appendRow(item);
+        byId.insert(intAt(s, 0), item);
+    });
+    addTree(window, places);
+    keptRows(dir, tables,
+             QString("select * from MopPzpProf_1.records where Id_profil = %1 and Id_pzp = %2 and Id_mop = %3")
+                 .arg(chosen.profil)
+                 .arg(chosen.work)
+                 .arg(chosen.place),
+             [&](sqlite3_stmt*) { ++occurrences; });
+    fillTable(addTable(window, 5), hazards);
+    rows = profiles.size() + occurrences + works.size() + names.size() + byId.size();
+    window->show();
+    return window;
 }
 
 // The profile with the most hazards on its pairs (the first of equals).
@@ -115,23 +194,24 @@ double elapsedMs(const std::function<void()>& run)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Making and showing the window and every step until it is filled (its deletion left out),
-// alternated with the raw read so that a busy moment of the shared machine falls on both; the
-// fastest of each. Each opening starts without the store's caches, as the first one does, unless
-// told to keep them.
-Times timeWindow(int runs, const std::function<QWidget*()>& open, const std::function<void()>& raw,
+// Making and showing the window and every step until it is filled, and the same for the plain
+// reference window (their deletions left out), alternated so that a busy moment of the shared
+// machine falls on both; the fastest of each. Each opening starts without the store's caches, as
+// the first one does, unless told to keep them.
+Times timeWindow(int runs, const std::function<QWidget*()>& open, const std::function<QWidget*()>& reference,
                  bool keepCaches = false)
 {
     Times fastest;
     for (int i = 0; i < runs; ++i) {
         if (!keepCaches)
             RiskStore->FreeCaches();
-        QWidget* window = nullptr;
-        fastest.ours = std::min(fastest.ours, elapsedMs([&] { window = open(); }));
-        QApplication::processEvents();
-        delete window;
-        QApplication::processEvents();
-        fastest.raw = std::min(fastest.raw, elapsedMs(raw));
+        for (auto [make, best] : {std::pair{&open, &fastest.ours}, std::pair{&reference, &fastest.raw}}) {
+            QWidget* window = nullptr;
+            *best = std::min(*best, elapsedMs([&] { window = (*make)(); }));
+            QApplication::processEvents();
+            delete window;
+            QApplication::processEvents();
+        }
     }
     return fastest;
 }
@@ -183,12 +263,12 @@ int main(int argc, char** argv)
         return w;
     };
     long long catalogueRows = 0;
-    auto rawRows = [&] { catalogueRows = rawCatalogue(store.CurrentDir); };
+    auto plainRows = [&] { return plainCatalogue(store.CurrentDir, catalogueRows); };
     // A quick window: many runs, for its fastest to stand out of the shared machine's noise.
-    const Times catalogue = timeWindow(25, openCatalogue, rawRows);
-    const Times again = timeWindow(25, openCatalogue, rawRows, true);
-    std::printf("template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), raw SQLite %.2f ms "
-                "(%lld rows)\n",
+    const Times catalogue = timeWindow(25, openCatalogue, plainRows);
+    const Times again = timeWindow(25, openCatalogue, plainRows, true);
+    std::printf("template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), reference (a QTableWidget "
+                "and a QTreeView filled by raw SQLite) %.2f ms (%lld rows)\n",
                 listed, catalogue.ours, again.ours, catalogue.raw, catalogueRows);
     std::printf("ratio template_catalogue %.2f\n", catalogue.ours / catalogue.raw);
 
@@ -205,8 +285,9 @@ int main(int argc, char** argv)
             hazards = w->DrawZagr->RowCount() - 1;
             return w;
         },
-        [&] { estimationRows = rawEstimation(store.CurrentDir, chosen); });
-    std::printf("profile %d (work %d, place %d, %d hazards listed): %.1f ms, raw SQLite %.2f ms (%lld rows)\n",
+        [&] { return plainEstimation(store.CurrentDir, chosen, estimationRows); });
+    std::printf("profile %d (work %d, place %d, %d hazards listed): %.1f ms, reference (three QTableWidgets and a QTreeView "
+                "filled by raw SQLite) %.2f ms (%lld rows)\n",
                 chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.raw, estimationRows);
     std::printf("ratio profile_estimation %.2f\n", estimation.ours / estimation.raw);
     return 0;

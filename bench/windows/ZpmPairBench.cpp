@@ -1,7 +1,9 @@
 // Times the pair hazards window choosing one pair of 1000 hazards until its list is filled,
-// beside raw SQLite reading that pair's rows and their template names in the same run.
-// Usage: bench_zpm_pair (no arguments); the company (one profile, one work at one place, 1000
-// hazards) is made in a temporary folder. Prints "ratio zpm_pair <ours/raw>"; the goal is at most 3.
+// beside a QTableWidget of as many columns in a plain window of the same frame, filled with that
+// pair's rows and their template names read by raw SQLite with prepared statements, in the same
+// run. Usage: bench_zpm_pair (no arguments); the company (one profile, one work at one place,
+// 1000 hazards) is made in a temporary folder. Prints both times and "ratio zpm_pair X"; the
+// goal is at most 2.
 
 #include "bench/make_company/BenchSupport.h"
 #include "bench/make_company/CompanyGenerator.h"
@@ -10,7 +12,12 @@
 #include "data/RiskStore.h"
 #include "hazards/ZPM.h"
 
+#include "bench/windows/PlainWindow.h"
+#include "platform/gui/FormBase.h"
+
 #include <QApplication>
+#include <QHash>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -20,34 +27,34 @@
 
 namespace {
 
-// The pair's rows with every column and their template names, stepped to the end.
-long long rawPair(const QString& dir, int firm, int work, int place)
+// The pair's rows with every column and their template names, read through prepared statements
+// on kept connections, shown in a QTableWidget of as many columns as the pair's grid.
+long long plainPair(QTableWidget* table, const QString& dir, int firm, int work, int place)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    const QByteArray attach = ("ATTACH DATABASE '" + dir + "/Zagr_" + QString::number(firm) + ".db' AS c; ATTACH DATABASE '"
-                               + dir + "/Zagr_0.db' AS t")
-                                  .toUtf8();
-    sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
-    const QByteArray sql = QString("select z.*, t.Nazwa from c.records as z left join t.records as t on t.Id_zagr = z.Id_gzagr "
-                                   "where z.Id_pzp = %1 and z.Id_mop = %2")
-                               .arg(work)
-                               .arg(place)
-                               .toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "raw select: %s\n", sqlite3_errmsg(db));
-    long long rows = 0;
-    double sink = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(statement); ++c)
-            sink += sqlite3_column_type(statement, c) == SQLITE_TEXT ? sqlite3_column_bytes(statement, c)
-                                                                     : sqlite3_column_double(statement, c);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows + (sink < 0 ? 1 : 0);
+    QHash<int, QString> names;
+    QList<QStringList> rows;
+    const int columns = table->columnCount();
+    int templateColumn = -1;
+    rawRows(dir + "/Zagr_" + QString::number(firm) + ".db", QStringLiteral("select * from records where Id_pzp = ? and Id_mop = ?"),
+            {work, place}, [&](sqlite3_stmt* s) {
+                for (int c = 0; templateColumn < 0 && c < sqlite3_column_count(s); ++c)
+                    if (QByteArray(sqlite3_column_name(s, c)) == "Id_gzagr")
+                        templateColumn = c;
+                const int templateId = intAt(s, std::max(0, templateColumn));
+                auto found = names.find(templateId);
+                if (found == names.end()) {
+                    QString name;
+                    rawRows(dir + "/Zagr_0.db", QStringLiteral("select Nazwa from records where Id_zagr = ?"), {templateId},
+                            [&](sqlite3_stmt* t) { name = textAt(t, 0); });
+                    found = names.insert(templateId, name);
+                }
+                QStringList row{*found};
+                for (int c = 1; c < columns && c < sqlite3_column_count(s); ++c)
+                    row << textAt(s, c);
+                rows.append(row);
+            });
+    fillTable(table, rows);
+    return rows.size();
 }
 
 } // namespace
@@ -79,6 +86,10 @@ int main(int argc, char** argv)
     window->show();
     QApplication::processEvents();
     window->MopId = place;
+    FormBase* plain = plainWindow(nullptr, QStringLiteral("Zagrożenia"));
+    QTableWidget* plainTable = addTable(plain, std::max(1, window->SgZagr->ColCount()));
+    plain->show();
+    QApplication::processEvents();
     long long listed = 0;
     long long rawRows = 0;
     // The two alternate, so that a busy moment of the shared machine falls on both; the fastest of each.
@@ -90,10 +101,14 @@ int main(int argc, char** argv)
             window->SelectPzp(work);
             listed = window->SgZagr->RowCount() - 1;
         }));
-        raw = std::min(raw, fastestMs(1, [&] { rawRows = rawPair(store.CurrentDir, company.firmId, work, place); }));
+        plainTable->setRowCount(0);
+        raw = std::min(raw, fastestMs(1, [&] { rawRows = plainPair(plainTable, store.CurrentDir, company.firmId, work, place); }));
     }
-    std::printf("pair of %lld hazards listed (%lld rows raw): %.1f ms, raw SQLite %.1f ms\n", listed, rawRows, ours, raw);
+    std::printf("pair of %lld hazards listed (%lld rows in the reference): %.1f ms, reference (a QTableWidget filled by raw "
+                "SQLite) %.1f ms\n",
+                listed, rawRows, ours, raw);
     std::printf("ratio zpm_pair %.2f\n", ours / raw);
     window->close();
+    delete plain;
     return 0;
 }
