@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -250,6 +251,7 @@ void TViewWyborFirmy::fillRow(int row, TTable* table)
 
 void TViewWyborFirmy::LoadFirmList()
 {
+    m_loadedFrom = RiskStore->CurrentDir;
     BCopyClipBoard->setVisible(RiskStore->DataMode == 2);
     DrawFirma->Hold();
     TableReadScope reads;
@@ -270,8 +272,20 @@ void TViewWyborFirmy::LoadFirmList()
     DrawFirma->Set();
 }
 
+bool TViewWyborFirmy::RefuseStaleSet()
+{
+    if (m_loadedFrom.isEmpty() || QDir::cleanPath(m_loadedFrom) == QDir::cleanPath(RiskStore->CurrentDir))
+        return false;
+    messageBox("Lista przedsiębiorstw pochodzi z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
+               "Zamknij to okno i wybierz przedsiębiorstwo ponownie.",
+               "Informacja", MsgButtons::Ok, MsgIcon::Information, this);
+    return true;
+}
+
 void TViewWyborFirmy::BOKClick()
 {
+    if (RefuseStaleSet())
+        return;
     HourglassCursor hourglass;
     const int row = selectedRow();
     TCell* cell = DrawFirma->FGetCell(0, row);
@@ -325,6 +339,8 @@ void TViewWyborFirmy::closeEvent(QCloseEvent* event)
 
 void TViewWyborFirmy::BDodajClick()
 {
+    if (RefuseStaleSet())
+        return;
     try {
         const int id = -1;
         const int mode = 0;
@@ -336,6 +352,8 @@ void TViewWyborFirmy::BDodajClick()
 
 void TViewWyborFirmy::BEditClick()
 {
+    if (RefuseStaleSet())
+        return;
     try {
         const int id = DrawFirma->FGetCell(0, selectedRow())->Tag;
         const int mode = 2;
@@ -347,6 +365,8 @@ void TViewWyborFirmy::BEditClick()
 
 void TViewWyborFirmy::BUsunClick()
 {
+    if (RefuseStaleSet())
+        return;
     const int id = DrawFirma->FGetCell(0, selectedRow())->Tag;
     if (ViewMain && id == ViewMain->CurrentFirmId) {
         informationBox("Nie można usunąć firmy która jest obecnie wybrana!", "Informacja", this);
@@ -373,6 +393,8 @@ void TViewWyborFirmy::BUsunClick()
 
 void TViewWyborFirmy::BCopyClick()
 {
+    if (RefuseStaleSet())
+        return;
     setEnabled(false);
     HourglassCursor hourglass;
     const int row = selectedRow();
@@ -414,6 +436,8 @@ void TViewWyborFirmy::BDrukujClick()
 
 void TViewWyborFirmy::BCopyClipBoardClick()
 {
+    if (RefuseStaleSet())
+        return;
     HourglassCursor hourglass;
     RiskStore->CopyFirmToClipBoard(DrawFirma->FGetCell(0, selectedRow())->Tag);
 }
@@ -464,6 +488,8 @@ int TViewWyborFirmy::Perform(int message, int code, void* pointer)
 
 void TViewWyborFirmy::BExportClick()
 {
+    if (RefuseStaleSet())
+        return;
     const int row = selectedRow();
     if (!rowParams(row))
         return;
@@ -473,11 +499,15 @@ void TViewWyborFirmy::BExportClick()
 
 void TViewWyborFirmy::BImportClick()
 {
+    if (RefuseStaleSet())
+        return;
     (new TView_KreatorImport(this))->show();
 }
 
 void TViewWyborFirmy::HiddenExportDblClick()
 {
+    if (RefuseStaleSet())
+        return;
     QList<QPair<int, QString>> companies;
     for (int row = DrawFirma->FixedRows(); row < DrawFirma->RowCount(); ++row) {
         if (rowParams(row))

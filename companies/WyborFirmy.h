@@ -31,6 +31,11 @@ public:
     bool SampleData = false;
 
     void LoadFirmList();
+    // The data folder the list was read from (empty before the first read).
+    QString LoadedFrom() const { return m_loadedFrom; }
+    // True, after a box saying so, when the data set in use is not the one the list came from:
+    // its ids would name other companies there.
+    bool RefuseStaleSet();
     // WM_USER+4 with code 10: the company of that id was saved or imported.
     void UpdateFirmRow(int code, int firmId);
     int Perform(int message, int code, void* pointer) override;
@@ -78,4 +83,5 @@ private:
     void applyChoiceToMainWindow();
 
     bool m_shownOnce = false;
+    QString m_loadedFrom;
 };

@@ -280,7 +280,7 @@ void TAbout::Button1Click()
 {
     {
         HourglassCursor hourglass;
-        RunConversionProgram(QString(), 500, 500, {ViewMain, this});
+        RunConversionProgram(QString(), 500, 500, 120, {ViewMain, this});
     }
     if (QWidget* main = ViewMain) {
         main->activateWindow();

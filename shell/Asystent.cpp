@@ -100,25 +100,26 @@ void TAsystent_Tab::Load(const int& firmId)
     if (m_table && m_firmId > 0 && countsChanged())
         saveTo(m_folder, m_firmId);
     const QString folder = RiskStore->CurrentDir;
-    m_table = std::make_unique<TAsystentData_Tab>(StepCount);
-    m_firmId = firmId;
-    m_folder = folder;
+    // The new steps are made whole before the old ones go, so nothing half-made is ever in use.
+    auto table = std::make_unique<TAsystentData_Tab>(StepCount);
     const IniFile counts(CountFile(folder, firmId));
     const QDir dir(folder);
     const QStringList files = dir.entryList(QDir::Files);
+    QList<std::pair<int, double>> loadedCounts;
     for (int i = 0; i < StepCount; ++i) {
-        TAsystentData* step = m_table->Get(i);
+        TAsystentData* step = table->Get(i);
         step->Name = QString::fromUtf8(steps[i].name);
         step->Key = "Quest_" + QString::number(i);
-        QString table = QString::fromLatin1(steps[i].table);
+        QString tested = QString::fromLatin1(steps[i].table);
         // Company-wide tables carry no id to put in.
-        if (table.contains("%1"))
-            table = table.arg(firmId);
-        if (!table.isEmpty()) {
-            step->TestSQL = "Select * from " + table;
-            step->TableFile = tableFile(dir, files, table);
+        if (tested.contains("%1"))
+            tested = tested.arg(firmId);
+        if (!tested.isEmpty()) {
+            step->TestSQL = "Select * from " + tested;
+            step->TableFile = tableFile(dir, files, tested);
         }
         step->ActionName = QString::fromLatin1(steps[i].action);
+        step->NeedsCompany = i != 0 && i != 17;
         step->Command = [name = step->ActionName](QObject*) {
             if (ViewMain) {
                 if (QAction* action = ViewMain->findChild<QAction*>(name))
@@ -127,10 +128,16 @@ void TAsystent_Tab::Load(const int& firmId)
         };
         step->CountLaunch = counts.readInteger(step->Key, "CountLaunch", 0);
         step->LastLaunch = readDayNumber(counts, step->Key);
+        loadedCounts.append({step->CountLaunch, step->LastLaunch});
     }
-    m_loadedCounts.clear();
-    for (int i = 0; i < StepCount; ++i)
-        m_loadedCounts.append({m_table->Get(i)->CountLaunch, m_table->Get(i)->LastLaunch});
+    // A list filled from the old steps points at them until it is filled again: they stay till then.
+    if (m_tableListed)
+        m_listed = std::move(m_table);
+    m_table = std::move(table);
+    m_tableListed = false;
+    m_firmId = firmId;
+    m_folder = folder;
+    m_loadedCounts = loadedCounts;
 }
 
 bool TAsystent_Tab::countsChanged() const
@@ -168,7 +175,15 @@ void TAsystent_Tab::RunTests()
         return;
     for (int i = 0; i < m_table->Count; ++i) {
         TAsystentData* step = m_table->Get(i);
-        step->Done = !step->TestSQL.isEmpty() && QFileInfo(step->TableFile).isFile() && tableHasRow(step->TableFile);
+        step->Done = false;
+        if (step->TestSQL.isEmpty() || !QFileInfo(step->TableFile).isFile())
+            continue;
+        // A table that cannot be read is a step not done: one bad table leaves the others tested.
+        try {
+            step->Done = tableHasRow(step->TableFile);
+        } catch (...) {
+            step->Done = false;
+        }
     }
 }
 
@@ -197,15 +212,18 @@ void TAsystent_Tab::FillGrid(TDrawGridEx* grid)
     const QList<int> order = ListOrder();
     if (order.isEmpty()) {
         grid->FSetRowCount(1);
-        return;
+    } else {
+        grid->FSetRowCount(int(order.size()));
+        for (int row = 0; row < order.size(); ++row) {
+            TAsystentData* step = m_table->Get(order[row]);
+            TCell* cell = grid->FGetCell(0, row);
+            cell->FSetText(step->Name);
+            cell->Data = step;
+        }
     }
-    grid->FSetRowCount(int(order.size()));
-    for (int row = 0; row < order.size(); ++row) {
-        TAsystentData* step = m_table->Get(order[row]);
-        TCell* cell = grid->FGetCell(0, row);
-        cell->FSetText(step->Name);
-        cell->Data = step;
-    }
+    // No cell points at the steps of an earlier load any more.
+    m_listed.reset();
+    m_tableListed = true;
 }
 
 TAsystentData* TAsystent_Tab::GetNextStep() const

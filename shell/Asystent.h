@@ -24,6 +24,8 @@ struct TAsystentData {
     // The main window's command (its menu item) the step starts.
     QString ActionName;
     std::function<void(QObject* sender)> Command;
+    // Whether the step works on the chosen company (all but choosing and importing one).
+    bool NeedsCompany = false;
 };
 
 using TAsystentData_Tab = TTablica<TAsystentData>;
@@ -44,6 +46,7 @@ public:
     void Load(const int& firmId);
     void Save(const int& firmId);
     // Runs the done-tests and fills the list: the steps to do after the next one, then those done.
+    // A test whose table cannot be read counts as not done.
     void FillGrid(TDrawGridEx* grid);
     // Only the done-tests of FillGrid.
     void RunTests();
@@ -66,6 +69,10 @@ private:
     bool countsChanged() const;
 
     std::unique_ptr<TAsystentData_Tab> m_table;
+    // The steps a list was last filled from, kept after a load replaced them until the list is
+    // filled again, so its cells never point at freed steps.
+    std::unique_ptr<TAsystentData_Tab> m_listed;
+    bool m_tableListed = false;
     int m_firmId = 0;
     QString m_folder;
     // The counts as read, so a reload writes only what was started since.

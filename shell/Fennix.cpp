@@ -233,6 +233,11 @@ void TView_Fennix::startStep(TAsystentData* step, QObject* sender)
     }
     if (!step)
         return;
+    // After a switch of the data set the list keeps its rows while no company is chosen.
+    if (step->NeedsCompany && (!ViewMain || ViewMain->CurrentFirmId <= 0)) {
+        messageBox("Najpierw wybierz przedsiębiorstwo.", "Asystent...", MsgButtons::Ok, MsgIcon::Information, this);
+        return;
+    }
     ++step->CountLaunch;
     step->LastLaunch = currentDateTimeValue();
     if (step->Command)

@@ -168,7 +168,7 @@ void TViewLogin::convertInPlace()
         BAccept->setEnabled(false);
         if (backUpBeforeConversion()) {
             QThread::msleep(200);
-            RunConversionProgram(RiskStore->CurrentDir, 1000, 250, {ViewMain, this});
+            RunConversionProgram(RiskStore->CurrentDir, 1000, 250, 240, {ViewMain, this});
         }
         restoreLabel();
         BAccept->setEnabled(true);
@@ -211,7 +211,7 @@ void TViewLogin::RunConverter(int code)
     QThread::msleep(200);
     setLabel(Label1->text(), Qt::red, true);
     if (backedUp) {
-        RunConversionProgram(QString(), 1000, 250, {ViewMain, this}, [this] {
+        RunConversionProgram(QString(), 1000, 250, 240, {ViewMain, this}, [this] {
             const bool black = Label1->palette().color(QPalette::WindowText) == QColor(Qt::black);
             setLabel(Label1->text(), black ? Qt::red : Qt::black, true);
         });

@@ -13,6 +13,7 @@
 #include "hazards/ZagrOpis.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/FormBase.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MenuBarBatch.h"
 #include "platform/gui/MessageBoxes.h"
@@ -46,6 +47,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -55,6 +57,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TViewMain* ViewMain = nullptr;
 
@@ -863,6 +867,10 @@ void TViewMain::FormClose(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (!StartFailed && !closeWorkWindows()) {
+        event->ignore();
+        return;
+    }
     try {
         if (const auto key = SettingsKey::open(RiskStore->RegistryKey, SettingsKey::Mode::Existing)) {
             key->writeDateTime("Data1", currentDateTimeValue());
@@ -872,6 +880,33 @@ void TViewMain::FormClose(QCloseEvent* event)
         // A key that cannot be written at the close is passed over, as one that cannot be opened.
     }
     event->accept();
+}
+
+bool TViewMain::closeWorkWindows()
+{
+    // Each window closes the way its own close box closes it, so it asks about its changes and
+    // saves them; a window over another one goes first, since its owner waits for it.
+    for (;;) {
+        QList<FormBase*> open;
+        for (FormBase* window : findChildren<FormBase*>()) {
+            if (window->isVisible())
+                open.append(window);
+        }
+        if (open.isEmpty())
+            return true;
+        FormBase* next = nullptr;
+        for (FormBase* window : open) {
+            const bool owns = std::any_of(open.begin(), open.end(),
+                                          [window](const FormBase* other) { return other->Owner() == window; });
+            if (!owns) {
+                next = window;
+                break;
+            }
+        }
+        // A window left open (it was not answered, or its save failed) keeps the program on.
+        if (!next || !next->close())
+            return false;
+    }
 }
 
 void TViewMain::Zakocz1Click()
@@ -1024,6 +1059,14 @@ void TViewMain::ShowCompanyChoice(int code)
 {
     if (code != 45)
         return;
+    // One choice at a time: one already open on the set in use is brought up instead.
+    for (TViewWyborFirmy* open : openCompanyChoices()) {
+        if (QDir::cleanPath(open->LoadedFrom()) == QDir::cleanPath(RiskStore->CurrentDir)) {
+            if (QMdiSubWindow* frame = open->subWindow())
+                MdiArea->setActiveSubWindow(frame);
+            return;
+        }
+    }
     try {
         auto* choice = new TViewWyborFirmy(this);
         choice->show();
@@ -1062,6 +1105,10 @@ void TViewMain::SetDataSet(QObject* sender, bool reopen)
     Wyczyschowek1->setEnabled(main);
     ToolButtons[19]->setChecked(main);
     ToolButtons[20]->setChecked(!main);
+    // A choice open on the set left would act by id on the other one: it closes the way its
+    // "Anuluj" closes it (one that cannot close refuses to act on the new set).
+    for (TViewWyborFirmy* open : openCompanyChoices())
+        open->close();
     LKatalog->setText(main ? mainDataText : clipboardDataText);
     setLabelColour(LKatalog, main ? QColor(0, 128, 0) : QColor(Qt::red));
     RiskStore->SetDataMode(mode);
@@ -1069,6 +1116,17 @@ void TViewMain::SetDataSet(QObject* sender, bool reopen)
     ClearCurrentFirm();
     if (reopen)
         sendMessage(this, WM_USER + 8, 45);
+}
+
+QList<TViewWyborFirmy*> TViewMain::openCompanyChoices() const
+{
+    QList<TViewWyborFirmy*> open;
+    for (TViewWyborFirmy* choice : findChildren<TViewWyborFirmy*>()) {
+        // A closed one waits for its deletion hidden.
+        if (choice->isVisible())
+            open.append(choice);
+    }
+    return open;
 }
 
 void TViewMain::Danewschowku1Click(QObject* sender)
@@ -1104,11 +1162,13 @@ QString TViewMain::GetArchiveName(const QString& prefix) const
     return archiveFileName(prefix, QDateTime::currentDateTime(), RiskStore->ProgramNumber);
 }
 
-QString TViewMain::CreateArchive(const QString& prefix, bool, QString* reason)
+QString TViewMain::CreateArchive(const QString& prefix, bool, QString* reason, int mode)
 {
     HourglassCursor hourglass;
     const QString path = ArchiveFolder() + GetArchiveName(prefix);
-    const QString failure = writeDataArchive(dataSetFolder(RiskStore->DataMode == 1 ? 1 : 2), path);
+    if (mode != 1 && mode != 2)
+        mode = RiskStore->DataMode == 1 ? 1 : 2;
+    const QString failure = writeDataArchive(dataSetFolder(mode), path);
     if (reason)
         *reason = failure;
     return failure.isEmpty() ? path : QString();
@@ -1130,6 +1190,10 @@ bool TViewMain::RestoreArchive(const QString&, const QString& file, int* mode, b
         return false;
     if (QDir::cleanPath(target) == QDir::cleanPath(RiskStore->CurrentDir))
         RiskStore->FreeCaches();
+    // The list in memory is saved over its file at exit: it must be the restored one.
+    if (TSetNds* limits = RiskStore->NdsList;
+        limits && QDir::cleanPath(QFileInfo(limits->FileName).absolutePath()) == QDir::cleanPath(target))
+        limits->LoadFromFile();
     return true;
 }
 

@@ -22,6 +22,7 @@ class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 class TLinkLabel;
+class TViewWyborFirmy;
 
 // The main window: the MDI frame around the work windows, its menus, tool bar and start panel,
 // and the services every other window reaches through ViewMain: the current company, the
@@ -52,11 +53,13 @@ public:
     // --- services ---
     void EnableMainCommands(bool enable);
     void ShowStartPanel(bool show);
-    // Archives the data set in use; the path of the complete archive, or empty with the reason.
-    QString CreateArchive(const QString& prefix, bool wait, QString* reason = nullptr);
+    // Archives the data set in use (or the one mode names: 1 the clipboard set, 2 the main data);
+    // the path of the complete archive, or empty with the reason.
+    QString CreateArchive(const QString& prefix, bool wait, QString* reason = nullptr, int mode = 0);
     QString GetArchiveName(const QString& prefix) const;
     // Restores file into the clipboard data set (mode 1) or the main data (mode 2); false,
-    // with the reason and the set unchanged, when it could not.
+    // with the reason and the set unchanged, when it could not. The limit-value list is read
+    // again from a restored main data set, so the exit does not write the old one over it.
     bool RestoreArchive(const QString& drive, const QString& file, int* mode, bool wait, QString* reason = nullptr);
     // Switches the data set by the command that asked (Daneuytkownika1, ToolButton19: main
     // data; Danewschowku1, ToolButton20: the clipboard set); reopen opens the company choice.
@@ -210,6 +213,8 @@ private:
     // The work windows of the menus, tool bar and start panel.
     void connectWorkWindowCommands();
     void closeAssistant();
+    // Closes every open work window through its own close path; false when one stays open.
+    bool closeWorkWindows();
     void buildDocumentMenus();
     void openShippedDocument(const QString& relativePath);
     void showReport(const QString& name);
@@ -233,6 +238,8 @@ private:
     void requestTermination();
     void fitStartPanel();
     QString dataSetFolder(int mode) const;
+    // The company choices shown now.
+    QList<TViewWyborFirmy*> openCompanyChoices() const;
 
     std::unique_ptr<InstanceLock> m_windowMutex;
     // What the start panel looked like when StartPanelSnapshot was taken.

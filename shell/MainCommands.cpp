@@ -191,7 +191,7 @@ void TViewMain::RunOldWersjaClick()
 void TViewMain::KonwerjaOldDataClick()
 {
     if (conversionProgramExists())
-        RunConversionProgram(QString(), 500, 500, {this});
+        RunConversionProgram(QString(), 500, 500, 120, {this});
 }
 
 void TViewMain::WyslijdaneClick()

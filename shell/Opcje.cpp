@@ -336,16 +336,25 @@ void TViewOpcje::SaveOptions()
     TOptions* options = RiskStore->Options;
     if (!options)
         return;
+    const QString folder = withTrailingSeparator(Archive->EPath->text().trimmed());
+    if (archiveFolderInsideData(folder)) {
+        refuseArchiveFolder(folder, this);
+        return;
+    }
     for (const OptionCheck& check : optionChecks())
         options->*check.option = findChild<QCheckBox*>(check.control)->isChecked() != check.inverted;
-    options->ZagrShow = CB_Zgr.itemIndex();
+    // A group with no item checked (its stored value is none of its items) keeps that value.
+    const auto keepUnlessChosen = [](int& option, const TRadioGroup& group) {
+        if (const int index = group.itemIndex(); index >= 0)
+            option = index;
+    };
+    keepUnlessChosen(options->ZagrShow, CB_Zgr);
     options->AsystentBlendValue = TB_AsystentBlendValue->value();
-    options->Date_Kind = RB_Date.itemIndex();
-    options->Wymagania = RGWymag.itemIndex();
-    options->QRUniversal = RBUniversalRaports.itemIndex();
-    options->PN_Skala = RGSkala.itemIndex();
+    keepUnlessChosen(options->Date_Kind, RB_Date);
+    keepUnlessChosen(options->Wymagania, RGWymag);
+    keepUnlessChosen(options->QRUniversal, RBUniversalRaports);
+    keepUnlessChosen(options->PN_Skala, RGSkala);
     options->ObliczanieEkspozycji = RBEkspNew->isChecked() ? 1 : 0;
-    const QString folder = withTrailingSeparator(Archive->EPath->text().trimmed());
     if (!folder.isEmpty()) {
         Archive->EPath->setText(folder);
         options->ArchPath = folder;
@@ -365,7 +374,8 @@ bool TViewOpcje::canClose()
     if (Saved)
         return true;
     switch (askYesNoCancel("Czy zapisać wprowadzone zmiany?", "Zapis...", MsgIcon::Information, this)) {
-    case MsgAnswer::Yes: return runCommand([this] { SaveOptions(); });
+    // A refused save keeps the dialog open with what was typed.
+    case MsgAnswer::Yes: return runCommand([this] { SaveOptions(); }) && Saved;
     case MsgAnswer::No: return true;
     default: return false;
     }

@@ -308,10 +308,10 @@ void TView_RiskArchiwizacja::restore(int mode)
 {
     const bool main = mode == 2;
     if (main && CheckBox1->isChecked()) {
-        // The data in use are kept before anything else happens, and nothing is restored over them
-        // unless that copy is complete.
+        // The main data are kept before anything else happens, and nothing is restored over them
+        // unless that copy is complete; the set kept is the one replaced, whichever is in use.
         QString reason;
-        if (ViewMain->CreateArchive("Generic", true, &reason).isEmpty()) {
+        if (ViewMain->CreateArchive("Generic", true, &reason, 2).isEmpty()) {
             messageBox("Nie udało się zachować bieżących danych, archiwum nie zostanie przywrócone.\n" + reason,
                        "Informacja", MsgButtons::Ok, MsgIcon::Warning, this);
             return;
@@ -338,7 +338,7 @@ void TView_RiskArchiwizacja::restore(int mode)
         const QString folder = main ? RiskStore->DataDir : RiskStore->ClipBoardDir;
         if (storedDataVersion(folder) / 100 < version) {
             setEnabled(false);
-            RunConversionProgram(folder, 500, 500, {ViewMain, this});
+            RunConversionProgram(folder, 500, 250, 250, {ViewMain, this});
             setEnabled(true);
         }
         informationBox("Dane zostały pomyślnie odtworzone.", "Informacja", this);

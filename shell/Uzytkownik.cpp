@@ -3,6 +3,7 @@
 #include "data/FirmSession.h"
 #include "data/PasswordVerifier.h"
 #include "data/SessionRows.h"
+#include "platform/db/Table.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "shell/Main.h"
@@ -142,41 +143,50 @@ bool TViewUzytkownik::SaveUser(int firmId)
         messageBox("Nie można odnaleźć firmy!", "Błąd", MsgButtons::Ok, MsgIcon::Error, this);
         return false;
     }
-    SessionRows::editView(table, [&] {
-        table->FieldByName("Uzytkownik")->SetAsString(ENazwa->text());
-        table->FieldByName("Imie")->SetAsString(EImie->text());
-        table->FieldByName("Nazwisko")->SetAsString(ENazwisko->text());
-    });
-    Saved = true;
     // The login reads the first company's password, so that is the one to check against.
     table->First();
     const QString stored = table->FieldByName("Haslo")->AsString();
     const bool typed = !EHasloOld->text().isEmpty() || !EHasloNew->text().isEmpty() || !EHasloNew2->text().isEmpty();
     const bool clearLeftOver = !EHasloOld->isEnabled() && !stored.isEmpty();
-    if (!typed && !clearLeftOver)
-        return true;
-    return writePassword(firms, stored);
-}
-
-bool TViewUzytkownik::writePassword(TFirmSession& firms, const QString& stored)
-{
-    auto refuse = [this](const QString& text) {
-        informationBox(text, "Informacja", this);
+    const bool passwordWanted = typed || clearLeftOver;
+    const QString refusal = passwordWanted ? passwordRefusal(stored) : QString();
+    const QString password = EHasloNew->text();
+    {
+        // Every company gets the same login data or none does: a failure half-way undoes it all.
+        TableTransaction transaction(*table);
+        SessionRows::editView(table, [&] {
+            table->FieldByName("Uzytkownik")->SetAsString(ENazwa->text());
+            table->FieldByName("Imie")->SetAsString(EImie->text());
+            table->FieldByName("Nazwisko")->SetAsString(ENazwisko->text());
+        });
+        if (passwordWanted && refusal.isEmpty())
+            firms.WriteHaslo(password);
+        transaction.Commit();
+    }
+    Saved = true;
+    // The names stay written when the password is refused.
+    if (!refusal.isEmpty()) {
+        informationBox(refusal, "Informacja", this);
         Saved = false;
         return false;
-    };
+    }
+    if (passwordWanted) {
+        EHasloOld->setText(password);
+        setOldPasswordEnabled(true);
+    }
+    return true;
+}
+
+QString TViewUzytkownik::passwordRefusal(const QString& stored) const
+{
     if (EHasloOld->isEnabled() && !PasswordVerifier::matches(EHasloOld->text(), stored))
-        return refuse("Wpisano błędne hasło!");
+        return "Wpisano błędne hasło!";
     if (EHasloNew->text() != EHasloNew2->text())
-        return refuse("Potwierdzenie hasła jest inne niż hasło!");
+        return "Potwierdzenie hasła jest inne niż hasło!";
     const QString password = EHasloNew->text();
     if (!password.isEmpty() && (password.startsWith(' ') || password.endsWith(' ')))
-        return refuse("Hasło nie może zaczynać się ani kończyć spacją.");
-    firms.WriteHaslo(password);
-    EHasloOld->setText(password);
-    setOldPasswordEnabled(true);
-    Saved = true;
-    return true;
+        return "Hasło nie może zaczynać się ani kończyć spacją.";
+    return {};
 }
 
 void TViewUzytkownik::ENazwaChange()

@@ -37,7 +37,8 @@ protected:
 private:
     void buildUi();
     QLineEdit* addEdit(const QString& name, int maxLength, bool password);
-    bool writePassword(class TFirmSession& firms, const QString& stored);
+    // Why the typed passwords cannot be saved against the stored one; empty when they can.
+    QString passwordRefusal(const QString& stored) const;
     void setOldPasswordEnabled(bool enabled);
 
     bool m_loaded = false;

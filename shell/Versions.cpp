@@ -42,8 +42,9 @@ QString titleVersion(int programNumber)
 
 QString programTitle(int programNumber, const QString& methodName, const QString& firmName, bool clipboardSet)
 {
+    // Two blanks before the company's dash; the name goes in as it is, its commas with it.
     QString title = "Ruruvavoved ORBEX Rovir iravid ozuzudaver " + titleVersion(programNumber) + " - " + methodName
-                    + " - " + firmName;
+                    + "  - " + firmName;
     if (clipboardSet)
         title += " (SCHOWEK)";
     return title;

@@ -52,6 +52,26 @@ QString withTrailingSeparator(const QString& folder)
     return folder + '/';
 }
 
+bool archiveFolderInsideData(const QString& folder)
+{
+    if (folder.trimmed().isEmpty() || !RiskStore)
+        return false;
+    const QString path = QDir::cleanPath(QFileInfo(folder.trimmed()).absoluteFilePath());
+    for (const QString& set : {RiskStore->DataDir, RiskStore->ClipBoardDir}) {
+        const QString data = QDir::cleanPath(QFileInfo(set).absoluteFilePath());
+        if (path == data || path.startsWith(data + '/'))
+            return true;
+    }
+    return false;
+}
+
+void refuseArchiveFolder(const QString& folder, QWidget* parent)
+{
+    messageBox("Folder archiwum nie może być folderem danych programu ani leżeć wewnątrz niego:\n" + folder
+                   + "\nOdtworzenie lub import danych usunęłyby archiwa razem z danymi. Wybierz inny folder.",
+               "Informacja", MsgButtons::Ok, MsgIcon::Warning, parent);
+}
+
 int deleteOldArchives(const QString& folder, const QDateTime& threshold, QStringList* failed)
 {
     int count = 0;
@@ -222,6 +242,10 @@ void TViewWlasciwosciArch::LoadSettings()
 void TViewWlasciwosciArch::BCloseClick()
 {
     const QString folder = withTrailingSeparator(Controls->EPath->text().trimmed());
+    if (archiveFolderInsideData(folder)) {
+        refuseArchiveFolder(folder, this);
+        return;
+    }
     if (!folder.isEmpty()) {
         const int archTime = archTimeValue(Controls->itemIndex());
         if (const auto key = SettingsKey::open(RiskStore->RegistryKey, SettingsKey::Mode::Existing)) {

@@ -20,6 +20,12 @@ int archTimeValue(int index);
 // The folder with one trailing "/", so archive names can be appended; empty stays empty.
 QString withTrailingSeparator(const QString& folder);
 
+// Whether an archive folder is a data set's folder (the main data or the clipboard set) or lies
+// under one, where a restore or an import that replaces the set would remove it with the archives.
+bool archiveFolderInsideData(const QString& folder);
+// The box that refuses such a folder.
+void refuseArchiveFolder(const QString& folder, QWidget* parent);
+
 // Deletes the archives that the archive window lists in folder (Generic.zip, other files and
 // hidden ones stay) last written at or before threshold. Answers how many went; the names of
 // those that could not be deleted go to failed.

@@ -90,7 +90,7 @@ TEST_F(CompanyChoice, ChoosingSetsCompanyMethodThresholdAndTitle)
     EXPECT_TRUE(main->PNN180021->isChecked());
     EXPECT_TRUE(main->NDSNDS1->isVisible());
     EXPECT_FALSE(main->Kartypomiarw1->isVisible());
-    EXPECT_EQ(main->windowTitle(), "Ruruvavoved ORBEX Rovir iravid ozuzudaver 6.1 - PN-N-18002 - Ąkacja Łódź");
+    EXPECT_EQ(main->windowTitle(), "Ruruvavoved ORBEX Rovir iravid ozuzudaver 6.1 - PN-N-18002  - Ąkacja Łódź");
     EXPECT_EQ(main->LActiveZaklad->text(), "Ąkacja Łódź");
     EXPECT_TRUE(main->Uytkownik1->isEnabled());
     EXPECT_TRUE(main->StepLabels["Label7"]->isEnabled());

@@ -2,6 +2,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "shell/Asystent.h"
+#include "shell/Fennix.h"
 #include "tests/shell/ShellFixture.h"
 
 class AssistantSteps : public ShellFixture {
@@ -138,4 +139,30 @@ TEST_F(AssistantSteps, CountsSurviveAReloadAndReadEitherSeparator)
     other.Load(id);
     EXPECT_EQ(other.Step(5)->CountLaunch, 0);
     store->SetDataMode(2);
+}
+
+TEST_F(AssistantSteps, ATableThatCannotBeReadCountsAsNotDoneAndTheListKeepsLiveSteps)
+{
+    const int id = addFirm("Zakład");
+    TAsystent_Tab steps;
+    TDrawGridEx grid;
+    grid.FSetColCount(1);
+    grid.FSetFixedRows(0);
+    grid.FSetFixedCols(0);
+    grid.Loaded();
+    TView_Fennix::RefreshSteps(steps, &grid, id);
+    writeFile(store->DataDir + "/Mop_" + QString::number(id) + ".DB", QByteArray(8192, 'x'));
+    TAsystentData* next = nullptr;
+    EXPECT_NO_THROW(next = TView_Fennix::RefreshSteps(steps, &grid, id));
+    EXPECT_EQ(next, steps.Step(1));
+    // Every row points at a step of the load just made, whose hint a hover reads.
+    ASSERT_EQ(grid.RowCount(), TAsystent_Tab::StepCount - 1);
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        auto* step = static_cast<TAsystentData*>(grid.FGetCell(0, row)->Data);
+        bool current = false;
+        for (int i = 0; i < TAsystent_Tab::StepCount; ++i)
+            current = current || step == steps.Step(i);
+        EXPECT_TRUE(current) << row;
+        EXPECT_TRUE(steps.GetHint(step).startsWith("'" + step->Name + "'")) << row;
+    }
 }

@@ -208,6 +208,24 @@ public:
 
     void makeOlderDataFolder() { folder.makeFolder("Data_60"); }
 
+    // "Odtworzenie danych bieżących" answered Yes, from an archive of the main data.
+    void restoreCurrentData()
+    {
+        ASSERT_FALSE(main->CreateArchive("Generic", true).isEmpty());
+        boxes.expect("Czy odtworzyć bieżące dane?\nAktualne dane zostaną nadpisane.", MsgAnswer::Yes);
+        boxes.expect("Dane bieżące zostały pomyślnie odtworzone.");
+        main->Odtworzenie2->trigger();
+        processEvents();
+    }
+
+    int openChoices()
+    {
+        int open = 0;
+        for (const TViewWyborFirmy* choice : main->findChildren<TViewWyborFirmy*>())
+            open += choice->isVisible() ? 1 : 0;
+        return open;
+    }
+
     Names reach() { return reachableCommands(main.get()); }
 
     std::unique_ptr<QTimer> loginAnswers;
@@ -245,7 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
         AvailabilityCase{"CompanyChoiceOpen",
                          [](Availability& a) {
                              a.logIn();
-                             return a.reach();
+                             const Names reached = a.reach();
+                             // The restore commands stay reachable from the open choice: a restore closes the
+                             // choice on the set it replaces and one choice comes on the restored set.
+                             a.restoreCurrentData();
+                             EXPECT_EQ(a.openChoices(), 1);
+                             EXPECT_TRUE(a.reach() == reached);
+                             return reached;
                          },
                          outsideLock + fileMenu + afterLogin},
         AvailabilityCase{"NoCompanyChosen",

@@ -1,7 +1,10 @@
+#include "components/DrawGridEx.h"
+#include "shell/Asystent.h"
 #include "shell/Fennix.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QLabel>
+#include <QMdiArea>
 
 using namespace gui_testing;
 
@@ -47,4 +50,32 @@ TEST_F(AssistantWindow, TakesItsPlaceAndOpacityFromTheOptionsAndKeepsThemWhenClo
         store->Options->Asystent_Y = 90;
     }
     EXPECT_FALSE(store->AssistantShown);
+}
+
+TEST_F(AssistantWindow, ACompanyStepWithoutACompanyIsRefused)
+{
+    const int id = addFirm("Zakład");
+    showMain();
+    main->CurrentFirmId = id;
+    auto* assistant = new TView_Fennix(main.get());
+    showWindow(assistant);
+    // The switch forgets the company; the list keeps the rows of the last refresh.
+    main->SetDataSet(main->Danewschowku1, false);
+    processEvents();
+    ASSERT_EQ(main->CurrentFirmId, -1);
+    int row = -1;
+    for (int r = 0; r < assistant->DrawAction->RowCount(); ++r) {
+        const auto* step = static_cast<const TAsystentData*>(assistant->DrawAction->FGetCell(0, r)->Data);
+        if (step && step->Name == "Konkretne zagrożenia dla prac w obszarach")
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    boxes.expect("Najpierw wybierz przedsiębiorstwo.", MsgAnswer::Ok, "Asystent...");
+    assistant->DrawActionMouseUp(Qt::LeftButton, row);
+    processEvents();
+    EXPECT_EQ(main->MdiArea->subWindowList().size(), 0);
+    for (const QString& set : {store->DataDir, store->ClipBoardDir})
+        EXPECT_TRUE(QDir(set).entryList({"*_-1.*"}, QDir::Files).isEmpty()) << set.toStdString();
+    assistant->close();
+    processEvents();
 }

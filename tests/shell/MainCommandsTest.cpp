@@ -7,6 +7,7 @@
 #include "platform/system/Mail.h"
 #include "shell/Asystent.h"
 #include "shell/About.h"
+#include "shell/ConversionProgram.h"
 #include "shell/Fennix.h"
 #include "shell/NewInfo.h"
 #include "shell/Opcje.h"
@@ -16,11 +17,14 @@
 #include "shell/SystemInfo.h"
 #include "shell/Uwagi.h"
 #include "shell/WlasciwosciArch.h"
+#include "tests/shell/DrawnWindow.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QThread>
 #include <QTreeWidget>
@@ -53,11 +58,15 @@ protected:
     void trigger(const QString& name) { main->findChild<QAction*>(name)->trigger(); }
 
     QString screens() const { return QCoreApplication::applicationDirPath() + "/screens/"; }
+    // A printed file that holds something.
+    static void expectPrinted(const QString& path)
+    {
+        EXPECT_GT(QFileInfo(path).size(), 100) << path.toStdString();
+    }
     void save(QWidget* widget, const QString& name)
     {
         processEvents();
-        EXPECT_FALSE(QImage(saveScreenshot(widget, screens() + name + ".png")).isNull())
-            << name.toStdString() << " " << widget->width() << "x" << widget->height();
+        expectPicture(widget, screens() + name + ".png");
     }
 
     QList<QUrl> opened;
@@ -224,22 +233,28 @@ TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
     auto* archive = new TView_RiskArchiwizacja(main.get());
     showWindow(archive);
     save(main.get(), "archive-window");
+    expectShown(archive, "Odtworzenie danych", {"StringGrid1", "CheckBox1", "BThrow", "BView", "BUnArch", "BClose"});
+    EXPECT_EQ(archive->StringGrid1->RowCount(), 5);
     archive->close();
     processEvents();
 
     auto* options = new TViewOpcje(main.get());
     showWindow(options);
     save(options, "options-general");
+    expectShown(options, "Opcje programu ...", {"TreeViewOpcje", "CB_Zgr", "CB_Asystent", "BSave", "BClose"});
     options->TreeViewOpcje->setCurrentItem(options->TreeViewOpcje->topLevelItem(1));
     save(options, "options-printouts");
+    expectShown(options, "Opcje programu ...", {"CBDate", "RB_Date", "RGWymag", "CBFooter"});
     options->TreeViewOpcje->setCurrentItem(options->TreeViewOpcje->topLevelItem(4));
     save(options, "options-archive");
+    expectShown(options, "Opcje programu ...", {"RArchwizacja", "EPath", "Button1", "ComboBox1", "Button2"});
     options->close();
     processEvents();
 
     auto* settings = new TViewWlasciwosciArch(main.get());
     showWindow(settings);
     save(settings, "archive-settings");
+    expectShown(settings, "Właściwości archiwizacji", {"RArchwizacja", "EPath", "BAnuluj", "BClose"});
     settings->close();
 
     {
@@ -252,13 +267,19 @@ TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
     auto* about = new TAbout(main.get());
     showWindow(about);
     save(about, "about");
+    expectShown(about, "o programie ...", {"Button1", "Button2", "BZamknij"});
     auto* info = new TSystem_Info(about);
     showWindow(info);
     save(info, "system-info");
+    expectShown(info, "Informacje szczegółowe o systemie...", {"Memo1", "BitBtn1", "BPrint"});
+    EXPECT_FALSE(info->Memo1->toPlainText().isEmpty());
     TReport_SystemInfo systemReport(info, info->Memo1);
     systemReport.QuickRep1.Prepare();
+    EXPECT_GT(systemReport.QuickRep1.PageCount(), 0);
     systemReport.QuickRep1.QRPrinter()->WritePdf(screens() + "system-info.pdf");
-    systemReport.WordWriter(screens() + "system-info.doc");
+    expectPrinted(screens() + "system-info.pdf");
+    systemReport.WordWriter(screens() + "system-info.rtf");
+    expectPrinted(screens() + "system-info.rtf");
     info->close();
     about->close();
     processEvents();
@@ -283,18 +304,28 @@ TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
     register_->DrawUwagi->setRow(1);
     register_->DrawUwagiDblClick();
     save(register_, "suggestions-current");
+    expectShown(register_, "Sugestie do programu...", {"PageControl1", "DrawUwagi", "BAppend", "BEdit", "BDel", "BClose"});
+    // Two current suggestions and one in the archive.
+    EXPECT_EQ(register_->DrawUwagi->RowCount(), 3);
+    EXPECT_EQ(register_->DrawUwagiArch->RowCount(), 2);
     register_->PageControl1->setCurrentIndex(1);
     save(register_, "suggestions-archive");
+    expectShown(register_, "Sugestie do programu...", {"DrawUwagiArch", "BitBtn3"});
     for (int status : {0, 1}) {
         TRaport_Uwagi report(register_, true, status, register_->Set.get());
         report.QuickRep1.Prepare();
-        report.QuickRep1.QRPrinter()->WritePdf(screens() + "suggestions-" + QString::number(status) + ".pdf");
-        report.WordWriter(screens() + "suggestions-" + QString::number(status) + ".doc");
+        EXPECT_GT(report.QuickRep1.PageCount(), 0) << status;
+        const QString name = screens() + "suggestions-" + QString::number(status);
+        report.QuickRep1.QRPrinter()->WritePdf(name + ".pdf");
+        expectPrinted(name + ".pdf");
+        report.WordWriter(name + ".rtf");
+        expectPrinted(name + ".rtf");
     }
     register_->PageControl1->setCurrentIndex(0);
     auto* editor = new TView_UwagiEdit(register_, register_->Set->Get(0));
     showWindow(editor);
     save(editor, "suggestion-editor");
+    expectShown(editor, "Edycja sugestii...", {"ETitle", "CBTyp", "MOpis", "BSave", "BCancel"});
     editor->close();
     register_->close();
     processEvents();
@@ -302,12 +333,14 @@ TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
     auto* mail = new TViewSendMail(main.get(), QString());
     showWindow(mail);
     save(mail, "support-mail");
+    expectShown(mail, "Wyślij pocztę", {"Label1", "RichEdit1", "Button1", "Button2"});
     mail->close();
     processEvents();
 
     auto* page = new TView_NewInfo(main.get());
     showWindow(page);
     save(page, "whats-new");
+    expectShown(page, "Co nowego w programie ...", {"przegladarka", "SpeedButton1", "SBDrukuj", "CheckBox1"});
     page->close();
     processEvents();
 
@@ -315,6 +348,8 @@ TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
     auto* assistant = new TView_Fennix(main.get());
     showWindow(assistant);
     save(assistant, "assistant");
+    expectShown(assistant, "Asystent...", {"SP_First", "DrawAction", "SpeedButton1"});
+    EXPECT_EQ(assistant->SP_First->text(), "Miejsca i obszary przedsiębiorstwa");
     QImage shape(assistant->size(), QImage::Format_ARGB32);
     shape.fill(Qt::white);
     QPainter painter(&shape);
@@ -408,4 +443,21 @@ TEST_F(MainCommands, AboutBoxConvertsAndReadsTheDataAgain)
     EXPECT_TRUE(about->Panel4->isVisible());
     about->close();
     processEvents();
+}
+
+TEST_F(MainCommands, AConversionPastItsLimitAsksWhetherToWaitOn)
+{
+    ASSERT_TRUE(conversionProgramExists());
+    const QString arguments = instantConversion();
+    qputenv("TRASVEL_HOLD_MS", "2500");
+    boxes.expect(conversionStillRunsText(), MsgAnswer::Yes, "Konwersja");
+    boxes.expect(conversionStillRunsText(), MsgAnswer::No, "Konwersja");
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(RunConversionProgram(QString(), 0, 50, 4, {}));
+    EXPECT_LT(waited.elapsed(), 2000);
+    EXPECT_TRUE(boxes.satisfied());
+    // The program goes on by itself and ends.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(arguments); }, 10000));
+    qputenv("TRASVEL_HOLD_MS", "0");
 }

@@ -1,16 +1,22 @@
 #include "companies/WyborFirmy.h"
+#include "components/DrawGridEx.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Settings.h"
 #include "platform/zip/Zip.h"
 #include "shell/Archives.h"
+#include "shell/ConversionProgram.h"
 #include "shell/LinkLabel.h"
+#include "shell/Uzytkownik.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -277,7 +283,7 @@ TEST_F(MainWindow, MethodSwitchShowsItsCommandsAndSavesTheOptions)
     EXPECT_FALSE(main->LPN->isEnabled());
     EXPECT_TRUE(main->LRiskEScore->isEnabled());
     EXPECT_EQ(store->Options->Method, 1);
-    EXPECT_TRUE(main->windowTitle().contains(" - PN-N-18002 - "));
+    EXPECT_TRUE(main->windowTitle().contains(" - PN-N-18002  - "));
     EXPECT_TRUE(settings()->valueExists("WhatsNew"));
 }
 
@@ -479,4 +485,92 @@ TEST_F(MainWindow, CommandThatFailsShowsWhyAndTheCommandsStayUsable)
     main->findChild<QAction*>("Wykonaneocenyryzyka1")->trigger();
     processEvents();
     EXPECT_EQ(mainCommandLockCount(), 1);
+}
+
+TEST_F(MainWindow, ADataSetSwitchClosesTheOpenChoiceAndAStaleOneActsOnNothing)
+{
+    addFirm("Główna pierwsza");
+    addFirm("Główna druga");
+    store->SetDataMode(1);
+    addFirm("Schowek pierwszy");
+    addFirm("Schowek drugi");
+    store->SetDataMode(2);
+    showMain();
+    main->SetDataSet(main->Danewschowku1, true);
+    processEvents();
+    QPointer<TViewWyborFirmy> first = main->findChild<TViewWyborFirmy*>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->LoadedFrom(), store->ClipBoardDir);
+    // The way back is open while the choice shows, as a restore's switch is.
+    main->SetDataSet(main->Daneuytkownika1, true);
+    processEvents();
+    QList<TViewWyborFirmy*> open;
+    for (TViewWyborFirmy* choice : main->findChildren<TViewWyborFirmy*>()) {
+        if (choice->isVisible())
+            open.append(choice);
+    }
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0]->LoadedFrom(), store->DataDir);
+
+    // A choice left on a set no longer in use refuses to act: "Usuń" deletes nothing there.
+    TViewWyborFirmy* stale = open[0];
+    store->SetDataMode(1);
+    stale->DrawFirma->setRow(stale->DrawFirma->FindTag(0, 2));
+    boxes.expect("Lista przedsiębiorstw pochodzi z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
+                 "Zamknij to okno i wybierz przedsiębiorstwo ponownie.",
+                 MsgAnswer::Ok, "Informacja");
+    click(stale->BUsun);
+    EXPECT_EQ(firmColumn("Nazwa"), QStringList({"Schowek pierwszy", "Schowek drugi"}));
+    store->SetDataMode(2);
+    stale->close();
+    processEvents();
+}
+
+TEST_F(MainWindow, ClosingTheProgramClosesEveryWindowThroughItsOwnQuestion)
+{
+    addFirm("Zakład");
+    showMain();
+    main->CurrentFirmId = 1;
+    auto* user = new TViewUzytkownik(main.get());
+    showWindow(user);
+    typeText(user->ENazwisko, "Kowalska");
+    QPointer<TViewUzytkownik> alive(user);
+    boxes.expect("Czy na pewno chcesz zamknąć program?", MsgAnswer::Yes, "Zamknięcie programu");
+    boxes.expect("Czy zapisać zmienione dane?", MsgAnswer::Cancel, "Zapis danych ...");
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(alive && alive->isVisible());
+    boxes.expect("Czy na pewno chcesz zamknąć program?", MsgAnswer::Yes, "Zamknięcie programu");
+    boxes.expect("Czy zapisać zmienione dane?", MsgAnswer::Yes, "Zapis danych ...");
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(firmColumn("Nazwisko"), QStringList{"Kowalska"});
+}
+
+TEST_F(MainWindow, TheLimitValuesAreReadAgainAfterARestoreAndAConversion)
+{
+    const QString limits = store->DataDir + "/NDS.txt";
+    writeFile(limits, "1;Pyl z archiwum;;mg/m3;1\r\n");
+    addFirm("Zakład");
+    showMain();
+    const QString archive = main->CreateArchive("Generic", true);
+    ASSERT_FALSE(archive.isEmpty());
+    writeFile(limits, "1;Pyl pozniejszy;;mg/m3;1\r\n");
+    store->NdsList->LoadFromFile();
+    int mode = 2;
+    ASSERT_TRUE(main->RestoreArchive(QString(), archive, &mode, true));
+    ASSERT_NE(store->NdsList->Get(0), nullptr);
+    EXPECT_EQ(store->NdsList->Get(0)->Nazwa.value_or(QString()), "Pyl z archiwum");
+
+    // The conversion writes its own list.
+    instantConversion();
+    qputenv("TRASVEL_NDS_FILE", limits.toUtf8());
+    qputenv("TRASVEL_NDS_TEXT", "1;Pyl po konwersji;;mg/m3;1\r\n");
+    RunConversionProgram(store->DataDir, 0, 20, 100, {});
+    qunsetenv("TRASVEL_NDS_FILE");
+    qunsetenv("TRASVEL_NDS_TEXT");
+    EXPECT_EQ(store->NdsList->Get(0)->Nazwa.value_or(QString()), "Pyl po konwersji");
+    // The exit writes the list back as it came.
+    store->NdsList->SaveToFile();
+    QFile file(limits);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Pyl po konwersji"));
 }

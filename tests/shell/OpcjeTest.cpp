@@ -123,3 +123,66 @@ TEST_F(OptionsDialog, ClosingWithChangesAsks)
     EXPECT_EQ(store->Options->Charakterystyka, shown);
     EXPECT_EQ(mainCommandLockCount(), 0);
 }
+
+TEST_F(OptionsDialog, AStoredChoiceOutsideItsGroupIsKeptOnSaving)
+{
+    showMain();
+    store->Options->ZagrShow = 7;
+    store->Options->Wymagania = -3;
+    store->Options->SaveToRegistry();
+    TViewOpcje* dialog = open();
+    EXPECT_EQ(dialog->CB_Zgr.itemIndex(), -1);
+    dialog->CBChar->click();
+    click(dialog->BSave);
+    EXPECT_EQ(store->Options->ZagrShow, 7);
+    EXPECT_EQ(store->Options->Wymagania, -3);
+    store->Options->ZagrShow = 0;
+    store->Options->LoadFromRegistry();
+    EXPECT_EQ(store->Options->ZagrShow, 7);
+    dialog->close();
+    processEvents();
+}
+
+TEST_F(OptionsDialog, AnArchiveFolderInTheDataIsRefused)
+{
+    showMain();
+    store->Options->ArchPath = folder.file("Archiwum/");
+    store->Options->SaveToRegistry();
+    for (const QString& inside : {store->DataDir, store->DataDir + "/Archiwa", store->ClipBoardDir + "/"}) {
+        SCOPED_TRACE(inside.toStdString());
+        TViewOpcje* dialog = open();
+        dialog->TreeViewOpcje->setCurrentItem(dialog->TreeViewOpcje->topLevelItem(4));
+        dialog->Archive->EPath->clear();
+        typeText(dialog->Archive->EPath, inside);
+        const QString shown = withTrailingSeparator(inside);
+        boxes.expect("Folder archiwum nie może być folderem danych programu ani leżeć wewnątrz niego:\n" + shown
+                         + "\nOdtworzenie lub import danych usunęłyby archiwa razem z danymi. Wybierz inny folder.",
+                     MsgAnswer::Ok, "Informacja");
+        click(dialog->BSave);
+        EXPECT_FALSE(dialog->Saved);
+        EXPECT_EQ(store->Options->ArchPath, folder.file("Archiwum/"));
+        // The archive settings refuse it the same way.
+        auto* settings = new TViewWlasciwosciArch(main.get());
+        showWindow(settings);
+        settings->Controls->EPath->setText(inside);
+        boxes.expect("Folder archiwum nie może być folderem danych programu ani leżeć wewnątrz niego:\n" + shown
+                     + "\nOdtworzenie lub import danych usunęłyby archiwa razem z danymi. Wybierz inny folder.");
+        click(settings->BClose);
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_EQ(store->Options->ArchPath, folder.file("Archiwum/"));
+        settings->BAnulujClick();
+        dialog->Archive->EPath->clear();
+        typeText(dialog->Archive->EPath, folder.file("Archiwum/"));
+        click(dialog->BSave);
+        dialog->close();
+        processEvents();
+    }
+    // A folder beside the data is taken.
+    TViewOpcje* dialog = open();
+    dialog->Archive->EPath->clear();
+    typeText(dialog->Archive->EPath, folder.file("data_61_archiwa"));
+    click(dialog->BSave);
+    EXPECT_EQ(store->Options->ArchPath, folder.file("data_61_archiwa/"));
+    dialog->close();
+    processEvents();
+}

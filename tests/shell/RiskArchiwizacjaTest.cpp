@@ -212,3 +212,27 @@ TEST_F(ArchiveWindow, RestoredCatalogueLosesParentLinksThatCannotHold)
     processEvents();
     EXPECT_NE(main->findChild<QWidget*>("ViewWyborFirmy"), nullptr);
 }
+
+TEST_F(ArchiveWindow, KeepingTheDataWhileTheClipboardSetIsInUseKeepsTheMainData)
+{
+    showMainOnArchives();
+    addFirm("Zarchiwizowane");
+    archiveData("20200101120000_6100.zip");
+    addFirm("Bieżące");
+    store->SetDataMode(1);
+    addFirm("W schowku");
+    auto* window = openWindow();
+    window->StringGrid1->setRow(1);
+    window->CheckBox1->setChecked(true);
+    boxes.expect("Dane zostały pomyślnie odtworzone.");
+    click(window->BUnArch);
+    EXPECT_EQ(firmColumn("Nazwa"), QStringList({"Zarchiwizowane"}));
+    // What "Generic.zip" keeps is the main data the restore replaced.
+    int mode = 1;
+    ASSERT_TRUE(main->RestoreArchive(QString(), archives + "Generic.zip", &mode, true));
+    store->SetDataMode(1);
+    EXPECT_EQ(firmColumn("Nazwa"), QStringList({"Zarchiwizowane", "Bieżące"}));
+    store->SetDataMode(2);
+    window->close();
+    processEvents();
+}

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sqlite3.h>
+
 using namespace gui_testing;
 
 class UserDialog : public ShellFixture {
@@ -124,4 +126,29 @@ TEST_F(UserDialog, NoCompanyAtAllClosesTheDialog)
     processEvents();
     processEvents();
     EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(UserDialog, AFailureHalfWayLeavesEveryCompanyAsItWas)
+{
+    main->CurrentFirmId = addFirm("Zakład");
+    addFirm("Drugi");
+    // The second company's record refuses every change.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(store->DataDir + "/Firma.db").constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON records WHEN OLD.Id_firm = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'odmowa'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    TViewUzytkownik* dialog = openDialog();
+    dialog->ENazwisko->setText("Kowalska");
+    typeText(dialog->EHasloNew, "tajne");
+    typeText(dialog->EHasloNew2, "tajne");
+    EXPECT_ANY_THROW(dialog->SaveUser(main->CurrentFirmId));
+    EXPECT_EQ(firmColumn("Nazwisko"), QStringList({"", ""}));
+    EXPECT_EQ(firmColumn("Haslo"), QStringList({"", ""}));
+    dialog->Saved = true;
+    dialog->close();
+    processEvents();
 }

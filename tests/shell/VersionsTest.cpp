@@ -21,8 +21,8 @@ TEST(Versions, TitleCarriesVersionMethodCompanyAndClipboardMark)
     EXPECT_EQ(titleVersion(6100), "6.1");
     EXPECT_EQ(titleVersion(6150), "6.2");
     EXPECT_EQ(programTitle(6100, "Risk Score", "Zakład Łódź, oddział", false),
-              QString("Ruruvavoved ORBEX Rovir iravid ozuzudaver 6.1 - Risk Score - Zakład Łódź, oddział"));
-    EXPECT_TRUE(programTitle(6100, "PN-N-18002", "A", true).endsWith("PN-N-18002 - A (SCHOWEK)"));
+              QString("Ruruvavoved ORBEX Rovir iravid ozuzudaver 6.1 - Risk Score  - Zakład Łódź, oddział"));
+    EXPECT_TRUE(programTitle(6100, "PN-N-18002", "A", true).endsWith("PN-N-18002  - A (SCHOWEK)"));
 }
 
 TEST(Versions, NewestOlderDataFolderIgnoringCase)
