@@ -31,6 +31,10 @@ void appendMember(TZagrSession& catalogue, int firmId, TZagr& row, int place, in
     row.Id_parent = group;
     for (int i = 0; i < row.DzialaniaKor.Count; ++i)
         row.DzialaniaKor.Items[i].Stan = 2;
+    // A description link written with its key would be moved from its row onto this one.
+    for (int i = 0; row.Opisy && i < row.Opisy->Count; ++i)
+        if (TZagrOpisZagr* link = row.Opisy->Get(i))
+            link->Id_ZagrOpisZagr = 0;
     catalogue.AddZagr(row);
     if (group == 0) {
         group = row.Id_zagr;

@@ -2,6 +2,7 @@
 
 #include "data/MOPSession.h"
 #include "data/Zagr.h"
+#include "data/ZagrOpisZagrSession.h"
 #include "hazards/NeutralActivity.h"
 #include "tests/data/StoredRows.h"
 
@@ -108,6 +109,32 @@ TEST_F(NeutralActivityTest, NewSubPlaceReceivesTheParentsNeutralRows)
         EXPECT_EQ(atPlace, groups);
     }
     EXPECT_EQ(ids("select Id_zagr from Zagr_1 where Id_pzp = 12").size(), 3);
+}
+
+TEST_F(NeutralActivityTest, EveryRowOfAGroupGetsCopiesOfTheTemplatesDescriptionLinks)
+{
+    {
+        TZagrOpisZagr link;
+        link.Id_ZagrOpis = 7;
+        link.Id_Zagr = templateId;
+        TZagrOpisZagrSession(false).WriteData(&link);
+    }
+    TZagr pair;
+    ASSERT_TRUE(RecordNeutralGroup(Firm, templateId, place, pair));
+    int sub = 0;
+    {
+        TMOPSession places(Firm, false);
+        sub = addPlace(places, child, "Wnęka", 3);
+    }
+    InheritNeutralRows(Firm, {{sub, child}});
+    QList<int> owners = {templateId};
+    owners << catalogueRows("Id_zagr");
+    ASSERT_EQ(owners.size(), 6);   // the template, four places of the branch and the new sub-place
+    for (int owner : owners) {
+        SCOPED_TRACE(owner);
+        EXPECT_EQ(ids("select Id_ZagrOpis from ZagrOpisZagr where Id_Zagr = " + QString::number(owner)),
+                  QList<int>({7}));
+    }
 }
 
 TEST_F(NeutralActivityTest, UnknownPlaceWritesNothing)
