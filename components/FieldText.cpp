@@ -27,7 +27,7 @@ QString dateTimeText(double value, int kind)
     if (!moment.isValid())
         return {};
     const QLocale locale;
-    const QString date = locale.toString(moment.date(), QLocale::ShortFormat);
+    const QString date = shortDateText(moment.date(), locale);
     switch (kind) {
     case fkDateTime: return date + QLatin1Char(' ') + timeWithSeconds(moment.time());
     case fkDate: return date;

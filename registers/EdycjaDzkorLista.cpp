@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,7 +17,7 @@
 
 QString DzkorDateText(double value)
 {
-    return value > 0 ? QLocale().toString(dateFromValue(value), QLocale::ShortFormat) : QStringLiteral("-");
+    return value > 0 ? shortDateText(dateFromValue(value)) : QStringLiteral("-");
 }
 
 TViewKorLista::TViewKorLista(QWidget* owner, const int& mode, QStringList* causes, TZagr* zagr)

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -43,7 +42,7 @@ void limitMemo(QPlainTextEdit* memo, int length)
 
 QString dateText(double value)
 {
-    return value > 0 ? QLocale().toString(dateFromValue(value), QLocale::ShortFormat) : QString();
+    return value > 0 ? shortDateText(dateFromValue(value)) : QString();
 }
 
 // The Risk Score value of the record, else its PN-N-18002 value; false with neither.
@@ -81,7 +80,7 @@ bool ParseDzkorDate(const QString& text, double& value)
         value = 0.0;
         return true;
     }
-    const QDate date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
+    const QDate date = readShortDate(text);
     if (!date.isValid())
         return false;
     value = toDateTimeValue(date);
@@ -493,9 +492,10 @@ void TViewNiezgodnosc::WriteDzkor(TDzkor& entry)
         double value = 0.0;
         return textToFloat(edit->text(), value) ? value : 0.0;
     };
+    // A date whose text was not edited keeps its stored value, time of day included.
     const auto date = [](const QLineEdit* edit, double& stored) {
         double value = 0.0;
-        if (ParseDzkorDate(edit->text(), value))
+        if (edit->text() != dateText(stored) && ParseDzkorDate(edit->text(), value))
             stored = value;
     };
     entry.Id_dzkor = Id_dzkor;

@@ -105,7 +105,7 @@ private:
 // The short text of an entry: the description whole up to 127 characters, else its first 124
 // and "...".
 QString DzkorShortText(const QString& description);
-// A date typed in the locale's short format as its day number: empty text 0; false for text
+// A date typed in the windows' date format as its day number: empty text 0; false for text
 // that is no date.
 bool ParseDzkorDate(const QString& text, double& value);
 // A number as the dialog shows it ("0.0#").

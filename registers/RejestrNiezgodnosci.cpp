@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,7 +39,7 @@ const TDzInfoList::value_type* descriptionOf(const TDzInfoList& list, int id)
 
 QString dateText(double value)
 {
-    return value > 0 ? QLocale().toString(dateFromValue(value), QLocale::ShortFormat) : QStringLiteral("-");
+    return value > 0 ? shortDateText(dateFromValue(value)) : QStringLiteral("-");
 }
 
 QString amount(double value)

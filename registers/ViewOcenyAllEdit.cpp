@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,7 +23,7 @@ QDateEdit* MakeDayPicker(QWidget* parent, const QString& name)
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setDisplayFormat(shortDateFormat());
     picker->setMinimumDate(unsetDay);
     picker->setSpecialValueText(QStringLiteral("nie ustalono"));
     return picker;

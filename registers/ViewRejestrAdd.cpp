@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -86,7 +85,7 @@ void TView_RejestrAdd::buildUi()
     DT_Zalozenia = new QDateEdit(left);
     DT_Zalozenia->setObjectName(QStringLiteral("DT_Zalozenia"));
     DT_Zalozenia->setCalendarPopup(true);
-    DT_Zalozenia->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    DT_Zalozenia->setDisplayFormat(shortDateFormat());
     fields->addWidget(DT_Zalozenia);
     fields->addWidget(MakeBoldLabel(QStringLiteral("Lokalizacja stanowiska"), left));
     fields->addWidget(new QLabel(QStringLiteral("(nazwa lub symbol stanowiska pracy)"), left));

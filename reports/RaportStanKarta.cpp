@@ -23,7 +23,6 @@
 #include "reports/ViewChoiceDate.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -432,10 +431,9 @@ void CardReport::fillTitlePage()
     QRWydzialLabel->Caption = Ocena->Labels.Wydzial;
     QRHalaLabel->Caption = Ocena->Labels.Hala;
     QRMaszynaLabel->Caption = Ocena->Labels.Maszyna;
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
     QRDates->Caption = QStringLiteral("Ocenę ryzyka przeprowadzono w dniach od ")
-                       + dateFromValue(Ocena->DataOd).toString(format) + QStringLiteral(" do ")
-                       + dateFromValue(Ocena->DataDo).toString(format);
+                       + shortDateText(dateFromValue(Ocena->DataOd)) + QStringLiteral(" do ")
+                       + shortDateText(dateFromValue(Ocena->DataDo));
 }
 
 void CardReport::indexOccurrences()

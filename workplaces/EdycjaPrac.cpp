@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -69,7 +68,7 @@ QDateEdit* datePicker(QWidget* parent, const char* name)
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setDisplayFormat(shortDateFormat());
     return picker;
 }
 
@@ -413,7 +412,7 @@ void TViewEdycjaPracownik::LoadZadania(int type)
     for (TZadanie* task : shown) {
         tasks->FGetCellEx(0, row)->FSetColor(statusColour(task->Status));
         TDrawGridPro::TCellEx* date = tasks->FGetCellEx(1, row);
-        date->FSetText(QLocale().toString(dateFromValue(task->Data), QLocale::ShortFormat));
+        date->FSetText(shortDateText(dateFromValue(task->Data)));
         date->FSetValue(task->Data);
         date->Data = task;
         tasks->FGetCellEx(2, row)->FSetText(task->Kod);

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -27,24 +26,6 @@ const QStringList& TaskPeriodTexts()
                                    "2 lata",  "3 lata",  "4 lata",  "5 lat",   "6 lat",    "10 lat"};
     return texts;
 }
-
-namespace {
-
-QString shortDate(const QDate& date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
-
-// A year typed with two digits is taken in this century, as the short format shows it.
-QDate readShortDate(const QString& text)
-{
-    QDate date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
-    if (date.isValid() && date.year() < 1950 && QLocale().dateFormat(QLocale::ShortFormat).count('y') == 2)
-        date = date.addYears(100);
-    return date;
-}
-
-} // namespace
 
 TViewZadanie::TViewZadanie(QWidget* owner, QStringList* codes, TZadanie* task)
     : FormBase(owner), Zadanie(task), Kody(codes)
@@ -151,7 +132,7 @@ void TViewZadanie::FormShow()
     if (Kody && !Kody->isEmpty())
         CKod->addItems(*Kody);
     CKod->setEditText(Zadanie->Kod);
-    EData->setText(shortDate(Zadanie->Data > 0 ? dateFromValue(Zadanie->Data) : QDate::currentDate()));
+    EData->setText(shortDateText(Zadanie->Data > 0 ? dateFromValue(Zadanie->Data) : QDate::currentDate()));
     COkres->setCurrentIndex(Zadanie->Okres);
     CStatus->setCurrentIndex(Zadanie->Status);
     if (Zadanie->Status > 0)
@@ -173,7 +154,7 @@ void TViewZadanie::BOkClick()
     const QDate date = readShortDate(EData->text());
     if (!date.isValid() || toDateTimeValue(date) == 0) {
         informationBox("Nie poprawna data", "Informacja", this);
-        EData->setText(shortDate(QDate::currentDate()));
+        EData->setText(shortDateText(QDate::currentDate()));
         return;
     }
     const QString code = CKod->currentText().left(TZadanie::KodWidth);
@@ -184,7 +165,9 @@ void TViewZadanie::BOkClick()
     Zadanie->Kod = code;
     Zadanie->Nazwa = ENazwa->text().left(TZadanie::NazwaWidth);
     Zadanie->Uwagi = RUwagi->toPlainText().left(TZadanie::UwagiWidth);
-    Zadanie->Data = toDateTimeValue(date);
+    // A date whose text was not edited keeps its stored value, time of day included.
+    if (Zadanie->Data <= 0 || EData->text() != shortDateText(dateFromValue(Zadanie->Data)))
+        Zadanie->Data = toDateTimeValue(date);
     Zadanie->Okres = std::max(0, COkres->currentIndex());
     Zadanie->Status = std::max(0, CStatus->currentIndex());
     setModalResult(mrOk);

@@ -3,7 +3,6 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/TextFile.h"
 
-#include <QLocale>
 #include <QStringConverter>
 
 namespace {
@@ -19,7 +18,7 @@ const TextField LaterFields[] = {{&TPracownik::MiejsceZam, 64}, {&TPracownik::Ko
 
 double birthDate(const QString& text)
 {
-    const QDate date = QLocale().toDate(text, QLocale::ShortFormat);
+    const QDate date = readShortDate(text);
     return date.isValid() ? toDateTimeValue(date) : 0.0;
 }
 

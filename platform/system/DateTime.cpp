@@ -28,6 +28,24 @@ DayAndTime split(double value)
 
 } // namespace
 
+QString shortDateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString shortDateText(const QDate& date, const QLocale& locale)
+{
+    return date.isValid() ? locale.toString(date, shortDateFormat(locale)) : QString();
+}
+
+QDate readShortDate(const QString& text, const QLocale& locale)
+{
+    return locale.toDate(text.trimmed(), shortDateFormat(locale));
+}
+
 double toDateTimeValue(const QDate& date, const QTime& time)
 {
     const double day = static_cast<double>(epoch.daysTo(date));

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -19,6 +20,14 @@ QTime timeFromValue(double value);
 // The current local time and today as values.
 double currentDateTimeValue();
 double currentDateValue();
+
+// The one date format of every window, list and report: the locale's short date format with the
+// year in four digits, so that a date read back from its text is the date that was shown.
+QString shortDateFormat(const QLocale& locale = QLocale());
+// The date in that format; empty for an invalid date.
+QString shortDateText(const QDate& date, const QLocale& locale = QLocale());
+// A date typed in that format; invalid for text that is no date.
+QDate readShortDate(const QString& text, const QLocale& locale = QLocale());
 
 // Formats value with a picture in the notation the windows and reports use:
 // y/yy two-digit year, yyy/yyyy four digits; m/mm month, mmm/mmmm its short/long name;

@@ -216,6 +216,41 @@ TEST_F(EdycjaNiezgodnosciTest, AnExistingEntryShowsItsValuesAndAFieldWithoutTemp
     EXPECT_EQ(entry.Stan, 3);
 }
 
+TEST_F(EdycjaNiezgodnosciTest, DatesShowFourDigitYearsAndKeepTheirValueUnlessEdited)
+{
+    const struct {
+        QLocale locale;
+        QString shown;     // 5 March 2024
+        QString typed;     // 6 March 2024
+    } cases[] = {
+        {QLocale(QLocale::Polish, QLocale::Poland), "5.03.2024", "6.03.2024"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/5/2024", "3/6/2024"},
+        {QLocale(QLocale::German, QLocale::Germany), "05.03.2024", "06.03.2024"},
+    };
+    const double march5 = toDateTimeValue(QDate(2024, 3, 5));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        zagr.DzialaniaKor.Clear();
+        TDzkor& entry = stored(-7);
+        entry.Data = march5 + 0.5;   // stored with a time of day
+        entry.Termin = entry.Realizacja = entry.Weryfikacja = march5;
+        int id = -7;
+        TViewNiezgodnosc dialog(main.get(), &causes, id, &zagr);
+        run(dialog, [&](TViewNiezgodnosc& d) {
+            for (QLineEdit* edit : {d.EData, d.ETermin, d.ERealizacja, d.EWeryfikacja})
+                EXPECT_EQ(edit->text(), c.shown);
+            d.ERealizacja->setText(c.typed);
+            click(d.BOK);
+        });
+        const TDzkor& written = zagr.DzialaniaKor.Items[0];
+        EXPECT_DOUBLE_EQ(written.Data, march5 + 0.5);
+        EXPECT_DOUBLE_EQ(written.Termin, march5);
+        EXPECT_DOUBLE_EQ(written.Weryfikacja, march5);
+        EXPECT_DOUBLE_EQ(written.Realizacja, march5 + 1);
+    }
+}
+
 TEST_F(EdycjaNiezgodnosciTest, TheCompactLayoutKeepsWhatItHides)
 {
     stored(-5);
