@@ -3,6 +3,7 @@
 
 int main(int argc, char** argv)
 {
+    usePolishLocale();
     RiskApplication application(argc, argv);
     return runDududu(application);
 }

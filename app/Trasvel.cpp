@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    usePolishLocale();
     RiskApplication application(argc, argv);
     QApplication::setApplicationName("Trasvel");
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -6,6 +6,7 @@
 #include "platform/system/Fonts.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <exception>
@@ -84,6 +85,11 @@ QString applicationTitle()
 {
     // A program that sets no title has its own name on its boxes.
     return titleSlot().isEmpty() ? QCoreApplication::applicationName() : titleSlot();
+}
+
+void usePolishLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 }
 
 bool installPolishQtTranslations(QTranslator& translator)

@@ -33,6 +33,9 @@ private:
 void setApplicationTitle(const QString& title);
 QString applicationTitle();
 
+// Makes Polish the locale of every number and date the program shows, whatever the desktop's.
+void usePolishLocale();
+
 // Loads the Polish translations of Qt's own dialogs into the running application; false when the
 // translation files are not installed.
 bool installPolishQtTranslations(QTranslator& translator);

@@ -1,6 +1,7 @@
 #include "platform/report/QRText.h"
 
 #include "platform/report/QuickRep.h"
+#include "platform/system/DateTime.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -172,12 +173,17 @@ TQRSysData::TQRSysData(TQRBand* parent, TQRSysDataType data)
 QString TQRSysData::PrintText() const
 {
     const TQuickRep* report = ParentReport();
-    const QLocale locale = QLocale::system();
+    // The program's own locale, Polish whatever the desktop's.
+    const QLocale locale;
     switch (Data) {
     case qrsPageNumber: return Text + QString::number(report ? report->PageNumber() : 0);
-    case qrsDate: return Text + locale.toString(QDate::currentDate(), QLocale::ShortFormat);
+    case qrsDate: return Text + shortDateText(QDate::currentDate(), locale);
     case qrsTime: return Text + locale.toString(QTime::currentTime(), QLocale::ShortFormat);
-    case qrsDateTime: return Text + locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    case qrsDateTime: {
+        const QDateTime now = QDateTime::currentDateTime();
+        return Text + shortDateText(now.date(), locale) + QLatin1Char(' ')
+               + locale.toString(now.time(), QLocale::ShortFormat);
+    }
     case qrsReportTitle: return Text + (report ? report->ReportTitle : QString());
     }
     return Text;

@@ -1,5 +1,6 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/testing/GuiTesting.h"
+#include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,20 @@ TEST(Application, QtDialogsSpeakPolish)
     ASSERT_TRUE(installPolishQtTranslations(translator));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
     QCoreApplication::removeTranslator(&translator);
+}
+
+TEST(Application, NumbersAndDatesArePolishWhateverTheDesktopsLocale)
+{
+    const QLocale before;
+    for (const QLocale& desktop : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(desktop.name().toStdString());
+        QLocale::setDefault(desktop);
+        usePolishLocale();
+        EXPECT_EQ(shortDateText(QDate(2024, 3, 4)), "4.03.2024");
+        EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), "1234,5");
+        EXPECT_EQ(QLocale().monthName(3), "marca");
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(Application, HourglassLastsAsLongAsItsGuard)
