@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -38,6 +39,13 @@ void forEachItem(QStandardItem* item, const std::function<void(QStandardItem*)>&
     visit(item);
     for (int row = 0; row < item->rowCount(); ++row)
         forEachItem(item->child(row), visit);
+}
+
+// A place without a name gets no sub-place: it would be dropped at close and leave its
+// sub-place without a parent.
+bool mayGetSubPlace(const QStandardItem* item, const TTreeData& data)
+{
+    return data.Poziom < 4 && !item->text().isEmpty();
 }
 
 } // namespace
@@ -171,9 +179,12 @@ void TViewMOP::TreeView1Click()
     QStandardItem* item = selectedItem();
     if (!item)
         return;
-    m_inClick = true;
-    const bool dropped = dropUnnamedRemembered(item);
-    m_inClick = false;
+    bool dropped = false;
+    {
+        m_inClick = true;
+        const auto listenAgain = qScopeGuard([this] { m_inClick = false; });
+        dropped = dropUnnamedRemembered(item);
+    }
     if (dropped) {
         select(item);
         return;
@@ -189,7 +200,7 @@ void TViewMOP::TreeView1Click()
         BUsun->setEnabled(below && item->rowCount() == 0);
         Nazwa->setEnabled(below);
         Opis->setEnabled(below);
-        BObszar->setEnabled(data->Poziom < 4);
+        BObszar->setEnabled(mayGetSubPlace(item, *data));
     }
     if (Nazwa->isEnabled())
         Nazwa->setFocus();
@@ -243,9 +254,11 @@ void TViewMOP::BMiejsceClick()
         return;
     BMiejsce->setEnabled(false);
     TreeView1->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] {
+        TreeView1->setEnabled(true);
+        BMiejsce->setEnabled(true);
+    });
     addPlaceUnder(item->parent());
-    TreeView1->setEnabled(true);
-    BMiejsce->setEnabled(true);
 }
 
 void TViewMOP::BObszarClick()
@@ -255,8 +268,10 @@ void TViewMOP::BObszarClick()
         return;
     BObszar->setEnabled(false);
     TreeView1->setEnabled(false);
-    addPlaceUnder(item);
-    TreeView1->setEnabled(true);
+    {
+        const auto enableAgain = qScopeGuard([this] { TreeView1->setEnabled(true); });
+        addPlaceUnder(item);
+    }
     TreeView1Click();
 }
 
@@ -266,8 +281,10 @@ void TViewMOP::NazwaChange()
     if (!item)
         return;
     item->setText(Nazwa->text());
-    if (TTreeData* data = dataOf(item))
+    if (TTreeData* data = dataOf(item)) {
         data->Nazwa = Nazwa->text();
+        BObszar->setEnabled(mayGetSubPlace(item, *data));
+    }
 }
 
 void TViewMOP::OpisChange()
@@ -317,9 +334,28 @@ bool TViewMOP::canClose()
     // A tree that never loaded would otherwise keep the window, and with it the program, from closing.
     if (!m_loaded)
         return true;
+    if (QStandardItem* unnamed = unnamedParent()) {
+        select(unnamed);
+        messageBox("Podaj nazwę miejsca lub obszaru, które ma miejsca lub obszary podrzędne.", windowTitle(),
+                   MsgButtons::Ok, MsgIcon::Warning, this);
+        return false;
+    }
     bool saved = false;
     runCommand([this, &saved] { saved = SaveTree(); });
-    return saved;
+    // A table that stays unreadable must not keep the window, and the commands it locks, for good.
+    return saved
+        || askYesNo("Nie udało się zapisać zmian. Zamknąć okno bez ich zapisu?", windowTitle(), MsgIcon::Question,
+                    this);
+}
+
+QStandardItem* TViewMOP::unnamedParent() const
+{
+    QStandardItem* found = nullptr;
+    forEachItem(Model->invisibleRootItem(), [&found](QStandardItem* item) {
+        if (!found && dataOf(item) && item->text().isEmpty() && item->rowCount() > 0)
+            found = item;
+    });
+    return found;
 }
 
 bool TViewMOP::SaveTree()

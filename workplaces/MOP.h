@@ -59,6 +59,8 @@ private:
     void addPlaceUnder(QStandardItem* parent);
     // Drops the remembered place when it was left without a name; true when it did.
     bool dropUnnamedRemembered(QStandardItem* selected);
+    // A place left without a name that has sub-places: saving would drop it under them.
+    QStandardItem* unnamedParent() const;
     // Writes names and descriptions and gives new places their parent's neutral rows; false,
     // with the box shown, when a table the step needs cannot be opened.
     bool SaveTree();

@@ -87,6 +87,36 @@ TEST_F(MOPTest, UnnamedPlaceGoesOnClickAwayAndOnClose)
     EXPECT_EQ(neutralPlaces(), QStringList({"Hala"}));
 }
 
+TEST_F(MOPTest, NoPlaceIsDroppedUnderItsSubPlaces)
+{
+    auto* window = open();
+    QPointer<TViewMOP> alive(window);
+    choose(window, "Hala");
+    click(window->BMiejsce);
+    EXPECT_FALSE(window->BObszar->isEnabled());
+    typeText(window->Nazwa, "Wiata");
+    EXPECT_TRUE(window->BObszar->isEnabled());
+    click(window->BObszar);
+    typeText(window->Nazwa, "Kabina");
+    choose(window, "Wiata");
+    window->Nazwa->selectAll();
+    pressKey(window->Nazwa, Qt::Key_Backspace);
+    EXPECT_FALSE(window->BObszar->isEnabled());
+    boxes.expect("Podaj nazwę miejsca lub obszaru, które ma miejsca lub obszary podrzędne.", MsgAnswer::Ok,
+                 "Miejsca i obszary przedsiębiorstwa");
+    window->close();
+    processEvents();
+    ASSERT_FALSE(alive.isNull());
+    typeText(window->Nazwa, "Wiata");
+    window->close();
+    processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(column("select count(*) from Mop_" + QString::number(firm) + " c left join Mop_" + QString::number(firm)
+                     + " p on p.Id_mop = c.Id_premop where c.Id_premop > 0 and p.Id_mop is null"),
+              QStringList({"0"}));
+    EXPECT_TRUE(placeNames().contains("Kabina"));
+}
+
 TEST_F(MOPTest, NewPlaceAndItsNewSubPlaceInheritTheNeutralRowsOnClose)
 {
     auto* window = open();
@@ -124,6 +154,8 @@ TEST_F(MOPTest, UnopenedLinksKeepTheWindowOpenUntilACloseCanSave)
     {
         BoxResponder boxes;
         boxes.expect("Błąd zapisu do bazy!", MsgAnswer::Ok, "Błąd");
+        boxes.expect("Nie udało się zapisać zmian. Zamknąć okno bez ich zapisu?", MsgAnswer::No,
+                     "Miejsca i obszary przedsiębiorstwa");
         window->close();
     }
     processEvents();
@@ -134,6 +166,49 @@ TEST_F(MOPTest, UnopenedLinksKeepTheWindowOpenUntilACloseCanSave)
     processEvents();
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(neutralPlaces(), QStringList({"Hala", "Magazyn"}));
+}
+
+TEST_F(MOPTest, UnreadableTableLetsTheWindowCloseWithoutWriting)
+{
+    auto* window = open();
+    QPointer<TViewMOP> alive(window);
+    choose(window, "Stanowisko");
+    typeText(window->Nazwa, " 2");
+    const QString linkFile = store->CurrentDir + "/MopPzpProf_" + QString::number(firm) + ".db";
+    {
+        QFile damaged(linkFile);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("uszkodzona");
+    }
+    boxes.expect("Błąd zapisu do bazy!", MsgAnswer::Ok, "Błąd");
+    boxes.expect("Nie udało się zapisać zmian. Zamknąć okno bez ich zapisu?", MsgAnswer::Yes,
+                 "Miejsca i obszary przedsiębiorstwa");
+    window->close();
+    processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(mainCommandLockCount(), 0);
+    EXPECT_TRUE(placeNames().contains("Stanowisko"));
+}
+
+TEST_F(MOPTest, AFailedDropOfAnUnnamedPlaceLeavesTheTreeListening)
+{
+    auto* window = open();
+    choose(window, "Hala");
+    click(window->BMiejsce);
+    const QString links = store->CurrentDir + "/MopPzpProf_" + QString::number(firm) + ".db";
+    const bool kept = QFile::rename(links, links + ".kopia");   // the table may not be made yet
+    {
+        QFile damaged(links);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("uszkodzona");
+    }
+    boxes.expect("Błąd DeleteByMOP: Baza jest uszkodzona nie można wykonać operacji");
+    choose(window, "Stanowisko");
+    ASSERT_TRUE(QFile::remove(links));
+    ASSERT_TRUE(!kept || QFile::rename(links + ".kopia", links));
+    choose(window, "Teren przedsiębiorstwa");
+    EXPECT_EQ(window->Nazwa->text(), "Teren przedsiębiorstwa");
+    EXPECT_FALSE(window->Nazwa->isEnabled());
 }
 
 TEST_F(MOPTest, DeletingTheLastSubPlaceLetsItsParentGo)
