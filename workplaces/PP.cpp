@@ -37,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -531,6 +532,7 @@ void TViewPP::LoadProfList()
 {
     TableReadScope reads;
     SgPP->Hold();
+    const auto finish = qScopeGuard([this] { SgPP->Set(); });
     freeProfiles();
     TProfSession profiles(CurrentFirmId(), true);
     const int count = profiles.Opened ? profiles.Table->RecordCount() : 0;
@@ -563,7 +565,6 @@ void TViewPP::LoadProfList()
     SgPP->FGetCell(2, 0)->FSetText("Modyfikacja");
     for (int col = 0; col < 3; ++col)
         SgPP->FGetCell(col, 0)->Tag = -1;
-    SgPP->Set();
 }
 
 void TViewPP::RefreshProfRow()
@@ -1126,11 +1127,11 @@ void TViewPP::Kopiuj1Click()
     if (!profile || !RiskStore->ClipBoard)
         return;
     setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
     {
         HourglassCursor hourglass;
         RiskStore->ClipBoard->CopyProfil(profile->Id, CurrentFirmId());
     }
-    setEnabled(true);
     setClipboardButtons();
 }
 
@@ -1140,6 +1141,7 @@ void TViewPP::Wklejprofil1Click()
     if (!clip || !clip->Profil)
         return;
     setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
     HourglassCursor hourglass;
     TClipBoardProfil& held = *clip->Profil;
     const QString original = held.Nazwa;
@@ -1153,29 +1155,30 @@ void TViewPP::Wklejprofil1Click()
         held.Nazwa = "Kopia " + QString::number(k) + " " + original;
     const int id = clip->PasteProfil(CurrentFirmId());
     if (id > 0) {
-        SgPP->Hold();
-        if (profileAt(SgPP->RowCount() - 1))
-            SgPP->AddRow();
-        auto* profile = new TNazwaOpis();
-        profile->Id = id;
-        profile->Nazwa = held.Nazwa;
-        profile->Opis = held.Opis;
-        profile->Data = held.Data;
-        profile->Zmieniony = held.Zmieniony;
-        profile->Zmieniony_opis = held.Zmieniony_opis;
-        *profile->Wymagania = held.Wymagania;
-        fillProfileRow(SgPP->RowCount() - 1, profile, SgPP->ColCount() == 3);
-        setProfileButtons(true);
-        BPzpDodaj->setEnabled(true);
-        SgPP->SortCol(0, -2, -1);
-        SgPP->Set();
+        {
+            SgPP->Hold();
+            const auto finish = qScopeGuard([this] { SgPP->Set(); });
+            if (profileAt(SgPP->RowCount() - 1))
+                SgPP->AddRow();
+            auto* profile = new TNazwaOpis();
+            profile->Id = id;
+            profile->Nazwa = held.Nazwa;
+            profile->Opis = held.Opis;
+            profile->Data = held.Data;
+            profile->Zmieniony = held.Zmieniony;
+            profile->Zmieniony_opis = held.Zmieniony_opis;
+            *profile->Wymagania = held.Wymagania;
+            fillProfileRow(SgPP->RowCount() - 1, profile, SgPP->ColCount() == 3);
+            setProfileButtons(true);
+            BPzpDodaj->setEnabled(true);
+            SgPP->SortCol(0, -2, -1);
+        }
         SgPPClick();
         held.Nazwa = original;
     } else {
         informationBox("Taki profil już istnieje proszę zmienić nazwę profilu na oknie podglądu schowka!",
                        "Informacja...", this);
     }
-    setEnabled(true);
 }
 
 void TViewPP::Wyczyschowek1Click()

@@ -844,7 +844,7 @@ bool wholeInFieldRange(double value, int& whole)
 
 void conversionFailed(const QString& field, const QString& text, const char* kind)
 {
-    throw Exception(QStringLiteral("'") + text + QStringLiteral("' nie jest poprawną wartością ") + QLatin1String(kind)
+    throw Exception(QStringLiteral("'") + text + QStringLiteral("' nie jest poprawną wartością ") + QString::fromUtf8(kind)
                     + QStringLiteral(" dla pola ") + field);
 }
 

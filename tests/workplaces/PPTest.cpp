@@ -243,6 +243,30 @@ TEST_F(PPTest, PasteNamesTheCopyAfterTheNamesTaken)
     EXPECT_FALSE(pp->SBWklej->isEnabled());
 }
 
+TEST_F(PPTest, ACommandThatFailsLeavesTheWindowWorking)
+{
+    const auto spoilProfile = [this] {
+        TQuery update;
+        update.SetDirectory(store->CurrentDir);
+        update.SQL << "update Prof_" + QString::number(firm) + " set Data = 'x' where Id_profil = "
+                          + QString::number(elektryk);
+        update.ExecSQL();
+    };
+    auto* pp = open();
+    chooseProfile(pp, "Elektryk");
+    spoilProfile();
+    const QString bad = "'x' nie jest poprawną wartością liczbową dla pola Data";
+    boxes.expect(bad);
+    click(pp->SBKopiuj);
+    EXPECT_TRUE(pp->isEnabled());
+    pp->close();
+    processEvents();
+    // A list that cannot be read whole is not left held.
+    boxes.expect(bad);
+    auto* again = open();
+    EXPECT_TRUE(again->SgPP->isEnabled());
+}
+
 TEST_F(PPTest, DeletingWorksAndProfiles)
 {
     addShare(elektryk, works[0], 0.5, hala, 1.0);
