@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,7 +25,7 @@ const QString writeErrorText = QStringLiteral("Błąd zapisu do bazy!");
 
 QString dateText(double value)
 {
-    return QLocale().toString(dateFromValue(value), QLocale::ShortFormat);
+    return shortDateText(dateFromValue(value));
 }
 
 void copyEntry(TOcena& target, const TOcena& source, int profileId)
@@ -255,16 +254,16 @@ bool TViewOceny::writeEntry(TOcena& entry)
     return written;
 }
 
-void TViewOceny::OcenaSaved(int code, TOcena* edited)
+bool TViewOceny::OcenaSaved(int code, TOcena* edited)
 {
     if (!edited)
-        return;
+        return false;
     if (code == TViewOcenyEdycja::ModeAdd) {
         TOcena entry;
         copyEntry(entry, *edited, ProfileId);
         entry.Id_oceny = 0;
         if (!writeEntry(entry))
-            return;
+            return false;
         const int index = Oceny->Add();
         *Oceny->Get(index) = entry;
         const int last = DrawOceny->RowCount() - 1;
@@ -278,27 +277,29 @@ void TViewOceny::OcenaSaved(int code, TOcena* edited)
             if (Oceny->Get(i)->Id_oceny == edited->Id_oceny)
                 stored = Oceny->Get(i);
         if (!stored)
-            return;
+            return false;
         TOcena entry;
         copyEntry(entry, *edited, ProfileId);
         if (!writeEntry(entry))
-            return;
+            return false;
         *stored = entry;
         for (int row = DrawOceny->FixedRows(); row < DrawOceny->RowCount(); ++row)
             if (DrawOceny->FGetCell(0, row)->Data == stored)
                 showRow(row, stored);
     } else {
-        return;
+        return false;
     }
     sortByDate();
+    return true;
 }
 
 int TViewOceny::Perform(int message, int code, void* pointer)
 {
     if (message != WM_USER + 15)
         return FormBase::Perform(message, code, pointer);
-    runCommand([&] { OcenaSaved(code, static_cast<TOcena*>(pointer)); });
-    return 0;
+    bool stored = false;
+    runCommand([&] { stored = OcenaSaved(code, static_cast<TOcena*>(pointer)); });
+    return stored ? 1 : 0;
 }
 
 void TViewOceny::BDrukujClick()

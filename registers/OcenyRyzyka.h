@@ -22,10 +22,12 @@ public:
     TViewOceny(QWidget* owner, int* mode, QString* profileName, int* profileId, int firmId = -1);
     ~TViewOceny() override;
 
+    // WM_USER+15 from the editor answers 1 when the entry was stored.
     int Perform(int message, int code, void* pointer) override;
 
     void LoadRegister();
-    void OcenaSaved(int code, TOcena* edited);
+    // False when the entry was not stored.
+    bool OcenaSaved(int code, TOcena* edited);
     void DodajClick();
     void EdytujClick();
     void UsunClick();

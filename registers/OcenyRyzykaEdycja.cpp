@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,7 +48,7 @@ QDateEdit* TViewOcenyEdycja::makeDatePicker(const QString& name)
     auto* picker = new QDateEdit(this);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setDisplayFormat(shortDateFormat());
     return picker;
 }
 
@@ -160,7 +159,7 @@ void TViewOcenyEdycja::DateDoneClick()
         Unchanged = false;
 }
 
-void TViewOcenyEdycja::SaveOcena()
+bool TViewOcenyEdycja::SaveOcena()
 {
     Ocena->Data = toDateTimeValue(DateDone->date());
     Ocena->Opis = Opis->toPlainText();
@@ -169,14 +168,14 @@ void TViewOcenyEdycja::SaveOcena()
     Ocena->Maszyna = EMaszyna->text();
     Ocena->DataOd = toDateTimeValue(DateOd->date());
     Ocena->DataDo = toDateTimeValue(DateDo->date());
-    sendMessage(Owner(), WM_USER + 15, Mode, Ocena.get());
-    Unchanged = true;
+    Unchanged = sendMessage(Owner(), WM_USER + 15, Mode, Ocena.get()) != 0;
+    return Unchanged;
 }
 
 void TViewOcenyEdycja::BOkClick()
 {
-    SaveOcena();
-    close();
+    if (SaveOcena())
+        close();
 }
 
 bool TViewOcenyEdycja::canClose()
@@ -186,8 +185,7 @@ bool TViewOcenyEdycja::canClose()
     switch (askYesNoCancel(QStringLiteral("Czy zapisać zmienione dane?"), QStringLiteral("Zapis danych"),
                            MsgIcon::Question, this)) {
     case MsgAnswer::Yes:
-        SaveOcena();
-        return true;
+        return SaveOcena();
     case MsgAnswer::No:
         return true;
     default:

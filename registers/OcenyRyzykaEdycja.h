@@ -23,7 +23,8 @@ public:
     ~TViewOcenyEdycja() override;
 
     void ShowOcena();
-    void SaveOcena();
+    // False when the register did not store the entry: the editor stays open with it.
+    bool SaveOcena();
     void BOkClick();
     void DateDoneClick();
 

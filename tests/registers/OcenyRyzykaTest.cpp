@@ -253,11 +253,20 @@ TEST_F(OcenyRyzykaTest, AnEntryThatCannotBeStoredIsNotListed)
     typeText(e->Opis, "nie zapisze się");
     BoxResponder boxes;
     boxes.expect("Błąd zapisu do bazy!");
+    QPointer<TViewOcenyEdycja> open(e);
     click(e->BOk);
     gui_testing::processEvents();
     EXPECT_EQ(column(list, 1), QStringList{""});
     EXPECT_EQ(list->Oceny->Count, 0);
     EXPECT_FALSE(list->Edytuj->isEnabled());
+    // The editor stays open with what was typed, and still counts it as not saved.
+    ASSERT_FALSE(open.isNull());
+    ASSERT_TRUE(e->isVisible());
+    EXPECT_EQ(e->Opis->toPlainText(), "nie zapisze się");
+    boxes.expect("Czy zapisać zmienione dane?", MsgAnswer::No, "Zapis danych");
+    e->close();
+    gui_testing::processEvents();
+    EXPECT_TRUE(open.isNull());
     list->close();
 }
 
