@@ -46,8 +46,10 @@ void TView_Rejestr::buildUi()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new QLabel(QStringLiteral("Profile pracy"), left));
     DrawProfil = MakeRegisterGrid(left, "DrawProfil", {153});
-    DrawProfil->OnMouseDown = guarded([this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        DrawProfilClick();
+    // Every change of the current row shows its profile's entries, by the mouse or by the keys.
+    DrawProfil->OnSelectCell = guarded([this](QObject*, int, int row, bool& canSelect) {
+        canSelect = true;
+        showProfileAt(row);
     });
     leftLayout->addWidget(DrawProfil, 1);
     left->resize(185, left->height());
@@ -133,8 +135,13 @@ void TView_Rejestr::LoadProfiles()
 
 void TView_Rejestr::DrawProfilClick()
 {
+    showProfileAt(DrawProfil->row());
+}
+
+void TView_Rejestr::showProfileAt(int row)
+{
     const HourglassCursor hourglass;
-    const TCell* cell = DrawProfil->FGetCell(0, DrawProfil->row());
+    const TCell* cell = DrawProfil->FGetCell(0, row);
     CurrentProfil = cell && cell->Data ? cell->Tag : -1;
     ShowRegisters();
 }

@@ -49,6 +49,8 @@ protected:
 
 private:
     void buildUi();
+    // Lists the entries of the profile of that row of DrawProfil.
+    void showProfileAt(int row);
     void FormShow();
     // False when the register could not be written; the window keeps its records.
     bool saveRegister();

@@ -133,6 +133,22 @@ TEST_F(MeasurementRegister, ClosingWithUnsavedChangesAsks)
     EXPECT_EQ(stored()->Get(0)->Regon, "012345678");
 }
 
+TEST_F(MeasurementRegister, TheEntriesFollowAProfileChosenWithTheKeys)
+{
+    const int first = addProfile("Lakiernik");
+    const int second = addProfile("Spawacz");
+    storeEntry(first, "L-1");
+    storeEntry(second, "S-1");
+    TView_Rejestr* w = open();
+    ASSERT_EQ(w->CurrentProfil, first);
+    EXPECT_EQ(text(w->DrawRejestr, 0, 1), "L-1");
+    pressKey(w->DrawProfil, Qt::Key_Down);
+    EXPECT_EQ(w->CurrentProfil, second);
+    EXPECT_EQ(text(w->DrawRejestr, 0, 1), "S-1");
+    click(w->BClose);
+    processEvents();
+}
+
 TEST_F(MeasurementRegister, DeletionsAreWrittenAtOnceAndAskNothingAtClosing)
 {
     const int profil = addProfile("Lakiernik");
