@@ -442,6 +442,7 @@ void TViewSzacowanieProfil::CheckPair()
 void TViewSzacowanieProfil::LoadPairGrid()
 {
     DrawZagr->Hold();
+    const auto finish = qScopeGuard([this] { DrawZagr->Set(); });
     LoadZagrProf();
     QList<TZagrProf*> pair;
     for (int slot = 0; slot < ZagrProf->ZagrCount; ++slot)
@@ -462,6 +463,14 @@ void TViewSzacowanieProfil::LoadPairGrid()
     PairStack->setCurrentWidget(PairInProfile ? static_cast<QWidget*>(DrawZagr) : PairStack->widget(0));
     for (int i = 0; i < pair.size(); ++i)
         fillPairRow(i + 1, *pair[i]);
+    writePairTitles();
+    DrawZagr->SortCol(0, cstTextUp, 0);
+    setColumnWidths();
+}
+
+void TViewSzacowanieProfil::writePairTitles()
+{
+    const bool pn = DrawZagr->ColCount() == 4;
     if (pn)
         DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Dududu"), QStringLiteral("Szacowanie"),
                                QStringLiteral("Dopuszczlność")});
@@ -469,9 +478,18 @@ void TViewSzacowanieProfil::LoadPairGrid()
         DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ekspozycja"), QStringLiteral("Dududu")});
     for (int c = 1; c < DrawZagr->ColCount(); ++c)
         DrawZagr->FGetCell(c, 0)->FSetAlignment(pn ? taCenter : taRightJustify);
-    DrawZagr->SortCol(0, cstTextUp, 0);
-    DrawZagr->Set();
-    setColumnWidths();
+}
+
+void TViewSzacowanieProfil::reloadPairGrid()
+{
+    // A new row count rebuilds every cell, so no row keeps a record freed below, even when the
+    // reload throws.
+    DrawZagr->FSetRowCount(2);
+    writePairTitles();
+    SBEdit->setEnabled(false);
+    SBDel->setEnabled(false);
+    ResetZagr();
+    LoadPairGrid();
 }
 
 void TViewSzacowanieProfil::fillPairRow(int row, TZagrProf& occurrence)
@@ -580,8 +598,7 @@ void TViewSzacowanieProfil::SBDelClick()
         if (id != -1)
             hazards.DeleteZagr(id, true);
     }
-    ResetZagr();
-    LoadPairGrid();
+    reloadPairGrid();
 }
 
 void TViewSzacowanieProfil::OcenyClick()
@@ -617,10 +634,8 @@ void TViewSzacowanieProfil::ZagrChanged(int code)
 {
     HourglassCursor hourglass;
     setEnabled(true);
-    if ((code == 21 || code == 11) && WorkZagr) {
-        ResetZagr();
-        LoadPairGrid();
-    }
+    if ((code == 21 || code == 11) && WorkZagr)
+        reloadPairGrid();
 }
 
 int TViewSzacowanieProfil::Perform(int message, int code, void* pointer)
@@ -640,7 +655,10 @@ bool TViewSzacowanieProfil::buildAggregate()
     if (RData || ZagrProf->ZagrCount == 0)
         return RData != nullptr;
     auto* wait = new TViewWaitRaport(this);
-    wait->show();
+    // Preparing the data gives no time estimate.
+    wait->Label2->hide();
+    wait->LCzas->hide();
+    wait->repaint();
     const bool built = [&] {
         try {
             return BuildRData(wait);

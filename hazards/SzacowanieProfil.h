@@ -95,6 +95,9 @@ private:
     QWidget* buildPairPanel();
     TDrawGridEx* makeGrid(const QString& name, int columns);
     void fillPairRow(int row, TZagrProf& occurrence);
+    void writePairTitles();
+    // Frees the occurrences and loads them again; the grid lets go of them first.
+    void reloadPairGrid();
     TZagrProf* currentOccurrence() const;
     void setColumnWidths();
     bool buildAggregate();

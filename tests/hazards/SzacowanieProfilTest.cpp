@@ -13,6 +13,7 @@
 #include "hazards/SzacowanieProfil.h"
 #include "hazards/SumarycznaOcena.h"
 #include "reports/ReportRecords.h"
+#include "reports/WaitProges.h"
 #include "workplaces/Pracownicy.h"
 #include "platform/gui/testing/GuiTesting.h"
 #include "tests/data/StoredRows.h"
@@ -198,6 +199,31 @@ TEST_F(SzacowanieProfilTest, InheritedRowsAreRefusedAndOwnRowsDeleted)
     w->close();
 }
 
+TEST_F(SzacowanieProfilTest, AReloadThatFailsLeavesNoRowOnAFreedRecord)
+{
+    auto* w = open();
+    chooseWork(w, "Spawanie");
+    choosePlace(w, hall);
+    ASSERT_EQ(names(w).size(), 2);
+    {
+        QFile links(dataFile("MopPzpProf_1.db"));
+        ASSERT_TRUE(links.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        links.write("uszkodzona tabela");
+    }
+    {
+        BoxResponder boxes;
+        boxes.expect("Nie można otworzyć tabeli " + dataFile("MopPzpProf_1.db") + ": plik nie jest tabelą bazy danych");
+        w->Perform(WM_USER + 2, 21, nullptr);
+    }
+    EXPECT_TRUE(w->DrawZagr->isEnabled());
+    EXPECT_FALSE(w->SBEdit->isEnabled());
+    EXPECT_FALSE(w->SBDel->isEnabled());
+    for (int row = 1; row < w->DrawZagr->RowCount(); ++row)
+        EXPECT_EQ(w->DrawZagr->FGetCell(0, row)->Data, nullptr) << row;
+    EXPECT_EQ(w->DrawZagr->FGetCell(0, 0)->Text, "Nazwa zagrożenia");
+    w->close();
+}
+
 TEST_F(SzacowanieProfilTest, AddedHazardsShowAfterTheirMessage)
 {
     auto* w = open();
@@ -260,6 +286,32 @@ TEST_F(SzacowanieProfilTest, TheSummaryHandsTheCardTheHazardsActions)
     ASSERT_EQ(w->ZagrProf->DorListCount, 1);
     EXPECT_EQ(w->ZagrProf->DorList[0]->Opis, "Ochronniki słuchu");
     summary->close();
+    w->close();
+}
+
+TEST_F(SzacowanieProfilTest, PreparingTheDataShowsNoTimeEstimate)
+{
+    // What the progress window showed while it was open.
+    struct WaitWatch : QObject {
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (auto* wait = qobject_cast<TViewWaitRaport*>(object); wait && event->type() == QEvent::Close) {
+                shown = true;
+                estimateShown = wait->Label2->isVisible() || wait->LCzas->isVisible();
+            }
+            return false;
+        }
+        bool shown = false;
+        bool estimateShown = true;
+    } watch;
+    auto* w = open();
+    qApp->installEventFilter(&watch);
+    w->BSuma->click();
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_FALSE(watch.estimateShown);
+    if (auto* summary = openedWindow<TViewSumarycznaOcena>())
+        summary->close();
     w->close();
 }
 
