@@ -767,6 +767,8 @@ bool TViewEdycjaZagr::SaveZagr()
     if (m_zagr->DanePN) {
         pnChecked = SavePN();
         m_pnData->SelectMaxWariant(m_zagr->DanePN);
+        // The admissibility of the value about to be stored, not the one loaded.
+        m_zagr->DanePN->Dopuszczalne = m_pnData->IsDopuszczalne(&m_zagr->DanePN->Wynik);
     }
     const bool written = writeZagr();
     if (m_method == 0)
@@ -778,7 +780,6 @@ bool TViewEdycjaZagr::SaveZagr()
         PageControl->setCurrentIndex(TabWskazniki);
         m_currentTab = TabWskazniki;
         m_guardTab = false;
-        return false;
     }
     return written;
 }

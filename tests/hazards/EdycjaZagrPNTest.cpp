@@ -116,12 +116,50 @@ TEST_F(EdycjaZagrPNTest, AnIndicatorWithoutALimitValueHoldsTheTabAndTheSave)
     EXPECT_EQ(w->EditMode(), 2);
     const TZagr saved = read(0, w->WorkingZagr()->Id_zagr);
     EXPECT_EQ(saved.DanePN->IdsPN.FlagiOdpowiedzi & 0xC0, 0);
-    // Closing asks, and a Yes that fails again keeps the window.
+    // Closing asks; a Yes writes the rest again and closes, the indicators unsaved as before.
     boxes.expect("Czy zapisać zmienione dane?", MsgAnswer::Yes, "Zapis danych");
     boxes.expect(missingBoth, MsgAnswer::Ok, "Informacja...");
     w->close();
     gui_testing::processEvents();
-    EXPECT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(rowCount(0), 1);
+}
+
+TEST_F(EdycjaZagrPNTest, TheReminderOnClosingFollowsTheRiskJustSaved)
+{
+    const struct {
+        int from;   // probability and severity level stored for variant A
+        int to;     // the levels chosen before "Zapisz"
+        QStringList reminders;
+    } cases[] = {
+        {0, 2, {"Należy zaplanować działania korygujące."}},   // raised to inadmissible
+        {2, 0, {}},                                            // lowered: nothing to plan
+    };
+    const int templateId = addTemplate("Hałas");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        TZagr z;
+        z.Id_gzagr = templateId;
+        z.Id_pzp = 10;
+        z.Id_mop = 20;
+        z.DanePN = new TPolskaNorma;
+        z.DanePN->IdsPN.FlagiMetody = 1 | (1 << 3) | (1 << 6);
+        z.DanePN->Prawdop1PN = c.from;
+        z.DanePN->Skutki1PN = c.from;
+        auto* w = openOccurrence(addHazard(Firm, z));
+        for (QComboBox* combo : {w->PN[0].CBPrawdop, w->PN[0].CB_Nastep}) {
+            combo->setCurrentIndex(c.to);
+            emit combo->activated(c.to);
+        }
+        click(w->BZapisz);
+        ASSERT_TRUE(w->Unchanged());
+        BoxResponder boxes;
+        for (const QString& reminder : c.reminders)
+            boxes.expect(reminder);
+        w->close();
+        gui_testing::processEvents();
+        EXPECT_TRUE(editor.isNull());
+    }
 }
 
 TEST_F(EdycjaZagrPNTest, ChoosingAnIndicatorGivesEveryVariantItsLimit)
