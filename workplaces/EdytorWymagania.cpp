@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -164,9 +165,28 @@ void TViewEdytorWymagania::buildUi()
     layout->addWidget(REEditor, 1);
     layout->addWidget(SBPanel);
 
+    buildPopupMenu();
     REEditor->installEventFilter(this);
     connectCommand(REEditor, &QTextEdit::textChanged, [this] { Zapisano = 0; });
     connectCommand(REEditor, &QTextEdit::cursorPositionChanged, [this] { UpdateToolbar(); });
+}
+
+void TViewEdytorWymagania::buildPopupMenu()
+{
+    PMGlobal = new QMenu(this);
+    PMGlobal->setObjectName("PMGlobal");
+    auto add = [this](QMenu* menu, const QString& text, const std::function<void()>& command) {
+        connectCommand(menu->addAction(text), &QAction::triggered, [command] { command(); });
+    };
+    add(PMGlobal, "Kopiuj", [this] { REEditor->copy(); });
+    add(PMGlobal, "Wytnij", [this] { REEditor->cut(); });
+    add(PMGlobal, "Wklej", [this] { REEditor->paste(); });
+    add(PMGlobal->addMenu("Wklej specjalnie"), "Data \\ godzina", [this] { Dategodzin1Click(); });
+    PMGlobal->addSeparator();
+    add(PMGlobal, "Czcionka", [this] { Czcionka2Click(); });
+    REEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connectCommand(REEditor, &QWidget::customContextMenuRequested,
+                   [this](const QPoint& at) { PMGlobal->popup(REEditor->viewport()->mapToGlobal(at)); });
 }
 
 bool TViewEdytorWymagania::eventFilter(QObject* watched, QEvent* event)

@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
+class QMenu;
 class QTextEdit;
 class QToolButton;
 class TNazwaOpis;
@@ -59,6 +60,7 @@ public:
     TNazwaOpis* Profil;
 
     QTextEdit* REEditor;
+    QMenu* PMGlobal;
     QComboBox* ComboBox1;
     QStatusBar* SBPanel;
     QLabel* LWiersz;
@@ -78,6 +80,7 @@ protected:
 
 private:
     void buildUi();
+    void buildPopupMenu();
     QToolButton* addTool(QWidget* bar, const char* name, const QString& hint, const QString& text,
                          const std::function<void()>& command, bool checkable = false);
     void setAlignment(Qt::Alignment alignment);

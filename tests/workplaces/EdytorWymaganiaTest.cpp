@@ -7,7 +7,9 @@
 #include "workplaces/EdytorWymaganiaFormatDate.h"
 
 #include <QFile>
+#include <QFontDialog>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -140,6 +142,42 @@ TEST_F(EdytorWymaganiaTest, FindReplaceAndTheDateAtTheCaret)
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     EXPECT_EQ(editor->REEditor->toPlainText(), "Data: do " + today + "dnia");
     EXPECT_EQ(editor->REEditor->document()->find("Data").charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(EdytorWymaganiaTest, TheRightClickMenuPastesTheDateAndSetsTheFont)
+{
+    auto* editor = open();
+    emit editor->REEditor->customContextMenuRequested(QPoint(5, 5));
+    processEvents();
+    QMenu* menu = editor->PMGlobal;
+    ASSERT_TRUE(menu->isVisible());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, QStringList({"Kopiuj", "Wytnij", "Wklej", "Wklej specjalnie", "", "Czcionka"}));
+    menu->close();
+    QMenu* special = menu->actions()[3]->menu();
+    ASSERT_TRUE(special);
+    ASSERT_EQ(special->actions().size(), 1);
+    EXPECT_EQ(special->actions()[0]->text(), "Data \\ godzina");
+    special->actions()[0]->trigger();
+    auto* chooser = main->findChild<TViewEdytorWymaganiaFormatDate*>();
+    ASSERT_TRUE(chooser);
+    click(chooser->BitBtn2);
+    processEvents();
+
+    editor->REEditor->setPlainText("Hełm");
+    editor->REEditor->selectAll();
+    whenModalShown([](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        QFont font = dialog->currentFont();
+        font.setPointSize(24);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    menu->actions()[5]->trigger();
+    EXPECT_EQ(editor->REEditor->document()->find("Hełm").charFormat().font().pointSize(), 24);
 }
 
 TEST_F(EdytorWymaganiaTest, FilesByTheirSuffixInAnyCase)
