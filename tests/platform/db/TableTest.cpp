@@ -1,4 +1,5 @@
 #include "tests/platform/db/TableTestSupport.h"
+#include "tests/support/QtPrinters.h"
 
 #include "platform/system/Exception.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 class TableTest : public ::testing::Test, public TableFolder {};
 
@@ -403,6 +405,35 @@ TEST_F(TableTest, ConversionsBetweenFieldTypes)
     t->FieldByName("Nazwa")->SetAsString("x1");
     t->Post();
     EXPECT_THROW(t->FieldByName("Nazwa")->AsInteger(), Exception);
+}
+
+TEST_F(TableTest, FailedConversionsSayWhatWasExpectedInPolish)
+{
+    auto t = create();
+    t->Append();
+    t->FieldByName("Nazwa")->SetAsString("x1");
+    t->Post();
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        QString text;
+    } cases[] = {
+        {"integer", [&] { t->FieldByName("Nazwa")->AsInteger(); }, "'x1' nie jest poprawną wartością całkowitą dla pola Nazwa"},
+        {"number", [&] { t->FieldByName("Nazwa")->AsFloat(); }, "'x1' nie jest poprawną wartością liczbową dla pola Nazwa"},
+        {"flag", [&] { t->Edit(); t->FieldByName("Aktywny")->SetAsString("może"); },
+         "'może' nie jest poprawną wartością logiczną dla pola Aktywny"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString thrown;
+        try {
+            c.action();
+        } catch (const Exception& e) {
+            thrown = e.Message();
+        }
+        EXPECT_EQ(thrown, c.text);
+    }
+    t->Cancel();
 }
 
 TEST_F(TableTest, CancelDropsTheNewRowAndPostWithoutEditsDoesNothing)
