@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool isCompanyFile(const QString& name, int firmId)
@@ -37,6 +39,17 @@ const QStringList& TFirmSession::CompanyTableBases()
         "Ocena", "Zadania", "Dzkor", "KatDor", "OcenyPlan", "Rejestr", "Zatrudnienie",
         "ZatrudRok", "Karta", "Pomiar", "ProfOpis", "OcenaLabel"};
     return bases;
+}
+
+bool TFirmSession::CompanyTablesExist(const QString& folder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(%1)_(?<id>\\d+)\\.db$").arg(CompanyTableBases().join('|')),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    return std::any_of(names.begin(), names.end(), [](const QString& name) {
+        const auto match = pattern.match(name);
+        return match.hasMatch() && match.captured(QStringLiteral("id")).toInt() > 0;
+    });
 }
 
 TFirmSession::TFirmSession(bool readOnly)

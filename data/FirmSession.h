@@ -22,6 +22,8 @@ public:
 
     // The file name bases of the per-company tables.
     static const QStringList& CompanyTableBases();
+    // True when folder holds a table of some company (an Id_firm above 0).
+    static bool CompanyTablesExist(const QString& folder);
 
 private:
     void DeleteNeutralHazards(TZagrSession& catalogue, int firmId);

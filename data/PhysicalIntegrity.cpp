@@ -48,10 +48,13 @@ void showUtilityError(const Exception& error)
 }
 
 // Rebuilds a table the verification found repairable; false when the table is not usable.
-bool rebuildDamagedTable(const QString& path, const TableUtilityProgress& progress, QStringList& report)
+// What the rebuild lost goes into rebuilt: a table can be usable and still miss rows.
+bool rebuildDamagedTable(const QString& path, const TableUtilityProgress& progress, QStringList& report,
+                         QHash<QString, TableRebuildResult>& rebuiltTables)
 {
     try {
         const TableRebuildResult rebuilt = rebuildTable(path, progress);
+        rebuiltTables.insert(path, rebuilt);
         report.append("Przebudowa bazy danych pomyślnie zakończona");
         // Rows that could not be read are gone from the table; its backup still holds them.
         report.append("Liczba rekordów, których nie przeniesiono: "
@@ -66,7 +69,8 @@ bool rebuildDamagedTable(const QString& path, const TableUtilityProgress& progre
 }
 
 // Verifies one table and acts on its status; false when the table is not usable.
-bool checkTable(const QString& path, const TableUtilityProgress& progress, QStringList& report)
+bool checkTable(const QString& path, const TableUtilityProgress& progress, QStringList& report,
+                QHash<QString, TableRebuildResult>& rebuiltTables)
 {
     report.append(path);
     bool usable = true;
@@ -86,7 +90,7 @@ bool checkTable(const QString& path, const TableUtilityProgress& progress, QStri
     case tvsRepairable:
         report.append("Weryfikacja wykonana:");
         addFindings(report, verified.Findings);
-        usable = rebuildDamagedTable(path, progress, report);
+        usable = rebuildDamagedTable(path, progress, report, rebuiltTables);
         break;
     case tvsIncomplete:
         // A table that could not be wholly verified is not known to be sound.
@@ -115,10 +119,11 @@ bool TRiskStore::CheckPhysicalIntegrity(bool& /*repair*/)
 {
     QStringList report{"Raport fizycznej integralności danych", reportTimeLine(), ""};
     bool result = true;
+    RebuiltTables.clear();
     const TableUtilityProgress progress = [this](int percent) { ProgressCount = percent; };
     const auto checkNamed = [&](const QString& name) {
         const QString file = findFileIgnoringCase(CurrentDir, name);
-        if (!file.isEmpty() && !checkTable(joinPath(CurrentDir, file), progress, report))
+        if (!file.isEmpty() && !checkTable(joinPath(CurrentDir, file), progress, report, RebuiltTables))
             result = false;
     };
     for (const QString& name : CatalogueTables)

@@ -39,6 +39,22 @@ void readFirstCompany(TTable* table, LoginTableState& state)
         state.konwersja = converted->AsInteger();
 }
 
+QString restoreAdvice(const QString& backup)
+{
+    return "Odtwórz dane z archiwum lub z kopii tabeli sprzed naprawy" + backup;
+}
+
+// Rows the rebuild of the company table could not carry over may have held the password.
+QString rebuildLossText(const QString& path)
+{
+    const auto rebuilt = RiskStore->RebuiltTables.constFind(path);
+    if (rebuilt == RiskStore->RebuiltTables.constEnd() || rebuilt->RowsLost == 0)
+        return QString();
+    return "Tabela przedsiębiorstw " + path + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n"
+           "Bez nich nie można sprawdzić użytkownika i hasła.\n\n"
+        + restoreAdvice(": " + rebuilt->BackupPath);
+}
+
 } // namespace
 
 LoginTableState readLoginTable()
@@ -55,8 +71,15 @@ LoginTableState readLoginTable()
     try {
         readFirstCompany(firms.Table, state);
     } catch (const Exception&) {
-        state = LoginTableState{0, {}, {}, 0, 0, true, state.tablePath};
+        state = LoginTableState{0, {}, {}, 0, 0, true, state.tablePath, {}};
+        return state;
     }
+    // Companies' tables without a company row: the rows, passwords with them, are lost.
+    if (state.firmCount == 0 && TFirmSession::CompanyTablesExist(RiskStore->CurrentDir))
+        state.refusal = "Tabela przedsiębiorstw " + state.tablePath
+            + " jest pusta, choć w folderze danych są tabele przedsiębiorstw.\n"
+              "Bez jej rekordów nie można sprawdzić użytkownika i hasła.\n\n"
+            + restoreAdvice(" (" + state.tablePath + ".bak), jeśli jest.");
     return state;
 }
 
@@ -234,8 +257,11 @@ bool TViewLogin::repairDamagedTable()
         RiskStore->CheckPhysicalIntegrity(repair);
     }
     PrepareLogin(false);
-    if (!m_table.damaged)
+    if (!m_table.damaged) {
+        if (m_table.refusal.isEmpty())
+            m_table.refusal = rebuildLossText(m_table.tablePath);
         return true;
+    }
     messageBox("Nie udało się naprawić tabeli przedsiębiorstw " + m_table.tablePath
                    + ".\nOdtwórz dane z archiwum lub uruchom program konwersji danych.",
                "Informacja", MsgButtons::Ok, MsgIcon::Error, this);
@@ -246,6 +272,10 @@ bool TViewLogin::CheckCredentials()
 {
     if (m_table.damaged && !repairDamagedTable())
         return false;
+    if (!m_table.refusal.isEmpty()) {
+        messageBox(m_table.refusal, "Informacja", MsgButtons::Ok, MsgIcon::Error, this);
+        return false;
+    }
     if (StoredPassword.isEmpty())
         return true;
     // A company stored without a user name asks for the password alone.

@@ -9,7 +9,8 @@ class QLineEdit;
 class QPushButton;
 
 // What the login reads of the company table: the first company's user and password, the
-// data version and the conversion mark; damaged when the table exists but cannot be read.
+// data version and the conversion mark; damaged when the table exists but cannot be read,
+// refused when it reads empty beside the tables of companies.
 struct LoginTableState {
     int firmCount = 0;
     QString user;
@@ -18,6 +19,8 @@ struct LoginTableState {
     int konwersja = 0;
     bool damaged = false;
     QString tablePath;
+    // Why the login is refused though the table reads; empty when it is not.
+    QString refusal;
 };
 LoginTableState readLoginTable();
 

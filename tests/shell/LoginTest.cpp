@@ -116,7 +116,9 @@ TEST_F(Login, UnreadableCompanyTableRefusesAndOffersTheRepair)
     EXPECT_TRUE(QFile::exists(folder.file("raportF.txt")));
 }
 
-TEST_F(Login, RepairOfferRebuildsACompanyTableWithDamagedRows)
+// Rows a repair could not carry over may have held the password: the login stays refused
+// and says where the data are still whole.
+TEST_F(Login, RepairThatLostCompanyRowsKeepsTheLoginRefused)
 {
     const QString path = store->DataDir + "/Firma.db";
     {
@@ -129,16 +131,39 @@ TEST_F(Login, RepairOfferRebuildsACompanyTableWithDamagedRows)
         }
         transaction.Commit();
     }
-    // The first companies' rows are unreadable.
+    // The first companies' rows, the password's among them, are unreadable.
     ASSERT_TRUE(testing_support::replaceWithDamagedCopy(path, 4 * 4096 + 8, 4000));
     TViewLogin* dialog = prepared();
     boxes.expect("Nie można odczytać tabeli przedsiębiorstw " + path
                      + ".\nBez niej nie można sprawdzić użytkownika i hasła.\n\n"
                        "Czy sprawdzić i naprawić tabele danych teraz?",
                  MsgAnswer::Yes, "Logowanie");
-    EXPECT_TRUE(dialog->CheckCredentials());
+    const QString refusal = "Tabela przedsiębiorstw " + path
+                            + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n"
+                              "Bez nich nie można sprawdzić użytkownika i hasła.\n\n"
+                              "Odtwórz dane z archiwum lub z kopii tabeli sprzed naprawy: "
+                            + path + ".bak";
+    boxes.expect(refusal, MsgAnswer::Ok, "Informacja");
+    EXPECT_FALSE(dialog->CheckCredentials());
+    boxes.expect(refusal, MsgAnswer::Ok, "Informacja");
+    EXPECT_FALSE(dialog->CheckCredentials());
     EXPECT_TRUE(boxes.satisfied());
     EXPECT_TRUE(QFile::exists(path + ".bak"));
+}
+
+// An empty company table beside the tables of companies has lost its rows, passwords included.
+TEST_F(Login, EmptyCompanyTableBesideCompanyTablesRefuses)
+{
+    { TFirmSession firms(false); }
+    writeFile(store->DataDir + "/Zagr_2.db", "");
+    const QString path = store->DataDir + "/Firma.db";
+    TViewLogin* dialog = prepared();
+    boxes.expect("Tabela przedsiębiorstw " + path + " jest pusta, choć w folderze danych są tabele przedsiębiorstw.\n"
+                     "Bez jej rekordów nie można sprawdzić użytkownika i hasła.\n\n"
+                     "Odtwórz dane z archiwum lub z kopii tabeli sprzed naprawy (" + path + ".bak), jeśli jest.",
+                 MsgAnswer::Ok, "Informacja");
+    EXPECT_FALSE(dialog->CheckCredentials());
+    EXPECT_TRUE(boxes.satisfied());
 }
 
 TEST_F(Login, OlderDataFolderOffersTheNoticeUntilConverted)
