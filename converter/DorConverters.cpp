@@ -27,6 +27,11 @@ void readActions(TKonwersja& k, const QString& tableName, CatalogueList<TDor>& l
             k.ReportError(QString(), QStringLiteral("Błąd: Odczyt Dora zakończony niepowodzeniem"));
         dor->Opis = opis.value_or(QStringLiteral("?"));
         const QString key = dor->Opis;
+        // Texts equal but for letter case make one action; links to the variant dropped are lost.
+        if (const TDor* kept = list.find(key); kept && kept->Opis != key)
+            k.ReportError(QString(), QStringLiteral("Błąd: Pominięto działanie '") + key + QStringLiteral("' z ") + tableName
+                                         + QStringLiteral(", różni się od '") + kept->Opis
+                                         + QStringLiteral("' tylko wielkością liter"));
         list.add(key, std::move(dor));
     }
 }
@@ -51,10 +56,10 @@ void TKonwersja::ReadDorCatalogue(TFirmSession* firms)
     }
     DorList = std::make_unique<CatalogueList<TDor>>();
     readActions(*this, QStringLiteral("Dor_0.db"), *DorList);
-    const std::vector<OldCompany> companies = OldCompanies(firms);
-    // Data made before program number 1200 kept actions per company as well.
-    if (!companies.empty() && companies.front().version < 1200) {
-        for (const OldCompany& company : companies)
+    // Companies made before program number 1200 kept actions of their own as well; a company
+    // table may mix editions, so each company's own number decides.
+    for (const OldCompany& company : OldCompanies(firms)) {
+        if (company.version < 1200)
             readActions(*this, QStringLiteral("Dor_%1.db").arg(company.id), *DorList);
     }
     KatDorKonwert();

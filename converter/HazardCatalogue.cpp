@@ -68,8 +68,8 @@ QList<int> TKonwersja::HazardDorIds(int firmId, int oldHazardId)
         if (text != m_oldActionTexts.constEnd() && !text.value())
             ReportError(QString(), QStringLiteral("Błąd: Odczyt Dora zakończony niepowodzeniem"));
         const QString opis = text == m_oldActionTexts.constEnd() ? QString() : text.value().value_or(QStringLiteral("?"));
-        // The action list merged texts that differ in letter case, so the match ignores it too.
-        if (const TDor* dor = DorList ? DorList->find(opis) : nullptr)
+        // Only the very text links: a case variant dropped from the list has its own line.
+        if (const TDor* dor = DorList ? DorList->find(opis) : nullptr; dor && dor->Opis == opis)
             ids << dor->Id_dor;
     }
     return ids;
@@ -113,6 +113,10 @@ void TKonwersja::ReadCatalogueRows()
             continue;
         }
         m_oldCatalogueIds.emplace_back(zagr->Id_zagr, name);
+        // Its hazards follow the one kept, but its own values and links stay behind.
+        if (const TZagr* kept = HazardCatalogue->find(name); kept && kept->Nazwa != name)
+            ReportError(QString(), QStringLiteral("Błąd: Zagrożenie wzorcowe '") + name + QStringLiteral("' połączono z '")
+                                       + kept->Nazwa + QStringLiteral("', nazwy różnią się tylko wielkością liter"));
         HazardCatalogue->add(name, std::move(zagr));
     }
 }

@@ -13,6 +13,7 @@ public:
     OldTable(const QString& folder, const QString& name);
 
     bool exists() const { return m_exists; }
+    QString name() const { return m_table.TableName(); }
     bool atEnd() const { return !m_exists || m_table.Eof(); }
     void next() { m_table.Next(); }
     bool has(const QString& column);

@@ -52,12 +52,15 @@ void TKonwersja::OcenaKonwert(int& oldId, int& newId)
 
 QList<ColumnRule> TKonwersja::DzkorRules(const TIdMap* hazards) const
 {
-    const auto person = [this](const QString& column) {
-        return ColumnRule{column, ColumnRule::Person, EmployeeMap.get(), QStringLiteral("Błąd: Nie znaleziono ") + column + QStringLiteral(" = ")};
+    // An entry without a template, hazard, profile or person links nothing: 0 is no missing row.
+    const auto optional = [](const QString& column, const TIdMap* map) {
+        return ColumnRule{column, ColumnRule::OptionalLink, map, QStringLiteral("Błąd: Nie znaleziono ") + column + QStringLiteral(" = ")};
     };
-    return {linkRule(QStringLiteral("Id_gzagr"), CatalogueHazardMap.get()), linkRule(QStringLiteral("Id_zagr"), hazards),
-            linkRule(QStringLiteral("Id_profil"), ProfileMap.get()), {QStringLiteral("TypNiezgodnosci"), ColumnRule::Integer},
-            person(QStringLiteral("Id_osoba1")), person(QStringLiteral("Id_osoba2")), person(QStringLiteral("Id_osoba3")),
+    const TIdMap* employees = EmployeeMap.get();
+    return {optional(QStringLiteral("Id_gzagr"), CatalogueHazardMap.get()), optional(QStringLiteral("Id_zagr"), hazards),
+            optional(QStringLiteral("Id_profil"), ProfileMap.get()), {QStringLiteral("TypNiezgodnosci"), ColumnRule::Integer},
+            optional(QStringLiteral("Id_osoba1"), employees), optional(QStringLiteral("Id_osoba2"), employees),
+            optional(QStringLiteral("Id_osoba3"), employees),
             {QStringLiteral("Data"), ColumnRule::Real}, {QStringLiteral("Doruza1"), ColumnRule::Real},
             {QStringLiteral("Doruza2"), ColumnRule::Real}, {QStringLiteral("Termin"), ColumnRule::Real},
             {QStringLiteral("Realizacja"), ColumnRule::Real}, {QStringLiteral("Weryfikacja"), ColumnRule::Real},

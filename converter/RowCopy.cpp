@@ -19,15 +19,22 @@ struct BoundRule {
     TField* to;
 };
 
-// False when the row is to be dropped.
-bool parentsFound(const QList<BoundRule>& rules)
+// The parent rule whose row is not in its map, for which the row is dropped; null when none.
+const BoundRule* missingParent(const QList<BoundRule>& rules)
 {
     for (const BoundRule& bound : rules) {
         const ColumnRule& rule = *bound.rule;
         if (rule.kind == ColumnRule::Parent && !(rule.map && rule.map->contains(OldTable::keyTextOf(bound.from))))
-            return false;
+            return &bound;
     }
-    return true;
+    return nullptr;
+}
+
+QString droppedRowLine(const OldTable& old, const QString& keyColumn, const TField* key, const BoundRule& parent)
+{
+    return QStringLiteral("Błąd: Pominięto rekord ") + keyColumn + QStringLiteral(" = ") + OldTable::keyTextOf(key)
+        + QStringLiteral(" tabeli ") + old.name() + QStringLiteral(", nie znaleziono ") + parent.rule->column
+        + QStringLiteral(" = ") + OldTable::keyTextOf(parent.from);
 }
 
 void copyColumn(TKonwersja& conversion, const BoundRule& bound)
@@ -40,7 +47,7 @@ void copyColumn(TKonwersja& conversion, const BoundRule& bound)
     case ColumnRule::Text: field->SetAsString(OldTable::textOf(bound.from)); break;
     case ColumnRule::Flag: field->SetAsBoolean(OldTable::flagOf(bound.from)); break;
     case ColumnRule::Parent: field->SetAsInteger(rule.map->value(OldTable::keyTextOf(bound.from))); break;
-    case ColumnRule::Person:
+    case ColumnRule::OptionalLink:
         if (OldTable::integerOf(bound.from) == 0) {
             field->SetAsInteger(0);
             break;
@@ -66,8 +73,10 @@ int CopyRows(TKonwersja& conversion, OldTable& old, NewTable& target, const QLis
     TField* newKey = target.field(keyColumn);
     int count = 0;
     for (; !old.atEnd(); old.next()) {
-        if (!parentsFound(bound))
+        if (const BoundRule* parent = missingParent(bound)) {
+            conversion.ReportError(QString(), droppedRowLine(old, keyColumn, oldKey, *parent));
             continue;
+        }
         target.append();
         for (const BoundRule& rule : bound)
             copyColumn(conversion, rule);

@@ -19,8 +19,8 @@ struct ColumnRule {
         Text,
         Flag,
         Link,     // rewritten through map; a miss logs missing + the old value and writes 0
-        Person,   // like Link, but 0 stays 0 without a line
-        Parent,   // rewritten through map; a row whose parent is missing is dropped in silence
+        OptionalLink,   // like Link, but 0 (no link) stays 0 without a line
+        Parent,   // rewritten through map; a row whose parent is missing is dropped with a line
     };
     ColumnRule(const QString& column, Kind kind, const TIdMap* map = nullptr, const QString& missing = QString())
         : column(column), kind(kind), map(map), missing(missing)

@@ -49,20 +49,31 @@ TEST_F(CatalogueConverters, ActionsFollowTheOrderOfTheirTextsAndOldCompaniesJoin
     EXPECT_EQ(written("Dor_0.db", {"Id_dor", "Opis", "Opis_2", "Id_katDor"}),
               QStringList({"1|Aspiracja|drugi opis|1", "2|Bez kategorii||0", "3|Ochronniki słuchu||3",
                            "4|Zmiana organizacji||2"}));
+    EXPECT_EQ(errorLines(), QStringList({"Błąd: Pominięto działanie 'OCHRONNIKI SŁUCHU' z Dor_1.db, różni się od "
+                                         "'Ochronniki słuchu' tylko wielkością liter"}));
 }
 
-TEST_F(CatalogueConverters, CompanyActionsAreReadOnlyForDataBeforeProgram1200)
+// Each company's own program number counts: a company table may mix editions.
+TEST_F(CatalogueConverters, CompanyActionsAreReadOnlyForCompaniesBeforeProgram1200)
 {
-    for (int version : {1200, -1}) {
-        SCOPED_TRACE(version);
+    const struct {
+        QList<int> versions;
+        bool first, second;
+    } cases[] = {{{1200, 1200}, false, false}, {{-1, -1}, true, true}, {{1900, 1100}, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.versions.front());
         TearDown();
         QDir(folder.path() + "/old").removeRecursively();
         QDir(folder.path() + "/staging").removeRecursively();
         SetUp();
-        oldCompanies({version});
+        oldCompanies(c.versions);
         oldActions();
+        old->create("Dor_2.db", 3, 2);
+        old->row("Dor_2.db", {{"Opis", QString("Wentylacja")}});
         convertCatalogues();
-        EXPECT_EQ(written("Dor_0.db", {"Opis"}).contains("Aspiracja"), version < 0);
+        const QStringList actions = written("Dor_0.db", {"Opis"});
+        EXPECT_EQ(actions.contains("Aspiracja"), c.first);
+        EXPECT_EQ(actions.contains("Wentylacja"), c.second);
     }
 }
 
@@ -79,6 +90,9 @@ TEST_F(CatalogueConverters, HazardCatalogueMergesByNameKeepsNeutralRowsOutAndMap
     old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", 2}});   // "Ochronniki słuchu"
     old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", 2}});
     old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", 99}});  // no such action
+    // Dropped as a case variant of "Zmiana organizacji": it links nothing.
+    const int variant = old->row("Dor_0.db", {{"Opis", QString("ZMIANA ORGANIZACJI")}});
+    old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", variant}});
     const auto before = folderSnapshot(conversion->SourceDir);
 
     convertCatalogues();
@@ -101,7 +115,11 @@ TEST_F(CatalogueConverters, HazardCatalogueMergesByNameKeepsNeutralRowsOutAndMap
     const int hearing = written("Dor_0.db", {"Opis"}).indexOf("Ochronniki słuchu") + 1;
     EXPECT_EQ(written("DorZagr_0.db", {"Id_zagr", "Id_dor"}),
               QStringList({QString("%1|%2").arg(newHałas).arg(hearing), QString("%1|%2").arg(newHałas).arg(hearing)}));
-    EXPECT_TRUE(errorLines().isEmpty());
+    EXPECT_EQ(errorLines(),
+              QStringList({"Błąd: Pominięto działanie 'ZMIANA ORGANIZACJI' z Dor_0.db, różni się od 'Zmiana organizacji' "
+                           "tylko wielkością liter",
+                           "Błąd: Zagrożenie wzorcowe 'HAŁAS' połączono z 'Hałas', nazwy różnią się tylko wielkością "
+                           "liter"}));
 }
 
 TEST_F(CatalogueConverters, BuiltInLinesLinkOneLimitRecordPerKindAndUnit)

@@ -125,9 +125,12 @@ TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
     // The new limit kinds are in the program's list file.
     EXPECT_TRUE(QFile::exists(store->DataDir + "/NDS.txt"));
 
-    EXPECT_EQ(errorFile(), QStringList({"Błąd: Konwersja mopów - nie znaleziono Id_premop = 99",
-                                        "Błąd: Nie znaleziono Id_osoba2 = 8", "Błąd: Nie znaleziono Id_profil = ",
-                                        "Błąd: Nie znaleziono Id_prac = 5"}));
+    EXPECT_EQ(errorFile(),
+              QStringList({"Błąd: Zagrożenie wzorcowe 'HAŁAS' połączono z 'Hałas', nazwy różnią się tylko wielkością liter",
+                           "Błąd: Konwersja mopów - nie znaleziono Id_premop = 99", "Błąd: Nie znaleziono Id_osoba2 = 8",
+                           "Błąd: Pominięto rekord Id_Karta = 2 tabeli Karta_1.db, nie znaleziono Id_Rejestr = 99",
+                           "Błąd: Pominięto rekord Id_Pomiar = 2 tabeli Pomiar_1.db, nie znaleziono Id_Karta = 2",
+                           "Błąd: Nie znaleziono Id_prac = 5"}));
     EXPECT_EQ(sink.texts(), QStringList({conversionText(false)}));
 }
 
