@@ -63,12 +63,15 @@ QString closingLine(bool anyLost)
 }
 
 // Catalogue rows whose parent link says nothing get 0: negative links, and links on rows
-// that are no company's neutral hazard.
+// that are no company's neutral hazard. A catalogue of an edition without the column reads
+// every link as 0, so there is nothing to repair.
 void repairCatalogueParents()
 {
     TZagrSession catalogue(0, -1, false);
     TTable* table = catalogue.Table;
-    TField* parent = table->FieldByName("Id_parent");
+    TField* parent = table->FindField("Id_parent");
+    if (!parent)
+        return;
     TField* template_ = table->FieldByName("Id_gzagr");
     TField* work = table->FieldByName("Id_pzp");
     TField* place = table->FieldByName("Id_mop");

@@ -80,6 +80,9 @@ void repairTemplateParents(const QString& folder)
     if (!catalogue.Opened)
         return;
     TTable* table = catalogue.Table;
+    // An earlier edition's catalogue without the column has no links to repair.
+    if (!table->FindField("Id_parent"))
+        return;
     const int count = table->RecordCount();
     table->First();
     for (int n = 0; n < count && !table->Eof(); ++n, table->Next()) {

@@ -154,6 +154,28 @@ TEST_F(ConversionFlow, ConvertsANamedFolderInPlaceKeepingItsOtherFiles)
     EXPECT_FALSE(lines.contains("Błąd: Przenoszenie pliku Zagr_1.db zakończone niepowodzeniem"));
 }
 
+// An edition from before the neutral activity: its hazard tables have no parent column.
+TEST_F(ConversionFlow, ConvertsAnEditionWhoseHazardTablesHaveNoParentColumn)
+{
+    QDir(oldFolder).removeRecursively();
+    OldDataBuilder b(oldFolder);
+    b.create("Firma.db", 11, 0, {"Wersja", "Konwersja"});
+    b.row("Firma.db", {{"Nazwa", QString("Zakład")}});
+    b.create("Zagr_0.db", 1, 0, {"Id_parent"});
+    b.row("Zagr_0.db", {{"Nazwa", QString("Hałas")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}});
+    b.create("Mop_1.db", 5, 1);
+    b.row("Mop_1.db", {{"Id_premop", -1}, {"Nazwa", QString("Teren przedsiębiorstwa")}});
+    b.row("Mop_1.db", {{"Id_premop", -1}, {"Nazwa", QString("Poza terenem przedsiębiorstwa")}});
+    b.create("Pzp_1.db", 4, 1);
+    b.row("Pzp_1.db", {{"Opis", QString("Cięcie")}});
+    b.create("Zagr_1.db", 1, 1, {"Id_parent"});
+    b.row("Zagr_1.db", {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Skutki_ludz", 4}});
+    ASSERT_TRUE(convert());
+    EXPECT_EQ(rows("Zagr_1.db", {"Id_gzagr", "Id_pzp", "Id_mop", "Id_parent", "Skutki_ludz"}), QStringList({"1|1|1|0|4"}));
+    EXPECT_EQ(rows("Zagr_0.db", {"Nazwa", "Id_parent"}).value(0), "Hałas|0");
+    EXPECT_EQ(errorFile(), QStringList());
+}
+
 TEST_F(ConversionFlow, AMissingFolderOrCompanyTableEndsTheRunWithItsMessage)
 {
     const QString missing = folder.path() + "/brak";
