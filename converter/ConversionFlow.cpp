@@ -19,6 +19,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <filesystem>
@@ -52,28 +54,29 @@ bool deleteMatching(const QString& folder, const QString& pattern)
     return ok;
 }
 
-// Keeps the previous target beside it: hard links where the file system allows, else copies.
-bool keepPrevious(const QString& target, const QString& kept)
+// A kept folder whose files are the very files of the target was linked, not copied, by a
+// run cut short before its swap: it is no backup, and edits of the data would change it.
+bool linksToTarget(const QString& kept, const QString& target)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::create_directories(kept.toStdString(), error);
-    if (error)
-        return false;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(target.toStdString(), error)) {
-        const fs::path relative = fs::relative(entry.path(), target.toStdString());
-        const fs::path to = fs::path(kept.toStdString()) / relative;
-        if (entry.is_directory()) {
-            fs::create_directories(to, error);
-        } else {
-            fs::create_hard_link(entry.path(), to, error);
-            if (error)
-                fs::copy_file(entry.path(), to, error);
-        }
-        if (error)
-            return false;
+    for (const QFileInfo& file : QDir(kept).entryInfoList(QDir::Files | QDir::Hidden)) {
+        std::error_code error;
+        const std::filesystem::path own = QFile::encodeName(target + '/' + file.fileName()).constData();
+        if (std::filesystem::equivalent(QFile::encodeName(file.filePath()).constData(), own, error))
+            return true;
     }
-    return true;
+    return false;
+}
+
+void removeLinkedKeptFolders(const QString& target)
+{
+    const QFileInfo info(target);
+    const QDir parent = info.absoluteDir();
+    static const QRegularExpression stamped(QStringLiteral("^_\\d{8}-\\d{6}-\\d{3}$"));
+    for (const QString& name : parent.entryList({info.fileName() + QStringLiteral("_*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString kept = parent.filePath(name);
+        if (stamped.match(name.mid(info.fileName().size())).hasMatch() && linksToTarget(kept, target))
+            QDir(kept).removeRecursively();
+    }
 }
 
 } // namespace
@@ -253,6 +256,8 @@ void TKonwersja::CopyCompany(TTable& from, TTable& to, QString& name)
     TField* version = from.FindField(QStringLiteral("Wersja"));
     m_lowestVersion = std::min(m_lowestVersion, version ? version->AsInteger() : 0);
     to.FieldByName(QStringLiteral("Wersja"))->SetAsInteger(RiskStore->ProgramNumber);
+    // Marked in the staged table, so the swap brings the mark with the converted data.
+    to.FieldByName(QStringLiteral("Konwersja"))->SetAsInteger(1);
     to.Post();
 }
 
@@ -355,6 +360,8 @@ void TKonwersja::ConvertProper()
         ConvertCompany(oldId, newId, name);
     }
     TableWritten(to.TableName());
+    // The limit values the converted hazards name go into the folder with them.
+    StageLimitValues();
     SetBar(m_maximum, m_maximum);
 }
 
@@ -362,38 +369,45 @@ bool TKonwersja::SwapIn()
 {
     if (ArgCount > 0)
         CarryOtherFiles();
-    const QString kept = TargetDir + '_' + stamp();
-    if (QFileInfo(TargetDir).isDir() && !keepPrevious(TargetDir, kept)) {
-        Fail(QStringLiteral("Błąd: Nie można zachować katalogu ") + TargetDir);
-        return false;
-    }
+    // The previous set is kept only once the swap has put it aside: a copy made before could
+    // share its files with the data still in use.
+    removeLinkedKeptFolders(TargetDir);
+    const QString kept = QFileInfo(TargetDir).isDir() ? TargetDir + '_' + stamp() : QString();
     QString reason;
-    if (!m_staging->Sync(&reason) || !m_swap->commit(&reason)) {
-        QDir(kept).removeRecursively();
+    if (!m_staging->Sync(&reason)) {
         Fail(reason);
         return false;
     }
+    if (OnSwap)
+        OnSwap(false);
+    if (!m_swap->commit(&reason, kept)) {
+        Fail(reason);
+        return false;
+    }
+    if (OnSwap)
+        OnSwap(true);
     m_staging.reset();
-    MarkConverted();
-    if (RiskStore->NdsList)
+    // A list of another folder gets the limits added there; the converted folder's own list
+    // came with the swap.
+    if (RiskStore->NdsList && !LimitsLiveInTarget())
         RiskStore->NdsList->SaveToFile();
     return true;
 }
 
-void TKonwersja::MarkConverted()
+bool TKonwersja::LimitsLiveInTarget() const
 {
-    StorePair pair(QStringLiteral("RiskScore1"), TargetDir);
-    TFirmSession firms(false);
-    if (!firms.Opened || !firms.Table->Active() || !firms.Table->FindField(QStringLiteral("Konwersja")))
+    return QDir::cleanPath(QFileInfo(RiskStore->NdsList->FileName).absolutePath())
+        == QDir::cleanPath(QFileInfo(TargetDir).absoluteFilePath());
+}
+
+void TKonwersja::StageLimitValues()
+{
+    if (!RiskStore->NdsList || !LimitsLiveInTarget())
         return;
-    TTable& t = *firms.Table;
-    TableTransaction transaction(t);
-    for (t.First(); !t.Eof(); t.Next()) {
-        t.Edit();
-        t.FieldByName(QStringLiteral("Konwersja"))->SetAsInteger(1);
-        t.Post();
-    }
-    transaction.Commit();
+    TSetNds& limits = *RiskStore->NdsList;
+    const auto restore = qScopeGuard([&limits, own = limits.FileName] { limits.FileName = own; });
+    limits.FileName = joinPath(StagingDir, QStringLiteral("NDS.txt"));
+    limits.SaveToFile();
 }
 
 void TKonwersja::Discard()

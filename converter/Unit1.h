@@ -73,6 +73,9 @@ public:
 
     // Called after every converted table is written; a test uses it to stop a run midway.
     std::function<void(const QString& table)> OnTableWritten;
+    // Called right before the converted data are swapped in (false) and right after (true);
+    // a test kills the run there.
+    std::function<void(bool swapped)> OnSwap;
     // The logical check the worker runs; the store's when empty.
     std::function<void()> IntegrityCheck;
 
@@ -162,7 +165,9 @@ private:
     void ConvertCompany(int oldId, int newId, const QString& name);
     void CarryOtherFiles();
     bool SwapIn();
-    void MarkConverted();
+    // Writes the store's limit values into the staging folder when they are the target's own.
+    void StageLimitValues();
+    bool LimitsLiveInTarget() const;
     void Discard();
     void Fail(const QString& line);
     void Finish();

@@ -47,13 +47,33 @@ bool removeFolder(const QString& folder)
     return !QFileInfo::exists(folder) || QDir(folder).removeRecursively();
 }
 
-bool writeMarker(const QString& path, QString* reason)
+// The marker's second line names the folder the previous set is to be kept in, if any.
+bool writeMarker(const QString& path, const QString& keepAs, QString* reason)
 {
     QSaveFile marker(path);
-    if (marker.open(QIODevice::WriteOnly) && marker.write("swap\n") == 5 && marker.commit())
+    const QByteArray content = "swap\n" + QFile::encodeName(keepAs);
+    if (marker.open(QIODevice::WriteOnly) && marker.write(content) == content.size() && marker.commit())
         return true;
     setReason(reason, "Nie można zapisać pliku " + path + ": " + marker.errorString());
     return false;
+}
+
+QString keptFolderOf(const QString& marker)
+{
+    QFile file(marker);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    return lines.size() > 1 ? QFile::decodeName(lines[1]) : QString();
+}
+
+// The previous set once the new one is in place: kept under keepAs when given, else removed.
+void settleSetAside(const QString& aside, const QString& keepAs)
+{
+    if (!QFileInfo::exists(aside))
+        return;
+    if (keepAs.isEmpty() || !renamePath(aside, keepAs, nullptr))
+        removeFolder(aside);
 }
 
 QString parentOf(const QString& target)
@@ -98,7 +118,7 @@ bool DataSetSwap::ready(QString* reason) const
     return m_error.isEmpty();
 }
 
-bool DataSetSwap::commit(QString* reason)
+bool DataSetSwap::commit(QString* reason, const QString& keepAs)
 {
     if (!ready(reason))
         return false;
@@ -108,7 +128,7 @@ bool DataSetSwap::commit(QString* reason)
         return false;
     }
     const QString marker = markerOf(m_target);
-    if (!writeMarker(marker, reason))
+    if (!writeMarker(marker, keepAs, reason))
         return false;
     const bool hadTarget = QFileInfo::exists(m_target);
     if (hadTarget && !renamePath(m_target, aside, reason)) {
@@ -124,7 +144,7 @@ bool DataSetSwap::commit(QString* reason)
     }
     m_committed = true;
     syncFolder(parentOf(m_target));
-    removeFolder(aside);
+    settleSetAside(aside, keepAs);
     QFile::remove(marker);
     syncFolder(parentOf(m_target));
     return true;
@@ -145,7 +165,7 @@ void DataSetSwap::recover(const QString& target)
                 return;
         }
         syncFolder(parentOf(clean));
-        removeFolder(aside);
+        settleSetAside(aside, keptFolderOf(marker));
         QFile::remove(marker);
         return;
     }

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -176,6 +177,22 @@ TEST_F(ConversionFlow, ConvertsAnEditionWhoseHazardTablesHaveNoParentColumn)
     EXPECT_EQ(errorFile(), QStringList());
 }
 
+// A kept folder that an earlier run, cut short, linked to the data in use is no backup and
+// goes; a real copy stays.
+TEST_F(ConversionFlow, AKeptFolderLinkedToTheDataInUseIsRemoved)
+{
+    const QString linked = store->DataDir + "_20250101-120000-000";
+    const QString copied = store->DataDir + "_20250101-120000-001";
+    for (const QString& kept : {linked, copied})
+        QDir().mkpath(kept);
+    std::filesystem::create_hard_link((store->DataDir + "/poprzednie.txt").toStdString(),
+                                      (linked + "/poprzednie.txt").toStdString());
+    ASSERT_TRUE(QFile::copy(store->DataDir + "/poprzednie.txt", copied + "/poprzednie.txt"));
+    ASSERT_TRUE(convert());
+    EXPECT_FALSE(QFileInfo::exists(linked));
+    EXPECT_TRUE(QFileInfo::exists(copied + "/poprzednie.txt"));
+}
+
 TEST_F(ConversionFlow, AMissingFolderOrCompanyTableEndsTheRunWithItsMessage)
 {
     const QString missing = folder.path() + "/brak";
@@ -300,6 +317,36 @@ TEST_F(BrokenRun, AStagingFileThatCannotBeSyncedChangesNothing)
     expectUntouched();
     EXPECT_FALSE(QFileInfo::exists(DataSetSwap::stagingFolderOf(store->DataDir)));
     expectRerunSucceeds();
+}
+
+// Killed on either side of the swap, the target holds the whole old set or the whole new
+// one, marked converted with the limit values its hazards name; the previous set is kept
+// only once it is no longer in use.
+TEST_F(BrokenRun, AKilledSwapLeavesTheOldSetOrTheWholeNewOne)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (bool killedSwapped : {false, true}) {
+        SCOPED_TRACE(killedSwapped ? "after the swap" : "before the swap");
+        configure = [killedSwapped](TKonwersja& k) {
+            k.OnSwap = [killedSwapped](bool swapped) {
+                if (swapped == killedSwapped)
+                    std::raise(SIGKILL);
+            };
+        };
+        EXPECT_EXIT((convert(), std::_Exit(0)), ::testing::KilledBySignal(SIGKILL), "");
+        // As the next start of either program does.
+        DataSetSwap::recover(store->DataDir);
+        if (!killedSwapped) {
+            expectUntouched();
+            continue;
+        }
+        EXPECT_EQ(rows("Firma.db", {"Nazwa", "Konwersja"}), QStringList({"Zakład Łódź|1", "Huta|1"}));
+        QFile limits(store->DataDir + "/NDS.txt");
+        EXPECT_TRUE(limits.open(QIODevice::ReadOnly) && limits.readAll().contains(";NDN40;"));
+        const QStringList kept = QDir(folder.path()).entryList({"data_61_2*"}, QDir::Dirs);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(folderSnapshot(folder.path() + "/" + kept.front()), targetBefore);
+    }
 }
 
 TEST_F(BrokenRun, AKilledRunChangesNothing)

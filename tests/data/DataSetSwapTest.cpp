@@ -119,3 +119,31 @@ TEST_F(DataSetSwapTest, ACommitThatCannotRenameLeavesTheTargetWhole)
     EXPECT_EQ(readAll(target + "/Firma.db"), "stary");
     EXPECT_FALSE(QFile::exists(DataSetSwap::markerOf(target)));
 }
+
+// A previous set asked to be kept ends under that name whether the commit finishes the swap
+// or the recovery after a crash does.
+TEST_F(DataSetSwapTest, APreviousSetToKeepOutlivesTheSwapAndItsRecovery)
+{
+    const QString kept = folder.file("data_61_poprzednie");
+    writeSetFile(target + "/Firma.db", "stary");
+    {
+        DataSetSwap swap(target);
+        writeSetFile(swap.stagingFolder() + "/Firma.db", "nowy");
+        ASSERT_TRUE(swap.commit(nullptr, kept));
+    }
+    EXPECT_EQ(readAll(target + "/Firma.db"), "nowy");
+    EXPECT_EQ(readAll(kept + "/Firma.db"), "stary");
+    EXPECT_EQ(leftovers(), (QStringList{"data_61", "data_61_poprzednie"}));
+
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "cut before removing the old set" : "cut after setting the old set aside");
+        QDir(folder.path()).removeRecursively();
+        writeSetFile(DataSetSwap::setAsideFolderOf(target) + "/Firma.db", "stary");
+        writeSetFile((replaced ? target : DataSetSwap::stagingFolderOf(target)) + "/Firma.db", "nowy");
+        writeSetFile(DataSetSwap::markerOf(target), "swap\n" + QFile::encodeName(kept));
+        DataSetSwap::recover(target);
+        EXPECT_EQ(readAll(target + "/Firma.db"), "nowy");
+        EXPECT_EQ(readAll(kept + "/Firma.db"), "stary");
+        EXPECT_EQ(leftovers(), (QStringList{"data_61", "data_61_poprzednie"}));
+    }
+}
