@@ -16,6 +16,7 @@
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -203,6 +204,9 @@ bool TKonwersja::RunLogicalCheck()
     {
         TNewRaportStruktury worker(IntegrityCheck);
         while (!worker.Done.load()) {
+            // A box the check shows from its thread waits for this one; deliver it, but
+            // nothing else of the window's events.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             const int total = RiskStore->ProgressTotal.load();
             if (total > 0 && CheckTotal == 0) {
                 CheckTotal = total;

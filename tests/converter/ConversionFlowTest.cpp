@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -191,6 +192,20 @@ TEST_F(ConversionFlow, AKeptFolderLinkedToTheDataInUseIsRemoved)
     ASSERT_TRUE(convert());
     EXPECT_FALSE(QFileInfo::exists(linked));
     EXPECT_TRUE(QFileInfo::exists(copied + "/poprzednie.txt"));
+}
+
+// The check runs on its own thread; a box it shows is answered while the window waits for it.
+TEST_F(ConversionFlow, ABoxOfTheCheckIsShownWhileTheWindowWaits)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    configure = [](TKonwersja& k) { k.IntegrityCheck = [] { showMessage("Uwaga sprawdzenia", "Informacja"); }; };
+    const auto run = [this] {
+        // A box nobody delivers would hold the run for good.
+        alarm(60);
+        const bool done = convert();
+        std::_Exit(done && sink.texts().value(0) == "Uwaga sprawdzenia" ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ConversionFlow, AMissingFolderOrCompanyTableEndsTheRunWithItsMessage)
