@@ -19,7 +19,7 @@ class TDrawGridEx;
 class TField;
 
 // How a column sorts: the even kinds ascending, each odd one its partner's reverse.
-enum TSortTyp {
+enum TSortTyp : int {
     cstTextUp,
     cstTextDown,
     cstTagUp,
@@ -34,10 +34,10 @@ enum TSortTyp {
 };
 
 // Who fills the grid: the grid itself from its data set, or the window cell by cell.
-enum TDataTypeEx { dtDataBaseEx, dtCustomEx };
+enum TDataTypeEx : int { dtDataBaseEx, dtCustomEx };
 
 // How a search text is matched by position: at the start of the cell text or anywhere in it.
-enum TPosFind { pfBegin, pfAnywhere };
+enum TPosFind : int { pfBegin, pfAnywhere };
 
 // A font with its colour, as the cells and the title rows take it.
 struct TFont {

@@ -22,7 +22,7 @@ class ImageList;
 class TDrawGridPro;
 
 // How a column sorts: the even kinds ascending, each odd one its partner's reverse.
-enum TSortTypPro {
+enum TSortTypPro : int {
     cstTextUpPro,
     cstTextDownPro,
     cstTagUpPro,
@@ -37,7 +37,7 @@ enum TSortTypPro {
 };
 
 // Where a partial search text must stand: at the start of the cell text, or anywhere in it.
-enum TPosFindPro { pfBeginPro, pfAnywherePro };
+enum TPosFindPro : int { pfBeginPro, pfAnywherePro };
 
 namespace PDrawGridPro {
 

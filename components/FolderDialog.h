@@ -4,7 +4,7 @@
 
 // The folder a browse starts from; the members without a folder on this system make Execute
 // answer false at once.
-enum TFolderRoot {
+enum TFolderRoot : int {
     fdRecycleBin,
     fdControlPanel,
     fdDesktop,

@@ -29,8 +29,8 @@ namespace PDrawGridPro {
 class TCellEx;
 }
 
-enum TQRDataType { dtDataBase, dtCustom };
-enum TGridCopyOptionEx { copText, copFont, copFontStyle, copFontSize, copAlignment, copColor, copWordWrap, copTextDecode };
+enum TQRDataType : int { dtDataBase, dtCustom };
+enum TGridCopyOptionEx : int { copText, copFont, copFontStyle, copFontSize, copAlignment, copColor, copWordWrap, copTextDecode };
 using TGridCopyOptionsEx = std::set<TGridCopyOptionEx>;
 
 // One text piece of a table cell: the unit that carries text, font, colours, alignment and

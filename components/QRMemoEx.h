@@ -11,9 +11,9 @@
 class QPainter;
 
 // Directions of a memo's text: level, upside down, reading upwards, reading downwards.
-enum TTextOrient { POZIOM = 0, FLIP_POZIOM = 1, PION = 2, FLIP_PION = 3 };
+enum TTextOrient : int { POZIOM = 0, FLIP_POZIOM = 1, PION = 2, FLIP_PION = 3 };
 // The drawing pass: the printer's (from Print) or the screen's (from Paint).
-enum TKindDraw { kdPrinter = 0, kdScreen = 1 };
+enum TKindDraw : int { kdPrinter = 0, kdScreen = 1 };
 
 // A report memo with a layout of its own: it breaks its lines itself, writes them level, upside
 // down or turned, indents the lines after the first by Tabulator, grows to its text on screen
