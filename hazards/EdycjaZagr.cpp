@@ -651,12 +651,13 @@ void TViewEdycjaZagr::ShowRiskScore(int variant)
             setColour(l, above ? clRed : clGreen);
         c.LAkccept->setText(above ? "NIEAKCEPTOWALNE" : "AKCEPTOWALNE");
     }
-    const int worst = StrictMaxVariant(m_values);
-    if (worst >= 0) {
+    // The summary follows the highest risk as the values change and names no variant while
+    // none has been estimated.
+    const int worst = HighestVariant(m_values);
+    if (worst >= 0)
         RiskStore->CalcRiskScore(m_zagr.get(), &level, worst);
-        LWariant->setText(VariantHeading(worst));
-    }
-    const double shown = rs.WartoscRyzyka;
+    LWariant->setText(worst >= 0 ? VariantHeading(worst) : QString());
+    const double shown = worst >= 0 ? rs.WartoscRyzyka : -1.0;
     if (shown >= 0) {
         showRisk(shown, LWartoscRyzyka0, LKatRyzyka0, LAkcja0);
         const bool above = shown > level;

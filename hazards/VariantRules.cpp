@@ -38,6 +38,17 @@ int StrictMaxVariant(const std::array<double, 3>& values)
     return -1;
 }
 
+int HighestVariant(const std::array<double, 3>& values)
+{
+    int highest = -1;
+    for (int i = 0; i < 3; ++i) {
+        const double v = values[std::size_t(i)];
+        if (v > 0 && (highest < 0 || v > values[std::size_t(highest)]))
+            highest = i;
+    }
+    return highest;
+}
+
 QString VariantHeading(int variant)
 {
     return QString("Największe ryzyko występuje dla wariantu ") + VariantLetters[variant];

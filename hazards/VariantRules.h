@@ -15,6 +15,8 @@ class TRiskScore;
 
 // The variant (0 A, 1 B, 2 C) whose value is above 0 and strictly above both others, or -1.
 int StrictMaxVariant(const std::array<double, 3>& values);
+// The first variant of the highest value above 0, or -1 while none has been estimated.
+int HighestVariant(const std::array<double, 3>& values);
 // "Największe ryzyko występuje dla wariantu A" and so on.
 QString VariantHeading(int variant);
 

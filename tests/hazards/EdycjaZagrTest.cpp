@@ -69,7 +69,7 @@ TEST_F(EdycjaZagrTest, ANewTemplateStartsEmptyOnEveryFirstItem)
         EXPECT_TRUE(c.LWartoscRyzyka->text().isEmpty());
         EXPECT_TRUE(c.LAkccept->text().isEmpty());
     }
-    EXPECT_EQ(w->LWariant->text(), "Największe ryzyko występuje dla wariantu A");
+    EXPECT_TRUE(w->LWariant->text().isEmpty()) << "no variant is named before one is estimated";
     EXPECT_FALSE(w->Dzkor->isEnabled());
     EXPECT_TRUE(w->Unchanged());
 }
@@ -138,7 +138,7 @@ TEST_F(EdycjaZagrTest, CombosComputeTheVariantAgainstTheKindsLevel)
     EXPECT_EQ(w->RS[1].LWartoscRyzyka->text(), "9,00");
 }
 
-TEST_F(EdycjaZagrTest, TheHeadingNamesOnlyAStrictMaximum)
+TEST_F(EdycjaZagrTest, TheHeadingNamesTheHighestEstimatedVariant)
 {
     struct Case {
         std::array<RsInputs, 3> variants;
@@ -146,10 +146,10 @@ TEST_F(EdycjaZagrTest, TheHeadingNamesOnlyAStrictMaximum)
     } cases[] = {
         {{RsInputs{20, -1, 1, 1}, RsInputs{45, -1, 1, 1}, RsInputs{30, -1, 1, 1}},
          "Największe ryzyko występuje dla wariantu B"},
-        // C's tie with B keeps the heading B had while it was shown before C.
+        // On a tie the first of the highest is named.
         {{RsInputs{50, -1, 1, 1}, RsInputs{120, -1, 1, 1}, RsInputs{120, -1, 1, 1}},
          "Największe ryzyko występuje dla wariantu B"},
-        {{RsInputs{}, RsInputs{}, RsInputs{}}, "Największe ryzyko występuje dla wariantu A"},
+        {{RsInputs{}, RsInputs{}, RsInputs{}}, ""},
         {{RsInputs{}, RsInputs{}, RsInputs{3, -1, 1, 1}}, "Największe ryzyko występuje dla wariantu C"},
         {{RsInputs{120, -1, 1, 1}, RsInputs{120, -1, 1, 1}, RsInputs{3, -1, 1, 1}},
          "Największe ryzyko występuje dla wariantu A"},
@@ -161,6 +161,19 @@ TEST_F(EdycjaZagrTest, TheHeadingNamesOnlyAStrictMaximum)
         EXPECT_EQ(w->LWariant->text(), c.heading);
         discard();
     }
+    // The heading follows the values as they are cleared.
+    auto* w = openTemplate(2, addTemplate("Upadek", {RsInputs{20, -1, 1, 1}, RsInputs{45, -1, 1, 1}, RsInputs{}}));
+    EXPECT_EQ(w->LWariant->text(), "Największe ryzyko występuje dla wariantu B");
+    w->PWariantControl->setCurrentIndex(1);
+    choose(w->RS[1].CBPrawdop, 0);
+    EXPECT_TRUE(w->RS[1].LWartoscRyzyka->text().isEmpty());
+    EXPECT_EQ(w->LWariant->text(), "Największe ryzyko występuje dla wariantu A");
+    EXPECT_EQ(w->LWartoscRyzyka0->text(), "20,00");
+    w->PWariantControl->setCurrentIndex(0);
+    choose(w->RS[0].CBPrawdop, 0);
+    EXPECT_TRUE(w->LWariant->text().isEmpty());
+    EXPECT_TRUE(w->LWartoscRyzyka0->text().isEmpty());
+    discard();
 }
 
 TEST_F(EdycjaZagrTest, SavingMovesAStrictlyWorstVariantIntoA)
