@@ -19,6 +19,7 @@
 #include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RaportUniversal.h"
 #include "registers/RaportZestawProfil.h"
+#include "reports/RecordTexts.h"
 #include "reports/ReportRecords.h"
 #include "workplaces/CurrentFirm.h"
 #include "workplaces/Pracownicy.h"
@@ -191,7 +192,7 @@ void TViewSumarycznaOcena::FillZagrGrid()
                 DrawZagr->FGetCell(col, row)->Text = texts[col];
             DrawZagr->FGetCell(1, row)->Data = const_cast<TRData*>(record);
             if (rs)
-                DrawZagr->FGetCell(1, row)->FSetAlignment(taRightJustify);
+                DrawZagr->FGetCell(1, row)->FSetAlignment(texts[1] == "-" ? taCenter : taRightJustify);
         }
         ++row;
     }
@@ -267,7 +268,7 @@ void TViewSumarycznaOcena::FillComponentGrid()
             const TZagrProfRiskScore& values = *occurrence->RiskScore;
             const QStringList texts{occurrenceNumber(occurrence->Udz_pzp * 100, 2),
                                     occurrenceNumber(occurrence->Udz_mop * 100, 2), occurrenceNumber(values.Skutki, 2),
-                                    occurrenceNumber(values.Eksp, 4), occurrenceNumber(values.R, 2)};
+                                    occurrenceNumber(values.Eksp, 4), LocalRiskText(values)};
             for (int col = 2; col < 7; ++col) {
                 TCell* cell = DrawPzp->FGetCell(col, row);
                 cell->Text = texts[col - 2];

@@ -19,6 +19,7 @@
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/OcenyRyzyka.h"
+#include "reports/RecordTexts.h"
 #include "reports/ReportRecords.h"
 #include "reports/WaitProges.h"
 #include "shell/Main.h"
@@ -135,6 +136,8 @@ void TViewSzacowanieProfil::buildUi()
     BSuma->setObjectName(QStringLiteral("BSuma"));
     BOszacuj = new QPushButton(QStringLiteral("Oszacuj ryzyko"), this);
     BOszacuj->setObjectName(QStringLiteral("BOszacuj"));
+    // The command has no action; a live button would look broken.
+    BOszacuj->setEnabled(false);
     sums->addWidget(BSuma);
     sums->addWidget(BOszacuj);
     layout->addLayout(sums);
@@ -504,8 +507,8 @@ void TViewSzacowanieProfil::fillPairRow(int row, TZagrProf& occurrence)
     QList<TAlignment> align;
     if (occurrence.RiskScore) {
         const TZagrProfRiskScore& rs = *occurrence.RiskScore;
-        texts << formatFixed(rs.Eksp, 4, 14) << (rs.R < 0 ? QStringLiteral("-") : formatFixed(rs.R, 2, 14));
-        align << taRightJustify << (rs.R < 0 ? taCenter : taRightJustify);
+        texts << formatFixed(rs.Eksp, 4, 14) << LocalRiskText(rs);
+        align << taRightJustify << (rs.Estimated() ? taRightJustify : taCenter);
     } else if (occurrence.PN) {
         QString category;
         const TRiskDataPN data;

@@ -7,7 +7,7 @@
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
-#include "platform/system/NumberFormat.h"
+#include "reports/RecordTexts.h"
 #include "reports/ReportRecords.h"
 #include "registers/RaportUniversal.h"
 #include "reports/ViewChoiceDate.h"
@@ -79,13 +79,8 @@ QStringList ProfileSummaryRowTexts(const TSetOfRData& records, int index)
 {
     if (records.HasRScore()) {
         const TRDataRScore& record = *records.RScore[std::size_t(index)];
-        QString level;
-        QString recommendation;
-        if (RiskStore)
-            RiskStore->GetDoruzaText(&record.Value, level, recommendation);
-        const double threshold = RiskStore ? RiskStore->Threshold : 70.0;
-        return {record.Nazwa, formatFixed(record.Value, 2, 14), level,
-                record.Value > threshold ? QStringLiteral("Nie") : QStringLiteral("Tak"), groupText(record.Metoda)};
+        return {record.Nazwa, RiskValueText(record), RiskLevelText(record),
+                AcceptanceText(record, QStringLiteral("Tak"), QStringLiteral("Nie")), groupText(record.Metoda)};
     }
     const TRDataPLNorma& record = *records.PLNorma[std::size_t(index)];
     QString category;

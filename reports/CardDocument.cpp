@@ -14,6 +14,7 @@
 #include "reports/MakeWordDoc.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/RaportSzczegKarta.h"
+#include "reports/RecordTexts.h"
 #include "reports/ReportRecords.h"
 
 #include <QFileInfo>
@@ -43,19 +44,6 @@ const TOptions& options()
 {
     static const TOptions defaults;
     return RiskStore && RiskStore->Options ? *RiskStore->Options : defaults;
-}
-
-QString riskLevel(double value)
-{
-    QString level;
-    QString recommendation;
-    RiskStore->GetDoruzaText(&value, level, recommendation);
-    return level;
-}
-
-bool acceptable(double value)
-{
-    return value <= RiskStore->Threshold;
 }
 
 QString methodFile(int method)
@@ -138,13 +126,13 @@ void CardDocument::WriteTitlePage()
         {m_card.QRLabel29, QString(), QStringLiteral("\n\n"), taLeftJustify},
         {m_card.DocumentationLabel, nl, nl, taCenter},
         {m_card.QRMetodaFormTytul, nl, QStringLiteral("\n\n"), taCenter},
-        {m_card.QRWydzialLabel, nl, QString(), taLeftJustify},
+        {m_card.QRWydzialLabel, nl, nl, taLeftJustify},
         {m_card.QRWydzial, QString(), QString(), taLeftJustify},
-        {m_card.QRHalaLabel, nl, QString(), taLeftJustify},
+        {m_card.QRHalaLabel, nl, nl, taLeftJustify},
         {m_card.QRHala, QString(), QString(), taLeftJustify},
-        {m_card.QRMaszynaLabel, nl, QString(), taLeftJustify},
+        {m_card.QRMaszynaLabel, nl, nl, taLeftJustify},
         {m_card.QRMaszyna, QString(), QString(), taLeftJustify},
-        {m_card.QRLabel52, nl, QString(), taLeftJustify},
+        {m_card.QRLabel52, nl, nl, taLeftJustify},
         {m_card.QRStanowisko, QString(), QString(), taLeftJustify},
         {m_card.QRDates, QStringLiteral("\n\n"), QStringLiteral("\n\n"), taLeftJustify},
         {m_card.PreparedLabel, QStringLiteral("\n\n"), nl, taLeftJustify},
@@ -176,9 +164,7 @@ void CardDocument::WriteCardHead()
     use(m_card.CardStampLabel->Font);
     append(QStringLiteral("Pieczątka zakładu pracy\n\n"), taLeftJustify);
     use(m_card.QRLabel1->Font);
-    append(m_card.Detailed ? QStringLiteral("\nSzczegółowa karta szacowania ryzyka\n\n")
-                           : QStringLiteral("\nStanowiskowa karta szacowania ryzyka\n\n"),
-           taCenter);
+    append(QStringLiteral("\n") + m_card.QRLabel1->Caption + QStringLiteral("\n\n"), taCenter);
 }
 
 void CardDocument::WritePositionTable()
@@ -233,8 +219,8 @@ void CardDocument::WriteHazardList()
         setCell(table, line, 2, row->Nazwa.isNull() ? QStringLiteral("?") : row->Nazwa);
         if (m_card.Metoda == 0) {
             const auto& record = static_cast<const TRDataRScore&>(*row);
-            setCell(table, line, 3, riskLevel(record.Value));
-            setCell(table, line, 4, acceptable(record.Value) ? QStringLiteral("tak") : QStringLiteral("nie"), false, taCenter);
+            setCell(table, line, 3, RiskLevelText(record));
+            setCell(table, line, 4, AcceptanceText(record, QStringLiteral("tak"), QStringLiteral("nie")), false, taCenter);
         } else {
             const auto& record = static_cast<const TRDataPLNorma&>(*row);
             m_card.RiskDataPN->GetKategoriaText(&record.Value, m_card.Text1);
@@ -276,20 +262,17 @@ void CardDocument::WriteRiskScoreCharacteristic(const TRDataRScore& row)
         RiskStore->GetEkspozycjaText(&percent, frequency);
         exposure = frequency + QStringLiteral(" - ") + exposure;
     }
-    QString from;
-    QString to;
-    RiskStore->GetPrawdopText(&row.PrawdopMin, from);
-    RiskStore->GetPrawdopText(&row.PrawdopMax, to);
+    const QString from = ProbabilityText(row.PrawdopMin);
+    const QString to = ProbabilityText(row.PrawdopMax);
     const QString probability = from == to ? to : QStringLiteral("od ") + from + QStringLiteral("\ndo ") + to;
     const QList<QPair<QString, QString>> values{
         {QStringLiteral("Maksymalne potencjalne skutki dla pracownika:"), people},
         {QStringLiteral("Maksymalne potencjalne straty materialne:"), material},
         {QStringLiteral("Ekspozycja:"), exposure},
         {QStringLiteral("Prawdopodobieństwo:"), probability},
-        {QStringLiteral("Wartość ryzyka:"), formatFixed(row.Value, 2, 14)},
-        {QStringLiteral("Kategoria ryzyka:"), riskLevel(row.Value)},
-        {QStringLiteral("Akceptowalność:"),
-         acceptable(row.Value) ? QStringLiteral("akceptowalne") : QStringLiteral("nieakceptowalne")}};
+        {QStringLiteral("Wartość ryzyka:"), RiskValueText(row)},
+        {QStringLiteral("Kategoria ryzyka:"), RiskLevelText(row)},
+        {QStringLiteral("Akceptowalność:"), AcceptanceText(row, QStringLiteral("akceptowalne"), QStringLiteral("nieakceptowalne"))}};
     int line = 0;
     for (const auto& [label, value] : values) {
         ++line;
@@ -399,9 +382,9 @@ void CardDocument::WriteRiskScoreOccurrences(const TRData& row)
         if (!figures)
             continue;
         const double percent = figures->Eksp * 100.0;
-        const QStringList numbers{formatFixed(figures->Eksp, 4, 14), formatFixed(figures->Skutki, 2, 14),
+        const QStringList numbers{formatFixed(figures->Eksp, 4, 14), FigureText(figures->Skutki, 2),
                                   formatFixed(RiskStore->GetEkspozycjaValue(&percent), 1, 14),
-                                  formatFixed(figures->Prawdop, 4, 14), formatFixed(figures->R, 2, 14)};
+                                  FigureText(figures->Prawdop, 4), LocalRiskText(*figures)};
         for (int column = 0; column < numbers.size(); ++column)
             setCell(table, line, column + 3, numbers[column], false, taRightJustify);
     }

@@ -289,6 +289,8 @@ bool RiskScoreAggregate::Add(const TZagrProf& occurrence, const QString& charact
     const TZagrProfRiskScore& rs = *occurrence.RiskScore;
     const Key3 key{occurrence.Id_profil, occurrence.Id_gzagr, rs.Metoda};
     const double part = rs.Skutki * rs.Prawdop * (m_rules.doublePart && rs.CzynnikExtra > 0 ? 2 : 1);
+    // An unestimated occurrence lists its hazard but adds no probability and no risk to it.
+    const bool estimated = rs.Estimated();
     const int slot = m_index.Find(key);
     if (slot < 0) {
         if (occurrence.Nazwa.isNull())
@@ -305,24 +307,32 @@ bool RiskScoreAggregate::Add(const TZagrProf& occurrence, const QString& charact
         record->Skutki_mat = rs.Skutki_mat;
         record->Skutki_ludz = rs.Skutki_ludz;
         const bool fromPart = rs.Metoda == 0 || (m_rules.partForOtherGroups && rs.Metoda != 1 && rs.Metoda != 2);
-        record->Value = fromPart ? part : rs.R;
+        record->Value = !estimated ? 0.0 : fromPart ? part : rs.R;
         const int before = m_set.Count;
         m_set.AddRScore(std::move(record));
-        if (m_set.Count > before)
+        if (m_set.Count > before) {
             m_index.Insert(key, before);
+            if (estimated)
+                m_estimated.insert(before);
+        }
     } else {
         TRDataRScore& record = *m_set.RScore[std::size_t(slot)];
-        record.PrawdopMin = std::min(record.PrawdopMin, rs.Prawdop);
-        record.PrawdopMax = std::max(record.PrawdopMax, rs.Prawdop);
+        if (estimated && !m_estimated.contains(slot)) {
+            record.PrawdopMin = record.PrawdopMax = rs.Prawdop;
+            m_estimated.insert(slot);
+        } else if (estimated) {
+            record.PrawdopMin = std::min(record.PrawdopMin, rs.Prawdop);
+            record.PrawdopMax = std::max(record.PrawdopMax, rs.Prawdop);
+        }
         record.Skutki_mat = std::max(record.Skutki_mat, rs.Skutki_mat);
         record.Skutki_ludz = std::max(record.Skutki_ludz, rs.Skutki_ludz);
-        if (rs.Metoda == 0)
+        if (estimated && rs.Metoda == 0)
             record.Value += part;
-        else if (rs.Metoda == 1)
+        else if (estimated && rs.Metoda == 1)
             record.Value += rs.R;
         record.ShareSum += rs.Eksp;
     }
-    if (rs.Metoda == 2)
+    if (estimated && rs.Metoda == 2)
         m_groups.Add(occurrence.Id_profil, occurrence.Id_gzagr, rs.Skutki, rs.R);
     return true;
 }
@@ -331,7 +341,9 @@ void RiskScoreAggregate::Finish(int count, TProgress* progress)
 {
     for (int i = 0; i < count && std::size_t(i) < m_set.RScore.size(); ++i) {
         if (TRDataRScore* record = m_set.RScore[std::size_t(i)].get()) {
-            if (record->Metoda == 0) {
+            if (!m_estimated.contains(i)) {
+                record->Value = -1.0;
+            } else if (record->Metoda == 0) {
                 const double percent = record->ShareSum * 100;
                 record->Value *= RiskStore->GetEkspozycjaValue(&percent);
             } else if (record->Metoda == 2) {

@@ -3,6 +3,7 @@
 #include "reports/ReportRecords.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 
@@ -131,7 +132,8 @@ public:
     RiskScoreAggregate(TSetOfRData& set, Rules rules) : m_set(set), m_rules(rules) {}
     // False when the occurrence has no name and so contributes nothing.
     bool Add(const TZagrProf& occurrence, const QString& characteristic);
-    // Finishes groups 0 and 2 over the first count slots of the table, a progress step per slot.
+    // Finishes groups 0 and 2 over the first count slots of the table, a progress step per slot;
+    // a record none of whose occurrences was estimated gets the value -1.
     void Finish(int count, class TProgress* progress);
 
 private:
@@ -139,6 +141,7 @@ private:
     Rules m_rules;
     RecordIndex<Key3> m_index;
     GroupSums m_groups;
+    QSet<int> m_estimated;   // the slots of records with an estimated occurrence
 };
 
 // Keeps, per profile and template, the PN-N-18002 occurrence of the highest risk value (on a tie

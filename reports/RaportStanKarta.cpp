@@ -17,6 +17,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/NumberFormat.h"
+#include "reports/RecordTexts.h"
 #include "reports/ReportItems.h"
 #include "reports/ReportRecords.h"
 #include "reports/CardDocument.h"
@@ -45,10 +46,13 @@ Memo* addMemo(TQRBand* band, int left, int top, int width, double points = 10, b
     return addReportMemo<Memo>(band, left, top, width, true, points, bold);
 }
 
-// The card's cells overlap their right neighbour by one point.
-TQRShape* addFrame(TQRBand* band, int left, int width, int height)
+// A table cell filling its band from top to bottom: the line under one row is the line over the
+// next, and neighbouring cells share the line between them.
+TQRShape* addFrame(TQRBand* band, int left, int width, int top, int height)
 {
-    return addReportFrame(band, left, width + 1, height);
+    TQRShape* frame = addReportFrame(band, left, width, height);
+    frame->Top = top;
+    return frame;
 }
 
 TQRChildBand* addChild(TQuickRep* report, TQRBand* parent, int height)
@@ -74,19 +78,6 @@ QStringList linesOf(const QString& text)
 const TOptions* storeOptions()
 {
     return RiskStore ? RiskStore->Options : nullptr;
-}
-
-double threshold()
-{
-    return RiskStore ? RiskStore->Threshold : 70.0;
-}
-
-QString riskLevel(double value)
-{
-    QString level;
-    QString recommendation;
-    RiskStore->GetDoruzaText(&value, level, recommendation);
-    return level;
 }
 
 } // namespace
@@ -239,11 +230,7 @@ void CardReport::buildHazardTable()
                              QStringLiteral("Akceptowalne")};
     int left = 0;
     for (int column = 0; column < 4; ++column) {
-        auto* frame = new TQRShape(HeaderZagr);
-        frame->Left = left;
-        frame->Top = 56;
-        frame->Width = kTableWidths[column] + 1;
-        frame->Height = 34;
+        addFrame(HeaderZagr, left, kTableWidths[column], 56, HeaderZagr->Height - 56);
         TQRLabel* title = addLabel(HeaderZagr, left + 2, 58, kTableWidths[column] - 4, titles[column], 10, true, taCenter);
         title->AutoStretch = false;
         title->Height = 30;
@@ -254,7 +241,7 @@ void CardReport::buildHazardTable()
     DetailZagr->Height = 23;
     left = 0;
     for (int column = 0; column < 4; ++column) {
-        RowFrames.push_back(addFrame(DetailZagr, left, kTableWidths[column], 25));
+        RowFrames.push_back(addFrame(DetailZagr, left, kTableWidths[column], 0, DetailZagr->Height));
         left += kTableWidths[column];
     }
     QRLLp = addLabel(DetailZagr, 3, 3, kTableWidths[0] - 6, QString());
@@ -330,17 +317,13 @@ void CardReport::buildEmployeeBands()
     const QStringList titles{QStringLiteral("Lp."), QStringLiteral("Nazwisko i Imię"), QStringLiteral("Data"),
                              QStringLiteral("Podpis pracownika")};
     int left = 0;
+    DetailPracownik->Height = 30;
     for (int column = 0; column < 4; ++column) {
-        auto* frame = new TQRShape(HeaderPracownik);
-        frame->Left = left;
-        frame->Top = 60;
-        frame->Width = widths[column] + 1;
-        frame->Height = 31;
+        addFrame(HeaderPracownik, left, widths[column], 60, HeaderPracownik->Height - 60);
         addLabel(HeaderPracownik, left + 3, 66, widths[column] - 6, titles[column], 10, true, taCenter)->AutoStretch = false;
-        addFrame(DetailPracownik, left, widths[column], 31);
+        addFrame(DetailPracownik, left, widths[column], 0, DetailPracownik->Height);
         left += widths[column];
     }
-    DetailPracownik->Height = 30;
     QRLpp = addLabel(DetailPracownik, 3, 6, widths[0] - 6, QString());
     QRPracownik = addLabel(DetailPracownik, widths[0] + 3, 6, widths[1] - 6, QString());
     DetailPracownik->OnNeedData = [this](TQRSubDetail*, bool& more) { DetailPracownikNeedData(more); };
@@ -562,10 +545,9 @@ void CardReport::DetailZagrNeedData(bool& moreData)
 void CardReport::sizeTableRow()
 {
     const int h = RiskStore->GetMemoHeight(QRZagroz->Font, QRZagroz->Width, QRZagroz->Lines);
-    const int frames = h <= 17 ? 25 : h + 8;
-    for (TQRShape* frame : RowFrames)
-        frame->Height = frames;
     DetailZagr->Height = h <= 17 ? 23 : h + 6;
+    for (TQRShape* frame : RowFrames)
+        frame->Height = DetailZagr->Height;
     QRZagroz->Height = h <= 17 ? 17 : h;
     MemoHeight = h;
 }
@@ -574,8 +556,8 @@ void CardReport::FillRiskScoreRow(const TRDataRScore& row)
 {
     QRLLp->Caption = QString::number(Lp) + QStringLiteral(". ");
     QRZagroz->Lines = linesOf(row.Nazwa.isNull() ? QStringLiteral("?") : row.Nazwa);
-    QRKatRyz->Caption = riskLevel(row.Value);
-    QRAccept->Caption = row.Value > threshold() ? QStringLiteral("Nie") : QStringLiteral("Tak");
+    QRKatRyz->Caption = RiskLevelText(row);
+    QRAccept->Caption = AcceptanceText(row, QStringLiteral("Tak"), QStringLiteral("Nie"));
     sizeTableRow();
 }
 
@@ -619,8 +601,8 @@ void CardReport::FillRiskScoreDetail(const TRDataRScore& row)
     CurrentGzagr = row.Id_gzagr;
     RiskValue = row.Value;
     QRZagrGlobal->Lines = linesOf(QString::number(Lp) + QStringLiteral(". ") + ZagrName);
-    QRKateDoruza->Caption = riskLevel(row.Value);
-    QRAkcept->Caption = row.Value > threshold() ? QStringLiteral("nieakceptowalne") : QStringLiteral("akceptowalne");
+    QRKateDoruza->Caption = RiskLevelText(row);
+    QRAkcept->Caption = AcceptanceText(row, QStringLiteral("akceptowalne"), QStringLiteral("nieakceptowalne"));
     QString text;
     RiskStore->GetSkutkiLudzText(&row.Skutki_ludz, text);
     QRSkutkiLudz->Lines = linesOf(text);
@@ -633,11 +615,9 @@ void CardReport::FillRiskScoreDetail(const TRDataRScore& row)
         RiskStore->GetEkspozycjaText(&percent, text);
         QREkspo->Caption = text + QStringLiteral(" - ") + formatFixed(percent, 2, 12) + QStringLiteral(" %");
     }
-    QRWartDoruza->Caption = formatFixed(row.Value, 2, 14);
-    QString from;
-    QString to;
-    RiskStore->GetPrawdopText(&row.PrawdopMin, from);
-    RiskStore->GetPrawdopText(&row.PrawdopMax, to);
+    QRWartDoruza->Caption = RiskValueText(row);
+    const QString from = ProbabilityText(row.PrawdopMin);
+    const QString to = ProbabilityText(row.PrawdopMax);
     if (from == to) {
         QRPrawdopoDo->Enabled = false;
         QRPrawdopo->Caption = from;

@@ -9,6 +9,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/system/NumberFormat.h"
 #include "reports/CardDocument.h"
+#include "reports/RecordTexts.h"
 #include "reports/ReportRecords.h"
 
 namespace {
@@ -23,16 +24,27 @@ QString placeText(const TZagrProf& occurrence)
     return occurrence.Mop ? occurrence.Mop->Nazwa : QStringLiteral("?");
 }
 
+// A cell of a pair table filling its band below top, sharing its lines with the cells around it.
+TQRShape* addCell(TQRBand* band, int left, int width, int top, int height)
+{
+    auto* cell = new TQRShape(band);
+    cell->Left = left;
+    cell->Top = top;
+    cell->Width = width;
+    cell->Height = height;
+    return cell;
+}
+
 } // namespace
 
 TRaportSzczeg::TRaportSzczeg(QWidget* owner, TOcena* ocena, std::vector<std::unique_ptr<TNazwaOpis>> employees,
                              TOcenaParams* params)
     : CardReport(owner, ocena, std::move(employees), params, true)
 {
+    // Its creator owns it, so without print parameters it only stays empty.
     if (!params) {
         QuickRep1 = std::make_unique<TQuickRep>();
         QuickRep1->PrintIfEmpty = false;
-        deleteLater();
         return;
     }
     Build();
@@ -50,11 +62,7 @@ TQRSubDetail* TRaportSzczeg::buildPairList(TQRBand*& header, const QStringList& 
     list->Height = 24;
     int left = 0;
     for (std::size_t column = 0; column < widths.size(); ++column) {
-        auto* frame = new TQRShape(header);
-        frame->Left = left;
-        frame->Top = 4;
-        frame->Width = widths[column] + 1;
-        frame->Height = 33;
+        addCell(header, left, widths[column], 4, header->Height - 4);
         auto* title = new TQRLabel(header, titles[int(column)]);
         title->Left = left + 2;
         title->Top = 6;
@@ -63,12 +71,7 @@ TQRSubDetail* TRaportSzczeg::buildPairList(TQRBand*& header, const QStringList& 
         title->WordWrap = true;
         title->Alignment = taCenter;
         title->Font = cardFont(9, true);
-        auto* cell = new TQRShape(list);
-        cell->Left = left;
-        cell->Top = -1;
-        cell->Width = widths[column] + 1;
-        cell->Height = 25;
-        frames.push_back(cell);
+        frames.push_back(addCell(list, left, widths[column], 0, list->Height));
         if (column < 2) {
             auto* memo = new TQRMemo(list);
             memo->Left = left + 3;
@@ -82,6 +85,7 @@ TQRSubDetail* TRaportSzczeg::buildPairList(TQRBand*& header, const QStringList& 
             value->Left = left + 3;
             value->Top = 3;
             value->Width = widths[column] - 6;
+            value->WordWrap = true;
             value->Font = cardFont(8);
             values.push_back(value);
         }
@@ -163,15 +167,21 @@ const TZagrProf* TRaportSzczeg::nextPair(int& cursor)
     return pairs[std::size_t(cursor++)];
 }
 
-void TRaportSzczeg::sizePairRow(TQRSubDetail* band, TQRMemo* work, TQRMemo* place, const std::vector<TQRShape*>& frames)
+void TRaportSzczeg::sizePairRow(TQRSubDetail* band, TQRMemo* work, TQRMemo* place, const std::vector<TQRLabel*>& values,
+                                const std::vector<TQRShape*>& frames)
 {
     int h = 17;
     for (TQRMemo* memo : {work, place})
         h = std::max(h, RiskStore->GetMemoHeight(memo->Font, memo->Width, memo->Lines));
+    // A value wraps within its cell too, as the longer PN-N-18002 words need.
+    for (TQRLabel* value : values)
+        h = std::max(h, RiskStore->GetMemoHeight(value->Font, value->Width, QStringList{value->Caption}));
     work->Height = place->Height = h;
+    for (TQRLabel* value : values)
+        value->Height = h;
     band->Height = h + 7;
     for (TQRShape* frame : frames)
-        frame->Height = h + 8;
+        frame->Height = band->Height;
 }
 
 void TRaportSzczeg::DetailPzp1NeedData(bool& moreData)
@@ -187,13 +197,13 @@ void TRaportSzczeg::DetailPzp1NeedData(bool& moreData)
         value->Caption.clear();
     if (const TZagrProfRiskScore* figures = pair->RiskScore.get()) {
         QRLEksp1->Caption = formatFixed(figures->Eksp, 4, 14);
-        QRLr1->Caption = formatFixed(figures->R, 2, 14);
-        QRLs1->Caption = formatFixed(figures->Skutki, 2, 14);
-        QRLp1->Caption = formatFixed(figures->Prawdop, 4, 14);
+        QRLr1->Caption = LocalRiskText(*figures);
+        QRLs1->Caption = FigureText(figures->Skutki, 2);
+        QRLp1->Caption = FigureText(figures->Prawdop, 4);
         const double percent = figures->Eksp * 100.0;
         QRLe1->Caption = formatFixed(RiskStore->GetEkspozycjaValue(&percent), 1, 14);
     }
-    sizePairRow(DetailPzp1, QRMPzp1, QRMMop1, PairFrames1);
+    sizePairRow(DetailPzp1, QRMPzp1, QRMMop1, {QRLEksp1, QRLs1, QRLe1, QRLp1, QRLr1}, PairFrames1);
 }
 
 void TRaportSzczeg::DetailPzp3NeedData(bool& moreData)
@@ -222,7 +232,7 @@ void TRaportSzczeg::DetailPzp3NeedData(bool& moreData)
         RiskDataPN->GetKategoriaText(&pair->PN->Wynik, Text2);
         QRLr3->Caption = Text2;
     }
-    sizePairRow(DetailPzp3, QRMPzp3, QRMMop3, PairFrames3);
+    sizePairRow(DetailPzp3, QRMPzp3, QRMMop3, {QRMNastep, QRMPrawdop, QRMNDS, QRLr3}, PairFrames3);
 }
 
 int TRaportSzczeg::ExportWord(const QString& path)

@@ -8,7 +8,7 @@ class TRaportSzczeg : public CardReport {
     Q_OBJECT
 
 public:
-    // Without print parameters nothing is built and the form closes itself.
+    // Without print parameters nothing is built and the card prints nothing.
     TRaportSzczeg(QWidget* owner, TOcena* ocena, std::vector<std::unique_ptr<TNazwaOpis>> employees,
                   TOcenaParams* params);
 
@@ -65,5 +65,6 @@ private:
     // The next occurrence of the current hazard for a list, or null at its end (the cursor then
     // starts over).
     const TZagrProf* nextPair(int& cursor);
-    void sizePairRow(TQRSubDetail* band, TQRMemo* work, TQRMemo* place, const std::vector<TQRShape*>& frames);
+    void sizePairRow(TQRSubDetail* band, TQRMemo* work, TQRMemo* place, const std::vector<TQRLabel*>& values,
+                     const std::vector<TQRShape*>& frames);
 };

@@ -24,9 +24,15 @@ public:
     QString Opis;
 };
 
+// What a hazard shows in place of its risk while it has not been estimated.
+inline const QString NotEstimatedText = QStringLiteral("nie oszacowano");
+
 // Risk Score aggregate.
 class TRDataRScore : public TRData {
 public:
+    // -1 when none of the hazard's occurrences was estimated.
+    bool Estimated() const { return Value >= 0; }
+
     double Value = 0.0;
     double PrawdopMin = 0.0;
     double PrawdopMax = 0.0;
@@ -78,6 +84,9 @@ private:
 // The Risk Score data of one hazard occurrence.
 class TZagrProfRiskScore {
 public:
+    // A consequence, exposure or probability left unset (-1) leaves the local risk unestimated.
+    bool Estimated() const { return Skutki >= 0 && Prawdop >= 0 && R >= 0; }
+
     int Skutki = 0;
     int Skutki_mat = 0;
     int Skutki_ludz = 0;

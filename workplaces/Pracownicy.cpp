@@ -848,12 +848,12 @@ void TViewPracownik::BDrukujClick()
         if (Kind == pkSzczegCard) {
             auto card = std::make_unique<TRaportSzczeg>(this, entry, std::move(names), Params);
             request.exportWord = [form = card.get()](const QString& path) { return form->ExportWord(path); };
-            request.caption = QStringLiteral("Szczegółowa karta szacowania ryzyka");
+            request.caption = QStringLiteral("Szczegółowa karta oceny ryzyka");
             m_cards.push_back(std::move(card));
         } else {
             auto card = std::make_unique<TRaportStan>(this, entry, std::move(names), Params);
             request.exportWord = [form = card.get()](const QString& path) { return form->ExportWord(path); };
-            request.caption = QStringLiteral("Stanowiskowa karta szacowania ryzyka");
+            request.caption = QStringLiteral("Stanowiskowa karta oceny ryzyka");
             m_cards.push_back(std::move(card));
         }
         request.report = m_cards.back()->QuickRep1.get();

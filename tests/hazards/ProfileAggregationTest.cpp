@@ -128,19 +128,41 @@ TEST_F(ProfileAggregationTest, GroupRulesOfTheRiskScoreAggregate)
     EXPECT_NEAR(record(*a, profil, other, 2)->Value, 50, 1e-9);
 }
 
-TEST_F(ProfileAggregationTest, OtherGroupOfOnlyNegativeRisksIsZeroAndGroupsStayApart)
+TEST_F(ProfileAggregationTest, UnestimatedOccurrencesGiveNoValueAndLeaveTheEstimatedOnesAlone)
 {
-    const int other = addTemplate("Pożar");
     const int profil = addProfile("Spawacz");
     const int second = addProfile("Tokarz");
-    addLink(profil, 10, 20, 1, 1);
-    addLink(second, 10, 20, 1, 1);
-    addHazard({.gzagr = other, .pzp = 10, .mop = 20, .skutki = -1, .prawdop = 3, .metoda = 2});
-    auto a = aggregation();
-    ASSERT_TRUE(a->BuildRData());
-    ASSERT_EQ(a->RData->Count, 2);
-    EXPECT_EQ(record(*a, profil, other, 2)->Value, 0);
-    EXPECT_EQ(record(*a, second, other, 2)->Value, 0);
+    for (int work = 10; work <= 12; ++work) {
+        addLink(profil, work, 20, 1, 1);
+        addLink(second, work, 20, 1, 1);
+    }
+    for (int group = 0; group <= 2; ++group) {
+        SCOPED_TRACE(group);
+        const int never = addTemplate(QString("Nieoszacowane %1").arg(group));
+        const int mixed = addTemplate(QString("Częściowo %1").arg(group));
+        addHazard({.gzagr = never, .pzp = 10, .mop = 20, .skutki = -1, .ludz = -1, .mat = -1, .eksp = -1, .prawdop = -1,
+                   .metoda = group});
+        addHazard({.gzagr = never, .pzp = 11, .mop = 20, .skutki = -1, .eksp = 3, .prawdop = -1, .metoda = group});
+        addHazard({.gzagr = mixed, .pzp = 10, .mop = 20, .skutki = -1, .eksp = -1, .prawdop = -1, .metoda = group});
+        addHazard({.gzagr = mixed, .pzp = 11, .mop = 20, .skutki = 15, .eksp = 3, .prawdop = 2, .metoda = group});
+        auto a = aggregation();
+        ASSERT_TRUE(a->BuildRData());
+        for (const int p : {profil, second}) {
+            const TRDataRScore* none = record(*a, p, never, group);
+            ASSERT_NE(none, nullptr);
+            EXPECT_EQ(none->Value, -1) << "not a risk of 0";
+            EXPECT_FALSE(none->Estimated());
+            const TRDataRScore* some = record(*a, p, mixed, group);
+            ASSERT_NE(some, nullptr);
+            EXPECT_DOUBLE_EQ(some->Value, group == 0 ? 30 * 10.0 : 90) << "the unset one takes nothing off";
+            EXPECT_EQ(some->PrawdopMin, 2);
+            EXPECT_EQ(some->PrawdopMax, 2);
+        }
+        TQuery clear;
+        clear.SetDirectory(store->CurrentDir);
+        clear.SQL << "delete from Zagr_1";
+        clear.ExecSQL();
+    }
 }
 
 TEST_F(ProfileAggregationTest, PnKeepsTheWorstOccurrenceAndCountsAll)

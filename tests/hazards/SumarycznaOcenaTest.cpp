@@ -10,6 +10,12 @@
 #include "registers/EdycjaNiezgodnosci.h"
 #include "reports/ReportRecords.h"
 #include "tests/shell/ShellFixture.h"
+#include "platform/report/QRPrinter.h"
+#include "platform/report/QuickRep.h"
+#include "platform/word/RtfReader.h"
+#include "reports/CardDocument.h"
+#include "reports/RaportStanKarta.h"
+#include "reports/RaportSzczegKarta.h"
 #include "workplaces/Pracownicy.h"
 
 #include <QDir>
@@ -18,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 
 using namespace gui_testing;
 
@@ -171,6 +178,68 @@ TEST_F(SummaryWindow, RiskScoreGridsAndTheThreshold)
     EXPECT_EQ(lower(6, 3 - first), "-");
     saveScreenshot(w, QStringLiteral(RISK_TEST_OUTPUT "/SumarycznaOcena.png"));
     w->close();
+}
+
+TEST_F(SummaryWindow, AHazardNeverEstimatedIsShownAsNotEstimatedEverywhere)
+{
+    store->Options->SetMethod(0);
+    store->Options->Date_Kind = 0;
+    records = std::make_unique<TSetOfRData>(0, 2);
+    addRScore(3, 11, "Hałas", -1, 2);   // as the aggregation leaves a hazard no occurrence estimated
+    TRDataRScore& record = *records->RScore[0];
+    record.PrawdopMin = record.PrawdopMax = -1;
+    record.Skutki_ludz = record.Skutki_mat = -1;
+    record.ShareSum = 0.25;
+    params.RData = records.get();
+    addOccurrence(11, "Spawanie łukowe", "Hala nr 2", 0.25, -1);
+    hazards.Zagr.back()->RiskScore->Skutki = -1;
+    hazards.Zagr.back()->RiskScore->Prawdop = -1;
+
+    const auto cardTexts = [](const CardReport& card) {
+        QStringList texts;
+        for (const ReportPage& page : card.QuickRep1->QRPrinter()->Pages().pages)
+            for (const PagePrimitive& primitive : page.primitives)
+                if (const auto* text = std::get_if<TextPrimitive>(&primitive))
+                    texts.append(text->text);
+        return texts;
+    };
+    const auto documentTexts = [](CardReport& card) {
+        const QString path = QStringLiteral(RISK_TEST_OUTPUT "/karta_nieoszacowane_") + (card.Detailed ? "szczeg" : "stan")
+                             + ".rtf";
+        EXPECT_EQ(WriteCardDocument(card, path), 0);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        EXPECT_TRUE(readRtf(file.readAll(), &document));
+        QStringList texts;
+        for (const QString& line : document.toPlainText().split('\n'))
+            texts.append(line.trimmed());
+        return texts;
+    };
+    std::vector<std::pair<QString, QStringList>> places;
+    open();
+    chooseRow(1);
+    places.emplace_back("summary", w->DrawZagr->FGetRows(1) + w->DrawPzp->FGetRows(1));
+    saveScreenshot(w, QStringLiteral(RISK_TEST_OUTPUT "/SumarycznaOcena_nieoszacowane.png"));
+    w->close();
+    TRaportStan card(main.get(), nullptr, {}, &params);
+    card.QuickRep1->Prepare();
+    places.emplace_back("workstation card", cardTexts(card));
+    card.QuickRep1->QRPrinter()->WritePdf(QStringLiteral(RISK_TEST_OUTPUT "/karta_nieoszacowane.pdf"));
+    places.emplace_back("workstation document", documentTexts(card));
+    TRaportSzczeg detailed(main.get(), nullptr, {}, &params);
+    detailed.QuickRep1->Prepare();
+    places.emplace_back("detailed card", cardTexts(detailed));
+    detailed.QuickRep1->QRPrinter()->WritePdf(QStringLiteral(RISK_TEST_OUTPUT "/karta_szczeg_nieoszacowane.pdf"));
+    places.emplace_back("detailed document", documentTexts(detailed));
+    const QStringList misleading{"0,00", "-1,00", "-1,0000", "minimalne", "akceptowalne", "Tak", "tak",
+                                 "tylko teoretycznie możliwe - 0,0001 % ( 1 na 1 000 000)"};
+    for (const auto& [place, texts] : places) {
+        SCOPED_TRACE(place.toStdString());
+        EXPECT_TRUE(texts.contains("nie oszacowano")) << texts.join(" | ").toStdString();
+        for (const QString& text : misleading)
+            EXPECT_FALSE(texts.contains(text)) << text.toStdString();
+    }
 }
 
 TEST_F(SummaryWindow, PolishNormGridsAndAProfileWithoutRecords)

@@ -134,6 +134,7 @@ TEST_F(SzacowanieProfilTest, ListsTheProfilesWorksWithHazardsAndThePairsRisk)
     EXPECT_EQ(w->PairStack->currentWidget(), w->DrawZagr);
     EXPECT_TRUE(w->SBEdit->isEnabled());
     EXPECT_TRUE(w->BStanKarta->isHidden());
+    EXPECT_FALSE(w->BOszacuj->isEnabled()) << "a command without an action is shown disabled";
     EXPECT_EQ(w->FindName(nullptr), 0);
     const QString pylName = "Pył";
     const QString partial = "Pyl";

@@ -73,7 +73,7 @@ TEST_F(ProfileSummaryDataTest, OtherGroupSumsAfterAZeroSumOfAnotherTemplateStill
     EXPECT_DOUBLE_EQ(record(*s, profil, fire, 2)->Value, 150);
 }
 
-TEST_F(ProfileSummaryDataTest, OtherGroupOfNegativeRisksIsZero)
+TEST_F(ProfileSummaryDataTest, OtherGroupOfUnsetValuesIsNotEstimated)
 {
     const int other = addTemplate("Pożar");
     const int profil = addProfile("Spawacz");
@@ -81,7 +81,7 @@ TEST_F(ProfileSummaryDataTest, OtherGroupOfNegativeRisksIsZero)
     addHazard({.gzagr = other, .pzp = 10, .mop = 20, .skutki = -1, .prawdop = 3, .metoda = 2});
     addHazard({.gzagr = other, .pzp = 10, .mop = 21, .skutki = 15, .prawdop = -1, .metoda = 2});
     addLink(profil, 10, 21, 1, 1);
-    EXPECT_EQ(record(*summary(), profil, other, 2)->Value, 0);
+    EXPECT_EQ(record(*summary(), profil, other, 2)->Value, -1);
 }
 
 TEST_F(ProfileSummaryDataTest, TemplateMissingFromTheCatalogue)

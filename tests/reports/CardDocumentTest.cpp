@@ -70,7 +70,7 @@ TEST_F(CardDocuments, PositionCardSectionsComeInTheirOrder)
     TRaportStan card(owner.get(), nullptr, employees({"Nowak Anna", "Wiśniewski Piotr"}), &params);
     ASSERT_EQ(card.ExportWord(path("stan")), 0);
     const ReadBack doc(path("stan"));
-    EXPECT_TRUE(doc.inOrder({"Pieczątka zakładu pracy", "Stanowiskowa karta szacowania ryzyka", "Metoda szacowania:",
+    EXPECT_TRUE(doc.inOrder({"Pieczątka zakładu pracy", "Stanowiskowa karta oceny ryzyka", "Metoda szacowania:",
                              "Nazwa stanowiska:", "Opis lokalizacji:", "Praca na w/w stanowisku", "Nazwa zagrożenia",
                              "1. Hałas", "Charakterystyka :", "Maksymalne potencjalne skutki", "2. ?",
                              "Zostałem poinformowany", "Nazwisko i Imię", "Wiśniewski Piotr", "Zatwierdzono przez"}));
@@ -88,6 +88,33 @@ TEST_F(CardDocuments, PositionCardSectionsComeInTheirOrder)
     EXPECT_EQ(doc.cell(3, 2, 0), "Ekspozycja:");
     EXPECT_EQ(doc.cell(3, 2, 1), "25,00 %");
     EXPECT_EQ(doc.tables[5]->rows(), 3);
+}
+
+TEST_F(CardDocuments, TitlePageSetsEachLabelAboveItsValueAndTheHeadingIsThePrintedOne)
+{
+    useMethod(0);
+    addRiskScore(7, 1, "Hałas", 45);
+    addOccurrence(1, "Spawanie", "Hala 2");
+    options->QRTytulStan = options->QRTytulSzczegol = true;
+    TOcena entry;
+    entry.Wydzial = "Wydział Produkcji";
+    entry.Hala = "Hala A";
+    entry.Maszyna = "Prasa krawędziowa";
+    for (const bool detailed : {false, true}) {
+        SCOPED_TRACE(detailed ? "detailed" : "workstation");
+        std::unique_ptr<CardReport> card;
+        if (detailed)
+            card = std::make_unique<TRaportSzczeg>(owner.get(), &entry, employees({}), &params);
+        else
+            card = std::make_unique<TRaportStan>(owner.get(), &entry, employees({}), &params);
+        ASSERT_EQ(WriteCardDocument(*card, path("tytul")), 0);
+        const QStringList lines = ReadBack(path("tytul")).text.split('\n');
+        for (const QString& line : {entry.Labels.Wydzial, entry.Wydzial, entry.Labels.Hala, entry.Hala,
+                                    entry.Labels.Maszyna, entry.Maszyna, QString("Stanowisko:"),
+                                    QString("Spawacz konstrukcji stalowych")})
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " on a line of its own";
+        EXPECT_TRUE(lines.contains(card->QRLabel1->Caption));
+    }
 }
 
 TEST_F(CardDocuments, PNLimitRecordWithoutItsLimitValueKeepsEveryRowInPlace)
@@ -122,7 +149,7 @@ TEST_F(CardDocuments, DetailedCardListsEveryPairInItsOwnRow)
     TRaportSzczeg card(owner.get(), nullptr, employees({"Nowak Anna"}), &params);
     ASSERT_EQ(card.ExportWord(path("szczeg")), 0);
     const ReadBack doc(path("szczeg"));
-    EXPECT_TRUE(doc.inOrder({"Szczegółowa karta szacowania ryzyka", "Kateg. ryzyka", "1. Hałas", "Ciężkość następstw:",
+    EXPECT_TRUE(doc.inOrder({"Szczegółowa karta oceny ryzyka", "Kateg. ryzyka", "1. Hałas", "Ciężkość następstw:",
                              "Praca lub zadanie", "Przyjąłem do wiadomości"}));
     const int pairs = 4;
     ASSERT_EQ(doc.tables[pairs]->rows(), 3);

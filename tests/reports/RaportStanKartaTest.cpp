@@ -4,6 +4,7 @@
 #include "platform/report/QRShape.h"
 #include "platform/system/DateTime.h"
 #include "reports/RaportStanKarta.h"
+#include "reports/RaportSzczegKarta.h"
 #include "reports/Reportviewer.h"
 #include "reports/ViewChoiceDate.h"
 #include "platform/report/QRRichText.h"
@@ -26,7 +27,63 @@ protected:
     }
 };
 
+// Cell frames that nearly meet but do not share their line: each such pair prints as two
+// hairlines with a gap between them.
+QStringList doubledLines(const ReportPage& page)
+{
+    std::vector<QRectF> cells;
+    for (const PagePrimitive& primitive : page.primitives) {
+        if (const auto* rect = std::get_if<RectPrimitive>(&primitive))
+            cells.push_back(rect->rect);
+    }
+    const double near = 3 * kDotsPerLayoutPixel;
+    const auto apart = [near](double a, double b) { return std::abs(a - b) > 0.01 && std::abs(a - b) < near; };
+    const auto overlap = [](double from1, double to1, double from2, double to2) {
+        return std::min(to1, to2) - std::max(from1, from2) > 1;
+    };
+    QStringList found;
+    for (const QRectF& a : cells) {
+        for (const QRectF& b : cells) {
+            if (apart(a.bottom(), b.top()) && overlap(a.left(), a.right(), b.left(), b.right()))
+                found.append(QString("bottom %1 over top %2").arg(a.bottom()).arg(b.top()));
+            if (apart(a.right(), b.left()) && overlap(a.top(), a.bottom(), b.top(), b.bottom()))
+                found.append(QString("right %1 beside left %2").arg(a.right()).arg(b.left()));
+        }
+    }
+    return found;
+}
+
 } // namespace
+
+TEST_F(StanCard, TableCellsShareTheirLines)
+{
+    for (const bool detailed : {false, true}) {
+        for (const int method : {0, 1}) {
+            SCOPED_TRACE(QString("%1 card, method %2").arg(detailed ? "detailed" : "workstation").arg(method).toStdString());
+            useMethod(method);
+            hazards.Zagr.clear();
+            for (int id = 1; id <= 3; ++id) {
+                const QString name = QString("Zagrożenie %1 o nazwie dość długiej, by zająć w tabeli zagrożeń dwa "
+                                             "wiersze tekstu karty oceny").arg(id);
+                if (method == 0)
+                    addRiskScore(7, id, name, 20.0 * id);
+                else
+                    addPN(7, id, name, id == 2);
+                addOccurrence(id, "Spawanie", "Hala 2");
+                addOccurrence(id, "Szlifowanie", "Hala 3 – stanowisko przy suwnicy z długą nazwą obszaru pracy");
+            }
+            std::unique_ptr<CardReport> form;
+            if (detailed)
+                form = std::make_unique<TRaportSzczeg>(owner.get(), nullptr, employees({"Nowak Anna", "Kot Jan"}), &params);
+            else
+                form = std::make_unique<TRaportStan>(owner.get(), nullptr, employees({"Nowak Anna", "Kot Jan"}), &params);
+            form->QuickRep1->Prepare();
+            for (const ReportPage& page : form->QuickRep1->QRPrinter()->Pages().pages)
+                EXPECT_EQ(doubledLines(page), QStringList());
+            writeSample(*form->QuickRep1, QString("karta_linie_%1_%2").arg(detailed).arg(method));
+        }
+    }
+}
 
 TEST_F(StanCard, RowsOfTwoLineNamesKeepOneHeight)
 {
@@ -43,7 +100,7 @@ TEST_F(StanCard, RowsOfTwoLineNamesKeepOneHeight)
     ASSERT_EQ(heights.size(), 2);
     EXPECT_EQ(heights[0], heights[1]);
     EXPECT_GT(heights[0], 23);
-    EXPECT_EQ(form->RowFrames[0]->Height, heights[0] + 2);
+    EXPECT_EQ(form->RowFrames[0]->Height, heights[0]);
 }
 
 TEST_F(StanCard, RiskScoreDetailsFollowTheRecords)

@@ -1,5 +1,8 @@
 #include "CardFixture.h"
 
+#include "platform/report/ReportCanvas.h"
+#include "tests/platform/report/PageReading.h"
+
 #include "reports/RaportSzczegKarta.h"
 
 #include <QPointer>
@@ -84,16 +87,49 @@ TEST_F(SzczegCard, PNPairsShowTheirKindOfEstimate)
     ASSERT_GE(row1, 0);
     EXPECT_EQ(texts.mid(row1, 6), (QStringList{"Spawanie", "Hala 2", "-", "-", "3,25", "małe"}));
     const qsizetype row2 = texts.indexOf("Szlifowanie");
-    EXPECT_EQ(texts.at(row2 + 4), "-");
+    EXPECT_EQ(texts.mid(row2, 7), (QStringList{"Szlifowanie", "Hala 3", "duże", "wysoce", "prawdopodobne", "-", "małe"}))
+        << "a matrix estimate has no measured value; the long word wraps in its cell";
     EXPECT_TRUE(texts.contains("dopuszczalne"));
     writeSample(*form->QuickRep1, "karta_szczeg_pn");
 }
 
-TEST_F(SzczegCard, WithoutPrintParametersItClosesAndPrintsNothing)
+TEST_F(SzczegCard, ALongPNWordWrapsWithinItsCell)
 {
-    QPointer<TRaportSzczeg> form = new TRaportSzczeg(owner.get(), nullptr, employees({}), nullptr);
+    useMethod(1);
+    addPN(7, 1, "Hałas ciągły", false);
+    addOccurrence(1, "Spawanie", "Hala 2").PN->Prawdop1PN = 2;
+    auto form = card();
+    const ReportPage& page = *form->QuickRep1->QRPrinter()->Page(1);
+    std::vector<TextPrimitive> lines;
+    for (const TextPrimitive& text : page_reading::texts(page)) {
+        if (text.text == "wysoce" || text.text == "prawdopodobne")
+            lines.push_back(text);
+    }
+    ASSERT_EQ(lines.size(), 2u) << "the value takes two lines";
+    const QRectF* cell = nullptr;
+    const std::vector<RectPrimitive> cells = page_reading::primitivesOf<RectPrimitive>(page);
+    for (const RectPrimitive& frame : cells) {
+        if (frame.rect.contains(lines.front().origin))
+            cell = &frame.rect;
+    }
+    ASSERT_NE(cell, nullptr);
+    for (const TextPrimitive& line : lines) {
+        SCOPED_TRACE(line.text.toStdString());
+        const double width = ReportCanvas::Metrics(line.font.toFont()).horizontalAdvance(line.text);
+        EXPECT_GE(line.origin.x(), cell->left());
+        EXPECT_LE(line.origin.x() + width, cell->right());
+        EXPECT_LT(line.origin.y(), cell->bottom()) << "the row is as high as the wrapped value";
+    }
+}
+
+TEST_F(SzczegCard, WithoutPrintParametersItPrintsNothingAndStaysWithItsCreator)
+{
+    auto form = std::make_unique<TRaportSzczeg>(owner.get(), nullptr, employees({}), nullptr);
+    QPointer<TRaportSzczeg> watched = form.get();
     form->QuickRep1->Prepare();
     EXPECT_TRUE(pageTexts(*form->QuickRep1->QRPrinter()->Page(1)).isEmpty());
     gui_testing::processEvents();
-    EXPECT_FALSE(form);
+    ASSERT_TRUE(watched) << "the card freed itself under its owner";
+    form.reset();
+    EXPECT_FALSE(watched);
 }
