@@ -88,7 +88,7 @@ TEST_F(SummaryReport, RiskScoreCellTexts)
         {70, 1, {"70,00", "średnie", "Tak", "wyp."}},
         {70.01, 2, {"70,01", "średnie", "Nie", "inne"}},
         {0, 2, {"0,00", "minimalne", "Tak", "inne"}},
-        {-1, 5, {"-1,00", "-", "Tak", "inne"}},
+        {-1, 5, {"-", "nie oszacowano", "-", "inne"}},   // not estimated
     };
     for (const Case& c : cases)
         addRScore(1, "Zagrożenie", c.value, c.group);
