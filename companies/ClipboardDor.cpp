@@ -30,7 +30,7 @@ void TView_ClipboardDor::buildUi()
 {
     setObjectName("View_ClipboardDor");
     setWindowTitle("Podgląd schowka...");
-    setWindowFlags(windowFlags() | Qt::Tool);
+    useToolWindowBorder();
     resize(520, 360);
     DrawDOR = new TDrawGridEx(this);
     DrawDOR->setObjectName("DrawDOR");

@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -100,8 +99,7 @@ TViewFirma::TViewFirma(QWidget* owner, TDrawGridEx* grid, const int* firmId, con
 
 void TViewFirma::buildUi()
 {
-    if (QMdiSubWindow* frame = subWindow())
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    useToolWindowBorder();
     auto* grid = new QGridLayout;
     MNazwa = new QPlainTextEdit(this);
     MNazwa->setObjectName("MNazwa");

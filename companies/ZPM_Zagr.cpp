@@ -80,7 +80,7 @@ void TView_ZPM_Zagr::buildUi()
 {
     setObjectName("View_ZPM_Zagr");
     setWindowTitle("Podgląd zagrożeń...");
-    setWindowFlags(windowFlags() | Qt::Tool);
+    useToolWindowBorder();
     resize(620, 420);
     auto* search = new QGroupBox(" Wyszukaj zagrożenie: ", this);
     ESzukajNazwa = new QLineEdit(search);

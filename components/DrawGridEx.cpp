@@ -8,9 +8,11 @@
 #include "platform/system/Fonts.h"
 #include "platform/system/SortKey.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -1496,4 +1498,38 @@ void TDrawGridEx::PrepareData()
         throw;
     }
     repaintGrid();
+}
+
+int TitleWidth(TDrawGridEx* grid, int col)
+{
+    int widest = 0;
+    for (int row = 0; row < grid->FixedRows(); ++row) {
+        const TCell* cell = grid->FGetCell(col, row);
+        if (!cell || cell->Text.isEmpty())
+            continue;
+        const QFontMetrics metrics(cell->Font);
+        const bool wrapped = (cell->Format & DT_WORDBREAK) && !(cell->Format & DT_SINGLELINE);
+        const QStringList words = wrapped ? cell->Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                                      : QStringList{cell->Text};
+        int need = 0;
+        for (const QString& word : words)
+            need = std::max(need, metrics.horizontalAdvance(word));
+        if (grid->Images() && cell->ImageIndex >= 0)
+            need += grid->Images()->width();
+        widest = std::max(widest, need);
+    }
+    // The title's frame and the text's margin inside it.
+    return widest > 0 ? widest + 5 : 0;
+}
+
+void SetColWidthsFittingTitles(TDrawGridEx* grid, const QList<int>& widths)
+{
+    int gained = 0;
+    for (int col = 1; col < widths.size() && col < grid->ColCount(); ++col) {
+        const int width = std::max(widths[col], TitleWidth(grid, col));
+        gained += width - widths[col];
+        grid->setColWidth(col, width);
+    }
+    if (!widths.isEmpty() && widths[0] > 0)
+        grid->setColWidth(0, std::max(widths[0] - gained, TitleWidth(grid, 0)));
 }

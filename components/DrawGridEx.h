@@ -331,3 +331,9 @@ private:
     int m_lastRow = 0;
     int m_lastCol = 0;
 };
+
+// The width a column needs so that no word of its titles is cut off.
+int TitleWidth(TDrawGridEx* grid, int col);
+// Sets the column widths, each widened to what its titles need; the first column, which holds the
+// names, gives up what the others gain, down to its own titles' need.
+void SetColWidthsFittingTitles(TDrawGridEx* grid, const QList<int>& widths);

@@ -79,7 +79,7 @@ QWidget* TViewGlobalneDOR::buildSearch()
 {
     auto* group = new QGroupBox(this);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(" Wyszukaj działanie ograniczajace ryzyko:", group), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(" Wyszukaj działanie ograniczające ryzyko:", group), 0, 0, 1, 2);
     ESzukajNazwa = new QLineEdit(group);
     ESzukajNazwa->setObjectName("ESzukajNazwa");
     ESzukajNazwa->installEventFilter(this);
@@ -433,7 +433,7 @@ TViewEdycjaDOR::TViewEdycjaDOR(QWidget* owner, const int& presetKat, TSetOfKatDo
         copyDorFields(*Dor, *dor);
     setObjectName("ViewEdycjaDOR");
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     resize(460, 380);
     placeOnMainWindow();
 }

@@ -34,7 +34,7 @@ TViewKalkPrawdop::TViewKalkPrawdop(QWidget* owner, int variant, TZagr* zagr, con
     buildUi();
     LZagrozenieText->setText(name);
     setWindowTitle("Kalkulator prawdopodobieństwa");
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     placeOnMainWindow(0);
 }
 

@@ -243,7 +243,7 @@ TView_EditKatDor::TView_EditKatDor(QWidget* owner, const int& mode, TKatDor* cat
 {
     setObjectName("View_EditKatDor");
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     resize(380, 120);
     placeOnMainWindow();
 }

@@ -96,7 +96,7 @@ TView_KatZZ::TView_KatZZ(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
     setObjectName("View_KatZZ");
     categoryCache();
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     setWindowTitle("Kategorie zagrożeń....");
     resize(620, 460);
     placeOnMainWindow();
@@ -342,7 +342,7 @@ TView_KatZZ_Add::TView_KatZZ_Add(QWidget* owner, TKatZagr* category)
 {
     setObjectName("View_KatZZ_Add");
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     setWindowTitle(category ? "Edycja kategorii.." : "Dodaj kategorię...");
     if (category)
         E_Nazwa->setText(category->Nazwa);
@@ -400,7 +400,7 @@ TView_KatZZ_Choice::TView_KatZZ_Choice(QWidget* owner)
     m_images->add(style->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16, 16));
     m_images->add(style->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     setWindowTitle("Wybór zagrożenia...");
     resize(620, 500);
     placeOnMainWindow();

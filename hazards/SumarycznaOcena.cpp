@@ -176,9 +176,9 @@ void TViewSumarycznaOcena::FillZagrGrid()
     DrawZagr->SetCount(rs ? 5 : 4, rows.empty() ? 2 : int(rows.size()) + 1);
     DrawZagr->FSetFixedRows(1);
     if (rs)
-        setTitles(DrawZagr, {"Nazwa zagrożenia", "Dududu", "Kategoria", "Akceptowalne", "Opt."});
+        setTitles(DrawZagr, {"Nazwa zagrożenia", "Ryzyko", "Kategoria", "Akceptowalne", "Opt."});
     else
-        setTitles(DrawZagr, {"Nazwa zagrożenia", "Dududu", "Szacowanie", "Dopuszczalność"});
+        setTitles(DrawZagr, {"Nazwa zagrożenia", "Ryzyko", "Szacowanie", "Dopuszczalność"});
     if (rs)
         DrawZagr->FGetCell(1, 0)->FSetAlignment(taRightJustify);
     int row = 1;
@@ -251,12 +251,12 @@ void TViewSumarycznaOcena::FillComponentGrid()
     DrawPzp->FSetFixedRows(1);
     if (rs) {
         setTitles(DrawPzp, {"Prace i zadania pracowników", "Miejsca i obszary pracy", "% PZP", "% MOP", "Skutki",
-                            "Ekspozycja", "Dududu"});
+                            "Ekspozycja", "Ryzyko"});
         for (int col = 2; col < 7; ++col)
             DrawPzp->FGetCell(col, 0)->FSetAlignment(taRightJustify);
     } else {
-        setTitles(DrawPzp, {"Prace i zadania pracowników", "Miejsca i obszary pracy", "Dududu", "Szacowanie",
-                            "Dopuszczlność"});
+        setTitles(DrawPzp, {"Prace i zadania pracowników", "Miejsca i obszary pracy", "Ryzyko", "Szacowanie",
+                            "Dopuszczalność"});
         for (int col = 2; col < 5; ++col)
             DrawPzp->FGetCell(col, 0)->FSetAlignment(taCenter);
     }
@@ -433,8 +433,12 @@ void TViewSumarycznaOcena::Panel3Resize()
                                          : std::vector<double>{0.4, 0.2, 0.1, 0.2, 0.08};
     const std::vector<double> upper = rs ? std::vector<double>{0.4, 0.1, 0.26, 0.1, 0.1}
                                          : std::vector<double>{0.5, 0.1, 0.3, 0.08};
-    for (int col = 0; col < int(lower.size()) && col < DrawPzp->ColCount(); ++col)
-        DrawPzp->setColWidth(col, int(w * lower[std::size_t(col)]));
-    for (int col = 0; col < int(upper.size()) && col < DrawZagr->ColCount(); ++col)
-        DrawZagr->setColWidth(col, int(w * upper[std::size_t(col)]));
+    const auto widths = [w](const std::vector<double>& shares) {
+        QList<int> list;
+        for (double share : shares)
+            list.append(int(w * share));
+        return list;
+    };
+    SetColWidthsFittingTitles(DrawPzp, widths(lower));
+    SetColWidthsFittingTitles(DrawZagr, widths(upper));
 }

@@ -43,7 +43,7 @@ TView_Long_Opis::TView_Long_Opis(QWidget* owner) : FormBase(owner, FormKind::Mdi
     setObjectName("View_Long_Opis");
     buildUi();
     setWindowTitle("Opis wartości parametrów metody PN-N-18002");
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     resize(580, 350);
     placeOnMainWindow();
 }

@@ -24,7 +24,7 @@ TView_NDS_Edit::TView_NDS_Edit(QWidget* owner, TNds* entry, int mode)
 {
     setObjectName("View_NDS_Edit");
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     resize(237, 300);
     placeOnMainWindow(0);
 }

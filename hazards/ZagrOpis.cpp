@@ -53,7 +53,7 @@ TView_ZagrOpis::TView_ZagrOpis(QWidget* owner, const int& kind) : FormBase(owner
 {
     setObjectName("View_ZagrOpis");
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     resize(500, 380);
     placeOnMainWindow();
 }
@@ -248,7 +248,7 @@ TView_ZagrOpisEdit::TView_ZagrOpisEdit(QWidget* owner, const int& kind, TZagrOpi
 {
     setObjectName("View_ZagrOpisEdit");
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     resize(440, 130);
     placeOnMainWindow();
     ShowData();

@@ -155,6 +155,10 @@ void TViewOceny::LoadRegister()
     for (int i = 0; i < Oceny->Count; ++i)
         showRow(i + 1, Oceny->Get(i));
     DrawOceny->FSetRows(0, {QStringLiteral("Data wykonania"), QStringLiteral("Dodatkowe informacje")});
+    // The date's title takes its room from the information column.
+    const int dateWidth = std::max(95, TitleWidth(DrawOceny, 0));
+    DrawOceny->setColWidth(0, dateWidth);
+    DrawOceny->setColWidth(1, 95 + 309 - dateWidth);
     DrawOceny->Set();
     enableEntryCommands(Oceny->Count > 0);
     sortByDate();

@@ -76,8 +76,7 @@ TView_OcenyAll::TView_OcenyAll(QWidget* owner) : FormBase(owner, FormKind::MdiCh
     setObjectName(QStringLiteral("View_OcenyAll"));
     buildUi();
     setWindowTitle(QStringLiteral("Lista wykonanych ocen ryzyka"));
-    if (QMdiSubWindow* frame = subWindow())
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    useToolWindowBorder();
     resize(763, 399);
     placeOnMainWindow();
     SetModified(false);

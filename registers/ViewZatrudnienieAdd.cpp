@@ -17,9 +17,7 @@ TView_ZatrudnienieAdd::TView_ZatrudnienieAdd(QWidget* owner, TZatrudRok* year)
     setObjectName(QStringLiteral("View_ZatrudnienieAdd"));
     buildUi();
     setWindowTitle(QStringLiteral("Zatrudnienie - edycja roku..."));
-    if (QMdiSubWindow* frame = subWindow())
-        frame->setWindowFlags(Qt::SubWindow | Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint);
+    useToolWindowBorder();
     resize(310, 257);
     placeOnMainWindow(0);
 }

@@ -56,7 +56,7 @@ TView_ZestawProfil::TView_ZestawProfil(QWidget* owner)
     setObjectName(QStringLiteral("View_ZestawProfil"));
     buildUi();
     setWindowTitle(QStringLiteral("Zastawienie profili..."));
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     resize(377, 376);
     placeOnMainWindow(0);
 }
@@ -106,7 +106,7 @@ void TView_ZestawProfil::buildUi()
     panel1->setFixedHeight(32);
     BSzczegolKarta = new QPushButton(QStringLiteral("Drukuj zestawienie"), panel1);
     BSzczegolKarta->setObjectName(QStringLiteral("BSzczegolKarta"));
-    BSzczegolKarta->setGeometry(4, 5, 214, 23);
+    BSzczegolKarta->setGeometry(4, 5, 211, 23);
     BZamknij = new QPushButton(QStringLiteral("Zamknij"), panel1);
     BZamknij->setObjectName(QStringLiteral("BZamknij"));
     BZamknij->setGeometry(217, 5, 152, 23);

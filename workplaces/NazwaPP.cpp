@@ -20,7 +20,7 @@ TViewNazwaPP::TViewNazwaPP(QWidget* owner, int row, TNazwaOpis* profile, int mod
 {
     setObjectName("ViewNazwaPP");
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     setModeCaption(mode, "profil pracy");
     resize(520, 420);
     placeOnMainWindow(1 << 20);

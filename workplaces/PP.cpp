@@ -427,12 +427,9 @@ void TViewPP::FormResize()
 void TViewPP::fitColumns()
 {
     const int profiles = qMax(60, SgPP->width() - 2 * SgPP->frameWidth());
-    SgPP->setColWidth(0, profiles / 2 - 5);
-    SgPP->setColWidth(1, profiles / 4);
-    SgPP->setColWidth(2, profiles / 4);
+    SetColWidthsFittingTitles(SgPP, {profiles / 2 - 5, profiles / 4, profiles / 4});
     const int works = qMax(60, SgPzp->width() - 2 * SgPzp->frameWidth());
-    SgPzp->setColWidth(0, works / 21 * 16 - 5);
-    SgPzp->setColWidth(1, works / 21 * 5 - 5);
+    SetColWidthsFittingTitles(SgPzp, {works / 21 * 16 - 5, works / 21 * 5 - 5});
 }
 
 void TViewPP::writeWorksHeaders()
@@ -441,6 +438,7 @@ void TViewPP::writeWorksHeaders()
     SgPzp->FGetCell(1, 0)->FSetText("Udział");
     SgPzp->FGetCell(0, 0)->Tag = -1;
     SgPzp->FGetCell(1, 0)->Tag = -1;
+    fitColumns();
 }
 
 void TViewPP::FormShow()
@@ -565,6 +563,7 @@ void TViewPP::LoadProfList()
     SgPP->FGetCell(2, 0)->FSetText("Modyfikacja");
     for (int col = 0; col < 3; ++col)
         SgPP->FGetCell(col, 0)->Tag = -1;
+    fitColumns();
 }
 
 void TViewPP::RefreshProfRow()

@@ -151,9 +151,6 @@ void TViewPodgladProfili::buildUi()
     GProfile->FSetAutoNumber(false);
     GProfile->setOptions(GProfile->options() | goRowSelect);
     GProfile->Loaded();
-    const int widths[8] = {124, 61, 58, 48, 47, 64, 64, 64};
-    for (int c = 0; c < 8; ++c)
-        GProfile->setColWidth(c, widths[c]);
     layout->addWidget(GProfile, 1);
     auto* buttons = new QHBoxLayout;
     BDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
@@ -182,10 +179,11 @@ void TViewPodgladProfili::writeHeaders()
 {
     const bool pn = pnMethod();
     GProfile->FSetRows(0, {QStringLiteral("Profile"), QStringLiteral("Udz. Mop"), QStringLiteral("Udz. Pzp"),
-                           pn ? QStringLiteral("Szacowanie ryzyka") : QStringLiteral("Dududu"),
-                           pn ? QStringLiteral("Dududu") : QStringLiteral("Kategoria"),
-                           pn ? QStringLiteral("Dopuszczlność") : QStringLiteral("Akceptowalne lokalnie"),
+                           pn ? QStringLiteral("Szacowanie ryzyka") : QStringLiteral("Ryzyko"),
+                           pn ? QStringLiteral("Ryzyko") : QStringLiteral("Kategoria"),
+                           pn ? QStringLiteral("Dopuszczalność") : QStringLiteral("Akceptowalne lokalnie"),
                            QStringLiteral("Wydruk"), QStringLiteral("Modyfikacja")});
+    SetColWidthsFittingTitles(GProfile, {124, 61, 58, 48, 47, 64, 64, 64});
 }
 
 void TViewPodgladProfili::FormShow()

@@ -26,7 +26,7 @@ TViewUdzialPZP::TViewUdzialPZP(QWidget* owner, TPzp* pzp, int mode) : FormBase(o
 {
     setObjectName("ViewUdzialPZP");
     buildUi();
-    setWindowFlag(Qt::Tool);
+    useToolWindowBorder();
     setModeCaption(mode, "udział PZP w profilu pracy");
     resize(420, 150);
     // At the top of the main window, centred across it.

@@ -206,7 +206,9 @@ void FormBase::fitSubWindow()
     }
     m_subWindow->ensurePolished();
     const QMargins frame = m_subWindow->contentsMargins();
-    m_subWindow->resize(size().grownBy(frame));
+    // A designed size made for other fonts may be too small for the controls: inside the MDI area
+    // nothing else keeps the form from squeezing them over each other.
+    m_subWindow->resize(size().expandedTo(minimumSizeHint()).grownBy(frame));
 }
 
 void FormBase::placeOnMainWindow(int up)
@@ -221,6 +223,15 @@ void FormBase::fillWorkArea(bool everyActivation)
     m_placement = Placement::WorkArea;
     m_fillOnActivation = everyActivation;
     place();
+}
+
+void FormBase::useToolWindowBorder()
+{
+    if (m_subWindow)
+        m_subWindow->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                    | Qt::WindowCloseButtonHint);
+    else
+        setWindowFlag(Qt::Tool);
 }
 
 void FormBase::place()

@@ -73,6 +73,9 @@ public:
     // Fills the main window's work area (see mainWorkArea), less 5 pixels in width and height; with
     // everyActivation the window takes that place again whenever it is activated.
     void fillWorkArea(bool everyActivation = false);
+    // The tool-window border: a caption with the close box only. An MDI window takes it on its
+    // frame, since a tool flag on the form itself would tear the form out of the frame.
+    void useToolWindowBorder();
 
     // The owner lock, taken each time the window is shown and released when it closes or is
     // destroyed. Windows whose steps need another moment call these themselves.

@@ -3,6 +3,7 @@
 #include "components/DrawGridEx.h"
 #include "platform/gui/DrawGrid.h"
 #include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -458,7 +459,21 @@ QString RoadDriver::shot(const QString& name)
     const QString path = QString("%1/%2-%3.png").arg(m_folder).arg(++m_shots, 2, 10, QChar('0')).arg(name);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(path);
+    checkLayouts();
     return path;
+}
+
+void RoadDriver::checkLayouts()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!qobject_cast<FormBase*>(widget) || !widget->isVisible())
+            continue;
+        for (const QString& fault : window_layout::layoutFaults(widget))
+            if (!m_layoutFaults.contains(fault)) {
+                m_layoutFaults.insert(fault);
+                say("layout: " + fault);
+            }
+    }
 }
 
 void RoadDriver::check(bool condition, const QString& what)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -170,6 +171,7 @@ public:
     // --- results ---
     // A picture of the whole screen, numbered in the road's order; answers its path.
     QString shot(const QString& name);
+    void checkLayouts();
     void check(bool condition, const QString& what);
     [[noreturn]] void fail(const QString& what);
 
@@ -189,6 +191,8 @@ private:
     QList<Named> m_steps;
     int m_current = -1;
     int m_shots = 0;
+    // Layout faults of the windows on screen, each said once.
+    QSet<QString> m_layoutFaults;
     std::optional<RoadTask> m_task;
     std::coroutine_handle<> m_waiting;
     QString m_waitingFor;

@@ -5,9 +5,11 @@
 #include "hazards/SzacowanieProfil.h"
 #include "hazards/ZPM.h"
 #include "workplaces/PP.h"
+#include "workplaces/Pracownicy.h"
 #include "platform/gui/MainWindowLink.h"
 #include "tests/hazards/PairFixture.h"
 #include "tests/shell/WalkFixture.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QTreeView>
 
@@ -60,8 +62,10 @@ protected:
         press();
         processEvents();
         for (QWidget* window : window_walk::openWindows())
-            if (!before.contains(window) && (windowClass.isEmpty() || window->metaObject()->className() == windowClass))
+            if (!before.contains(window) && (windowClass.isEmpty() || window->metaObject()->className() == windowClass)) {
+                window_walk::observe(window);
                 return window;
+            }
         ADD_FAILURE() << "no window " << windowClass.toStdString() << " opened";
         return nullptr;
     }
@@ -107,6 +111,7 @@ protected:
         ASSERT_NE(button, nullptr) << family.path.last().toStdString();
         whenModalShown([&](QWidget* modal) {
             EXPECT_EQ(std::string(modal->metaObject()->className()), family.windowClass.toStdString());
+            window_walk::observe(modal);
             walkButtons(modal, family, windows);
             window_walk::closeWindow(modal);
         });
@@ -163,6 +168,9 @@ protected:
         EXPECT_EQ(mainCommandLockCount(), 0);
     }
 
+    // Every family of windows walked, in both methods.
+    void walkEveryWindow();
+
     // The place of the walk's company chosen in a window's tree, with the window's click.
     template <class Window>
     void choosePlace(Window* window)
@@ -174,7 +182,7 @@ protected:
     }
 };
 
-TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
+void WindowButtonWalk::walkEveryWindow()
 {
     const QString preview = "TQuickReportViewer";
     // The hazard editor closing over an unacceptable risk reminds of the corrective actions.
@@ -292,6 +300,64 @@ TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
           {}, choosePair, {{"Należy zweryfikować działania korygujące.", MsgAnswer::Ok}}});
     walk({{"NDSNDS1"}, "TView_NDS",
           {{"BAppend", "TView_NDS_Edit"}, {"BEdit", "TView_NDS_Edit"}, {"BDrukuj", preview}}});
+}
+
+TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)
+{
+    walkEveryWindow();
+}
+
+// Buttons apart and whole, captions and grid titles whole, in every window the walk meets.
+TEST_F(WindowButtonWalk, EveryWindowShowsItsControlsWhole)
+{
+    window_walk::windowObserver() = [](QWidget* window) {
+        const QStringList faults = window_layout::layoutFaults(window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    };
+    walkEveryWindow();
+    window_walk::windowObserver() = {};
+    // The card wizard, at each of its steps.
+    store->Options->QRTytulSzczegol = true;
+    const QList<QPointer<QWidget>> windows =
+        open({"SzacowanieRyzyka", "BSzczegolKarta"}, "TViewPracownik",
+             [this](QWidget* window) { choosePlace(static_cast<TViewSzacowanieProfil*>(window)); });
+    auto* wizard = qobject_cast<TViewPracownik*>(windows.value(windows.size() - 1).data());
+    ASSERT_NE(wizard, nullptr);
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(wizard->Step, step);
+        const QStringList faults = window_layout::layoutFaults(wizard);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        if (wizard->BDalej->isEnabled())
+            click(wizard->BDalej);
+    }
+    closeAll(windows, {});
+}
+
+TEST_F(WindowButtonWalk, DialogsOfWorkWindowsOpenInsideTheMainWindow)
+{
+    const struct {
+        QStringList path;
+        QString windowClass;
+    } dialogs[] = {
+        {{"ProfilePracy", "BPPDodaj"}, "TViewNazwaPP"},
+        {{"ProfilePracy", "BPzpDodaj"}, "TViewUdzialPZP"},
+        {{"DORDziaaniaograniczajceryzyko1", "BDodaj"}, "TViewEdycjaDOR"},
+        {{"Eksportprzedsibiorstwa1"}, "TView_KreatorExport"},
+        {{"Importprzedsibiorstwa1"}, "TView_KreatorImport"},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.windowClass.toStdString());
+        const QList<QPointer<QWidget>> windows = open(dialog.path, dialog.windowClass, {});
+        auto* form = qobject_cast<FormBase*>(windows.value(windows.size() - 1).data());
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->isWindow());
+        ASSERT_NE(form->subWindow(), nullptr);
+        EXPECT_EQ(form->parentWidget(), form->subWindow());
+        EXPECT_EQ(form->window(), main.get());
+        EXPECT_TRUE(form->subWindow()->geometry().contains(form->geometry().translated(form->subWindow()->pos())));
+        closeAll(windows, {});
+    }
 }
 
 } // namespace

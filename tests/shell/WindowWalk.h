@@ -25,6 +25,19 @@ struct Opened {
     QString caption;
 };
 
+// Told of every window the walk meets, while it is open and shown; nothing by default.
+inline std::function<void(QWidget*)>& windowObserver()
+{
+    static std::function<void(QWidget*)> observer;
+    return observer;
+}
+
+inline void observe(QWidget* window)
+{
+    if (windowObserver())
+        windowObserver()(window);
+}
+
 // The windows open now: the work windows (inside the MDI area too) and other top-level windows.
 inline QList<QWidget*> openWindows()
 {
@@ -81,6 +94,7 @@ inline QList<Opened> runAndClose(const std::function<void()>& command)
                 continue;
             before.append(window);
             opened.append({window->metaObject()->className(), window->windowTitle()});
+            observe(window);
             if (running)
                 QTimer::singleShot(0, window, [window] { closeWindow(window); });
             else
