@@ -91,7 +91,7 @@ void TView_KreatorExport::buildUi()
 {
     setObjectName("View_KreatorExport");
     setWindowTitle("Kreator eksportu przedsiębiorstwa...");
-    setWindowFlags(windowFlags() | Qt::Tool);
+    useToolWindowBorder();
     // The Polish button texts need more than the form's 459 pixels in the fonts used here.
     setMinimumSize(459, 223);
     PageControl1 = new QStackedWidget(this);
@@ -210,7 +210,7 @@ void TView_KreatorExport::SpeedButton1Click()
     QFileDialog dialog(this, "Eksport przedsiębiorstwa...");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter("Spakowany plik eksportu przedsiebiorstwa (*.zip)");
+    dialog.setNameFilter("Spakowany plik eksportu przedsiębiorstwa (*.zip)");
     dialog.setDefaultSuffix("zip");
     dialog.selectFile(ProposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -254,6 +254,12 @@ void TView_KreatorExport::BExportClick()
         engine.Password = exportPassword(engine.PasswordProtect, CBHaslo->isChecked(), EHaslo->text(), StoredPassword);
         engine.Description = MOpis->toPlainText();
         engine.Export(EFileName->text(), &FirmId);
+        // A failed export has told its reason already.
+        if (engine.ErrorText.isEmpty()) {
+            hourglass.restore();
+            informationBox("Zapisano eksport przedsiębiorstwa w pliku:\n" + withZipSuffix(EFileName->text()),
+                           "Eksport przedsiębiorstwa...", this);
+        }
     }
     close();
 }

@@ -92,7 +92,7 @@ void TView_KreatorImport::buildUi()
 {
     setObjectName("View_KreatorImport");
     setWindowTitle("Kreator importu przedsiębiorstwa...");
-    setWindowFlags(windowFlags() | Qt::Tool);
+    useToolWindowBorder();
     setMinimumSize(486, 237);
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -228,7 +228,7 @@ void TView_KreatorImport::SpeedButton1Click()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter("Spakowany plik eksportu przedsiebiorstwa (*.zip)");
+    dialog.setNameFilter("Spakowany plik eksportu przedsiębiorstwa (*.zip)");
     dialog.setDefaultSuffix("zip");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -327,6 +327,9 @@ void TView_KreatorImport::BImportClick()
         if (Engine->Import(EFileName->text()) == 0)
             NewFirmId = Engine->NewFirmId;
     }
+    if (NewFirmId > 0)
+        informationBox("Zaimportowano przedsiębiorstwo „" + Engine->ImportName + "” z pliku:\n" + EFileName->text(),
+                       "Import przedsiębiorstwa...", this);
     close();
 }
 

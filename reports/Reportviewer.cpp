@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -427,8 +428,12 @@ void TQuickReportViewer::markProfilePrinted()
 
 void TQuickReportViewer::ToolButton5Click()
 {
-    if (Report)
+    if (Report) {
         Report->PrinterSetup(this);
+        return;
+    }
+    const TQRPrinter* printer = QRPreview->QRPrinter();
+    runPrintDialog(this, printSettings(), printer ? printer->PageCount() : 0);
 }
 
 QString TQuickReportViewer::askFileName(bool save, const QString& title, const QString& filter, const QString& proposed)
@@ -509,8 +514,14 @@ void TQuickReportViewer::ToolButton3Click()
     if (name.isEmpty() || !OnExportWord)
         return;
     repaint();
+    const QString path = WordDocument::rtfFileName(name);
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     try {
-        OnExportWord(WordDocument::rtfFileName(name));
+        OnExportWord(path);
+        // The writer may have been turned back by its own question; only a written file is told.
+        const QFileInfo written(path);
+        if (written.isFile() && written.lastModified() >= started)
+            informationBox(QStringLiteral("Zapisano dokument w pliku:\n") + path, infoCaption, this);
     } catch (const Exception& failure) {
         errorBox(failure.Message(), QStringLiteral("Błąd"), this);
     } catch (const std::exception& failure) {

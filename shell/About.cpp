@@ -3,7 +3,6 @@
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/system/Desktop.h"
 #include "platform/system/SystemInfo.h"
 #include "shell/ConversionProgram.h"
 #include "shell/Main.h"
@@ -296,7 +295,7 @@ void TAbout::Button2Click()
 
 void TAbout::LinkClick()
 {
-    openUrl(QUrl(Link->text()));
+    openUrlOrTell(QUrl(Link->text()), this);
 }
 
 void TAbout::BZamknijClick()

@@ -266,7 +266,7 @@ void TViewMain::Oprogramie1Click()
 
 void TViewMain::ORBEX1Click()
 {
-    openUrl(QUrl(QStringLiteral(RISK_PUBLISHER_SITE)));
+    openUrlOrTell(QUrl(QStringLiteral(RISK_PUBLISHER_SITE)), this);
 }
 
 void TViewMain::Conowego1Click()

@@ -2,7 +2,7 @@
 
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
-#include "platform/system/Desktop.h"
+#include "platform/gui/MessageBoxes.h"
 #include "platform/system/Help.h"
 #include "platform/system/TextFile.h"
 #include "shell/Main.h"
@@ -315,7 +315,7 @@ void TViewMain::openShippedDocument(const QString& relativePath)
 {
     const QString path = QDir(RiskStore->ProgramDir).filePath(relativePath);
     if (QFileInfo(path).isFile())
-        openDocument(path);
+        openDocumentOrTell(path, this);
 }
 
 void TViewMain::DocumentItemClick(int index)
@@ -380,5 +380,5 @@ void TViewMain::VideoItemClick(QObject* sender)
         return;
     const QString path = VideoFiles.value(action->data().toInt());
     if (!path.isEmpty() && QFileInfo(path).isFile())
-        openDocument(path);
+        openDocumentOrTell(path, this);
 }

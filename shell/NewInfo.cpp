@@ -2,7 +2,7 @@
 
 #include "data/Options.h"
 #include "data/RiskStore.h"
-#include "platform/system/Desktop.h"
+#include "platform/gui/MessageBoxes.h"
 #include "shell/Main.h"
 
 #include <QCheckBox>
@@ -96,7 +96,7 @@ void TView_NewInfo::followLink(const QUrl& url)
     if (target.isLocalFile() && QFileInfo(target.toLocalFile()).isFile())
         przegladarka->setSource(target);
     else
-        openUrl(target);
+        openUrlOrTell(target, this);
 }
 
 void TView_NewInfo::SBDrukujClick()

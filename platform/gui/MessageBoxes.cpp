@@ -1,8 +1,11 @@
 #include "platform/gui/MessageBoxes.h"
 
+#include "platform/system/Desktop.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 #include <utility>
 #include <vector>
@@ -117,4 +120,23 @@ MessageResponder* installedMessageResponder()
 MsgAnswer GuiMessageSink::show(const MessageRequest& request)
 {
     return messageBox(request.text, request.caption, request.buttons, request.icon);
+}
+
+bool openDocumentOrTell(const QString& path, QWidget* parent)
+{
+    if (openDocument(path))
+        return true;
+    informationBox("Nie można otworzyć pliku:\n" + path + "\nW systemie nie ma programu, który otwiera pliki tego rodzaju.",
+                   QStringLiteral("Informacja"), parent);
+    return false;
+}
+
+bool openUrlOrTell(const QUrl& url, QWidget* parent)
+{
+    if (openUrl(url))
+        return true;
+    informationBox("Nie można otworzyć adresu:\n" + url.toDisplayString()
+                       + "\nW systemie nie ma przeglądarki, która by go otworzyła.",
+                   QStringLiteral("Informacja"), parent);
+    return false;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QUrl;
 class QWidget;
 
 // The answer a box gives when it is closed without a button: Cancel, else No, else OK.
@@ -23,6 +24,11 @@ bool askYesNo(const QString& text, const QString& caption, MsgIcon icon = MsgIco
               QWidget* parent = nullptr);
 MsgAnswer askYesNoCancel(const QString& text, const QString& caption, MsgIcon icon = MsgIcon::Question,
                          QWidget* parent = nullptr);
+
+// Opens a document or an address with the desktop; when the desktop cannot, a box says so.
+// Both answer whether it opened.
+bool openDocumentOrTell(const QString& path, QWidget* parent = nullptr);
+bool openUrlOrTell(const QUrl& url, QWidget* parent = nullptr);
 
 // Answers boxes in place of the user; tests install one. While one is installed no box is shown.
 class MessageResponder {

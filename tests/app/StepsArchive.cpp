@@ -185,6 +185,7 @@ RoadTask exportCompany(RoadDriver& road)
     co_await road.type(road.named(wizard, "EHaslo"), exportPassword);
     road.shot("export-wizard");
     co_await road.click(wizard, "BExport");
+    co_await road.answer("Zapisano eksport przedsiębiorstwa w pliku", "OK", 60);
     co_await road.closed("TView_KreatorExport", 60);
     const std::function<bool()> exported = written(exportedFile);
     co_await road.until("the export file", exported);
@@ -228,6 +229,7 @@ RoadTask importCompany(RoadDriver& road)
     co_await road.answer("Wprowadzono niepoprawne hasło!", "OK");
     co_await road.type(road.named(wizard, "EHaslo"), exportPassword);
     co_await road.click(wizard, "BImport");
+    co_await road.answer("Zaimportowano przedsiębiorstwo", "OK", 120);
     co_await road.closed("TView_KreatorImport", 120);
     co_await road.pause(300);
     road.shot("imported-company");

@@ -191,6 +191,7 @@ RoadTask saveCardDocument(RoadDriver& road, QWidget* preview, const QString& pat
 {
     co_await road.click(preview, "ToolButton3");
     co_await answerFileDialog(road, path, false);
+    co_await road.answer("Zapisano dokument w pliku", "OK");
     const std::function<bool()> saved = written(path);
     co_await road.until("the document", saved);
 }

@@ -47,7 +47,7 @@ protected:
         whenModalShown([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_TRUE(dialog);
-            EXPECT_EQ(dialog->nameFilters(), QStringList{"Spakowany plik eksportu przedsiebiorstwa (*.zip)"});
+            EXPECT_EQ(dialog->nameFilters(), QStringList{"Spakowany plik eksportu przedsiębiorstwa (*.zip)"});
             EXPECT_TRUE(dialog->selectedFiles().value(0).contains("/Firma A B C")) << dialog->selectedFiles().value(0).toStdString();
             dialog->selectFile(name);
             QMetaObject::invokeMethod(dialog, "accept");
@@ -82,6 +82,9 @@ TEST_F(ExportWizard, ExportsUnderTheLoginPasswordWithBothBoxesTicked)
     EXPECT_TRUE(wizard->EHaslo->text().isEmpty()) << "the stored value is never shown";
     const QString saveWindow = saveScreenshot(wizard, qEnvironmentVariable("RISK_WINDOW_PNG", folder.path()) + "/View_KreatorExport.png");
     EXPECT_FALSE(saveWindow.isEmpty());
+    BoxResponder boxes;
+    boxes.expect("Zapisano eksport przedsiębiorstwa w pliku:\n" + folder.path() + "/Eksport firmy.zip", MsgAnswer::Ok,
+                 "Eksport przedsiębiorstwa...");
     click(wizard->BExport);
     processEvents();
     const QString stored = passwordIn(folder.path() + "/Eksport firmy.zip");
@@ -106,6 +109,8 @@ TEST_F(ExportWizard, ATypedPasswordTravelsAsAVerifierAndNoProtectionAsNothing)
         EXPECT_TRUE(wizard->EHaslo->isEnabled());
         typeText(wizard->EHaslo, QString::fromUtf8(c.typed));
         wizard->CBPasswordProtect->setChecked(c.protect);
+        BoxResponder boxes;
+        boxes.expect("Zapisano eksport przedsiębiorstwa w pliku:\n" + file, MsgAnswer::Ok, "Eksport przedsiębiorstwa...");
         click(wizard->BExport);
         processEvents();
         const QString stored = passwordIn(file);
@@ -133,6 +138,8 @@ TEST_F(ExportWizard, StaysAtTheFirstStepWithoutAFileAndSavesTheOptionsOnlyWhenAs
     click(wizard->BNext);
     wizard->CBPasswordProtect->setChecked(false);
     wizard->CBDefault->setChecked(true);
+    boxes.expect("Zapisano eksport przedsiębiorstwa w pliku:\n" + folder.path() + "/plik.zip", MsgAnswer::Ok,
+                 "Eksport przedsiębiorstwa...");
     click(wizard->BExport);
     processEvents();
     EXPECT_FALSE(store->Options->ExportPasswordProtect);

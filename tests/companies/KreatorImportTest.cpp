@@ -117,6 +117,8 @@ TEST_F(ImportWizard, AFileUnderTheLoginPasswordImportsAsACopyWithoutAskingForIt)
     EXPECT_FALSE(wizard->BNext->isEnabled());
     boxes.expect("Przedsiębiorstwo o takiej nazwie już istnieje.\nCzy zaimportować firmę pod inną nazwą?",
                  MsgAnswer::Yes, "Import przedsiębiorstwa...");
+    boxes.expect("Zaimportowano przedsiębiorstwo „Kopia (2) Firma” z pliku:\n" + file, MsgAnswer::Ok,
+                 "Import przedsiębiorstwa...");
     click(wizard->BImport);
     processEvents();
     EXPECT_EQ(firmColumn("Nazwa"), (QStringList{"Firma", "Kopia (1) Firma", "Kopia (2) Firma"}));
@@ -129,7 +131,8 @@ TEST_F(ImportWizard, AFileUnderTheLoginPasswordImportsAsACopyWithoutAskingForIt)
 TEST_F(ImportWizard, AnotherPasswordIsAskedForAndAWrongOneKeepsTheWizardOpen)
 {
     BoxResponder boxes;
-    auto* wizard = openWith(exportFirm("Obca", "hasło pliku"));
+    const QString file = exportFirm("Obca", "hasło pliku");
+    auto* wizard = openWith(file);
     click(wizard->BNext);
     click(wizard->BNext);
     EXPECT_EQ(wizard->Step, 3);
@@ -140,6 +143,7 @@ TEST_F(ImportWizard, AnotherPasswordIsAskedForAndAWrongOneKeepsTheWizardOpen)
     EXPECT_EQ(firmColumn("Nazwa").size(), 2);
     wizard->EHaslo->clear();
     typeText(wizard->EHaslo, "hasło pliku");
+    boxes.expect("Zaimportowano przedsiębiorstwo „Obca” z pliku:\n" + file, MsgAnswer::Ok, "Import przedsiębiorstwa...");
     click(wizard->BImport);
     processEvents();
     EXPECT_EQ(firmColumn("Nazwa").last(), "Obca");

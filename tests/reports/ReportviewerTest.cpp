@@ -190,6 +190,9 @@ TEST_F(Viewer, WordCommandHandsTheChosenDocumentToTheWriter)
     previewing(*report, [&] {
         viewer->OnExportWord = [&](const QString& path) {
             written.append(path);
+            QFile document(path);
+            EXPECT_TRUE(document.open(QIODevice::WriteOnly));
+            document.write("{\\rtf1 karta}");
             return 0;
         };
         whenModalShown([](QWidget* dialog) {
@@ -205,6 +208,8 @@ TEST_F(Viewer, WordCommandHandsTheChosenDocumentToTheWriter)
             files->selectFile(chosen);
             static_cast<QDialog*>(files)->accept();
         });
+        BoxResponder boxes;
+        boxes.expect("Zapisano dokument w pliku:\n" + folder.path() + "/karta.rtf", MsgAnswer::Ok, "Informacja ...");
         click(viewer->ToolButton3);
     });
     EXPECT_EQ(written, QStringList{folder.path() + "/karta.rtf"});

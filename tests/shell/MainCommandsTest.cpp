@@ -154,6 +154,28 @@ TEST_F(MainCommands, DocumentsHelpAndVideosOpenWhatExists)
     EXPECT_TRUE(QFileInfo::exists(store->ProgramDir + "/index_61.htm"));
 }
 
+TEST_F(MainCommands, ADocumentOrHelpPageTheDesktopCannotOpenIsReported)
+{
+    writeFile(store->ProgramDir + "/Akty/Tokarz.doc", "x");
+    showMain();
+    installUrlOpener([](const QUrl&) { return false; });
+    boxes.expect("Nie można otworzyć pliku:\n" + store->ProgramDir
+                     + "/Akty/Tokarz.doc\nW systemie nie ma programu, który otwiera pliki tego rodzaju.",
+                 MsgAnswer::Ok, "Informacja");
+    for (QAction* action : main->MM[8]->findChildren<QAction*>()) {
+        if (action->text() == "Tokarz")
+            action->trigger();
+    }
+    boxes.expect("Uruchomienie systemu pomocy nie powiodło się.\nSkontaktuj się z producentem oprogramowania.",
+                 MsgAnswer::Ok, "Informacja");
+    trigger("Spis1");
+    boxes.expect("Nie można otworzyć adresu:\n" + QUrl(RISK_PUBLISHER_SITE).toDisplayString()
+                     + "\nW systemie nie ma przeglądarki, która by go otworzyła.",
+                 MsgAnswer::Ok, "Informacja");
+    trigger("ORBEX1");
+    EXPECT_TRUE(boxes.satisfied());
+}
+
 TEST_F(MainCommands, EmptyVideoFolderLeavesTheMenuDisabled)
 {
     QDir().mkpath(store->ProgramDir + "/Video");
