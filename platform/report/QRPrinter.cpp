@@ -81,13 +81,20 @@ void TQRPrinter::Print(QPrinter& printer) const
     painter.end();
 }
 
-bool TQRPrinter::PrintWithDialog(QWidget* parent, QPrinter& settings) const
+bool runPrintDialog(QWidget* parent, QPrinter& settings, int pageCount)
 {
     QPrintDialog dialog(&settings, parent);
+    // Options are added to the defaults: without "print to file" the dialog lists no PDF output.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    dialog.setMinMax(1, std::max(1, PageCount()));
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setMinMax(1, std::max(1, pageCount));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TQRPrinter::PrintWithDialog(QWidget* parent, QPrinter& settings) const
+{
+    if (!runPrintDialog(parent, settings, PageCount()))
         return false;
     Print(settings);
     return true;

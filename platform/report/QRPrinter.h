@@ -46,5 +46,9 @@ private:
     ReportPages m_pages;
 };
 
+// The system's print dialog over the settings, the same for printing and for the printer set-up:
+// every printer and the PDF file, a range of the pages and collated copies. False on cancel.
+bool runPrintDialog(QWidget* parent, QPrinter& settings, int pageCount);
+
 // The printer settings a report starts with: high resolution, its paper and orientation.
 void applyPageSetup(QPrinter& printer, const ReportPages& pages);

@@ -4,7 +4,6 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <initializer_list>
@@ -418,9 +417,7 @@ QPrinter& TQuickRep::PrinterSettings()
 
 bool TQuickRep::PrinterSetup(QWidget* parent)
 {
-    QPrintDialog dialog(&PrinterSettings(), parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!runPrintDialog(parent, PrinterSettings(), m_printer.PageCount()))
         return false;
     m_userPrinterSetup = true;
     return true;

@@ -4,6 +4,7 @@
 #include "tests/platform/report/SampleReport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QPrinter>
@@ -89,13 +90,18 @@ TEST_F(QRPrinterTest, PageSetupFollowsTheReportsPaperAndOrientation)
     EXPECT_EQ(printer.docName(), "Zażółć gęślą jaźń");
 }
 
-// Closes the next modal dialog with Cancel and tells which class it was.
-void cancelNextDialog(QString& seen)
+// Closes the next modal dialog with Cancel and tells which class it was and, for the print
+// dialog, which printers it offered.
+void cancelNextDialog(QString& seen, QStringList* printers = nullptr)
 {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
+    QObject::connect(poll, &QTimer::timeout, [poll, &seen, printers] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             seen = dialog->metaObject()->className();
+            if (auto* list = dialog->findChild<QComboBox*>("printers"); list && printers) {
+                for (int i = 0; i < list->count(); ++i)
+                    printers->append(list->itemText(i));
+            }
             dialog->reject();
             poll->deleteLater();
         }
@@ -103,17 +109,22 @@ void cancelNextDialog(QString& seen)
     poll->start(10);
 }
 
-// Qt's dialog prints to a PDF file as well, so it opens on a desktop without printers too.
-TEST_F(QRPrinterTest, PrintingAndPrinterSetupAlwaysOpenThePrintDialog)
+// Qt's dialog prints to a PDF file as well, so it opens on a desktop without printers too; the
+// printer set-up offers the same printers as printing.
+TEST_F(QRPrinterTest, PrintingAndPrinterSetupOpenThePrintDialogWithTheSamePrinters)
 {
     QString seen;
-    cancelNextDialog(seen);
+    QStringList printing;
+    cancelNextDialog(seen, &printing);
     EXPECT_FALSE(report->QRPrinter()->PrintWithDialog(nullptr, report->PrinterSettings()));
     EXPECT_EQ(seen, "QPrintDialog");
     seen.clear();
-    cancelNextDialog(seen);
+    QStringList setup;
+    cancelNextDialog(seen, &setup);
     EXPECT_FALSE(report->PrinterSetup(nullptr));
     EXPECT_EQ(seen, "QPrintDialog");
+    EXPECT_FALSE(printing.isEmpty());
+    EXPECT_EQ(setup, printing);
 }
 
 TEST_F(QRPrinterTest, PagesAreCountedFromOne)
