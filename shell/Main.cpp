@@ -67,6 +67,8 @@ namespace {
 const QString designedCaption = QStringLiteral("Ruruvavoved ORBEX Rovir iravid ozuzudaver");
 const QString mainDataText = QStringLiteral("Pracujesz na głównych danych");
 const QString clipboardDataText = QStringLiteral("UWAGA! Pracujesz na danych w schowku");
+// A new installation archives weekly (days).
+constexpr int firstRunArchiveInterval = 7;
 
 void setMenuEnabled(QMenu* menu, bool enabled)
 {
@@ -245,7 +247,7 @@ void TViewMain::buildListMenus()
     QMenu* actions = lists->addMenu("Działania ograniczające ryzyko");
     actions->setObjectName("Dziaaniaograniczajceryzyko1");
     addItem(actions, "DORDziaaniaograniczajceryzyko1", "DOR - &Działania ograniczające ryzyko");
-    addItem(actions, "Kategoriedziaaograniczajacychryzyko1", "Kategorie działań ograniczajacych ryzyko");
+    addItem(actions, "Kategoriedziaaograniczajacychryzyko1", "Kategorie działań ograniczających ryzyko");
     NDSNDS1 = addItem(lists, "NDSNDS1", "NDS/NDN - wielkości charakteryzujące narażenie");
     NDSNDS1->setVisible(false);
     addItem(lists, "Listapracownik1", "Kartoteka pracowników");
@@ -417,7 +419,7 @@ void TViewMain::buildStartPanel()
         {"Label10", "1. Lista zagrożeń wzorcowych"},
         {"Label18", "2. Lista prac i zadania pracowników"},
         {"Label19", "3. Lista działań ograniczających ryzyko"},
-        {"Label20", "4. Lista kategorii działań ograniczajacych ryzyko"},
+        {"Label20", "4. Lista kategorii działań ograniczających ryzyko"},
         {"Label21", "5. Lista wykonanych oceny ryzyka"},
         {"Label22", "6. Opcje programu"}};
     for (const auto& [name, caption] : commonSteps)
@@ -706,15 +708,18 @@ void TViewMain::readRegistryValues()
 void TViewMain::InitRegistry()
 {
     ProgramPath = RiskStore->ProgramDir + "/";
+    m_firstRun = true;
+    // The record holds the weekly interval written below, so that the first save of the options
+    // (the assistant saves them at every quit) keeps it.
     if (TOptions* options = RiskStore->Options) {
         options->ArchPath = ProgramPath + "Archiwum/";
-        options->ArchTime = 0;
+        options->ArchTime = firstRunArchiveInterval;
     }
     try {
         const auto key = SettingsKey::open(RiskStore->RegistryKey, SettingsKey::Mode::Create);
         key->writeInteger("Version", RiskStore->ProgramNumber);
         key->writeDateTime("Data1", currentDateTimeValue());
-        key->writeInteger("ArchTime", 7);
+        key->writeInteger("ArchTime", firstRunArchiveInterval);
         key->writeString("Path", ProgramPath);
     } catch (const Exception&) {
         messageBox("Błąd: Brak dostępu do rejestru windows. Dalsze działanie programu jest niemożliwe.", "Informacja",
@@ -781,7 +786,7 @@ bool TViewMain::checkFolders()
 void TViewMain::makeAutomaticArchive()
 {
     const TOptions* options = RiskStore->Options;
-    if (!options || options->ArchTime <= 0 || LastUseDate - LastArchiveDate < options->ArchTime)
+    if (m_firstRun || !options || options->ArchTime <= 0 || LastUseDate - LastArchiveDate < options->ArchTime)
         return;
     QString reason;
     if (CreateArchive("Auto_", false, &reason).isEmpty()) {

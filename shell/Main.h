@@ -249,6 +249,8 @@ private:
     bool m_inActivate = false;
     bool m_inLogin = false;
     bool m_olderRegistry = false;
+    // No settings were found at this start: a new installation, with nothing to archive yet.
+    bool m_firstRun = false;
     bool m_settingsReported = false;
 };
 

@@ -68,6 +68,22 @@ TEST_F(MainWindow, FirstStartMakesFoldersTablesAndSettings)
     EXPECT_EQ(store->ProgramNumber, 6100);
 }
 
+TEST_F(MainWindow, SecondStartOfANewInstallationArchivesWeekly)
+{
+    addFirm("Zakład");
+    showMain();
+    EXPECT_EQ(store->Options->ArchTime, 7);
+    // Quitting saves the options, as the assistant does when the program ends.
+    store->Options->SaveToRegistry();
+    boxes.expect("Czy na pewno chcesz zamknąć program?", MsgAnswer::Yes, "Zamknięcie programu");
+    EXPECT_TRUE(main->close());
+    main.reset();
+    EXPECT_EQ(settings()->readInteger("ArchTime"), 7);
+    EXPECT_TRUE(QDir(folder.file("Archiwum")).isEmpty());
+    showMain();
+    EXPECT_EQ(QDir(folder.file("Archiwum")).entryList({"Auto_*_6100.zip"}, QDir::Files).size(), 1);
+}
+
 TEST_F(MainWindow, SecondWindowOfTheProgramIsRefused)
 {
     showMain();
