@@ -36,6 +36,9 @@ constexpr int imageHidden = 0;
 constexpr int imageVisible = 1;
 const QString notFoundText = QStringLiteral("Nie znaleziono rekordu w bazie zagrożeń !");
 const QString writeErrorText = QStringLiteral("Błąd zapisu do bazy!");
+const QString emptyCatalogueText =
+    QStringLiteral("Katalog zagrożeń wzorcowych jest pusty. Zagrożenia wzorcowe dodaje się w oknie "
+                   "„Zagrożenia wzorcowe” (menu Listy → Zagrożenia).");
 
 QPixmap markImage(bool visible)
 {
@@ -186,6 +189,11 @@ void TViewGlobalneZZ::buildUi()
     layout->addWidget(buildSearch());
     buildGrid();
     layout->addWidget(SgZagroz, 1);
+    LPustyKatalog = new QLabel(emptyCatalogueText, this);
+    LPustyKatalog->setObjectName(QStringLiteral("LPustyKatalog"));
+    LPustyKatalog->setWordWrap(true);
+    LPustyKatalog->hide();
+    layout->addWidget(LPustyKatalog);
     PEdit = buildEditPanel();
     layout->addWidget(PEdit);
 
@@ -381,6 +389,8 @@ void TViewGlobalneZZ::LoadList()
     const int n = catalogue.Table->RecordCount();
     SgZagroz->FSetRowCount(1 + std::max(1, n));
     enableRowCommands(n > 0);
+    // With nothing listed the filter may go: the rows below are read only when some are.
+    LPustyKatalog->setVisible(Mode == ModePick && n == 0 && rowsMatching(catalogue, QStringLiteral("Id_mop = -1")) == 0);
     SgZagroz->FSetRows(0, {QString(), QStringLiteral("Zagrożenie"), QStringLiteral("Szacowanie ryzyka wzorcowego"),
                            QStringLiteral("Sposób liczenia ryzyka globalnego")});
     for (int c = 2; c < 4; ++c)
@@ -703,10 +713,15 @@ void TViewGlobalneZZ::PickAndSave()
         return;
     }
     const int row = SgZagroz->row();
+    const int templateId = SgZagroz->FGetCell(0, row)->Tag;
+    // An empty list offers nothing to choose: nothing is written and nothing asked.
+    if (templateId <= 0) {
+        close();
+        return;
+    }
     if (ownerKnowsName(SgZagroz->FGetCell(1, row)->Text))
         return;
-    const int templateId = SgZagroz->FGetCell(0, row)->Tag;
-    if (PairZagr && templateId > 0) {
+    if (PairZagr) {
         if (!writeIntoPair(templateId)) {
             errorBox(writeErrorText, QStringLiteral("Błąd"), this);
             return;

@@ -9,6 +9,7 @@
 class ImageList;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -71,6 +72,8 @@ public:
     QPushButton* BHideAll;
     QPushButton* BAnuluj;
     QPushButton* BWybierz;
+    // Shown in the pick mode while no template exists at all: where templates are made.
+    QLabel* LPustyKatalog = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

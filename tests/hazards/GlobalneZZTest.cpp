@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,6 +204,7 @@ TEST_F(GlobalneZZTest, APickWritesACompanyHazardForThePair)
     auto* w = open(TViewGlobalneZZ::ModePick, &pair);
     EXPECT_EQ(w->BWybierz->text(), "Zapisz i wybierz");
     EXPECT_FALSE(w->PEdit->isVisible());
+    EXPECT_FALSE(w->LPustyKatalog->isVisible());
     select(w, "Żar");
     click(w->BWybierz);
     gui_testing::processEvents();
@@ -229,6 +231,29 @@ TEST_F(GlobalneZZTest, ANameTheOwnerHoldsIsRefused)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(rowsOf(Firm, "Id_gzagr > 0"), 0);
     w->close();
+}
+
+TEST_F(GlobalneZZTest, AnEmptyCatalogueSaysWhereTemplatesAreMadeAndItsPickWritesNothing)
+{
+    {
+        TZagrSession catalogue(0, -1, false);
+        catalogue.Table->First();
+        while (catalogue.Table->RecordCount() > 0)
+            catalogue.Table->Delete();
+    }
+    // The owner's list of hazards holds its one empty row.
+    owner.usedNames << QString();
+    TZagr pair;
+    pair.Id_pzp = 10;
+    pair.Id_mop = place;
+    auto* w = open(TViewGlobalneZZ::ModePick, &pair);
+    EXPECT_TRUE(w->LPustyKatalog->isVisible());
+    EXPECT_TRUE(w->LPustyKatalog->text().contains("Zagrożenia wzorcowe"));
+    BoxResponder boxes;
+    click(w->BWybierz);
+    gui_testing::processEvents();
+    EXPECT_TRUE(owner.codes(WM_USER + 2).isEmpty());
+    EXPECT_EQ(rowsOf(Firm, "Id_zagr > 0"), 0);
 }
 
 TEST_F(GlobalneZZTest, ANeutralPickRecordsOneGroupOverThePlaceAndItsSubPlaces)
