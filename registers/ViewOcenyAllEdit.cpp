@@ -4,9 +4,11 @@
 #include "platform/system/DateTime.h"
 #include "registers/ViewOcenyAll.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,13 +18,56 @@ namespace {
 // Day 0 of the tables; the picker shows it as unset.
 const QDate unsetDay(1899, 12, 30);
 
+// While unset the field shows "nie ustalono": a typed digit starts a date of today at the first
+// section instead of joining that text, and the calendar opens at today's month, not at day 0.
+class DayPicker : public QDateEdit {
+public:
+    explicit DayPicker(QWidget* parent) : QDateEdit(parent)
+    {
+        setCalendarPopup(true);
+        calendarWidget()->installEventFilter(this);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString typed = event->text();
+        const bool digit = typed.size() == 1 && typed.front().isDigit();
+        if (digit && date() <= unsetDay) {
+            setDate(QDate::currentDate());
+            setSelectedSection(sectionAt(0));
+        }
+        // A full section moves on by itself; the separator typed after it must not skip the next.
+        if (m_movedOn && typed.size() == 1 && !digit && typed.front().isPunct()) {
+            m_movedOn = false;
+            event->accept();
+            return;
+        }
+        const int section = currentSectionIndex();
+        QDateEdit::keyPressEvent(event);
+        m_movedOn = digit && currentSectionIndex() != section;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The popup turns its calendar to the field's date just before it shows.
+        if (event->type() == QEvent::Show && date() <= unsetDay) {
+            const QDate today = QDate::currentDate();
+            calendarWidget()->setCurrentPage(today.year(), today.month());
+        }
+        return QDateEdit::eventFilter(watched, event);
+    }
+
+private:
+    bool m_movedOn = false;
+};
+
 } // namespace
 
 QDateEdit* MakeDayPicker(QWidget* parent, const QString& name)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new DayPicker(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
     picker->setDisplayFormat(shortDateFormat());
     picker->setMinimumDate(unsetDay);
     picker->setSpecialValueText(QStringLiteral("nie ustalono"));
@@ -47,9 +92,7 @@ TView_OcenyAllEdit::TView_OcenyAllEdit(TView_OcenyAll* owner, TOcenyPlan_4* plan
     setObjectName(QStringLiteral("View_OcenyAllEdit"));
     buildUi();
     setWindowTitle(QStringLiteral("Edycja oceny ryzyka..."));
-    if (QMdiSubWindow* frame = subWindow())
-        frame->setWindowFlags(Qt::SubWindow | Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowCloseButtonHint);
+    useToolWindowBorder();
     resize(249, 194);
     placeOnMainWindow();
 }

@@ -9,10 +9,12 @@
 
 #include "platform/gui/MainWindowLink.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace gui_testing;
 
@@ -186,6 +188,34 @@ TEST_F(AssessmentDates, EditorKeepsUntouchedDatesAndCancelChangesNothing)
     click(editor->BSave);
     processEvents();
     EXPECT_EQ(cell(w, 2, 2), "nie ustalono"); // an unset day stays unset
+}
+
+TEST(UnsetDayPicker, TypingSetsTheDayAndTheCalendarOpensAtToday)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QWidget form;
+    QDateEdit* picker = MakeDayPicker(&form, "Data_2");
+    SetPickerDay(picker, 0);
+    showWindow(&form);
+    picker->setFocus();
+    for (const char* typed : {"15.06.2027", "15062027"}) {
+        SCOPED_TRACE(typed);
+        SetPickerDay(picker, 0);
+        ASSERT_EQ(picker->text(), "nie ustalono");
+        typeText(picker, typed);
+        EXPECT_EQ(PickerDay(picker), day(2027, 6, 15));
+    }
+
+    SetPickerDay(picker, 0);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
+    processEvents();
+    QCalendarWidget* calendar = picker->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+    calendar->window()->hide();
+    EXPECT_EQ(PickerDay(picker), 0.0);
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(AssessmentDates, ClosingAsksAndCancelKeepsTheRows)
