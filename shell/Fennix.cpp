@@ -4,20 +4,25 @@
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "shell/Asystent.h"
 #include "shell/Main.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +45,15 @@ QLabel* titleLabel(const QString& text, const QColor& colour, QWidget* parent)
     label->setFont(font);
     setColour(label, QPalette::WindowText, colour);
     return label;
+}
+
+// The free part of the screen holding the point, else of the first screen.
+QRect screenArea(const QPoint& point)
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 } // namespace
@@ -92,6 +106,26 @@ int fennixFrameAt(int tick)
     case 24: return 2;
     default: return -1;
     }
+}
+
+QPoint keptOnScreen(const QPoint& wanted, const QSize& size, const QRect& screen)
+{
+    if (screen.isEmpty())
+        return wanted;
+    const int x = std::max(screen.left(), std::min(wanted.x(), screen.right() + 1 - size.width()));
+    const int y = std::max(screen.top(), std::min(wanted.y(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+QPoint assistantPlace(const QPoint& stored, const QSize& size, const QRect& workArea, const QRect& screen)
+{
+    const TOptions defaults;
+    if (stored != QPoint(defaults.Asystent_X, defaults.Asystent_Y))
+        return keptOnScreen(stored, size, screen);
+    // Clear of the start panel's steps and of the work windows, which open at the left.
+    constexpr int margin = 8;
+    const QRect area = workArea.isEmpty() ? screen : workArea;
+    return keptOnScreen(QPoint(area.right() + 1 - size.width() - margin, area.top() + margin), size, screen);
 }
 
 TView_Fennix::TView_Fennix(QWidget* owner)
@@ -203,7 +237,8 @@ void TView_Fennix::showEvent(QShowEvent* event)
     HourglassCursor hourglass;
     if (const TOptions* options = RiskStore->Options) {
         setWindowOpacity(options->AsystentBlend ? qBound(0, options->AsystentBlendValue, 255) / 255.0 : 1.0);
-        move(options->Asystent_X, options->Asystent_Y);
+        move(assistantPlace(QPoint(options->Asystent_X, options->Asystent_Y), size(), mainWorkArea(),
+                            screenArea(geometry().center())));
     }
     runGuarded([this] { UpdateSteps(); });
 }
@@ -316,7 +351,8 @@ void TView_Fennix::mouseMoveEvent(QMouseEvent* event)
     if (!Dragging)
         return;
     const QPoint cursor = event->globalPosition().toPoint();
-    const QPoint wanted(cursor.x() - DragOffsetX, cursor.y() - DragOffsetY);
+    const QPoint wanted = keptOnScreen(QPoint(cursor.x() - DragOffsetX, cursor.y() - DragOffsetY), size(),
+                                       screenArea(cursor));
     move(wanted);
     // Where the window system refuses moves by the program, it moves the window itself.
     if (pos() != wanted && windowHandle() && windowHandle()->startSystemMove())

@@ -17,6 +17,12 @@ QPixmap fennixPicture(int frame);
 // The picture a tick of the animation shows (0 open, 1 shut, 2 wink), or -1 for no change.
 int fennixFrameAt(int tick);
 
+// Where the assistant opens: where it was left, kept whole on the screen; one never moved from the
+// options' default place opens at the top of the right edge of the main window's work area.
+QPoint assistantPlace(const QPoint& stored, const QSize& size, const QRect& workArea, const QRect& screen);
+// The nearest place to the wanted one that keeps a window of that size whole on the screen.
+QPoint keptOnScreen(const QPoint& wanted, const QSize& size, const QRect& screen);
+
 // The assistant: a small frameless window on top that proposes the next step for the chosen
 // company, lists the others and starts the one clicked.
 class TView_Fennix : public QWidget {

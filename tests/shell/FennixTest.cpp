@@ -1,10 +1,14 @@
 #include "components/DrawGridEx.h"
+#include "platform/gui/MainWindowLink.h"
 #include "shell/Asystent.h"
 #include "shell/Fennix.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMouseEvent>
+#include <QScreen>
 
 using namespace gui_testing;
 
@@ -76,6 +80,51 @@ TEST_F(AssistantWindow, ACompanyStepWithoutACompanyIsRefused)
     EXPECT_EQ(main->MdiArea->subWindowList().size(), 0);
     for (const QString& set : {store->DataDir, store->ClipBoardDir})
         EXPECT_TRUE(QDir(set).entryList({"*_-1.*"}, QDir::Files).isEmpty()) << set.toStdString();
+    assistant->close();
+    processEvents();
+}
+
+TEST(AssistantPlace, OpensBesideTheWorkAndStaysWholeOnTheScreen)
+{
+    const QSize size(317, 187);
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect work(0, 80, 1600, 900);
+    const struct {
+        const char* name;
+        QPoint stored;
+        QPoint place;
+    } cases[] = {
+        {"never moved: the work area's right edge", {100, 100}, {1600 - 317 - 8, 88}},
+        {"left where it was", {400, 300}, {400, 300}},
+        {"beyond the right and bottom edges", {1500, 950}, {1600 - 317, 1000 - 187}},
+        {"above and left of the screen", {-200, -50}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(assistantPlace(c.stored, size, work, screen), c.place);
+    }
+    EXPECT_EQ(keptOnScreen({2000, -10}, size, screen), QPoint(1600 - 317, 0));
+}
+
+TEST_F(AssistantWindow, OpensAtTheRightOfTheStartPanelAndIsNotDraggedOffTheScreen)
+{
+    showMain();
+    // Inside the screen, so that the work area's edge is the screen's too.
+    main->resize(760, 560);
+    processEvents();
+    auto* assistant = new TView_Fennix(main.get());
+    showWindow(assistant);
+    const QRect work = mainWorkArea();
+    EXPECT_EQ(assistant->frameGeometry().right(), work.right() - 8);
+    EXPECT_EQ(assistant->y(), work.top() + 8);
+    const QRect screen = assistant->screen()->availableGeometry();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), assistant->mapToGlobal(QPointF(10, 10)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(assistant, &press);
+    const QPointF far = QPointF(screen.right() + 500, screen.bottom() + 500);
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), far, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(assistant, &move);
+    EXPECT_TRUE(screen.contains(assistant->frameGeometry())) << assistant->x() << "," << assistant->y();
     assistant->close();
     processEvents();
 }
