@@ -238,7 +238,7 @@ void TViewEdycjaZagr::buildUi()
     PageControl->addTab(buildRiskScoreTab(), "Szacowanie ryzyka (Risk Score)");
     PageControl->addTab(buildMethodTab(), "Metoda liczenia ryzyka globalnego");
     PageControl->addTab(buildPNTab(), "Szacowanie ryzyka (PN-N-18002)");
-    PageControl->addTab(buildIndicatorTab(), "Wkaźniki NDS / NDN");
+    PageControl->addTab(buildIndicatorTab(), "Wskaźniki NDS / NDN");
     PageControl->addTab(buildDocumentTab("DrawOpis", "CB_OpisList_1", "Dodaj opis", "BitBtn1", "Usuń opis", "BitBtn2",
                                          &Panel_Opis),
                         "Opis zagrożenia");

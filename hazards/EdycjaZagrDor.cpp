@@ -259,11 +259,11 @@ void TViewEdycjaZagr::remindDzkor() const
         return;
     switch (CheckDzkor()) {
     case 1:
-        informationBox("Należy zaplanować działania korygujące.", "Dududu jest nieakceptowanlne...",
+        informationBox("Należy zaplanować działania korygujące.", "Ryzyko jest nieakceptowalne...",
                        const_cast<TViewEdycjaZagr*>(this));
         break;
     case 2:
-        informationBox("Należy zweryfikować działania korygujące.", "Dududu jest akceptowalne...",
+        informationBox("Należy zweryfikować działania korygujące.", "Ryzyko jest akceptowalne...",
                        const_cast<TViewEdycjaZagr*>(this));
         break;
     default:

@@ -714,11 +714,11 @@ bool TViewEdycjaZagr::CheckWskazniki()
         return true;
     QString text;
     if (missing1 && missing2)
-        text = "Należy wybrać 'wskaźnik 1' i 'wskaźnik 2' na zakładce 'Wkaźniki NDS / NDN'.";
+        text = "Należy wybrać 'wskaźnik 1' i 'wskaźnik 2' na zakładce 'Wskaźniki NDS / NDN'.";
     else if (missing1)
-        text = "Należy wybrać 'wskaźnik 1' na zakładce 'Wkaźniki NDS / NDN'.";
+        text = "Należy wybrać 'wskaźnik 1' na zakładce 'Wskaźniki NDS / NDN'.";
     else
-        text = "Należy wybrać 'wskaźnik 2' na zakładce 'Wkaźniki NDS / NDN'.";
+        text = "Należy wybrać 'wskaźnik 2' na zakładce 'Wskaźniki NDS / NDN'.";
     {
         const QSignalBlocker block(PageControl);
         PageControl->setCurrentIndex(TabWskazniki);

@@ -475,10 +475,10 @@ void TViewSzacowanieProfil::writePairTitles()
 {
     const bool pn = DrawZagr->ColCount() == 4;
     if (pn)
-        DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Dududu"), QStringLiteral("Szacowanie"),
-                               QStringLiteral("Dopuszczlność")});
+        DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ryzyko"), QStringLiteral("Szacowanie"),
+                               QStringLiteral("Dopuszczalność")});
     else
-        DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ekspozycja"), QStringLiteral("Dududu")});
+        DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ekspozycja"), QStringLiteral("Ryzyko")});
     for (int c = 1; c < DrawZagr->ColCount(); ++c)
         DrawZagr->FGetCell(c, 0)->FSetAlignment(pn ? taCenter : taRightJustify);
 }

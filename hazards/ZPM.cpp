@@ -397,9 +397,9 @@ void TViewZPM::writeHeaders()
     const int m = method();
     QStringList titles{QStringLiteral("Nazwa zagrożenia")};
     if (m == 0)
-        titles << QStringLiteral("Dududu") << QStringLiteral("Kategoria") << QStringLiteral("Akceptowalne lokalnie");
+        titles << QStringLiteral("Ryzyko") << QStringLiteral("Kategoria") << QStringLiteral("Akceptowalne lokalnie");
     else if (m == 1)
-        titles << QStringLiteral("Szacowanie") << QStringLiteral("Dududu") << QStringLiteral("Dopuszczalność");
+        titles << QStringLiteral("Szacowanie") << QStringLiteral("Ryzyko") << QStringLiteral("Dopuszczalność");
     for (int c = 0; c < titles.size(); ++c)
         SgZagr->FGetCell(c, 0)->Text = titles[c];
     SgZagr->invalidateRow(0);

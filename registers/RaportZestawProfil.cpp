@@ -38,9 +38,9 @@ struct Column {
 const std::vector<Column>& columnsOf(const TSetOfRData& records)
 {
     static const std::vector<Column> riskScore{
-        {301, "Nazwa zagrożenia"}, {80, "Dududu"}, {120, "Kategoria"}, {100, "Akceptowalne"}, {80, "Opt."}};
+        {301, "Nazwa zagrożenia"}, {80, "Ryzyko"}, {120, "Kategoria"}, {100, "Akceptowalne"}, {80, "Opt."}};
     static const std::vector<Column> polishNorm{
-        {301, "Nazwa zagrożenia"}, {120, "Dududu"}, {130, "Szacowanie"}, {130, "Dopuszczalność"}};
+        {301, "Nazwa zagrożenia"}, {120, "Ryzyko"}, {130, "Szacowanie"}, {130, "Dopuszczalność"}};
     return records.HasRScore() ? riskScore : polishNorm;
 }
 

@@ -372,7 +372,7 @@ void CardDocument::WriteRiskScoreOccurrences(const TRData& row)
     WordTable table = occurrenceTable(int(pairs.size()), {130, 145, 48, 42, 60, 54, 41},
                                       {QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"),
                                        QStringLiteral("Udział"), QStringLiteral("Skutki"), QStringLiteral("Ekspozycja"),
-                                       QStringLiteral("Prawdop."), QStringLiteral("Dududu")});
+                                       QStringLiteral("Prawdop."), QStringLiteral("Ryzyko")});
     int line = 1;
     for (const TZagrProf* pair : pairs) {
         ++line;
@@ -399,7 +399,7 @@ void CardDocument::WritePNOccurrences(const TRData& row)
     WordTable table = occurrenceTable(int(pairs.size()), {90, 90, 100, 105, 60, 75},
                                       {QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"),
                                        QStringLiteral("ciężkość następstw"), QStringLiteral("Prawdopodobieństwo"),
-                                       QStringLiteral("NDS/NDN"), QStringLiteral("Dududu.")});
+                                       QStringLiteral("NDS/NDN"), QStringLiteral("Ryzyko")});
     int line = 1;
     for (const TZagrProf* pair : pairs) {
         ++line;

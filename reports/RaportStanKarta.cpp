@@ -678,7 +678,7 @@ void CardReport::FillPNDetail(const TRDataPLNorma& row)
         }
         return;
     }
-    QRL1->Caption = QStringLiteral("Cieżkość następstw:");
+    QRL1->Caption = QStringLiteral("Ciężkość następstw:");
     QRL2->Caption = QStringLiteral("Prawdopodobieństwo następstw:");
     QRL5->Caption.clear();
     QRL6->Caption.clear();

@@ -100,7 +100,7 @@ void TRaportSzczeg::buildOwnBands()
     DetailPzp1 = buildPairList(ChildPzp1,
                                {QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"), QStringLiteral("Udział"),
                                 QStringLiteral("Skutki"), QStringLiteral("Ekspozycja"), QStringLiteral("Prawdop."),
-                                QStringLiteral("Dududu")},
+                                QStringLiteral("Ryzyko")},
                                {170, 180, 60, 55, 75, 70, 70}, PairFrames1, values, QRMPzp1, QRMMop1);
     QRLEksp1 = values[0];
     QRLs1 = values[1];
@@ -113,7 +113,7 @@ void TRaportSzczeg::buildOwnBands()
     DetailPzp3 = buildPairList(ChildPzp3,
                                {QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"),
                                 QStringLiteral("Ciężkość następstw"), QStringLiteral("Prawdopodo- bieństwo"),
-                                QStringLiteral("NDS/NDN"), QStringLiteral("Dududu")},
+                                QStringLiteral("NDS/NDN"), QStringLiteral("Ryzyko")},
                                {150, 150, 110, 110, 80, 80}, PairFrames3, values, QRMPzp3, QRMMop3);
     QRMNastep = values[0];
     QRMPrawdop = values[1];

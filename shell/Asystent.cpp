@@ -32,7 +32,7 @@ const StepDefinition steps[TAsystent_Tab::StepCount] = {
     {"Rejestr niezgodności i działań korygujących", "Dzkor_%1.DB", "Rejestr"},
     {"Lista zagrożeń wzorcowych", "", "ZZZagroeniawzorcowe1"},
     {"Lista prac i zadania pracowników", "", "Praceizadaniapracownik1"},
-    {"Lista kategorii działań ograniczajacych ryzyko", "", "Kategoriedziaaograniczajacychryzyko1"},
+    {"Lista kategorii działań ograniczających ryzyko", "", "Kategoriedziaaograniczajacychryzyko1"},
     {"Lista działań ograniczających ryzyko", "", "DORDziaaniaograniczajceryzyko1"},
     {"Lista wykonanych oceny ryzyka", "", "Wykonaneocenyryzyka1"},
     {"Zagrożenia w profilach", "", "Zagroeniawprofilach1"},

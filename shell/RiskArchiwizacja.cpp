@@ -155,7 +155,7 @@ void TView_RiskArchiwizacja::buildUi()
 {
     setWindowTitle("Odtworzenie danych");
     setMinimumSize(449, 380);
-    auto* help = new QLabel("Zaznacz na liście archiwum i kliknij przycisk \"Przywróć\" aby przywrócić zarchwizowane "
+    auto* help = new QLabel("Zaznacz na liście archiwum i kliknij przycisk \"Przywróć\" aby przywrócić zarchiwizowane "
                             "dane. Aby aktualne dane w programie nie zostały usunięte, należy zaznaczyć opcję "
                             "\"Zachowaj bieżące dane\".",
                             this);

@@ -22,7 +22,7 @@ const QStringList& TaskStatusTexts()
 
 const QStringList& TaskPeriodTexts()
 {
-    static const QStringList texts{"1 dzień", "tydzień", "miesiąc", "kwartał", "pól roku", "rok",
+    static const QStringList texts{"1 dzień", "tydzień", "miesiąc", "kwartał", "pół roku", "rok",
                                    "2 lata",  "3 lata",  "4 lata",  "5 lat",   "6 lat",    "10 lat"};
     return texts;
 }

@@ -75,6 +75,9 @@ QLineEdit* captionEdit(QWidget* parent, const char* name, const QString& text)
     edit->setObjectName(name);
     QPalette grey = edit->palette();
     grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    // The style's grey text of a disabled field would vanish on this grey while the wizard waits
+    // for a window it opened.
+    grey.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
     edit->setPalette(grey);
     return edit;
 }
@@ -170,7 +173,7 @@ QWidget* TViewPracownik::buildAuthorsPage()
     M_Opracowali = memo(group, "M_Opracowali");
     M_Opracowali->setEnabled(false);
     inner->addWidget(RBOpracowal);
-    inner->addWidget(new QLabel("Imie i nazwisko osoby opracowującej kartę:", group));
+    inner->addWidget(new QLabel("Imię i nazwisko osoby opracowującej kartę:", group));
     inner->addWidget(E_Opracowal);
     inner->addWidget(RBZespol);
     inner->addWidget(new QLabel("Lista osób, które opracowywały kartę:", group));
@@ -266,7 +269,7 @@ QWidget* TViewPracownik::buildTitlePage()
         grid->addWidget(caption, row++, 0, 1, 2);
         grid->addWidget(value, row++, 0, 1, 2);
     }
-    grid->addWidget(new QLabel("Ocene ryzyka przeprowadzono w dniach", page), row++, 0, 1, 2);
+    grid->addWidget(new QLabel("Ocenę ryzyka przeprowadzono w dniach", page), row++, 0, 1, 2);
     DateOd = datePicker(page, "DateOd");
     DateDo = datePicker(page, "DateDo");
     auto* period = new QHBoxLayout;

@@ -437,10 +437,10 @@ RoadTask pnEstimate(RoadDriver& road)
     QWidget* editor = nullptr;
     co_await openHazard(road, noise, &pairs, &editor);
     auto* tabs = road.named<QTabWidget>(editor, "PageControl");
-    co_await road.clickTab(tabs, "Wkaźniki NDS / NDN");
+    co_await road.clickTab(tabs, "Wskaźniki NDS / NDN");
     co_await road.click(editor, "CBWsk1");
     co_await road.clickTab(tabs, "Szacowanie ryzyka (PN-N-18002)");
-    co_await road.answer("Należy wybrać 'wskaźnik 1' na zakładce 'Wkaźniki NDS / NDN'.", "OK");
+    co_await road.answer("Należy wybrać 'wskaźnik 1' na zakładce 'Wskaźniki NDS / NDN'.", "OK");
     co_await addLimitValue(road, editor);
     co_await road.choose(road.named<QComboBox>(editor, "ListWsk1"), noiseLimit);
     co_await road.type(road.named(editor, "EMaxDop1"), "0");
@@ -452,7 +452,7 @@ RoadTask pnEstimate(RoadDriver& road)
     co_await road.type(measured, "89");
     co_await road.until("category średnie above the limit", [category] { return category->text() == "średnie"; });
     road.shot("pn-limit-zero");
-    co_await road.clickTab(tabs, "Wkaźniki NDS / NDN");
+    co_await road.clickTab(tabs, "Wskaźniki NDS / NDN");
     co_await road.type(road.named(editor, "EMaxDop1"), "85");
     co_await road.clickTab(tabs, "Szacowanie ryzyka (PN-N-18002)");
     road.check(road.named<QLineEdit>(editor, "EMax_Dop_A")->text() == "85,0", "the limit 85,0 on the variant, not " +

@@ -28,8 +28,8 @@ namespace {
 
 enum Tab { TabCharakter = 0, TabRiskScore = 2, TabPN = 4, TabWskazniki = 5 };
 
-const QString missing1 = "Należy wybrać 'wskaźnik 1' na zakładce 'Wkaźniki NDS / NDN'.";
-const QString missingBoth = "Należy wybrać 'wskaźnik 1' i 'wskaźnik 2' na zakładce 'Wkaźniki NDS / NDN'.";
+const QString missing1 = "Należy wybrać 'wskaźnik 1' na zakładce 'Wskaźniki NDS / NDN'.";
+const QString missingBoth = "Należy wybrać 'wskaźnik 1' i 'wskaźnik 2' na zakładce 'Wskaźniki NDS / NDN'.";
 
 class EdycjaZagrPNTest : public EditorFixture {
 protected:

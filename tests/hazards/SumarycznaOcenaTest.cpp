@@ -151,7 +151,7 @@ TEST_F(SummaryWindow, RiskScoreGridsAndTheThreshold)
     open();
     EXPECT_EQ(w->LProfil->text(), "Spawacz");
     ASSERT_EQ(w->DrawZagr->RowCount(), 4);
-    EXPECT_EQ(upper(1, 0), "Dududu");
+    EXPECT_EQ(upper(1, 0), "Ryzyko");
     struct Row {
         QStringList texts;
         bool plan;

@@ -118,7 +118,7 @@ TEST_F(SzacowanieProfilTest, ListsTheProfilesWorksWithHazardsAndThePairsRisk)
     EXPECT_EQ(w->DrawPzp->FGetCols(0).mid(1), (QStringList{"Spawanie", "Toczenie"}));   // no grinding
     chooseWork(w, "Spawanie");
     choosePlace(w, hall);
-    EXPECT_EQ(w->DrawZagr->FGetRows(0), (QStringList{"Nazwa zagrożenia", "Ekspozycja", "Dududu"}));
+    EXPECT_EQ(w->DrawZagr->FGetRows(0), (QStringList{"Nazwa zagrożenia", "Ekspozycja", "Ryzyko"}));
     EXPECT_EQ(names(w), (QStringList{"Hałas", "Pył"}));
     // The hall, where welding has hazards, against the store, where it has none.
     const QModelIndex withHazards = placeIndex(w->MopModel, hall);

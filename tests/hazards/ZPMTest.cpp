@@ -202,9 +202,9 @@ TEST_F(ZPMTest, ColumnTextsFollowTheMethod)
     };
     addHazard({.gzagr = zar, .pzp = spawanie, .mop = hall});
     const Case cases[] = {
-        {0, {"Nazwa zagrożenia", "Dududu", "Kategoria", "Akceptowalne lokalnie"},
+        {0, {"Nazwa zagrożenia", "Ryzyko", "Kategoria", "Akceptowalne lokalnie"},
          {"Pył", "270,00", "wysokie", "nie"}, {"Żar", "??", "??", "tak"}},
-        {1, {"Nazwa zagrożenia", "Szacowanie", "Dududu", "Dopuszczalność"},
+        {1, {"Nazwa zagrożenia", "Szacowanie", "Ryzyko", "Dopuszczalność"},
          {"Pył", "wg ciężkości następstw"}, {"Żar", "wg ciężkości następstw"}},
     };
     for (const Case& c : cases) {

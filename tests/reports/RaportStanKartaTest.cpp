@@ -172,7 +172,7 @@ TEST_F(StanCard, PNMatrixAndMeasurementTexts)
     addPN(7, 2, "Pył spawalniczy", true).Reduce1 = true;
     auto form = card();
     const QStringList texts = allTexts(*form->QuickRep1);
-    EXPECT_TRUE(texts.contains("Cieżkość następstw:"));
+    EXPECT_TRUE(texts.contains("Ciężkość następstw:"));
     EXPECT_TRUE(texts.contains("Dopuszczalne"));
     EXPECT_TRUE(texts.contains("Wyczerpano wszystkie dostępne środki techniczne"));
     EXPECT_EQ(form->QR_PN_DopMax->Lines, QStringList{"5,0 mg/m^3"});

@@ -59,7 +59,7 @@ TEST_F(PodgladProfiliTest, EachProfileShowsTheRiskOfItsOwnPair)
     // Without a work (the neutral activity) every profile at the place; the second pair's
     // extra factor doubles its risk.
     auto* w = open(-5, place, halas);
-    EXPECT_EQ(w->GProfile->FGetRows(0), (QStringList{"Profile", "Udz. Mop", "Udz. Pzp", "Dududu", "Kategoria",
+    EXPECT_EQ(w->GProfile->FGetRows(0), (QStringList{"Profile", "Udz. Mop", "Udz. Pzp", "Ryzyko", "Kategoria",
                                                      "Akceptowalne lokalnie", "Wydruk", "Modyfikacja"}));
     EXPECT_EQ(w->GProfile->FGetRows(1).mid(0, 6), (QStringList{"Spawacz", "25,00 %", "50,00 %", "45,0", "małe", "tak"}));
     EXPECT_EQ(w->GProfile->FGetRows(2).mid(0, 6), (QStringList{"Tokarz", "100,00 %", "100,00 %", "90,0", "średnie", "nie"}));

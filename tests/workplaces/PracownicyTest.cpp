@@ -27,6 +27,8 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace gui_testing;
@@ -346,6 +348,31 @@ TEST_F(EmployeeWindow, RegisterEntriesChosenAddedAndWritten)
     click(w->BDodajRejestr);
     boxes.expect("Błąd zapisu do bazy!", MsgAnswer::Ok, "Błąd");
     sendMessage(w, WM_USER + 15, 20, &entry);
+    w->close();
+}
+
+TEST_F(EmployeeWindow, TheTitleCaptionsStayReadableWhileTheWizardIsDisabled)
+{
+    store->Options->QRTytulStan = true;
+    TViewPracownik* w = openCard();
+    // The relative luminance contrast of text and background; 4.5 is the usual least for text.
+    const auto contrast = [](const QColor& a, const QColor& b) {
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    w->setEnabled(false);
+    for (QLineEdit* caption : {w->LWydzial, w->LHala, w->LMaszyna}) {
+        SCOPED_TRACE(caption->objectName().toStdString());
+        const QPalette& palette = caption->palette();
+        EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Disabled, QPalette::Base)),
+                  4.5);
+    }
+    w->setEnabled(true);
     w->close();
 }
 
