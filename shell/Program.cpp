@@ -3,7 +3,9 @@
 #include "companies/ImExBase.h"
 #include "data/DataSetSwap.h"
 #include "data/RiskStore.h"
+#include "data/StarterData.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MessageBoxes.h"
 #include "platform/system/Paths.h"
 #include "shell/Main.h"
 
@@ -11,15 +13,45 @@
 
 #include <memory>
 
+namespace {
+
+// The table layer's file locks are not to be trusted on a network share: such a folder is refused.
+bool programFolderIsLocal(const QString& folder)
+{
+    const QString network = networkFileSystem(folder);
+    if (network.isEmpty())
+        return true;
+    messageBox("Folder programu " + folder + " leży w udziale sieciowym (" + network
+                   + ").\nProgram nie pracuje na danych w udziale sieciowym, bo blokady plików bazy danych nie są tam "
+                     "pewne. Wskaż folder na dysku lokalnym w zmiennej środowiska RISK_HOME.",
+               "Błąd", MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+// A fresh program folder gets the shipped catalogues and the example company.
+void seedFreshFolder(const TRiskStore& store)
+{
+    QString reason;
+    if (!StarterData::Seed(store.ProgramDir, store.DataDir, shippedFolder(), &reason))
+        messageBox("Nie udało się zapisać danych startowych w folderze programu.\n" + reason, "Informacja",
+                   MsgButtons::Ok, MsgIcon::Warning);
+}
+
+} // namespace
+
 int runDududu(RiskApplication& application)
 {
     setApplicationTitle("Rovir iravid ozuzudaver");
     QApplication::setApplicationName("Dududu");
     int result = 0;
     runGuarded([&] {
-        TRiskStore store(programFolder());
+        const QString folder = programFolder();
+        if (!programFolderIsLocal(folder))
+            return;
+        TRiskStore store(folder);
         if (!store.TakeSingleInstanceLock())
             return;
+        seedFreshFolder(store);
         // A data-set swap that a crash cut short is finished or undone before anything reads the data.
         DataSetSwap::recover(store.DataDir);
         DataSetSwap::recover(store.ClipBoardDir);

@@ -9,11 +9,59 @@
 #include <QStandardPaths>
 
 #include <sys/stat.h>
+#include <sys/vfs.h>
+
+QString shippedFolderBeside(const QString& exeFolder)
+{
+    const QString installed = QDir::cleanPath(exeFolder + "/" + RISK_SHARE_FROM_BIN);
+    return QFileInfo(installed).isDir() ? installed : exeFolder;
+}
+
+QString shippedFolderFromBin()
+{
+    return QStringLiteral(RISK_SHARE_FROM_BIN);
+}
+
+QString shippedFolder()
+{
+    return QCoreApplication::instance() ? shippedFolderBeside(QCoreApplication::applicationDirPath()) : QString();
+}
+
+bool runsInstalled()
+{
+    return QCoreApplication::instance() && shippedFolder() != QCoreApplication::applicationDirPath();
+}
+
+QString networkFileSystemOfType(long type)
+{
+    // The magic numbers of linux/magic.h and the CIFS and SMB clients.
+    switch (static_cast<unsigned long>(type) & 0xFFFFFFFFUL) {
+    case 0x6969UL:
+        return QStringLiteral("NFS");
+    case 0xFF534D42UL:
+        return QStringLiteral("CIFS");
+    case 0x517BUL:
+    case 0xFE534D42UL:
+        return QStringLiteral("SMB");
+    default:
+        return {};
+    }
+}
+
+QString networkFileSystem(const QString& path)
+{
+    struct statfs info {};
+    if (::statfs(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return networkFileSystemOfType(long(info.f_type));
+}
 
 QString programFolder()
 {
     const QString fromEnvironment = qEnvironmentVariable("RISK_HOME");
     QString folder = fromEnvironment;
+    if (folder.isEmpty() && runsInstalled())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Dududu";
     if (folder.isEmpty() && QCoreApplication::instance()) {
         const QString exeFolder = QCoreApplication::applicationDirPath();
         if (QFileInfo(exeFolder).isWritable())

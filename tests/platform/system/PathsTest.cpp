@@ -34,6 +34,34 @@ TEST(Paths, ProgramFolderWithoutRiskHomeIsTheWritableExecutableFolder)
     EXPECT_EQ(folder, QDir::cleanPath(QCoreApplication::applicationDirPath()));
 }
 
+TEST(Paths, ShippedFilesLieUnderShareWhenInstalledElseBesideTheProgram)
+{
+    EXPECT_EQ(shippedFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_FALSE(runsInstalled());
+    testing_support::TempProgramFolder prefix;
+    const QString bin = prefix.file("bin");
+    QDir().mkpath(bin);
+    EXPECT_EQ(shippedFolderBeside(bin), bin);
+    const QString share = QDir::cleanPath(bin + "/" + shippedFolderFromBin());
+    ASSERT_TRUE(share.startsWith(prefix.file("share/")));
+    QDir().mkpath(share);
+    EXPECT_EQ(shippedFolderBeside(bin), share);
+}
+
+TEST(Paths, NetworkFileSystemsAreNamedByTheirType)
+{
+    struct Case {
+        long type;
+        const char* name;
+    };
+    for (const Case& c : {Case{0x6969, "NFS"}, Case{long(0xFF534D42L), "CIFS"}, Case{long(0xFE534D42L), "SMB"},
+                          Case{0x517B, "SMB"}, Case{0xEF53, ""}, Case{0x01021994, ""}, Case{0x9123683E, ""}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(networkFileSystemOfType(c.type), QString(c.name));
+    }
+    EXPECT_EQ(networkFileSystem(QDir::tempPath()), QString());
+}
+
 TEST(Paths, FileLookupIgnoresLetterCase)
 {
     testing_support::TempProgramFolder folder;

@@ -1,0 +1,263 @@
+#include "data/DorSession.h"
+#include "data/DzkorSession.h"
+#include "data/FirmSession.h"
+#include "data/KatZagrSession.h"
+#include "data/NazwaOpis.h"
+#include "data/Nds.h"
+#include "data/Options.h"
+#include "data/ProfSession.h"
+#include "data/RiskStore.h"
+#include "data/StarterData.h"
+#include "data/Zagr.h"
+#include "data/ZagrOpisSession.h"
+#include "data/ZagrSession.h"
+#include "hazards/ProfileAggregation.h"
+#include "platform/db/Table.h"
+#include "platform/report/QRPrinter.h"
+#include "platform/report/QuickRep.h"
+#include "platform/report/ReportPage.h"
+#include "platform/system/Paths.h"
+#include "reports/RaportStanKarta.h"
+#include "reports/RaportSzczegKarta.h"
+#include "reports/ReportRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString shipped = QStringLiteral(RISK_SHIPPED_FOLDER);
+
+QStringList pageTexts(const ReportPage& page)
+{
+    QStringList texts;
+    for (const PagePrimitive& primitive : page.primitives) {
+        if (const auto* text = std::get_if<TextPrimitive>(&primitive))
+            texts.append(text->text);
+    }
+    return texts;
+}
+
+int rowsWhere(TTable& table, const std::function<bool(TTable&)>& keep)
+{
+    int rows = 0;
+    for (table.First(); !table.Eof(); table.Next())
+        rows += keep(table) ? 1 : 0;
+    return rows;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// A fresh program folder seeded as the first start of the program seeds it.
+class StarterFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = programFolder();
+        QString error;
+        ASSERT_TRUE(StarterData::Seed(program, program + "/data_61", shipped, &error)) << error.toStdString();
+        store = std::make_unique<TRiskStore>(program);
+        store->NdsList->LoadFromFile();
+    }
+
+    int hazardId(const QString& name)
+    {
+        TZagrSession catalogue(0, -1, true);
+        TTable& t = *catalogue.Table;
+        for (t.First(); !t.Eof(); t.Next()) {
+            if (t.FieldByName("Nazwa")->AsString() == name)
+                return t.FieldByName("Id_zagr")->AsInteger();
+        }
+        return -1;
+    }
+
+    int profileId(const QString& name)
+    {
+        TProfSession profiles(1, true);
+        TTable& t = *profiles.Table;
+        for (t.First(); !t.Eof(); t.Next()) {
+            if (t.FieldByName("Nazwa")->AsString() == name)
+                return t.FieldByName("Id_profil")->AsInteger();
+        }
+        return -1;
+    }
+
+    QString program;
+    std::unique_ptr<TRiskStore> store;
+};
+
+} // namespace
+
+TEST_F(StarterFolder, HoldsTheCataloguesAndTheExampleCompany)
+{
+    TFirmSession firms(true);
+    ASSERT_TRUE(firms.Opened);
+    ASSERT_EQ(firms.Table->RecordCount(), 1);
+    firms.Table->First();
+    EXPECT_EQ(firms.Table->FieldByName("Nazwa")->AsString(), "Przedsiębiorstwo przykładowe");
+    EXPECT_EQ(firms.Table->FieldByName("Wersja")->AsInteger(), store->ProgramNumber);
+    EXPECT_TRUE(firms.Table->FieldByName("Haslo")->AsString().isEmpty()) << "the first login needs no password";
+
+    TZagrSession catalogue(0, -1, true);
+    const int templates = rowsWhere(*catalogue.Table, [](TTable& t) {
+        return t.FieldByName("Id_mop")->AsInteger() == -1 && t.FieldByName("Id_parent")->AsInteger() == 0;
+    });
+    EXPECT_GE(templates, 40);
+    TDorSession actions(0, true);
+    EXPECT_GE(actions.Table->RecordCount(), 40);
+    EXPECT_EQ(rowsWhere(*actions.Table, [](TTable& t) { return t.FieldByName("Id_katDor")->AsInteger() <= 0; }), 0)
+        << "every action has its category";
+    TKatZagrSession categories(true);
+    std::unique_ptr<TSetOfKatZagr> all(categories.GetAllData());
+    ASSERT_TRUE(all);
+    EXPECT_GE(all->Count, 10);
+
+    // Every template has its description document, and the document is in Links.
+    TZagrOpisSession documents(true);
+    std::unique_ptr<TZagrOpis_Tab> files(documents.GetAllData());
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->Count, templates);
+    for (int i = 0; i < files->Count; ++i)
+        EXPECT_TRUE(QFileInfo(program + "/Links/" + files->Get(i)->FileName).size() > 0) << files->Get(i)->FileName.toStdString();
+    TZagr noise;
+    noise.Id_zagr = hazardId("Hałas");
+    ASSERT_TRUE(catalogue.GetZagr(noise, true, false, true));
+    ASSERT_TRUE(noise.Opisy && noise.Opisy->Count == 1);
+    EXPECT_GE(noise.LiczbaDor, 2);
+    ASSERT_TRUE(noise.DanePN && noise.DanePN->Wsk1) << "the limit value is in NDS.txt";
+    EXPECT_EQ(noise.DanePN->Wsk1->Nazwa.value_or(""), "NDN40");
+    EXPECT_EQ(noise.DanePN->NDS_Max1PN, 85.0);
+    EXPECT_EQ(noise.DaneRS->Skutki_ludz, 7);
+}
+
+TEST_F(StarterFolder, LimitValuesOfTheBuiltInTableAreListed)
+{
+    QStringList kinds;
+    for (int i = 0; i < store->NdsList->Count; ++i)
+        kinds.append(store->NdsList->Get(i)->Nazwa.value_or("") + " " + store->NdsList->Get(i)->Jednostka.value_or(""));
+    for (const char* kind : {"NDS mg/m^3", "NDSCh mg/m^3", "NDSP mg/m^3", "NDN40 db", "NDNmax db", "WBGT °C"})
+        EXPECT_TRUE(kinds.contains(QString::fromUtf8(kind))) << kind;
+}
+
+TEST_F(StarterFolder, TheExampleHasAnUnacceptableRiskWithItsCorrectiveAction)
+{
+    TZagrSession hazards(1, -1, true);
+    ASSERT_TRUE(hazards.Opened);
+    EXPECT_GE(hazards.Table->RecordCount(), 15);
+    TZagr dust;
+    hazards.Table->First();
+    bool found = false;
+    for (; !hazards.Table->Eof() && !found; hazards.Table->Next()) {
+        if (hazards.Table->FieldByName("Id_gzagr")->AsInteger() == hazardId("Pyły spawalnicze")) {
+            dust.Id_zagr = hazards.Table->FieldByName("Id_zagr")->AsInteger();
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(hazards.GetZagr(dust, true, true, true));
+    EXPECT_FALSE(dust.DaneRS->Akceptowalne);
+    ASSERT_EQ(dust.DzialaniaKor.Count, 1);
+    EXPECT_EQ(dust.DzialaniaKor.Items[0].Doruza1, dust.DaneRS->WartoscRyzyka);
+    EXPECT_FALSE(dust.DzialaniaKor.Items[0].Osoba1.isEmpty()) << "the person responsible is an employee";
+}
+
+// The workstation and the detailed card of the example's profile, by both methods.
+TEST_F(StarterFolder, TheExampleCardsPrint)
+{
+    const int profile = profileId("Tokarz-spawacz");
+    ASSERT_GT(profile, 0);
+    struct Case {
+        int method;
+        bool detailed;
+        const char* file;
+    };
+    for (const Case& c : {Case{0, false, "przyklad_karta_stanowiskowa_rs"}, Case{1, false, "przyklad_karta_stanowiskowa_pn"},
+                          Case{0, true, "przyklad_karta_szczegolowa_rs"}}) {
+        SCOPED_TRACE(c.file);
+        store->Options->SetMethod(c.method);
+        store->Options->Date_Kind = 0;   // no print-date question
+        ProfileAggregation aggregation(1, c.method, store->Threshold, store->CurrentDir);
+        aggregation.LoadZagrProf();
+        aggregation.LoadDors();
+        aggregation.BuildRData();
+        TProfSession profiles(1, true);
+        int count = 0;
+        TNazwaOpis** names = profiles.GetNazwaOpis(&count);
+        aggregation.ZagrProf->AddProfNames(names, count);
+        delete[] names;
+        TOcenaParams params;
+        params.Id_profil = profile;
+        params.RData = aggregation.RData.get();
+        params.ZagrProf = aggregation.ZagrProf.get();
+        params.Authors = "Anna Nowak";
+        QWidget owner;
+        std::unique_ptr<CardReport> card;
+        if (c.detailed)
+            card = std::make_unique<TRaportSzczeg>(&owner, nullptr, std::vector<std::unique_ptr<TNazwaOpis>>{}, &params);
+        else
+            card = std::make_unique<TRaportStan>(&owner, nullptr, std::vector<std::unique_ptr<TNazwaOpis>>{}, &params);
+        card->QuickRep1->Prepare();
+        ASSERT_GE(card->QuickRep1->PageCount(), 1);
+        QStringList texts;
+        for (const ReportPage& page : card->QuickRep1->QRPrinter()->Pages().pages)
+            texts += pageTexts(page);
+        const QString all = texts.join('\n');
+        for (const char* hazard : {"Pochwycenie przez ruchome części maszyn", "Pyły spawalnicze", "Hałas"})
+            EXPECT_TRUE(all.contains(QString::fromUtf8(hazard))) << hazard;
+        EXPECT_FALSE(all.contains("Przygotowanie materiału") && all.contains("Praca przy monitorze ekranowym"))
+            << "only the profile's own hazards";
+        const QString pdf = QStringLiteral(RISK_TEST_OUTPUT) + "/" + c.file + ".pdf";
+        card->QuickRep1->QRPrinter()->WritePdf(pdf);
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+    }
+}
+
+// Seeding writes only into a program folder that holds no data of any edition, and never over a file.
+TEST(StarterSeed, LeavesEveryFolderWithDataAlone)
+{
+    struct Case {
+        const char* existing;   // a file made before the seed, relative to the program folder
+        bool seeded;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"data_61/Firma.db", false}, Case{"data_60/Firma.db", false},
+                          Case{"Data/Firma.db", false}, Case{"Links/Hałas.rtf", true}}) {
+        SCOPED_TRACE(c.existing ? c.existing : "empty");
+        QTemporaryDir folder;
+        const QString program = folder.path();
+        if (c.existing)
+            writeFile(program + "/" + c.existing, "własne");
+        QString error;
+        ASSERT_TRUE(StarterData::Seed(program, program + "/data_61", shipped, &error)) << error.toStdString();
+        EXPECT_EQ(QFileInfo::exists(program + "/data_61/Zagr_0.db"), c.seeded);
+        EXPECT_EQ(QFileInfo::exists(program + "/data_61/NDS.txt"), c.seeded);
+        EXPECT_EQ(QFileInfo::exists(program + "/data_61_org/Zagr_0.db"), c.seeded);
+        EXPECT_EQ(QFileInfo::exists(program + "/Akty/OPIS METODY RS.rtf"), c.seeded);
+        if (c.existing) {
+            QFile kept(program + "/" + c.existing);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "własne");
+        }
+        EXPECT_FALSE(QFileInfo::exists(program + "/data_61.part"));
+    }
+}
+
+TEST(StarterSeed, NothingShippedLeavesTheFolderEmpty)
+{
+    QTemporaryDir folder, nothing;
+    QString error;
+    EXPECT_TRUE(StarterData::Seed(folder.path(), folder.path() + "/data_61", nothing.path(), &error));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
