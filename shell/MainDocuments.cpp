@@ -3,7 +3,6 @@
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/system/Help.h"
 #include "platform/system/TextFile.h"
 #include "shell/Main.h"
 
@@ -159,54 +158,6 @@ const Directive directives[] = {
     {"30 listopada 1989", "30-listopada-1989-pierwsza.doc"},
 };
 
-struct ShippedPage {
-    const char* path; // in the help folder, or "../" for the program folder
-    const char* title;
-    const char* text;
-};
-
-const ShippedPage shippedPages[] = {
-    {"index.html", "Pomoc programu",
-     "Program prowadzi ocenę ryzyka zawodowego: wybierz przedsiębiorstwo, opisz miejsca i prace, "
-     "przypisz zagrożenia i oszacuj ryzyko dla profili pracy."},
-    {"9999.html", "Licencja",
-     "Program jest udostępniany na warunkach licencji dołączonej do instalacji. Kopia może być używana "
-     "na jednym stanowisku."},
-    {"99999.html", "Przykładowe karty oceny",
-     "Przykładowe karty oceny ryzyka znajdują się w przedsiębiorstwach z danymi przykładowymi; wybierz "
-     "jedno z nich i otwórz ocenę ryzyka dla profilu pracy."},
-    {"1001.html", "Ekspozycja",
-     "Ekspozycja określa, jak często pracownik jest narażony na zagrożenie; wartość wynika z udziału "
-     "pracy w profilu."},
-    {"1002.html", "Prawdopodobieństwo",
-     "Prawdopodobieństwo wystąpienia skutków zagrożenia wyznacza się z czynników opisanych w kalkulatorze."},
-    {"1003.html", "Import przedsiębiorstwa",
-     "Import wczytuje plik eksportu przedsiębiorstwa wykonany w innej instalacji programu."},
-    {"1004.html", "Wymagania dla stanowisk",
-     "Wymagania opisują przepisy, które stanowisko pracy musi spełniać; można je drukować z kartą oceny."},
-    {"5896.html", "Legenda",
-     "Ikony drzewa miejsc pokazują, czy w miejscu występują zagrożenia wybranej pracy i czy praca należy do profilu."},
-    {"11000.html", "Edytor wymagań", "Edytor pozwala dopisać i poprawić wymagania dotyczące stanowiska pracy."},
-    {"KOMENTARZE/13001.html", "Co nazywamy ryzykiem zawodowym",
-     "Ryzyko zawodowe to prawdopodobieństwo wystąpienia niepożądanych zdarzeń związanych z pracą, "
-     "powodujących straty, w szczególności niekorzystnych skutków zdrowotnych."},
-    {"KOMENTARZE/13002.html", "Cele i zasady oceny",
-     "Ocena ryzyka ma wskazać zagrożenia i działania, które je ograniczą; przeprowadza się ją dla każdego stanowiska."},
-    {"KOMENTARZE/13003.html", "Metody analizy ryzyka",
-     "Program stosuje metodę Risk Score oraz ocenę według normy PN-N-18002."},
-    {"KOMENTARZE/13004.html", "Metoda Risk Score",
-     "Ryzyko jest iloczynem skutków, ekspozycji i prawdopodobieństwa; wynik porównuje się z progiem akceptowalności."},
-    {"KOMENTARZE/13005.html", "Zasady dokumentowania",
-     "Dokumentacja oceny ryzyka zawiera opis stanowiska, zagrożenia, wyniki oceny i działania korygujące."},
-};
-
-QString pageHtml(const ShippedPage& page)
-{
-    return QString("<!DOCTYPE html>\n<html lang=\"pl\"><head><meta charset=\"utf-8\"><title>%1</title></head>\n"
-                   "<body><h1>%1</h1><p>%2</p></body></html>\n")
-        .arg(QString::fromUtf8(page.title), QString::fromUtf8(page.text));
-}
-
 void writeWhenMissing(const QString& path, const QString& html)
 {
     if (QFileInfo::exists(path))
@@ -261,8 +212,6 @@ QStringList videoFiles(const QString& folder)
 
 void installShippedPages(const QString& programFolder)
 {
-    for (const ShippedPage& page : shippedPages)
-        writeWhenMissing(QDir(helpFolder()).filePath(QString::fromUtf8(page.path)), pageHtml(page));
     writeWhenMissing(QDir(programFolder).filePath("index_61.htm"), whatsNewHtml);
 }
 

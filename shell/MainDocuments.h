@@ -21,5 +21,5 @@ QString directiveCaption(int tag);
 // The "*.avi" files (letter case ignored) of folder, sorted by name, full paths.
 QStringList videoFiles(const QString& folder);
 
-// Writes the help pages and the what's-new page that ship with the program where they are missing.
+// Writes the what's-new page into the program folder where it is missing.
 void installShippedPages(const QString& programFolder);

@@ -30,8 +30,13 @@ QString pageName(int context)
 
 QString helpFolder()
 {
-    const QString found = findFileIgnoringCase(programFolder(), "help");
-    return joinPath(programFolder(), found.isEmpty() ? QStringLiteral("help") : found);
+    // The shipped pages come first; a program folder's own help serves where none are shipped.
+    for (const QString& folder : {shippedFolder(), programFolder()}) {
+        const QString found = folder.isEmpty() ? QString() : findFileIgnoringCase(folder, "help");
+        if (!found.isEmpty() && QFileInfo(joinPath(folder, found)).isDir())
+            return joinPath(folder, found);
+    }
+    return joinPath(programFolder(), QStringLiteral("help"));
 }
 
 QString helpPagePath(const QString& book, int context)

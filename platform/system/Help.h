@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Help in place of the Windows help viewers: the program's help is a folder of pages,
-// help/ in the program folder, opened with the desktop's browser. The contents page is
+// Help in place of the Windows help viewers: the program's help is a folder of pages, help/ of
+// the shipped folder (else of the program folder), opened with the desktop's browser. The contents page is
 // index.html, a topic with a context number n is n.html. Another help file of the old
 // system ("KOMENTARZE.HLP") is the sub-folder of that name without extension (help/KOMENTARZE/).
 // Page names are found ignoring letter case.
