@@ -5,6 +5,7 @@
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Paths.h"
 
+#include <QIcon>
 #include <QScreen>
 
 int main(int argc, char** argv)
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     usePolishLocale();
     RiskApplication application(argc, argv);
     QApplication::setApplicationName("Trasvel");
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/dududu.svg")));
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     int result = 0;
     runGuarded([&] {

@@ -1,9 +1,27 @@
 #include "shell/CommandIcons.h"
 
+#include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 
-QIcon commandIcon(const QString& sign, const QColor& colour)
+namespace {
+
+// The picture of each tool-bar sign; a sign without one keeps its lettered tile.
+QString pictureOf(const QString& sign)
+{
+    static const QHash<QString, QString> pictures{
+        {"W", "firma"},         {"+", "nowa-firma"},       {"MO", "miejsca"},  {"PZ", "prace"},
+        {"PP", "profile"},      {"KZ", "zagrozenia"},      {"R", "ocena"},     {"ZZ", "wzorce"},
+        {"§", "akty"},          {"RN", "niezgodnosci"},    {"KP", "pracownicy"}, {"Im", "import"},
+        {"Ek", "eksport"},      {"KM", "pomiary"},         {"D", "dane"},      {"S", "schowek"},
+        {"?", "asystent"},      {"H", "pomoc"},            {"O", "katalog"},
+    };
+    const QString name = pictures.value(sign);
+    return name.isEmpty() ? QString() : ":/icons/" + name + ".svg";
+}
+
+QIcon letteredTile(const QString& sign, const QColor& colour)
 {
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);
@@ -19,6 +37,27 @@ QIcon commandIcon(const QString& sign, const QColor& colour)
     painter.setPen(Qt::white);
     painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, sign);
     return QIcon(picture);
+}
+
+} // namespace
+
+// Outside any namespace, as the resource system wants it.
+static void loadToolBarPictures()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+QIcon commandIcon(const QString& sign, const QColor& colour)
+{
+    static const bool loaded = (loadToolBarPictures(), true);
+    Q_UNUSED(loaded);
+    const QString picture = pictureOf(sign);
+    if (!picture.isEmpty() && QFile::exists(picture)) {
+        QIcon icon(picture);
+        if (!icon.pixmap(32, 32).isNull())
+            return icon;
+    }
+    return letteredTile(sign, colour);
 }
 
 QPixmap checkMark(bool checked)

@@ -5,7 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
-// The program's own tool-bar pictures: a rounded tile in the command's colour with a short sign.
+// The program's own tool-bar pictures: the command's pictogram on a tile of its colour, or, for a
+// sign without a pictogram, the sign itself on the tile.
 QIcon commandIcon(const QString& sign, const QColor& colour);
 
 // The method check pictures of the start panel: a filled or an empty round mark.
