@@ -213,6 +213,7 @@ TEST_F(ImportWizard, AFileOfANewerEditionIsImportedOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(firmColumn("Nazwa").size(), 2);
     boxes.expect(question, MsgAnswer::Yes, "Import przedsiębiorstwa...");
+    boxes.expect("Zaimportowano przedsiębiorstwo „Nowsza” z pliku:\n" + file, MsgAnswer::Ok, "Import przedsiębiorstwa...");
     click(wizard->BImport);
     processEvents();
     EXPECT_EQ(firmColumn("Nazwa").last(), "Nowsza");
