@@ -4,7 +4,10 @@
 #include "data/KatZagrSession.h"
 #include "data/NazwaOpis.h"
 #include "data/Nds.h"
+#include "data/Ocena.h"
+#include "data/OcenaSession.h"
 #include "data/Options.h"
+#include "data/PzpSession.h"
 #include "data/ProfSession.h"
 #include "data/RiskStore.h"
 #include "data/StarterData.h"
@@ -93,6 +96,21 @@ protected:
                 return t.FieldByName("Id_profil")->AsInteger();
         }
         return -1;
+    }
+
+    // The register's assessment of the profile, as the card wizard takes it for the title page.
+    std::unique_ptr<TOcena> assessmentOf(int profile)
+    {
+        TOcenaSession register_(1);
+        TTable& t = *register_.Table;
+        for (t.First(); !t.Eof(); t.Next()) {
+            if (t.FieldByName("Id_profil")->AsInteger() != profile)
+                continue;
+            auto ocena = std::make_unique<TOcena>();
+            ocena->Id_oceny = t.FieldByName("Id_oceny")->AsInteger();
+            return register_.GetOcena(*ocena) ? std::move(ocena) : nullptr;
+        }
+        return nullptr;
     }
 
     QString program;
@@ -198,6 +216,13 @@ TEST_F(StarterFolder, TheExampleCardsPrint)
         TNazwaOpis** names = profiles.GetNazwaOpis(&count);
         aggregation.ZagrProf->AddProfNames(names, count);
         delete[] names;
+        // The profile window adds the works' names once a profile is chosen.
+        TPzpSession works(1, true);
+        names = works.GetNazwaOpis(&count);
+        aggregation.ZagrProf->AddPzpNames(names, count);
+        delete[] names;
+        const std::unique_ptr<TOcena> assessment = assessmentOf(profile);
+        ASSERT_TRUE(assessment) << "the profile's assessment is in the register";
         TOcenaParams params;
         params.Id_profil = profile;
         params.RData = aggregation.RData.get();
@@ -206,9 +231,9 @@ TEST_F(StarterFolder, TheExampleCardsPrint)
         QWidget owner;
         std::unique_ptr<CardReport> card;
         if (c.detailed)
-            card = std::make_unique<TRaportSzczeg>(&owner, nullptr, std::vector<std::unique_ptr<TNazwaOpis>>{}, &params);
+            card = std::make_unique<TRaportSzczeg>(&owner, assessment.get(), std::vector<std::unique_ptr<TNazwaOpis>>{}, &params);
         else
-            card = std::make_unique<TRaportStan>(&owner, nullptr, std::vector<std::unique_ptr<TNazwaOpis>>{}, &params);
+            card = std::make_unique<TRaportStan>(&owner, assessment.get(), std::vector<std::unique_ptr<TNazwaOpis>>{}, &params);
         card->QuickRep1->Prepare();
         ASSERT_GE(card->QuickRep1->PageCount(), 1);
         QStringList texts;
@@ -217,8 +242,12 @@ TEST_F(StarterFolder, TheExampleCardsPrint)
         const QString all = texts.join('\n');
         for (const char* hazard : {"Pochwycenie przez ruchome części maszyn", "Pyły spawalnicze", "Hałas"})
             EXPECT_TRUE(all.contains(QString::fromUtf8(hazard))) << hazard;
-        EXPECT_FALSE(all.contains("Przygotowanie materiału") && all.contains("Praca przy monitorze ekranowym"))
-            << "only the profile's own hazards";
+        EXPECT_FALSE(all.contains("Praca przy monitorze ekranowym")) << "only the profile's own hazards";
+        EXPECT_TRUE(all.contains("Wydział produkcji")) << "the title page holds the register's assessment";
+        if (c.detailed) {
+            EXPECT_TRUE(all.contains("Toczenie detali na tokarce")) << "the pairs name their work";
+            EXPECT_FALSE(texts.contains("?")) << "every pair names its work and place";
+        }
         const QString pdf = QStringLiteral(RISK_TEST_OUTPUT) + "/" + c.file + ".pdf";
         card->QuickRep1->QRPrinter()->WritePdf(pdf);
         EXPECT_GT(QFileInfo(pdf).size(), 0);
