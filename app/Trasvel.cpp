@@ -17,8 +17,11 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     int result = 0;
     runGuarded([&] {
+        const QString folder = programFolder();
+        if (!acceptProgramFolder(folder, networkFileSystem(folder)))
+            return;
         // No single-instance lock here: a second copy starts normally.
-        TRiskStore store(programFolder());
+        TRiskStore store(folder);
         // A swap that a crash cut short is finished or undone before anything reads the data.
         DataSetSwap::recover(store.DataDir);
         if (!arguments.isEmpty())

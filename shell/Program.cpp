@@ -15,19 +15,6 @@
 
 namespace {
 
-// The table layer's file locks are not to be trusted on a network share: such a folder is refused.
-bool programFolderIsLocal(const QString& folder)
-{
-    const QString network = networkFileSystem(folder);
-    if (network.isEmpty())
-        return true;
-    messageBox("Folder programu " + folder + " leży w udziale sieciowym (" + network
-                   + ").\nProgram nie pracuje na danych w udziale sieciowym, bo blokady plików bazy danych nie są tam "
-                     "pewne. Wskaż folder na dysku lokalnym w zmiennej środowiska RISK_HOME.",
-               "Błąd", MsgButtons::Ok, MsgIcon::Error);
-    return false;
-}
-
 // A fresh program folder gets the shipped catalogues and the example company.
 void seedFreshFolder(const TRiskStore& store)
 {
@@ -46,7 +33,7 @@ int runDududu(RiskApplication& application)
     int result = 0;
     runGuarded([&] {
         const QString folder = programFolder();
-        if (!programFolderIsLocal(folder))
+        if (!acceptProgramFolder(folder, networkFileSystem(folder)))
             return;
         TRiskStore store(folder);
         if (!store.TakeSingleInstanceLock())

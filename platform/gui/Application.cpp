@@ -100,6 +100,17 @@ bool installPolishQtTranslations(QTranslator& translator)
     return true;
 }
 
+bool acceptProgramFolder(const QString& folder, const QString& fileSystem)
+{
+    if (fileSystem.isEmpty())
+        return true;
+    messageBox("Folder programu " + folder + " leży w udziale sieciowym (" + fileSystem
+                   + ").\nProgram nie pracuje na danych w udziale sieciowym, bo blokady plików bazy danych nie są tam "
+                     "pewne. Wskaż folder na dysku lokalnym w zmiennej środowiska RISK_HOME.",
+               QStringLiteral("Błąd"), MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
 void reportCurrentException()
 {
     messageBox(currentExceptionText(), applicationTitle(), MsgButtons::Ok, MsgIcon::Error);

@@ -40,6 +40,11 @@ void usePolishLocale();
 // translation files are not installed.
 bool installPolishQtTranslations(QTranslator& translator);
 
+// True when the program may keep its data in folder. False, after a box saying why, when
+// fileSystem (networkFileSystem's answer for the folder) names a network share: SQLite's file
+// locks do not keep programs on different computers apart there.
+bool acceptProgramFolder(const QString& folder, const QString& fileSystem);
+
 // Shows the exception being handled in the standard error box: its text, the application title
 // as caption, the error icon and "OK". Call only inside a catch block.
 void reportCurrentException();

@@ -53,6 +53,22 @@ TEST(Application, CommandThatFinishesShowsNothing)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST(Application, ProgramFolderOnANetworkShareIsRefusedWithItsReason)
+{
+    for (const QString& fileSystem : {QString(), QStringLiteral("NFS"), QStringLiteral("CIFS")}) {
+        SCOPED_TRACE(fileSystem.toStdString());
+        BoxResponder boxes;
+        if (!fileSystem.isEmpty())
+            boxes.expect("Folder programu /mnt/bhp/Dududu leży w udziale sieciowym (" + fileSystem
+                             + ").\nProgram nie pracuje na danych w udziale sieciowym, bo blokady plików bazy danych "
+                               "nie są tam pewne. Wskaż folder na dysku lokalnym w zmiennej środowiska RISK_HOME.",
+                         MsgAnswer::Ok, "Błąd");
+        EXPECT_EQ(acceptProgramFolder("/mnt/bhp/Dududu", fileSystem), fileSystem.isEmpty());
+        EXPECT_TRUE(boxes.satisfied());
+        EXPECT_EQ(boxes.boxes().size(), fileSystem.isEmpty() ? 0 : 1);
+    }
+}
+
 TEST(Application, QtDialogsSpeakPolish)
 {
     QTranslator translator;
