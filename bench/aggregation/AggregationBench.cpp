@@ -5,8 +5,8 @@
 // Usage: bench_aggregation (no arguments); the company is made in a temporary folder, or kept in
 // BENCH_DATA/aggregation and reused. Prints "ratio <name> <ours/raw>"; the goal is at most 3.
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "data/RiskStore.h"
 #include "hazards/ProfileAggregation.h"
 #include "registers/ProfileSummaryData.h"

@@ -13,9 +13,9 @@
 // Usage: bench_cards (no arguments); the companies are made in a temporary folder, or kept in
 // BENCH_DATA/cards, BENCH_DATA/cards_150 and BENCH_DATA/cards_1200 and reused.
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
-#include "bench/make_company/PlainRtf.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
+#include "bench/support/PlainRtf.h"
 #include "data/NazwaOpis.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"

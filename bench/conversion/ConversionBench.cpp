@@ -1,4 +1,4 @@
-// Converts the large company of bench/make_company, turned into an older layout in data_60,
+// Converts the large company of tests/support/make_company, turned into an older layout in data_60,
 // beside a raw SQLite program doing the same file work in the same run: for every table file the
 // conversion writes it reads the older file's rows with a prepared statement and inserts them
 // into a new file of the converted layout (its definitions taken from the conversion's result),
@@ -10,8 +10,8 @@
 // target, over the raw program (goal at most 2); "ratio conversion_run X": the whole run with
 // both checks over the same; and, for information, "ratio conversion_cp X" over cp of the files.
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "converter/Unit1.h"
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"

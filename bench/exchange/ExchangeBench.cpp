@@ -1,4 +1,4 @@
-// Exports the large company of bench/make_company and imports the file again, beside the
+// Exports the large company of tests/support/make_company and imports the file again, beside the
 // command-line tools doing the same file work in the same run.
 // Usage: bench_exchange (no arguments; BENCH_DATA names where the company is kept).
 // Prints "ratio export X" (over zip -9 -j of the same files, goal 1.3), "ratio import_fresh X"
@@ -8,8 +8,8 @@
 // the new company, or the catalogue's, one transaction per file committed with a sync, as the
 // import writes (goal 3).
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "companies/ExportFirma.h"
 #include "companies/ImportFirma.h"
 #include "data/RiskStore.h"

@@ -1,5 +1,5 @@
 // Times the maintenance operations on a program folder whose data_61 holds a company made by
-// bench/make_company, each on a fresh copy of the folder and beside a reference in the same run:
+// tests/support/make_company, each on a fresh copy of the folder and beside a reference in the same run:
 // the logical and the physical check beside raw SQLite reading every row and column of every
 // table file of the folder with prepared statements; the structure report beside the same reads
 // followed by writing the report's text (the one the report wrote) to a file; the company's
@@ -8,8 +8,8 @@
 // the generated company (BENCH_DATA's, made there when missing, or a temporary one).
 // Prints each time with its reference's and "ratio <name> X"; the goal is at most 3.
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "data/RiskStore.h"
 
 #include <QCoreApplication>

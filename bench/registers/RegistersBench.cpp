@@ -5,7 +5,7 @@
 // same run. Usage: bench_registers [program folder]. Prints both times and
 // "ratio nonconformity_register X" (goal 2).
 
-#include "bench/make_company/CompanyGenerator.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "components/DrawGridPro.h"
 #include "data/RiskStore.h"
 #include "registers/RejestrNiezgodnosci.h"

@@ -13,7 +13,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
 #include "platform/word/Markup.h"
-#include "bench/make_company/PlainRtf.h"
+#include "bench/support/PlainRtf.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 // table the steps test, on connections kept open as the table layer keeps its own:
 // "ratio assistant_refresh X" (goal 3).
 
-#include "bench/make_company/CompanyGenerator.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "platform/zip/Zip.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"

@@ -10,8 +10,8 @@
 // in BENCH_DATA and reused. Prints both times and "ratio template_catalogue X" and
 // "ratio profile_estimation X"; the goal is at most 2 each.
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
 #include "data/TreeData.h"

@@ -7,8 +7,8 @@
 // BENCH_DATA/windows and reused. Prints both times and "ratio profiles_open X"; the goal is at
 // most 2. Then the windows of WorkWindowsBench.cpp are timed on the large generated company.
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "bench/windows/PlainWindow.h"
 #include "bench/windows/WorkWindowsBench.h"
 #include "components/DrawGridEx.h"

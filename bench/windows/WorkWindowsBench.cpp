@@ -6,8 +6,8 @@
 
 #include "bench/windows/WorkWindowsBench.h"
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "bench/windows/PlainWindow.h"
 #include "companies/WyborFirmy.h"
 #include "data/FirmSession.h"

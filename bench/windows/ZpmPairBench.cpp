@@ -5,8 +5,8 @@
 // 1000 hazards) is made in a temporary folder. Prints both times and "ratio zpm_pair X"; the
 // goal is at most 2.
 
-#include "bench/make_company/BenchSupport.h"
-#include "bench/make_company/CompanyGenerator.h"
+#include "bench/support/BenchSupport.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "components/DrawGridEx.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/RiskStore.h"

@@ -2,7 +2,7 @@
 
 #include "components/DrawGridEx.h"
 #include "platform/gui/DrawGrid.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/WindowLayout.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "data/DBSession.h"
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"
-#include "platform/system/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>

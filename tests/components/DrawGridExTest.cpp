@@ -2,7 +2,7 @@
 
 #include "platform/db/Table.h"
 #include "platform/gui/ImageList.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 #include "components/DrawGridPro.h"
 
 #include "platform/gui/ImageList.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 

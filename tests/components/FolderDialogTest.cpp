@@ -1,6 +1,6 @@
 #include "components/FolderDialog.h"
 
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QDir>
 #include <QFileDialog>

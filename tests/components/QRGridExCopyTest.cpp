@@ -3,7 +3,7 @@
 #include "components/QRGridEx.h"
 #include "components/StringGrid.h"
 #include "platform/gui/ImageList.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/system/Fonts.h"
 #include "tests/components/ReportGridFixture.h"

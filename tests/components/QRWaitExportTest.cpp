@@ -1,6 +1,6 @@
 #include "components/QRWaitExport.h"
 
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "converter/KonwersjaWindow.h"
 
 #include "data/RiskStore.h"
-#include "platform/system/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/converter/OldDataBuilder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"

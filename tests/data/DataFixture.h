@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/RiskStore.h"
-#include "platform/system/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "hazards/KalkPrawdop.h"
 #include "hazards/KalkStratyMat.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/hazards/OwnerForm.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
 #include "hazards/EdycjaZagr.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/hazards/OwnerForm.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "data/ZagrOpis.h"
 #include "data/ZagrOpisSession.h"
 #include "data/ZagrOpisZagrSession.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/hazards/EditorFixture.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/NeutralActivity.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
 

@@ -1,7 +1,7 @@
 #include "hazards/KatDor.h"
 
 #include "components/DrawGridEx.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/hazards/CatalogueFixture.h"
 
 #include <QLineEdit>

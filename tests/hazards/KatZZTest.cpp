@@ -3,7 +3,7 @@
 #include "components/DrawGridEx.h"
 #include "data/KatZagr.h"
 #include "data/KatZagrSession.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "data/KatZagrZagrSession.h"
 #include "data/ZagrSession.h"
 #include "tests/hazards/EditorFixture.h"

@@ -8,7 +8,7 @@
 
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/hazards/EditorFixture.h"
 #include "tests/hazards/OwnerForm.h"
 

@@ -5,7 +5,7 @@
 #include "data/RiskStore.h"
 #include "hazards/SumarycznaOcena.h"
 #include "platform/db/Table.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "registers/EdycjaDzkorLista.h"
 #include "registers/EdycjaNiezgodnosci.h"
 #include "reports/ReportRecords.h"

@@ -15,7 +15,7 @@
 #include "reports/ReportRecords.h"
 #include "reports/WaitProges.h"
 #include "workplaces/Pracownicy.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
 #include "tests/support/QtPrinters.h"

@@ -1,7 +1,7 @@
 #include "hazards/ViewLongOpis.h"
 
 #include "components/DrawGridEx.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/hazards/OwnerForm.h"
 
 #include "data/Options.h"

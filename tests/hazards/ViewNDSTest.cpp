@@ -3,7 +3,7 @@
 
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/TextFile.h"
 #include "tests/hazards/OwnerForm.h"
 

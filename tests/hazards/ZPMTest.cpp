@@ -13,7 +13,7 @@
 #include "hazards/GlobalneZZ.h"
 #include "hazards/NeutralActivity.h"
 #include "hazards/ZPM.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "shell/LinkLabel.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"

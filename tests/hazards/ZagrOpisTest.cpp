@@ -4,7 +4,7 @@
 #include "data/ZagrOpis.h"
 #include "data/ZagrOpisSession.h"
 #include "data/ZagrOpisZagrSession.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/Desktop.h"
 #include "tests/hazards/CatalogueFixture.h"
 

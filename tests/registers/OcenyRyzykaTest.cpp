@@ -4,7 +4,7 @@
 #include "components/DrawGridEx.h"
 #include "data/Ocena.h"
 #include "data/OcenaSession.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/DateTime.h"
 #include "tests/hazards/OwnerForm.h"
 

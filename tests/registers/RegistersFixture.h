@@ -2,7 +2,7 @@
 
 #include "data/NazwaOpis.h"
 #include "data/ProfSession.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QDir>

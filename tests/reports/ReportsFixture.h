@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"

@@ -2,7 +2,7 @@
 
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "shell/Main.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gui/FormBase.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QAbstractButton>
 #include <QApplication>

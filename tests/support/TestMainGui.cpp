@@ -1,7 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/gui/Application.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <gtest/gtest.h>
 

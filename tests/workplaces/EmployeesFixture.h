@@ -5,7 +5,7 @@
 #include "data/PracownikSession.h"
 #include "data/ZadaniaSession.h"
 #include "platform/db/Table.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/DateTime.h"
 #include "reports/ReportRecords.h"
 #include "tests/shell/ShellFixture.h"

@@ -2,7 +2,7 @@
 
 #include "components/DrawGridEx.h"
 #include "data/MOPSession.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
 #include "tests/support/QtPrinters.h"

@@ -1,7 +1,7 @@
 #include "platform/gui/Application.h"
-#include "platform/gui/testing/GuiTesting.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QCoreApplication>
 #include <QDialog>

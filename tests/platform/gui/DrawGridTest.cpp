@@ -1,6 +1,6 @@
 #include "TextGrid.h"
 
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 

@@ -1,6 +1,6 @@
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MainWindowLink.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/Exception.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "platform/gui/MenuBarBatch.h"
 
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "platform/gui/MessageBoxes.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QApplication>
 #include <QMessageBox>

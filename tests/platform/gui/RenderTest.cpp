@@ -2,7 +2,7 @@
 
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MainWindowLink.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 #include "platform/system/Fonts.h"
 
 #include <QApplication>

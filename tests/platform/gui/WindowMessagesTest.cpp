@@ -1,5 +1,5 @@
 #include "platform/gui/WindowMessages.h"
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QObject>
 

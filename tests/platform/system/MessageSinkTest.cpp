@@ -1,5 +1,5 @@
 #include "platform/system/MessageSink.h"
-#include "platform/system/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QEventLoop>

@@ -8,7 +8,7 @@
 //                [--actions=2] [--employees=500] [--registers=1] [--mixed-groups=0] [--pn-values=0]
 //                [--action-links=0] [--inherited-every=0]
 
-#include "bench/make_company/CompanyGenerator.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "platform/system/Exception.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "bench/make_company/BenchSupport.h"
+#include "bench/support/BenchSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

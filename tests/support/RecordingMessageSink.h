@@ -7,6 +7,8 @@
 
 // A sink for tests: records every box and answers from a script; once the script is used up
 // it answers with the box's first button. Installs itself for its lifetime.
+// Use it where code without windows shows boxes the test reads afterwards; in window tests use
+// gui_testing::BoxResponder, which expects each box in turn and fails the test on any other.
 class RecordingMessageSink : public MessageSink {
 public:
     RecordingMessageSink();

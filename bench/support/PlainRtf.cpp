@@ -1,4 +1,4 @@
-#include "bench/make_company/PlainRtf.h"
+#include "bench/support/PlainRtf.h"
 
 #include <QSaveFile>
 #include <QStringDecoder>

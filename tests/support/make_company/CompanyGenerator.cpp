@@ -1,4 +1,4 @@
-#include "bench/make_company/CompanyGenerator.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include "data/Dor.h"
 #include "data/DorSession.h"

@@ -1,4 +1,4 @@
-#include "platform/gui/testing/GuiTesting.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QAbstractButton>
 #include <QApplication>

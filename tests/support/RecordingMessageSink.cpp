@@ -1,4 +1,4 @@
-#include "platform/system/RecordingMessageSink.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QStringList>
 

@@ -56,7 +56,8 @@ public:
 
 // Answers message boxes from a script and records every box, from windows and from code without
 // windows alike. A box the script does not expect next fails the test with its caption and text;
-// an expected box that never came fails it when the responder is destroyed.
+// an expected box that never came fails it when the responder is destroyed. (RecordingMessageSink
+// is for code without windows whose boxes a test reads afterwards.)
 class BoxResponder : public MessageResponder {
 public:
     BoxResponder();
