@@ -126,7 +126,7 @@ void TView_ClipboardDor::BCloseClick()
         }
         Pick->Id_dor = action->Id_dor;
         Pick->Opis = action->Opis;
-        sendMessage(Owner(), WM_USER + 1, 22, nullptr);
+        sendMessage(Owner(), WindowMessage::ParamPicked, WindowMessage::ActionPicked, nullptr);
     }
     close();
 }

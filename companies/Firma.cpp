@@ -320,5 +320,5 @@ void TViewFirma::closeEvent(QCloseEvent* event)
     FormBase::closeEvent(event);
     if (!event->isAccepted() || FirmId == -1)
         return;
-    sendMessage(Owner(), WM_USER + 4, 10, reinterpret_cast<void*>(qintptr(FirmId)));
+    sendMessage(Owner(), WindowMessage::CompanyChanged, WindowMessage::CompanySaved, numberAsPointer(FirmId));
 }

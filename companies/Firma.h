@@ -25,7 +25,7 @@ public:
 std::optional<double> thresholdFromText(const QString& text);
 
 // One company record of Firma.db entered or changed: names, address, contact data and the
-// Risk Score acceptance threshold. It tells its owner by WM_USER+4 which company it saved.
+// Risk Score acceptance threshold. It tells its owner by WindowMessage::CompanyChanged which company it saved.
 class TViewFirma : public FormBase {
     Q_OBJECT
 public:

@@ -359,5 +359,5 @@ void TView_KreatorImport::closeEvent(QCloseEvent* event)
         return;
     Engine.reset();
     if (!ownerIsMainWindow() && NewFirmId > 0)
-        sendMessage(Owner(), WM_USER + 4, 10, reinterpret_cast<void*>(qintptr(NewFirmId)));
+        sendMessage(Owner(), WindowMessage::CompanyChanged, WindowMessage::CompanySaved, numberAsPointer(NewFirmId));
 }

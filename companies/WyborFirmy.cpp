@@ -444,7 +444,7 @@ void TViewWyborFirmy::BCopyClipBoardClick()
 
 void TViewWyborFirmy::UpdateFirmRow(int code, int firmId)
 {
-    if (code != 10)
+    if (code != WindowMessage::CompanySaved)
         return;
     HourglassCursor hourglass;
     DrawFirma->Hold();
@@ -481,8 +481,8 @@ void TViewWyborFirmy::UpdateFirmRow(int code, int firmId)
 
 int TViewWyborFirmy::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 4)
-        runCommand([&] { UpdateFirmRow(code, int(reinterpret_cast<qintptr>(pointer))); });
+    if (message == WindowMessage::CompanyChanged)
+        runCommand([&] { UpdateFirmRow(code, pointerAsNumber(pointer)); });
     return 0;
 }
 

@@ -36,7 +36,7 @@ public:
     // True, after a box saying so, when the data set in use is not the one the list came from:
     // its ids would name other companies there.
     bool RefuseStaleSet();
-    // WM_USER+4 with code 10: the company of that id was saved or imported.
+    // WindowMessage::CompanySaved: the company of that id was saved or imported.
     void UpdateFirmRow(int code, int firmId);
     int Perform(int message, int code, void* pointer) override;
 

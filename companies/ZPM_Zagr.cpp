@@ -201,7 +201,7 @@ bool TView_ZPM_Zagr::BWybierzClick()
         return false;
     if (!source->Nazwa.isEmpty()) {
         QString name = source->Nazwa;
-        if (sendMessage(Owner(), WM_USER + 7, 0, &name) > 0) {
+        if (sendMessage(Owner(), WindowMessage::NameCheck, 0, &name) > 0) {
             informationBox("Taka nazwa zagrożenia istnieje już w kontekście bieżącej czynności i miejsca. \n"
                            "Należy wybrać inną pozycję.",
                            "Informacja", this);
@@ -228,7 +228,7 @@ bool TView_ZPM_Zagr::BWybierzClick()
     }
     Context->Id_zagr = session.CopyZagr(copy);
     session.GetZagr(*Context, true, true, true);
-    sendMessage(Owner(), WM_USER + 2, 21, nullptr);
+    sendMessage(Owner(), WindowMessage::HazardChanged, WindowMessage::HazardsAdded, nullptr);
     close();
     return true;
 }

@@ -29,7 +29,7 @@ void PutWorkRow(TDrawGridEx* grid, int id, const QString& name);
 // Empties the grid's only row, or removes the row.
 void RemoveWorkRow(TDrawGridEx* grid, int row);
 
-// The modal editor of one work name; asks its owner by WM_USER+7 whether the name is taken.
+// The modal editor of one work name; asks its owner by WindowMessage::NameCheck whether the name is taken.
 class TViewEdycjaPZP : public FormBase {
     Q_OBJECT
 public:

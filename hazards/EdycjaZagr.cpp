@@ -744,11 +744,11 @@ void TViewEdycjaZagr::setChanged()
 
 int TViewEdycjaZagr::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 1) {
-        ParamPicked(code, int(reinterpret_cast<quintptr>(pointer)));
+    if (message == WindowMessage::ParamPicked) {
+        ParamPicked(code, pointerAsNumber(pointer));
         return 0;
     }
-    if (message == WM_USER + 9) {
+    if (message == WindowMessage::LimitValues) {
         NdsListChanged(code);
         return 0;
     }
@@ -794,7 +794,7 @@ bool TViewEdycjaZagr::writeZagr()
     }
     if (name != m_loadedName && Owner()) {
         QString proposed = name;
-        if (sendMessage(Owner(), WM_USER + 7, 0, &proposed) > 0) {
+        if (sendMessage(Owner(), WindowMessage::NameCheck, 0, &proposed) > 0) {
             informationBox("Taka nazwa zagrożenia istnieje już w bazie.\nNależy wybrać inną pozycję.", "Informacja",
                            this);
             return false;
@@ -810,7 +810,7 @@ bool TViewEdycjaZagr::writeZagr()
     if (m_editMode == 0) {
         session.AddZagr(*m_zagr);
         m_unchanged = true;
-        sendMessage(Owner(), WM_USER + 2, 21, m_zagr.get());
+        sendMessage(Owner(), WindowMessage::HazardChanged, WindowMessage::HazardsAdded, m_zagr.get());
         m_editMode = 2;
         m_idZagr = m_zagr->Id_zagr;
     } else {
@@ -831,13 +831,13 @@ bool TViewEdycjaZagr::writeZagr()
             session.UpdateZagr(*m_zagr, true, false);
         }
         m_unchanged = true;
-        sendMessage(Owner(), WM_USER + 2, 1, m_zagr.get());
+        sendMessage(Owner(), WindowMessage::HazardChanged, WindowMessage::HazardEdited, m_zagr.get());
     }
     deleteRemovedLinks();
     m_loadedName = name;
     if (m_kind == KindOccurrence && m_callerZagr) {
         m_callerZagr->Assign(*m_zagr);
-        sendMessage(Owner(), WM_USER + 2, 11, nullptr);
+        sendMessage(Owner(), WindowMessage::HazardChanged, WindowMessage::TemplateUpdated, nullptr);
     }
     return true;
 }

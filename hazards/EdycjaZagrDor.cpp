@@ -147,7 +147,7 @@ void TViewEdycjaZagr::BPastDorAllClick()
             continue;
         m_pick->Id_dor = action->Id_dor;
         m_pick->Opis = action->Opis;
-        sendMessage(this, WM_USER + 1, 22, nullptr);
+        sendMessage(this, WindowMessage::ParamPicked, WindowMessage::ActionPicked, nullptr);
     }
 }
 

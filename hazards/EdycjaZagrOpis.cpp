@@ -146,13 +146,13 @@ void TViewEdycjaZagr::LoadDorList()
 
 void TViewEdycjaZagr::ParamPicked(int code, int variant)
 {
-    if (code == 43) {
+    if (code == WindowMessage::CalculatorResult) {
         ComputeWariant(variant);
         ShowRiskScore(variant);
         setChanged();
         return;
     }
-    if ((code != 22 && code != 32) || !m_pick)
+    if ((code != WindowMessage::ActionPicked && code != WindowMessage::ActionPickedToo) || !m_pick)
         return;
     BUsun->setEnabled(true);
     if (SgZagroz->FGetCell(0, SgZagroz->RowCount() - 1)->Tag != NoAction)

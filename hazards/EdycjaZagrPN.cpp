@@ -770,7 +770,7 @@ bool TViewEdycjaZagr::SavePN()
 
 void TViewEdycjaZagr::NdsListChanged(int code)
 {
-    if (code != 1)
+    if (code != WindowMessage::LimitValuesChanged)
         return;
     fillLimitLists();
     selectIndicators();

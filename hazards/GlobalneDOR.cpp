@@ -52,6 +52,9 @@ bool readDorSet(TSetOfDor& set)
 
 const QString notFoundText = QStringLiteral("Nie znaleziono rekordu w bazie działań ograniczających ryzyko!");
 
+// ActionSaved's payload: the action checked, added or changed.
+TDor* savedAction(void* pointer) { return static_cast<TDor*>(pointer); }
+
 } // namespace
 
 TViewGlobalneDOR::TViewGlobalneDOR(QWidget* owner, TDrawGridEx* ownerGrid, TDor* pick, const int& mode)
@@ -273,7 +276,8 @@ void TViewGlobalneDOR::BFindClick()
 void TViewGlobalneDOR::openEditor(TDor* dor)
 {
     const int preset = CBKat->currentIndex() >= 2 ? currentFilter() : -1;
-    (new TViewEdycjaDOR(this, preset, Kategorie.get(), dor, dor ? 13 : 12))->show();
+    const int mode = dor ? WindowMessage::ActionChanged : WindowMessage::ActionAdded;
+    (new TViewEdycjaDOR(this, preset, Kategorie.get(), dor, mode))->show();
 }
 
 void TViewGlobalneDOR::BDodajClick()
@@ -326,7 +330,7 @@ bool TViewGlobalneDOR::pickCurrent()
     Pick->Id_dor = dor->Id_dor;
     Pick->Opis = dor->Opis;
     if (qobject_cast<FormBase*>(Owner()))
-        sendMessage(Owner(), WM_USER + 1, 22, nullptr);
+        sendMessage(Owner(), WindowMessage::ParamPicked, WindowMessage::ActionPicked, nullptr);
     return true;
 }
 
@@ -348,16 +352,16 @@ void TViewGlobalneDOR::BDrukujClick()
 
 int TViewGlobalneDOR::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 13) {
-        if (code == 6 && pointer == reinterpret_cast<void*>(6)) {
+    if (message == WindowMessage::ActionCategory) {
+        if (code == WindowMessage::CategoriesClosed && pointerAsNumber(pointer) == WindowMessage::CategoriesClosed) {
             ReadCatalogue();
             LoadKatCombo();
             FillGrid(-1);
         }
         return 0;
     }
-    if (message == WM_USER + 14) {
-        DorSaved(code, static_cast<TDor*>(pointer));
+    if (message == WindowMessage::ActionSaved) {
+        DorSaved(code, savedAction(pointer));
         return 0;
     }
     return FormBase::Perform(message, code, pointer);
@@ -368,7 +372,7 @@ void TViewGlobalneDOR::DorSaved(int code, TDor* dor)
     if (!dor)
         return;
     switch (code) {
-    case 11:
+    case WindowMessage::ActionNameCheck:
         for (int i = 0; i < Dory->Count; ++i) {
             const TDor* listed = Dory->Get(i);
             if (listed->Opis == dor->Opis && (listed->Id_dor != dor->Id_dor || dor->Id_dor < 1)) {
@@ -377,10 +381,10 @@ void TViewGlobalneDOR::DorSaved(int code, TDor* dor)
             }
         }
         break;
-    case 12:
+    case WindowMessage::ActionAdded:
         addDor(*dor);
         break;
-    case 13:
+    case WindowMessage::ActionChanged:
         changeDor(*dor);
         break;
     default:
@@ -429,7 +433,7 @@ TViewEdycjaDOR::TViewEdycjaDOR(QWidget* owner, const int& presetKat, TSetOfKatDo
       PresetKat(presetKat),
       Mode(mode)
 {
-    if (Mode == 13 && dor)
+    if (Mode == WindowMessage::ActionChanged && dor)
         copyDorFields(*Dor, *dor);
     setObjectName("ViewEdycjaDOR");
     buildUi();
@@ -483,7 +487,8 @@ void TViewEdycjaDOR::showEvent(QShowEvent* event)
 
 void TViewEdycjaDOR::ShowData()
 {
-    setWindowTitle(Mode == 12 ? "Dodaj działania ograniczające ryzyko" : "Edycja działania ograniczających ryzyko");
+    setWindowTitle(Mode == WindowMessage::ActionAdded ? "Dodaj działania ograniczające ryzyko"
+                                                      : "Edycja działania ograniczających ryzyko");
     CBKat->clear();
     int preset = -1;
     int own = -1;
@@ -520,14 +525,14 @@ bool TViewEdycjaDOR::SaveData()
     if (!Owner())
         return false;
     const int id = Dor->Id_dor;
-    sendMessage(Owner(), WM_USER + 14, 11, Dor.get());
+    sendMessage(Owner(), WindowMessage::ActionSaved, WindowMessage::ActionNameCheck, Dor.get());
     if (Dor->Id_dor == -2) {
         informationBox("Taka nazwa DOR istnieje już w bazie. \nNależy zaproponować inną nazwę.", "Informacja", this);
         Dor->Id_dor = id;
         return false;
     }
     Dor->Id_dor = id;
-    sendMessage(Owner(), WM_USER + 14, Mode, Dor.get());
+    sendMessage(Owner(), WindowMessage::ActionSaved, Mode, Dor.get());
     Saved = true;
     return true;
 }

@@ -16,7 +16,7 @@ class TSetOfDor;
 class TSetOfKatDor;
 
 // The catalogue of risk-reducing actions (Dor_0) by category: mode 1 edits it, mode 0 picks an
-// action for the hazard editor (WM_USER+1, 22).
+// action for the hazard editor (WindowMessage::ActionPicked).
 class TViewGlobalneDOR : public FormBase {
     Q_OBJECT
 public:
@@ -30,7 +30,7 @@ public:
     void ReadCatalogue();
     void LoadKatCombo();
     void FillGrid(int filter);
-    // WM_USER+14 from the editor: 11 name check, 12 add, 13 change.
+    // WindowMessage::ActionSaved from the editor.
     void DorSaved(int code, TDor* dor);
 
     void CBKatSelect();

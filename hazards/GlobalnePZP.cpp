@@ -78,8 +78,8 @@ void TViewGlobalnePZP::showEvent(QShowEvent* event)
 
 int TViewGlobalnePZP::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 7)
-        return FindName(static_cast<const QString*>(pointer));
+    if (message == WindowMessage::NameCheck)
+        return FindName(proposedName(pointer));
     return FormBase::Perform(message, code, pointer);
 }
 

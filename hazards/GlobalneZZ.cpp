@@ -140,6 +140,9 @@ void dropCategoryLinks(int templateId)
     }
 }
 
+// HazardChanged's payload: the hazard changed or added.
+TZagr* changedHazard(void* pointer) { return static_cast<TZagr*>(pointer); }
+
 } // namespace
 
 TViewGlobalneZZ::TViewGlobalneZZ(QWidget* owner, TZagr* pairZagr, int firmId, int mode)
@@ -668,7 +671,7 @@ void TViewGlobalneZZ::BDrukujClick()
 bool TViewGlobalneZZ::ownerKnowsName(const QString& name)
 {
     QString copy = name;
-    if (sendMessage(Owner(), WM_USER + 7, 0, &copy) <= 0)
+    if (sendMessage(Owner(), WindowMessage::NameCheck, 0, &copy) <= 0)
         return false;
     informationBox(QStringLiteral("Taka nazwa zagrożenia istnieje już w kontekście bieżącej czynności i miejsca. "
                                   "\nNależy wybrać inną pozycję."),
@@ -726,7 +729,7 @@ void TViewGlobalneZZ::PickAndSave()
             errorBox(writeErrorText, QStringLiteral("Błąd"), this);
             return;
         }
-        sendMessage(Owner(), WM_USER + 2, 21, PairZagr);
+        sendMessage(Owner(), WindowMessage::HazardChanged, WindowMessage::HazardsAdded, PairZagr);
     }
     close();
 }
@@ -734,7 +737,7 @@ void TViewGlobalneZZ::PickAndSave()
 void TViewGlobalneZZ::onTemplateSaved(int code, TZagr* zagr)
 {
     int row = rowOfId(zagr->Id_zagr);
-    if (code == 21) {
+    if (code == WindowMessage::HazardsAdded) {
         const int last = SgZagroz->RowCount() - 1;
         if (SgZagroz->FGetCell(0, last)->Tag > 0)
             SgZagroz->AddRow();
@@ -753,17 +756,17 @@ void TViewGlobalneZZ::onTemplateSaved(int code, TZagr* zagr)
 
 int TViewGlobalneZZ::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 2) {
-        if (!pointer || (code != 1 && code != 21))
+    if (message == WindowMessage::HazardChanged) {
+        if (!pointer || (code != WindowMessage::HazardEdited && code != WindowMessage::HazardsAdded))
             return 0;
-        runCommand([&] { onTemplateSaved(code, static_cast<TZagr*>(pointer)); });
+        runCommand([&] { onTemplateSaved(code, changedHazard(pointer)); });
         return 1;
     }
-    if (message == WM_USER + 7) {
+    if (message == WindowMessage::NameCheck) {
         if (!pointer)
             return 0;
         TZagrSession catalogue(0, -1, true);
-        return catalogue.Opened && catalogue.Table->Locate(QStringLiteral("Nazwa"), *static_cast<QString*>(pointer)) ? 1 : 0;
+        return catalogue.Opened && catalogue.Table->Locate(QStringLiteral("Nazwa"), *proposedName(pointer)) ? 1 : 0;
     }
     return FormBase::Perform(message, code, pointer);
 }

@@ -169,7 +169,7 @@ void TViewKalkPrawdop::BCloseClick()
     EditChange();
     if (m_zagr && m_zagr->DaneRS) {
         probabilityOf(*m_zagr->DaneRS, m_variant) = m_result;
-        sendMessage(Owner(), WM_USER + 1, 43, reinterpret_cast<void*>(quintptr(m_variant)));
+        sendMessage(Owner(), WindowMessage::ParamPicked, WindowMessage::CalculatorResult, numberAsPointer(m_variant));
     }
     close();
 }

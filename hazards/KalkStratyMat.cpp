@@ -189,7 +189,7 @@ void TViewKalkStratyMat::BCloseClick()
     EditChange();
     if (m_zagr && m_zagr->DaneRS) {
         scoreOf(*m_zagr->DaneRS, m_variant) = m_result;
-        sendMessage(Owner(), WM_USER + 1, 43, reinterpret_cast<void*>(quintptr(m_variant)));
+        sendMessage(Owner(), WindowMessage::ParamPicked, WindowMessage::CalculatorResult, numberAsPointer(m_variant));
     }
     close();
 }

@@ -15,6 +15,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// ActionCategory's payload: the category checked, added or changed.
+TKatDor* sentCategory(void* pointer) { return static_cast<TKatDor*>(pointer); }
+
+} // namespace
+
 bool ReadKatDorSet(TSetOfKatDor& set)
 {
     TDorKatSession session(true);
@@ -137,13 +144,13 @@ int TView_KatDor::rowOf(const TKatDor* category) const
 
 void TView_KatDor::BDodajClick()
 {
-    (new TView_EditKatDor(this, 2, nullptr))->show();
+    (new TView_EditKatDor(this, WindowMessage::CategoryAdded, nullptr))->show();
 }
 
 void TView_KatDor::BEditClick()
 {
     if (TKatDor* category = currentCategory())
-        (new TView_EditKatDor(this, 3, category))->show();
+        (new TView_EditKatDor(this, WindowMessage::CategoryChanged, category))->show();
 }
 
 void TView_KatDor::BUsunClick()
@@ -169,9 +176,9 @@ void TView_KatDor::BDrukujClick()
 
 int TView_KatDor::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_USER + 13)
+    if (message != WindowMessage::ActionCategory)
         return FormBase::Perform(message, code, pointer);
-    KatDorSaved(code, static_cast<TKatDor*>(pointer));
+    KatDorSaved(code, sentCategory(pointer));
     return 0;
 }
 
@@ -180,7 +187,7 @@ void TView_KatDor::KatDorSaved(int code, TKatDor* category)
     if (!category)
         return;
     switch (code) {
-    case 1:
+    case WindowMessage::CategoryNameCheck:
         for (int i = 0; i < Kategorie->Count; ++i) {
             const TKatDor* listed = Kategorie->Get(i);
             if (listed->Nazwa == category->Nazwa && (listed->Id_katDor != category->Id_katDor || category->Id_katDor < 1)) {
@@ -189,10 +196,10 @@ void TView_KatDor::KatDorSaved(int code, TKatDor* category)
             }
         }
         break;
-    case 2:
+    case WindowMessage::CategoryAdded:
         addCategory(*category);
         break;
-    case 3:
+    case WindowMessage::CategoryChanged:
         changeCategory(*category);
         break;
     default:
@@ -233,7 +240,8 @@ void TView_KatDor::closeEvent(QCloseEvent* event)
     if (!event->isAccepted() || ownerIsMainWindow())
         return;
     releaseOwner();
-    sendMessage(Owner(), WM_USER + 13, 6, reinterpret_cast<void*>(6));
+    sendMessage(Owner(), WindowMessage::ActionCategory, WindowMessage::CategoriesClosed,
+                numberAsPointer(WindowMessage::CategoriesClosed));
 }
 
 TView_EditKatDor::TView_EditKatDor(QWidget* owner, const int& mode, TKatDor* category)
@@ -285,8 +293,8 @@ void TView_EditKatDor::showEvent(QShowEvent* event)
 
 void TView_EditKatDor::ShowData()
 {
-    setWindowTitle(Mode == 2 ? "Dodaj kategorie działań ograniczających ryzyko"
-                             : "Edycja kategorii działań ograniczających ryzyko");
+    setWindowTitle(Mode == WindowMessage::CategoryAdded ? "Dodaj kategorie działań ograniczających ryzyko"
+                                                        : "Edycja kategorii działań ograniczających ryzyko");
     ENazwa->setText(Kategoria->Nazwa);
     Saved = true;
 }
@@ -301,7 +309,7 @@ bool TView_EditKatDor::SaveData()
     if (!Owner())
         return false;
     const int id = Kategoria->Id_katDor;
-    sendMessage(Owner(), WM_USER + 13, 1, Kategoria.get());
+    sendMessage(Owner(), WindowMessage::ActionCategory, WindowMessage::CategoryNameCheck, Kategoria.get());
     if (Kategoria->Id_katDor == -2) {
         informationBox("Taka nazwa katagorii istnieje już w bazie. \nNależy zaproponować inną nazwę.", "Informacja",
                        this);
@@ -309,7 +317,7 @@ bool TView_EditKatDor::SaveData()
         return false;
     }
     Kategoria->Id_katDor = id;
-    sendMessage(Owner(), WM_USER + 13, Mode, Kategoria.get());
+    sendMessage(Owner(), WindowMessage::ActionCategory, Mode, Kategoria.get());
     Saved = true;
     return true;
 }

@@ -14,7 +14,7 @@ class TSetOfKatDor;
 bool ReadKatDorSet(TSetOfKatDor& set);
 
 // The categories of the risk-reducing action catalogue: add, rename, delete and print. Opened
-// from the catalogue it tells the catalogue on closing (WM_USER+13, 6, 6) to read itself again.
+// from the catalogue it tells the catalogue on closing (WindowMessage::CategoriesClosed) to read itself again.
 class TView_KatDor : public FormBase {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
     int Perform(int message, int code, void* pointer) override;
 
     void LoadList();
-    // WM_USER+13 from the editor: 1 name check, 2 add, 3 change.
+    // WindowMessage::ActionCategory from the editor.
     void KatDorSaved(int code, TKatDor* category);
 
     void BDodajClick();

@@ -65,6 +65,11 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     return b;
 }
 
+// HazardCategory's payload: the category, or the link for HazardCategoryLinked and
+// HazardCategoryLinkCheck.
+TKatZagr& sentCategory(void* pointer) { return *static_cast<TKatZagr*>(pointer); }
+TKatZagrZagr& sentLink(void* pointer) { return *static_cast<TKatZagrZagr*>(pointer); }
+
 } // namespace
 
 QList<CategoryRow> CategoryRows(const TKatZagr* category)
@@ -244,7 +249,7 @@ void TView_KatZZ::BDodajZagrClick()
 
 int TView_KatZZ::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_USER + 18)
+    if (message != WindowMessage::HazardCategory)
         return FormBase::Perform(message, code, pointer);
     return KatZagrSaved(code, pointer);
 }
@@ -254,20 +259,20 @@ int TView_KatZZ::KatZagrSaved(int code, void* record)
     if (!record)
         return 0;
     switch (code) {
-    case 110:
-        addCategory(*static_cast<TKatZagr*>(record));
+    case WindowMessage::HazardCategoryAdded:
+        addCategory(sentCategory(record));
         return 0;
-    case 111:
-        return nameUsed(*static_cast<TKatZagr*>(record)) ? 1 : 0;
-    case 112:
+    case WindowMessage::HazardCategoryNameCheck:
+        return nameUsed(sentCategory(record)) ? 1 : 0;
+    case WindowMessage::HazardCategoryChanged:
         LoadKatCombo();
         writeCache();
         return 0;
-    case 113:
-        addLink(*static_cast<TKatZagrZagr*>(record));
+    case WindowMessage::HazardCategoryLinked:
+        addLink(sentLink(record));
         return 0;
-    case 114:
-        return linkUsed(*static_cast<TKatZagrZagr*>(record)) ? 1 : 0;
+    case WindowMessage::HazardCategoryLinkCheck:
+        return linkUsed(sentLink(record)) ? 1 : 0;
     default:
         return 0;
     }
@@ -382,13 +387,14 @@ void TView_KatZZ_Add::SaveData()
     TKatZagr* record = Kategoria ? Kategoria : &made;
     const QString previous = record->Nazwa;
     record->Nazwa = E_Nazwa->text();
-    if (sendMessage(Owner(), WM_USER + 18, 111, record) == 1) {
+    if (sendMessage(Owner(), WindowMessage::HazardCategory, WindowMessage::HazardCategoryNameCheck, record) == 1) {
         record->Nazwa = previous;
         messageBox("Taka nazwa kategorii już istnieje, proszę podać inną!", "Duplikat...", MsgButtons::Ok,
                    MsgIcon::Information, this);
         return;
     }
-    sendMessage(Owner(), WM_USER + 18, Kategoria ? 112 : 110, record);
+    sendMessage(Owner(), WindowMessage::HazardCategory,
+                Kategoria ? WindowMessage::HazardCategoryChanged : WindowMessage::HazardCategoryAdded, record);
     close();
 }
 
@@ -529,11 +535,11 @@ void TView_KatZZ_Choice::PickZagr()
         return;
     TKatZagrZagr link;
     link.Id_Zagr = idZagr;
-    if (sendMessage(Owner(), WM_USER + 18, 114, &link) == 1) {
+    if (sendMessage(Owner(), WindowMessage::HazardCategory, WindowMessage::HazardCategoryLinkCheck, &link) == 1) {
         messageBox("Takie zagrożenie jest istnieje w tej kategorii, proszę wybrać inne!", "Duplikat...",
                    MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }
-    sendMessage(Owner(), WM_USER + 18, 113, &link);
+    sendMessage(Owner(), WindowMessage::HazardCategory, WindowMessage::HazardCategoryLinked, &link);
     close();
 }

@@ -24,7 +24,7 @@ public:
 
     void LoadKatCombo();
     void LoadZagrList();
-    // WM_USER+18: 110 add, 111 name check, 112 change, 113 link, 114 link check.
+    // WindowMessage::HazardCategory from the editors.
     int KatZagrSaved(int code, void* record);
 
     void BDodajClick();

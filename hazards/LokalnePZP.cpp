@@ -156,13 +156,13 @@ void TViewLokalnePZP::closeEvent(QCloseEvent* event)
 {
     FormBase::closeEvent(event);
     if (event->isAccepted() && Owner() && !isMainWindow(Owner()))
-        sendMessage(Owner(), WM_USER + 11, 15, nullptr);
+        sendMessage(Owner(), WindowMessage::WorksChanged, WindowMessage::WorkListChanged, nullptr);
 }
 
 int TViewLokalnePZP::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 7)
-        return FindName(static_cast<const QString*>(pointer));
+    if (message == WindowMessage::NameCheck)
+        return FindName(proposedName(pointer));
     return FormBase::Perform(message, code, pointer);
 }
 
@@ -313,7 +313,7 @@ void TViewLokalnePZP::BWybierzClick()
             PickTarget->Id_pzp = cell->Tag;
             PickTarget->Nazwa = cell->Text;
             if (Owner())
-                sendMessage(Owner(), WM_USER + 5, 0, nullptr);
+                sendMessage(Owner(), WindowMessage::WorkPicked, 0, nullptr);
         }
     }
     close();

@@ -637,18 +637,18 @@ void TViewSzacowanieProfil::ZagrChanged(int code)
 {
     HourglassCursor hourglass;
     setEnabled(true);
-    if ((code == 21 || code == 11) && WorkZagr)
+    if ((code == WindowMessage::HazardsAdded || code == WindowMessage::TemplateUpdated) && WorkZagr)
         reloadPairGrid();
 }
 
 int TViewSzacowanieProfil::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 2) {
+    if (message == WindowMessage::HazardChanged) {
         runCommand([&] { ZagrChanged(code); });
         return 0;
     }
-    if (message == WM_USER + 7)
-        return FindName(static_cast<const QString*>(pointer));
+    if (message == WindowMessage::NameCheck)
+        return FindName(proposedName(pointer));
     return FormBase::Perform(message, code, pointer);
 }
 

@@ -23,6 +23,9 @@ const QColor newColour{0, 128, 0};
 const QColor changedColour{0, 0, 255};
 const QColor deletedColour{255, 0, 0};
 
+// LimitValues' payload: the entry edited.
+TNds* editedEntry(void* pointer) { return static_cast<TNds*>(pointer); }
+
 } // namespace
 
 TView_NDS::TView_NDS(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
@@ -203,15 +206,15 @@ void TView_NDS::BDeleteClick()
         return;
     if (TNds* entry = currentEntry()) {
         entry->Stan = 4;
-        sendMessage(this, WM_USER + 9, 0, entry);
+        sendMessage(this, WindowMessage::LimitValues, WindowMessage::LimitValueEdited, entry);
     }
 }
 
 int TView_NDS::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_USER + 9)
+    if (message != WindowMessage::LimitValues)
         return FormBase::Perform(message, code, pointer);
-    ApplyEdit(static_cast<TNds*>(pointer));
+    ApplyEdit(editedEntry(pointer));
     return 0;
 }
 
@@ -293,5 +296,5 @@ void TView_NDS::closeEvent(QCloseEvent* event)
 {
     FormBase::closeEvent(event);
     if (event->isAccepted() && SavedOnce && !ownerIsMainWindow())
-        sendMessage(Owner(), WM_USER + 9, 1, nullptr);
+        sendMessage(Owner(), WindowMessage::LimitValues, WindowMessage::LimitValuesChanged, nullptr);
 }

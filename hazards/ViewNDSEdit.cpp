@@ -139,6 +139,6 @@ void TView_NDS_Edit::BSaveClick()
     Entry->Stan = Mode == 0 ? 2 : 3;
     // The list window keeps a new entry from here on.
     made.release();
-    sendMessage(Owner(), WM_USER + 9, 0, Entry);
+    sendMessage(Owner(), WindowMessage::LimitValues, WindowMessage::LimitValueEdited, Entry);
     close();
 }

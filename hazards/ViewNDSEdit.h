@@ -9,7 +9,7 @@ class QPushButton;
 class TDrawGridEx;
 class TNds;
 
-// The editor of one limit-value entry; reports the edited entry to the list window by WM_USER+9.
+// The editor of one limit-value entry; reports the edited entry to the list window by WindowMessage::LimitValues.
 class TView_NDS_Edit : public FormBase {
     Q_OBJECT
 public:

@@ -833,7 +833,7 @@ void TViewZPM::ToolButton5Click()
             if (!source)
                 continue;
             QString name = source->Nazwa;
-            if (!name.isEmpty() && Perform(WM_USER + 7, 0, &name) > 0)
+            if (!name.isEmpty() && Perform(WindowMessage::NameCheck, 0, &name) > 0)
                 continue;
             TZagr copy;
             copy.Assign(*source);
@@ -848,7 +848,7 @@ void TViewZPM::ToolButton5Click()
             hazards.GetZagr(*PairZagr, true, true, false);
         }
     }
-    Perform(WM_USER + 2, 21, nullptr);
+    Perform(WindowMessage::HazardChanged, WindowMessage::HazardsAdded, nullptr);
 }
 
 void TViewZPM::BDrukujPzpClick()
@@ -864,22 +864,22 @@ void TViewZPM::BDrukujZagrClick()
 int TViewZPM::Perform(int message, int code, void* pointer)
 {
     switch (message) {
-    case WM_USER + 2:
+    case WindowMessage::HazardChanged:
         setEnabled(true);
-        if (code == 21 || code == 11)
+        if (code == WindowMessage::HazardsAdded || code == WindowMessage::TemplateUpdated)
             runCommand([this] { SelectPzp(PzpId); });
         return 0;
-    case WM_USER + 7: {
+    case WindowMessage::NameCheck: {
         if (!pointer)
             return 0;
-        const QString& name = *static_cast<QString*>(pointer);
+        const QString& name = *proposedName(pointer);
         for (int row = SgZagr->FixedRows(); row < SgZagr->RowCount(); ++row)
             if (SgZagr->FGetCell(0, row)->Text == name)
                 return 1;
         return 0;
     }
-    case WM_USER + 11:
-        if (code == 15)
+    case WindowMessage::WorksChanged:
+        if (code == WindowMessage::WorkListChanged)
             runCommand([this] { LoadPzpList(); });
         return 0;
     default:

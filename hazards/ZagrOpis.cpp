@@ -34,6 +34,9 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     return b;
 }
 
+// HazardDescription's payload: the description added, checked, changed or deleted.
+TZagrOpis* describedDocument(void* pointer) { return static_cast<TZagrOpis*>(pointer); }
+
 } // namespace
 
 QString LinkedDocumentPath(const QString& fileName)
@@ -154,7 +157,7 @@ void TView_ZagrOpis::BUsunClick()
                                             "Usuwanie charakterystyki substancji i mieszanin chemicznych...",
                                             MsgIcon::Question, this);
     if (asked)
-        sendMessage(this, WM_USER + 19, 123, document);
+        sendMessage(this, WindowMessage::HazardDescription, WindowMessage::DescriptionDeleted, document);
 }
 
 void TView_ZagrOpis::BOtworzClick()
@@ -169,9 +172,9 @@ void TView_ZagrOpis::BOtworzClick()
 
 int TView_ZagrOpis::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_USER + 19)
+    if (message != WindowMessage::HazardDescription)
         return FormBase::Perform(message, code, pointer);
-    return OpisSaved(code, static_cast<TZagrOpis*>(pointer));
+    return OpisSaved(code, describedDocument(pointer));
 }
 
 int TView_ZagrOpis::OpisSaved(int code, TZagrOpis* document)
@@ -181,17 +184,17 @@ int TView_ZagrOpis::OpisSaved(int code, TZagrOpis* document)
     if (!isEnabled())
         setEnabled(true);
     switch (code) {
-    case 120:
+    case WindowMessage::DescriptionAdded:
         addDocument(*document);
         return 0;
-    case 121:
+    case WindowMessage::DescriptionNameCheck:
         return nameUsed(*document) ? 1 : 0;
-    case 122:
+    case WindowMessage::DescriptionChanged:
         if (!writeThrough<TZagrOpisSession>(this, [&](TZagrOpisSession& s) { s.WriteData(document); }))
             return -1;
         LoadList();
         return 0;
-    case 123:
+    case WindowMessage::DescriptionDeleted:
         deleteDocument(document);
         return 0;
     default:
@@ -315,7 +318,7 @@ void TView_ZagrOpisEdit::SaveData()
     record->Nazwa = ENazwa->text();
     record->FileName = EPlik->text();
     record->Kind = Kind;
-    if (sendMessage(Owner(), WM_USER + 19, 121, record) != 0) {
+    if (sendMessage(Owner(), WindowMessage::HazardDescription, WindowMessage::DescriptionNameCheck, record) != 0) {
         *record = kept;
         messageBox(Kind == 1 ? "Taki opis już istnieje!"
                              : "Taka charakterystyka substancji i mieszanin chemicznych już istnieje!",
@@ -323,7 +326,8 @@ void TView_ZagrOpisEdit::SaveData()
         return;
     }
     // A change that could not be stored leaves the cached record as the table holds it.
-    if (sendMessage(Owner(), WM_USER + 19, Dokument ? 122 : 120, record) < 0)
+    const int code = Dokument ? WindowMessage::DescriptionChanged : WindowMessage::DescriptionAdded;
+    if (sendMessage(Owner(), WindowMessage::HazardDescription, code, record) < 0)
         *record = kept;
     close();
 }

@@ -18,7 +18,7 @@ public:
     int Perform(int message, int code, void* pointer) override;
 
     void LoadList();
-    // WM_USER+19: 120 add, 121 name check, 122 change (-1 when it could not be stored), 123 delete.
+    // WindowMessage::HazardDescription from the editor.
     int OpisSaved(int code, TZagrOpis* document);
 
     void BDodajClick();

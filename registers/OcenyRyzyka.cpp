@@ -34,6 +34,9 @@ void copyEntry(TOcena& target, const TOcena& source, int profileId)
     target.Id_profil = profileId;
 }
 
+// AssessmentEntry's payload: the entry added or changed, valid during the message only.
+TOcena* savedEntry(void* pointer) { return static_cast<TOcena*>(pointer); }
+
 } // namespace
 
 TViewOceny::TViewOceny(QWidget* owner, int* mode, QString* profileName, int* profileId, int firmId)
@@ -299,10 +302,10 @@ bool TViewOceny::OcenaSaved(int code, TOcena* edited)
 
 int TViewOceny::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_USER + 15)
+    if (message != WindowMessage::AssessmentEntry)
         return FormBase::Perform(message, code, pointer);
     bool stored = false;
-    runCommand([&] { stored = OcenaSaved(code, static_cast<TOcena*>(pointer)); });
+    runCommand([&] { stored = OcenaSaved(code, savedEntry(pointer)); });
     return stored ? 1 : 0;
 }
 
@@ -323,5 +326,5 @@ void TViewOceny::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     if (Mode == ModePick && Chosen && Owner() && !ownerIsMainWindow())
-        sendMessage(Owner(), WM_USER + 15, ModePick, currentEntry());
+        sendMessage(Owner(), WindowMessage::AssessmentEntry, ModePick, currentEntry());
 }

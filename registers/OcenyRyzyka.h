@@ -11,18 +11,18 @@ class TOcena;
 class TSetOfOcena;
 
 // The register of assessments made for one job profile of a company: pick mode hands the
-// chosen entry to the owner by WM_USER+15 on closing, browse mode maintains the entries.
+// chosen entry to the owner by WindowMessage::AssessmentEntry on closing, browse mode maintains the entries.
 class TViewOceny : public FormBase {
     Q_OBJECT
 public:
-    static constexpr int ModePick = 23;
+    static constexpr int ModePick = WindowMessage::AssessmentPicked;
     static constexpr int ModeBrowse = 24;
 
     // firmId below 0 takes the main window's current company.
     TViewOceny(QWidget* owner, int* mode, QString* profileName, int* profileId, int firmId = -1);
     ~TViewOceny() override;
 
-    // WM_USER+15 from the editor answers 1 when the entry was stored.
+    // WindowMessage::AssessmentEntry from the editor answers 1 when the entry was stored.
     int Perform(int message, int code, void* pointer) override;
 
     void LoadRegister();

@@ -168,7 +168,7 @@ bool TViewOcenyEdycja::SaveOcena()
     Ocena->Maszyna = EMaszyna->text();
     Ocena->DataOd = toDateTimeValue(DateOd->date());
     Ocena->DataDo = toDateTimeValue(DateDo->date());
-    Unchanged = sendMessage(Owner(), WM_USER + 15, Mode, Ocena.get()) != 0;
+    Unchanged = sendMessage(Owner(), WindowMessage::AssessmentEntry, Mode, Ocena.get()) != 0;
     return Unchanged;
 }
 

@@ -11,14 +11,14 @@ class QPushButton;
 class TOcena;
 
 // The editor of one entry of the register of assessments; reports a save to its owner by
-// WM_USER+15 (its mode, the entry, valid during the message only).
+// WindowMessage::AssessmentEntry (its mode, the entry, valid during the message only).
 class TViewOcenyEdycja : public FormBase {
     Q_OBJECT
 public:
-    static constexpr int ModeAdd = 20;
-    static constexpr int ModeChange = 21;
+    static constexpr int ModeAdd = WindowMessage::AssessmentAdded;
+    static constexpr int ModeChange = WindowMessage::AssessmentChanged;
 
-    // Mode 20 with null adds, mode 21 with an entry changes a copy of that entry.
+    // ModeAdd with null adds, ModeChange with an entry changes a copy of that entry.
     TViewOcenyEdycja(QWidget* owner, int* mode, const TOcena* entry);
     ~TViewOcenyEdycja() override;
 

@@ -8,10 +8,6 @@
 
 #include <memory>
 
-// The message by which the windows of the measurement register tell their owner that a record
-// was added (100, 102, 104, with the record) or changed in place (101, 103, 105, 106, 107).
-constexpr int WM_REGISTER = WM_USER + 17;
-
 // The kind of a measurement card as the card list shows it; empty for a kind outside 0 to 5.
 QString CardKindText(int kind);
 // Only chemical factors, dusts and physical factors have a printed card.

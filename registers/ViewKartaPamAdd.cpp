@@ -91,7 +91,7 @@ void TView_KartaPamAdd::StoreMeasurement()
     m.Metoda_Pom_PN = E_Metoda->text();
     m.Wynik_Pom = E_Wynik->text();
     m.Inter_wyniku = M_Inter->toPlainText();
-    sendMessage(Owner(), WM_REGISTER, 106, nullptr);
+    sendMessage(Owner(), WindowMessage::RegisterRecord, WindowMessage::RegisterMeasurementChanged, nullptr);
 }
 
 void TView_KartaPamAdd::BSaveClick()

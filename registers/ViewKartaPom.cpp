@@ -117,12 +117,15 @@ void TView_KartaPom::StoreCard(bool notify)
     m_card->KartaTyp = CB_Typ->currentIndex() + 1;
     if (!notify)
         return;
-    sendMessage(Owner(), WM_REGISTER, m_card.added() ? 102 : 103, m_card.added() ? m_card.get() : nullptr);
+    if (m_card.added())
+        sendMessage(Owner(), WindowMessage::RegisterRecord, WindowMessage::RegisterCardAdded, m_card.get());
+    else
+        sendMessage(Owner(), WindowMessage::RegisterRecord, WindowMessage::RegisterCardChanged);
 }
 
 int TView_KartaPom::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_REGISTER)
+    if (message != WindowMessage::RegisterRecord)
         return FormBase::Perform(message, code, pointer);
     MeasurementChanged(code);
     return 0;
@@ -130,7 +133,7 @@ int TView_KartaPom::Perform(int message, int code, void* pointer)
 
 void TView_KartaPom::MeasurementChanged(int code)
 {
-    if (code == 106)
+    if (code == WindowMessage::RegisterMeasurementChanged)
         ShowCard();
 }
 

@@ -231,6 +231,9 @@ void dropMissing(TTablica<T>* stored, const TTablica<T>* live, int T::*key)
     }
 }
 
+// RegisterRecord's payload: the register entry added.
+TRejestr* addedEntry(void* pointer) { return static_cast<TRejestr*>(pointer); }
+
 } // namespace
 
 void TView_Rejestr::ForgetDeleted(const TRejestr& entry)
@@ -246,21 +249,21 @@ void TView_Rejestr::ForgetDeleted(const TRejestr& entry)
 
 int TView_Rejestr::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_REGISTER)
+    if (message != WindowMessage::RegisterRecord)
         return FormBase::Perform(message, code, pointer);
-    RegisterChanged(code, static_cast<TRejestr*>(pointer));
+    RegisterChanged(code, addedEntry(pointer));
     return 0;
 }
 
 void TView_Rejestr::RegisterChanged(int code, TRejestr* entry)
 {
-    if (code == 100) {
+    if (code == WindowMessage::RegisterEntryAdded) {
         if (!entry)
             return;
         TSetOfRejestr* set = Rejestry.release();
         AppendCopy(set, *entry);
         Rejestry.reset(set);
-    } else if (code != 101) {
+    } else if (code != WindowMessage::RegisterEntryChanged) {
         return;
     }
     ShowRegisters();

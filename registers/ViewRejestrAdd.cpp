@@ -33,6 +33,10 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int length)
     return edit;
 }
 
+// RegisterRecord's payload: the card or the employment record added.
+const TKarta& addedCard(void* pointer) { return *static_cast<TKarta*>(pointer); }
+const TZatrudnienie& addedEmployment(void* pointer) { return *static_cast<TZatrudnienie*>(pointer); }
+
 } // namespace
 
 void LimitMemo(QPlainTextEdit* memo, int length)
@@ -272,7 +276,10 @@ void TView_RejestrAdd::StoreRegister(bool notify)
     m_entry->Charakterystyka = M_Charakter->toPlainText();
     if (!notify)
         return;
-    sendMessage(Owner(), WM_REGISTER, AddMode() ? 100 : 101, AddMode() ? m_entry.get() : nullptr);
+    if (AddMode())
+        sendMessage(Owner(), WindowMessage::RegisterRecord, WindowMessage::RegisterEntryAdded, m_entry.get());
+    else
+        sendMessage(Owner(), WindowMessage::RegisterRecord, WindowMessage::RegisterEntryChanged);
 }
 
 void TView_RejestrAdd::BSaveClick()
@@ -358,7 +365,7 @@ void TView_RejestrAdd::BUsun_KartaClick()
 
 int TView_RejestrAdd::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_REGISTER)
+    if (message != WindowMessage::RegisterRecord)
         return FormBase::Perform(message, code, pointer);
     ChildChanged(code, pointer);
     return 0;
@@ -367,18 +374,18 @@ int TView_RejestrAdd::Perform(int message, int code, void* pointer)
 void TView_RejestrAdd::ChildChanged(int code, void* record)
 {
     switch (code) {
-    case 102:
+    case WindowMessage::RegisterCardAdded:
         if (record)
-            AppendCopy(m_entry->Karty, *static_cast<TKarta*>(record));
+            AppendCopy(m_entry->Karty, addedCard(record));
         [[fallthrough]];
-    case 103:
+    case WindowMessage::RegisterCardChanged:
         ShowCards();
         break;
-    case 104:
+    case WindowMessage::RegisterYearAdded:
         if (record)
-            AppendCopy(m_entry->Zatrudnienia, *static_cast<TZatrudnienie*>(record));
+            AppendCopy(m_entry->Zatrudnienia, addedEmployment(record));
         [[fallthrough]];
-    case 105:
+    case WindowMessage::RegisterYearChanged:
         ShowEmployment();
         break;
     default:

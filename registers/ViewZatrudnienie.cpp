@@ -94,7 +94,7 @@ void TView_Zatrudnienie::ShowYears()
 
 int TView_Zatrudnienie::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_REGISTER)
+    if (message != WindowMessage::RegisterRecord)
         return FormBase::Perform(message, code, pointer);
     YearChanged(code);
     return 0;
@@ -102,7 +102,7 @@ int TView_Zatrudnienie::Perform(int message, int code, void* pointer)
 
 void TView_Zatrudnienie::YearChanged(int code)
 {
-    if (code == 107)
+    if (code == WindowMessage::RegisterEmploymentChanged)
         ShowYears();
 }
 
@@ -115,7 +115,10 @@ void TView_Zatrudnienie::BEditClick()
 
 void TView_Zatrudnienie::NotifyOwner()
 {
-    sendMessage(Owner(), WM_REGISTER, m_record.added() ? 104 : 105, m_record.added() ? m_record.get() : nullptr);
+    if (m_record.added())
+        sendMessage(Owner(), WindowMessage::RegisterRecord, WindowMessage::RegisterYearAdded, m_record.get());
+    else
+        sendMessage(Owner(), WindowMessage::RegisterRecord, WindowMessage::RegisterYearChanged);
 }
 
 void TView_Zatrudnienie::BSaveClick()

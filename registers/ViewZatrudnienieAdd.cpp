@@ -98,7 +98,7 @@ void TView_ZatrudnienieAdd::StoreYear()
     y.Zatr_Nocna = YearFigure(E_Nocna->text());
     y.Liczba_Narazonych = YearFigure(E_Narazonych->text());
     y.Liczba_Uciazliwa = YearFigure(E_Uciazliwych->text());
-    sendMessage(Owner(), WM_REGISTER, 107, nullptr);
+    sendMessage(Owner(), WindowMessage::RegisterRecord, WindowMessage::RegisterEmploymentChanged, nullptr);
 }
 
 void TView_ZatrudnienieAdd::BSaveClick()

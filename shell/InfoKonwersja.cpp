@@ -22,7 +22,7 @@ TViewKonwersja::TViewKonwersja(QWidget* owner)
 TViewKonwersja::~TViewKonwersja()
 {
     if (ConvertChosen)
-        postMessage(Owner(), WM_USER + 10, 1, nullptr);
+        postMessage(Owner(), WindowMessage::RunConversion, WindowMessage::ConvertNow, nullptr);
 }
 
 void TViewKonwersja::buildUi()

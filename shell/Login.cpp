@@ -219,14 +219,14 @@ void TViewLogin::restoreLabel()
 
 int TViewLogin::Perform(int message, int code, void*)
 {
-    if (message == WM_USER + 10)
+    if (message == WindowMessage::RunConversion)
         runCommand([this, code] { RunConverter(code); });
     return 0;
 }
 
 void TViewLogin::RunConverter(int code)
 {
-    if (code != 1)
+    if (code != WindowMessage::ConvertNow)
         return;
     BAccept->setEnabled(false);
     setLabel("Proszę czekać na zakończenie konwersji.", Qt::black, false);

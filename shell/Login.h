@@ -38,7 +38,7 @@ public:
     bool CheckCredentials();
     void BAcceptClick();
     void BAnulujClick();
-    // WM_USER+10 code 1 from the conversion notice: archive the data and convert them.
+    // WindowMessage::ConvertNow from the conversion notice: archive the data and convert them.
     void RunConverter(int code);
     int Perform(int message, int code, void* pointer) override;
 

@@ -1062,7 +1062,7 @@ void TViewMain::WyborFirmyExecute()
 
 void TViewMain::ShowCompanyChoice(int code)
 {
-    if (code != 45)
+    if (code != WindowMessage::ArchiveRestored)
         return;
     // One choice at a time: one already open on the set in use is brought up instead.
     for (TViewWyborFirmy* open : openCompanyChoices()) {
@@ -1082,7 +1082,7 @@ void TViewMain::ShowCompanyChoice(int code)
 
 int TViewMain::Perform(int message, int code, void*)
 {
-    if (message == WM_USER + 8)
+    if (message == WindowMessage::ArchiveStep)
         ShowCompanyChoice(code);
     return 0;
 }
@@ -1120,7 +1120,7 @@ void TViewMain::SetDataSet(QObject* sender, bool reopen)
     // The chosen company belongs to the set just left.
     ClearCurrentFirm();
     if (reopen)
-        sendMessage(this, WM_USER + 8, 45);
+        sendMessage(this, WindowMessage::ArchiveStep, WindowMessage::ArchiveRestored);
 }
 
 QList<TViewWyborFirmy*> TViewMain::openCompanyChoices() const

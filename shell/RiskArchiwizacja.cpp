@@ -97,6 +97,9 @@ void repairTemplateParents(const QString& folder)
     }
 }
 
+// ArchiveStep's payload with ArchiveFolderChosen: the folder chosen.
+const QString* chosenFolder(void* pointer) { return static_cast<const QString*>(pointer); }
+
 } // namespace
 
 QString archiveKindText(const QString& name, bool* user)
@@ -409,10 +412,10 @@ void TView_RiskArchiwizacja::BCloseClick()
 
 int TView_RiskArchiwizacja::Perform(int message, int code, void* pointer)
 {
-    if (message != WM_USER + 8 || code != 44)
+    if (message != WindowMessage::ArchiveStep || code != WindowMessage::ArchiveFolderChosen)
         return FormBase::Perform(message, code, pointer);
     if (pointer) {
-        ArchiveFolder = withTrailingSeparator(*static_cast<const QString*>(pointer));
+        ArchiveFolder = withTrailingSeparator(*chosenFolder(pointer));
         RBAllClick();
     }
     return 0;
@@ -472,6 +475,6 @@ void TView_RiskArchiwizacja::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     if (Restored && isMainWindow(Owner()))
-        sendMessage(Owner(), WM_USER + 8, 45);
+        sendMessage(Owner(), WindowMessage::ArchiveStep, WindowMessage::ArchiveRestored);
     writeLastRestore();
 }

@@ -192,7 +192,7 @@ void sendArchiveFolder(QWidget* owner, const QString& folder)
     if (!owner || isMainWindow(owner))
         return;
     QString text = folder;
-    sendMessage(owner, WM_USER + 8, 44, &text);
+    sendMessage(owner, WindowMessage::ArchiveStep, WindowMessage::ArchiveFolderChosen, &text);
 }
 
 TViewWlasciwosciArch::TViewWlasciwosciArch(QWidget* owner)

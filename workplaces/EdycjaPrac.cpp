@@ -263,8 +263,8 @@ QWidget* TViewEdycjaPracownik::buildTaskTab(int type)
 
 int TViewEdycjaPracownik::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 12) {
-        ZadanieDone(code == 1 ? 1 : 2);
+    if (message == WindowMessage::TaskSaved) {
+        ZadanieDone(code == WindowMessage::OneTimeTask ? 1 : 2);
         return 0;
     }
     return FormBase::Perform(message, code, pointer);

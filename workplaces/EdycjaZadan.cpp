@@ -180,7 +180,8 @@ void TViewZadanie::BAnulujClick()
 
 void TViewZadanie::BOdznaczClick()
 {
-    sendMessage(Owner(), WM_USER + 12, COkres->isHidden() ? 1 : 2);
+    sendMessage(Owner(), WindowMessage::TaskSaved,
+                COkres->isHidden() ? WindowMessage::OneTimeTask : WindowMessage::PeriodicTask);
     CStatus->setCurrentIndex(Zadanie->Status);
     BOdznacz->hide();
 }

@@ -16,7 +16,7 @@ const QStringList& TaskStatusTexts();
 const QStringList& TaskPeriodTexts();
 
 // The editor of one employee task; "Odznacz jako wykonane" tells the employee editor by
-// WM_USER+12 (2 periodic, 1 one-time).
+// WindowMessage::TaskSaved.
 class TViewZadanie : public FormBase {
     Q_OBJECT
 public:

@@ -168,5 +168,5 @@ void TViewNazwaPP::closeEvent(QCloseEvent* event)
 {
     FormBase::closeEvent(event);
     if (event->isAccepted() && Owner())
-        sendMessage(Owner(), WM_USER + 6, 42, reinterpret_cast<void*>(qintptr(Row)));
+        sendMessage(Owner(), WindowMessage::ProfileWorkChanged, WindowMessage::NameDialogClosed, numberAsPointer(Row));
 }

@@ -8,7 +8,7 @@ class QPushButton;
 class TNazwaOpis;
 
 // The name, description and descriptive texts of a job profile; answers the owner by
-// WM_USER+6 (42, the profile grid row) whenever it closes.
+// WindowMessage::NameDialogClosed (with the profile grid row) whenever it closes.
 class TViewNazwaPP : public FormBase {
     Q_OBJECT
 public:

@@ -940,8 +940,8 @@ void TViewPP::BPzpZmienClick()
 
 int TViewPP::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 6) {
-        runCommand([&] { AddPzpToProfil(code, int(reinterpret_cast<qintptr>(pointer))); });
+    if (message == WindowMessage::ProfileWorkChanged) {
+        runCommand([&] { AddPzpToProfil(code, pointerAsNumber(pointer)); });
         return 0;
     }
     return FormBase::Perform(message, code, pointer);
@@ -1022,15 +1022,15 @@ void TViewPP::AddPzpToProfil(int code, int row)
     if (TNazwaOpis* profile = profileAt(chosenProfileRow()))
         Id_profil = profile->Id;
     switch (code) {
-    case 40: addWork(); break;
-    case 41: changeWork(); break;
-    case 42: closedNameDialog(row); break;
+    case WindowMessage::WorkShareAdded: addWork(); break;
+    case WindowMessage::WorkShareChanged: changeWork(); break;
+    case WindowMessage::NameDialogClosed: closedNameDialog(row); break;
     default: return;
     }
-    if (code != 40)
+    if (code != WindowMessage::WorkShareAdded)
         ReselectPzpProfil = SgPzp->FGetCell(0, qMax(1, SgPzp->row()))->Tag;
     SgPPClick();
-    if (code == 40 || code == 41)
+    if (code == WindowMessage::WorkShareAdded || code == WindowMessage::WorkShareChanged)
         MoznaDodac = ProfilRazem < 1.0;
 }
 

@@ -93,6 +93,9 @@ QString importNotesText(const std::vector<ImportNote>& notes)
     return text + QStringLiteral("Czy zaimportować pozostałe dane?");
 }
 
+// AssessmentEntry's payload: the entry added or picked, valid during the message only.
+const TOcena* chosenEntry(void* pointer) { return static_cast<const TOcena*>(pointer); }
+
 } // namespace
 
 bool TitlePageOn(int kind)
@@ -732,8 +735,9 @@ void TViewPracownik::ShowOcena()
 
 int TViewPracownik::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 15 && (code == 20 || code == 23) && pointer) {
-        runCommand([&] { OcenaChosen(code, static_cast<const TOcena*>(pointer)); });
+    const bool chosen = code == WindowMessage::AssessmentAdded || code == WindowMessage::AssessmentPicked;
+    if (message == WindowMessage::AssessmentEntry && chosen && pointer) {
+        runCommand([&] { OcenaChosen(code, chosenEntry(pointer)); });
         return 0;
     }
     return FormBase::Perform(message, code, pointer);
@@ -743,7 +747,7 @@ void TViewPracownik::OcenaChosen(int code, const TOcena* entry)
 {
     const HourglassCursor hourglass;
     auto copy = std::make_unique<TOcena>(*entry);
-    if (code == 20) {
+    if (code == WindowMessage::AssessmentAdded) {
         copy->Id_profil = Params->Id_profil;
         TOcenaSession register_(CurrentFirmId());
         if (!register_.Opened || !register_.WriteOcena(*copy)) {
@@ -791,7 +795,7 @@ void TViewPracownik::BWybierzTytulClick()
     int mode = TViewOceny::ModePick;
     QString name = Params->ProfilName;
     int id = Params->Id_profil;
-    // The register locks this window while open and answers by WM_USER+15.
+    // The register locks this window while open and answers by WindowMessage::AssessmentEntry.
     (new TViewOceny(this, &mode, &name, &id))->show();
 }
 

@@ -111,7 +111,7 @@ void TViewUdzialPZP::FormShow()
 
 int TViewUdzialPZP::Perform(int message, int code, void* pointer)
 {
-    if (message == WM_USER + 5) {
+    if (message == WindowMessage::WorkPicked) {
         runCommand([this] { PzpPicked(); });
         return 0;
     }
@@ -147,7 +147,7 @@ void TViewUdzialPZP::answerOwner(int code)
 {
     releaseOwner();
     if (Owner())
-        sendMessage(Owner(), WM_USER + 6, code, nullptr);
+        sendMessage(Owner(), WindowMessage::ProfileWorkChanged, code, nullptr);
     close();
 }
 
@@ -158,7 +158,12 @@ void TViewUdzialPZP::BokClick()
     const double share = ShareToStore(EProcent->text(), Pzp->Suma);
     Pzp->Udzial = share;
     Pzp->Suma += share;
-    answerOwner(Mode == 0 ? 40 : Mode == 2 ? 41 : 0);
+    if (Mode == 0)
+        answerOwner(WindowMessage::WorkShareAdded);
+    else if (Mode == 2)
+        answerOwner(WindowMessage::WorkShareChanged);
+    else
+        answerOwner(0);
 }
 
 void TViewUdzialPZP::BAnulujClick()

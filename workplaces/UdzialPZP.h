@@ -14,7 +14,7 @@ class TPzp;
 using WorksPicker = std::function<QWidget*(QWidget* owner, TPzp* pzp)>;
 void SetWorksPicker(WorksPicker picker);
 
-// The share of working time one work takes in a job profile; answers the owner by WM_USER+6
+// The share of working time one work takes in a job profile; answers the owner by WindowMessage::ProfileWorkChanged
 // (40 added, 41 changed, 0 cancelled or viewed).
 class TViewUdzialPZP : public FormBase {
     Q_OBJECT

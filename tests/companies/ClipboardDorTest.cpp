@@ -90,7 +90,7 @@ TEST_F(ClipboardActions, PicksAnActionNotYetLinkedAndTellsTheEditor)
     EXPECT_EQ(pick.Id_dor, 9);
     EXPECT_EQ(pick.Opis, "Wentylacja stężenia CO~2~ i pyłów");
     EXPECT_EQ(pick.Id_katDor, 4);
-    EXPECT_EQ(editor->messages, (QList<QPair<int, int>>{{WM_USER + 1, 22}}));
+    EXPECT_EQ(editor->messages, (QList<QPair<int, int>>{{WindowMessage::ParamPicked, WindowMessage::ActionPicked}}));
     EXPECT_TRUE(editor->isEnabled());
 }
 

@@ -12,7 +12,7 @@ using namespace gui_testing;
 
 namespace {
 
-// An owner that records the WM_USER+4 messages the dialog sends when it closes.
+// An owner that records the WindowMessage::CompanyChanged messages the dialog sends when it closes.
 class RecordingOwner : public FormBase {
 public:
     explicit RecordingOwner(QWidget* owner)
@@ -21,8 +21,8 @@ public:
     }
     int Perform(int message, int code, void* pointer) override
     {
-        if (message == WM_USER + 4 && code == 10)
-            saved.append(int(reinterpret_cast<qintptr>(pointer)));
+        if (message == WindowMessage::CompanyChanged && code == WindowMessage::CompanySaved)
+            saved.append(pointerAsNumber(pointer));
         return 0;
     }
     QList<int> saved;

@@ -18,7 +18,7 @@ using namespace gui_testing;
 
 namespace {
 
-// An owner that records the WM_USER+4 messages of the wizard.
+// An owner that records the WindowMessage::CompanyChanged messages of the wizard.
 class RecordingOwner : public FormBase {
 public:
     explicit RecordingOwner(QWidget* owner)
@@ -27,8 +27,8 @@ public:
     }
     int Perform(int message, int code, void* pointer) override
     {
-        if (message == WM_USER + 4 && code == 10)
-            imported.append(int(reinterpret_cast<qintptr>(pointer)));
+        if (message == WindowMessage::CompanyChanged && code == WindowMessage::CompanySaved)
+            imported.append(pointerAsNumber(pointer));
         return 0;
     }
     QList<int> imported;

@@ -182,11 +182,11 @@ TEST_F(CompanyChoice, ASavedCompanyTakesTheBlankRow)
 {
     TViewWyborFirmy* choice = openChoice();
     const int id = addFirm("Nowa Świętokrzyska");
-    choice->Perform(WM_USER + 4, 10, reinterpret_cast<void*>(qintptr(id)));
+    choice->Perform(WindowMessage::CompanyChanged, WindowMessage::CompanySaved, numberAsPointer(id));
     EXPECT_EQ(choice->DrawFirma->RowCount(), 2);
     EXPECT_EQ(rows(choice), QStringList{"Nowa Świętokrzyska"});
     EXPECT_TRUE(choice->BOK->isEnabled());
-    choice->Perform(WM_USER + 4, 11, reinterpret_cast<void*>(qintptr(id)));
+    choice->Perform(WindowMessage::CompanyChanged, 11, numberAsPointer(id));
     EXPECT_EQ(choice->DrawFirma->RowCount(), 2);
 }
 

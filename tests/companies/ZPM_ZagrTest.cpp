@@ -37,9 +37,9 @@ public:
     }
     int Perform(int message, int code, void* pointer) override
     {
-        if (message == WM_USER + 7)
-            return names.contains(*static_cast<QString*>(pointer)) ? 1 : 0;
-        if (message == WM_USER + 2)
+        if (message == WindowMessage::NameCheck)
+            return names.contains(*proposedName(pointer)) ? 1 : 0;
+        if (message == WindowMessage::HazardChanged)
             codes.append(code);
         return 0;
     }

@@ -93,8 +93,8 @@ TEST_F(CalculatorsTest, ProbabilityEditsTakeDigitsOnlyAndSaveIntoTheVariant)
     EXPECT_TRUE(guard.isNull());
     EXPECT_DOUBLE_EQ(zagr.DaneRS->Prawdop1, 6.0);
     EXPECT_DOUBLE_EQ(zagr.DaneRS->Prawdop, -1.0);
-    ASSERT_EQ(owner.codes(WM_USER + 1), QList<int>{43});
-    EXPECT_EQ(owner.received.last().pointer, reinterpret_cast<void*>(quintptr(1)));
+    ASSERT_EQ(owner.codes(WindowMessage::ParamPicked), QList<int>{WindowMessage::CalculatorResult});
+    EXPECT_EQ(pointerAsNumber(owner.received.last().pointer), 1);
     EXPECT_TRUE(owner.isEnabled());
 }
 
@@ -114,7 +114,7 @@ TEST_F(CalculatorsTest, CancelKeepsTheVariantButNotTheInputs)
     EXPECT_EQ(zagr.DaneRS->N, 40);
     EXPECT_EQ(zagr.DaneRS->R, 2000);
     EXPECT_DOUBLE_EQ(zagr.DaneRS->SL, 5000.0);
-    EXPECT_TRUE(owner.codes(WM_USER + 1).isEmpty());
+    EXPECT_TRUE(owner.codes(WindowMessage::ParamPicked).isEmpty());
 }
 
 TEST_F(CalculatorsTest, MaterialLossesAreRoundedSummedAndScored)
@@ -157,7 +157,7 @@ TEST_F(CalculatorsTest, MaterialEditsTakeOneSeparatorAndSaveTheScore)
     EXPECT_DOUBLE_EQ(zagr.DaneRS->SW, 2.5);
     click(mat, "BClose");
     EXPECT_EQ(zagr.DaneRS->Skutki_mat, 15);   // a variant beyond C writes A
-    EXPECT_EQ(owner.codes(WM_USER + 1), QList<int>{43});
+    EXPECT_EQ(owner.codes(WindowMessage::ParamPicked), QList<int>{WindowMessage::CalculatorResult});
 }
 
 TEST_F(CalculatorsTest, WithoutRiskScoreDataTheLossesShowAQuestionMark)
@@ -167,7 +167,7 @@ TEST_F(CalculatorsTest, WithoutRiskScoreDataTheLossesShowAQuestionMark)
     auto* mat = open(new TViewKalkStratyMat(&owner, 0, &zagr, "Pożar"));
     EXPECT_EQ(mat->ESL->text(), "?");
     click(mat, "BClose");
-    EXPECT_TRUE(owner.codes(WM_USER + 1).isEmpty());
+    EXPECT_TRUE(owner.codes(WindowMessage::ParamPicked).isEmpty());
 }
 
 } // namespace

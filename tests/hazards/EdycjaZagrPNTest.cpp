@@ -235,9 +235,9 @@ TEST_F(EdycjaZagrPNTest, TheLimitListReloadsOnlyWhenItWasSaved)
     entry->Nazwa = "Toluen";
     store->NdsList->Add(entry);
     store->NdsList->Get(0)->Flaga = 0;   // the chosen one is removed
-    w->Perform(WM_USER + 9, 0, nullptr);
+    w->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, nullptr);
     EXPECT_EQ(w->ListWsk[0]->count(), 2);
-    w->Perform(WM_USER + 9, 1, nullptr);
+    w->Perform(WindowMessage::LimitValues, WindowMessage::LimitValuesChanged, nullptr);
     EXPECT_EQ(w->ListWsk[1]->count(), 2);
     EXPECT_EQ(w->ListWsk[0]->currentIndex(), -1);
     EXPECT_EQ(w->WorkingZagr()->DanePN->IdsPN.IdWsk1, 1);   // the header keeps the id
@@ -258,7 +258,7 @@ TEST_F(EdycjaZagrPNTest, TheListOpenedFromTheTabReloadsItsIndicatorsAfterASave)
     added->Nazwa = "Toluen";
     added->Jednostka = "mg/m^3";
     added->Stan = 2;
-    list->Perform(WM_USER + 9, 0, added);
+    list->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, added);
     click(list->BSave);
     EXPECT_EQ(w->ListWsk[0]->count(), 2);   // nothing is told before the list closes
     click(list->BClose);

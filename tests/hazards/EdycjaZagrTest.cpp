@@ -224,19 +224,20 @@ TEST_F(EdycjaZagrTest, ANewTemplateIsAppendedOnceAndThenUpdated)
     typeText(w->EZagroz, name);
     choose(w->RS[0].CBLudzie, 2);
     click(w->BZapisz);
-    EXPECT_EQ(owner.codes(WM_USER + 2), QList<int>{21});
+    EXPECT_EQ(owner.codes(WindowMessage::HazardChanged), QList<int>{WindowMessage::HazardsAdded});
     EXPECT_EQ(w->EditMode(), 2);
     EXPECT_EQ(w->windowTitle(), "Nowe zagrożenie wzorcowe");
     choose(w->RS[0].CBMoney, 3);
     click(w->BZapisz);
-    EXPECT_EQ(owner.codes(WM_USER + 2), (QList<int>{21, 1}));
+    EXPECT_EQ(owner.codes(WindowMessage::HazardChanged),
+              (QList<int>{WindowMessage::HazardsAdded, WindowMessage::HazardEdited}));
     EXPECT_EQ(rowCount(0), 1);
     const TZagr saved = read(0, w->WorkingZagr()->Id_zagr);
     EXPECT_EQ(saved.Nazwa, name);
     EXPECT_EQ(saved.DaneRS->Skutki_ludz, 40);
     EXPECT_EQ(saved.DaneRS->Skutki_mat, 15);
     // One name check when the name was new; none once it is the saved one.
-    EXPECT_EQ(owner.codes(WM_USER + 7).size(), 1);
+    EXPECT_EQ(owner.codes(WindowMessage::NameCheck).size(), 1);
 }
 
 TEST_F(EdycjaZagrTest, ADuplicateNameIsRefusedAndNothingIsWritten)
@@ -253,7 +254,7 @@ TEST_F(EdycjaZagrTest, ADuplicateNameIsRefusedAndNothingIsWritten)
     click(w->BZapisz);
     EXPECT_FALSE(w->Unchanged());
     EXPECT_EQ(read(0, t).Nazwa, "Pył");
-    EXPECT_TRUE(owner.codes(WM_USER + 2).isEmpty());
+    EXPECT_TRUE(owner.codes(WindowMessage::HazardChanged).isEmpty());
 }
 
 TEST_F(EdycjaZagrTest, AHazardThatCannotBeLoadedCanNeitherBeSavedNorAsksOnClosing)
@@ -301,8 +302,9 @@ TEST_F(EdycjaZagrTest, AnOccurrenceReplacesTheCallersRecordAndKeepsItsMethod)
     choose(w->RS[0].CBPrawdop, 3);   // 15 * 6 * 3 = 270 above the company's 100
     EXPECT_TRUE(w->Dzkor->isEnabled());
     click(w->BZapisz);
-    EXPECT_EQ(owner.codes(WM_USER + 2), (QList<int>{1, 11}));
-    EXPECT_TRUE(owner.codes(WM_USER + 7).isEmpty());
+    EXPECT_EQ(owner.codes(WindowMessage::HazardChanged),
+              (QList<int>{WindowMessage::HazardEdited, WindowMessage::TemplateUpdated}));
+    EXPECT_TRUE(owner.codes(WindowMessage::NameCheck).isEmpty());
     EXPECT_DOUBLE_EQ(caller.DaneRS->Prawdop, 3.0);
     const TZagr saved = read(Firm, o);
     EXPECT_DOUBLE_EQ(saved.DaneRS->Prawdop, 3.0);
@@ -431,7 +433,7 @@ TEST_F(NeutralRowTest, ARowOfTheSharedTableShowsItsCompanysInputsAndRewritesItsG
     gui_testing::processEvents();
     choose(w->RS[0].CBLudzie, 1);
     click(w->BZapisz);
-    EXPECT_EQ(owner.codes(WM_USER + 2), QList<int>{1});
+    EXPECT_EQ(owner.codes(WindowMessage::HazardChanged), QList<int>{WindowMessage::HazardEdited});
     EXPECT_EQ(peopleScores("Zagr_0"), QList<int>{100});
     EXPECT_EQ(peopleScores("Zagr_1"), QList<int>{100});
     EXPECT_EQ(w->WorkingZagr()->Id_zagr, pair.Id_zagr);

@@ -221,13 +221,13 @@ TEST_F(GlobalneDORTest, APickReachesTheEditorUnlessTheActionIsListedThere)
                  "Informacja");
     catalogue->DrawDOR->OnDblClick(catalogue->DrawDOR);
     EXPECT_TRUE(catalogue->isVisible());
-    EXPECT_TRUE(owner.codes(WM_USER + 1).isEmpty());
+    EXPECT_TRUE(owner.codes(WindowMessage::ParamPicked).isEmpty());
     QPointer<TViewGlobalneDOR> open = catalogue;
     selectRow(catalogue, "Szkolenie stanowiskowe");
     click(catalogue->BClose);
     gui_testing::processEvents();
     EXPECT_TRUE(open.isNull());
-    EXPECT_EQ(owner.codes(WM_USER + 1), QList<int>{22});
+    EXPECT_EQ(owner.codes(WindowMessage::ParamPicked), QList<int>{WindowMessage::ActionPicked});
     EXPECT_EQ(pick.Opis, "Szkolenie stanowiskowe");
     EXPECT_GT(pick.Id_dor, 0);
     EXPECT_EQ(pick.Id_zagr, 77);

@@ -208,7 +208,7 @@ TEST_F(GlobalneZZTest, APickWritesACompanyHazardForThePair)
     select(w, "Żar");
     click(w->BWybierz);
     gui_testing::processEvents();
-    EXPECT_EQ(owner.codes(WM_USER + 2), QList<int>{21});
+    EXPECT_EQ(owner.codes(WindowMessage::HazardChanged), QList<int>{WindowMessage::HazardsAdded});
     EXPECT_EQ(rowsOf(Firm, "Id_gzagr = " + QString::number(zar) + " and Id_pzp = 10"), 1);
     EXPECT_GT(pair.Id_zagr, 0);
     EXPECT_EQ(pair.Id_gzagr, zar);
@@ -252,7 +252,7 @@ TEST_F(GlobalneZZTest, AnEmptyCatalogueSaysWhereTemplatesAreMadeAndItsPickWrites
     BoxResponder boxes;
     click(w->BWybierz);
     gui_testing::processEvents();
-    EXPECT_TRUE(owner.codes(WM_USER + 2).isEmpty());
+    EXPECT_TRUE(owner.codes(WindowMessage::HazardChanged).isEmpty());
     EXPECT_EQ(rowsOf(Firm, "Id_zagr > 0"), 0);
 }
 
@@ -269,7 +269,7 @@ TEST_F(GlobalneZZTest, ANeutralPickRecordsOneGroupOverThePlaceAndItsSubPlaces)
     EXPECT_EQ(rowsOf(0, made), 4);
     EXPECT_EQ(rowsOf(0, made + " and Id_parent = " + QString::number(pair.Id_parent)), 4);
     EXPECT_EQ(rowsOf(Firm, "Id_mop = " + QString::number(place)), 2);   // one per linked work
-    EXPECT_EQ(owner.codes(WM_USER + 2), QList<int>{21});
+    EXPECT_EQ(owner.codes(WindowMessage::HazardChanged), QList<int>{WindowMessage::HazardsAdded});
 }
 
 TEST_F(GlobalneZZTest, APickIntoACompanyTableThatDoesNotOpenKeepsTheWindow)
@@ -288,7 +288,7 @@ TEST_F(GlobalneZZTest, APickIntoACompanyTableThatDoesNotOpenKeepsTheWindow)
         click(w->BWybierz);
     }
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(owner.codes(WM_USER + 2).isEmpty());
+    EXPECT_TRUE(owner.codes(WindowMessage::HazardChanged).isEmpty());
     w->close();
 }
 

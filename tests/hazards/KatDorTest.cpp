@@ -157,8 +157,8 @@ TEST_F(KatDorTest, ClosingTellsTheOwnerToReloadEvenWhenNothingChanged)
     list->close();
     gui_testing::processEvents();
     EXPECT_TRUE(owner.isEnabled());
-    ASSERT_EQ(owner.codes(WM_USER + 13), QList<int>{6});
-    EXPECT_EQ(owner.received.last().pointer, reinterpret_cast<void*>(6));
+    ASSERT_EQ(owner.codes(WindowMessage::ActionCategory), QList<int>{WindowMessage::CategoriesClosed});
+    EXPECT_EQ(pointerAsNumber(owner.received.last().pointer), WindowMessage::CategoriesClosed);
 }
 
 TEST_F(KatDorTest, AWriteToADamagedTableIsReportedAndTheListShowsWhatIsStored)

@@ -110,8 +110,8 @@ TEST_F(WorksListTest, PickWritesTheRecordAndTellsTheOwner)
     QList<int> messages;
     for (const auto& r : owner.received)
         messages << r.message;
-    EXPECT_EQ(messages, QList<int>({WM_USER + 5, WM_USER + 11}));
-    EXPECT_EQ(owner.received.last().code, 15);
+    EXPECT_EQ(messages, QList<int>({WindowMessage::WorkPicked, WindowMessage::WorksChanged}));
+    EXPECT_EQ(owner.received.last().code, WindowMessage::WorkListChanged);
 }
 
 TEST_F(WorksListTest, AddRefusesANameTheCompanyHoldsInOtherCase)
@@ -162,7 +162,7 @@ TEST_F(WorksListTest, GlobalListFillsItsEmptyRowAndDeletingTheLastLeavesOne)
     EXPECT_EQ(rows(list->SgPzp), QStringList({"Ważenie"}));
     EXPECT_TRUE(list->BZmien->isEnabled());
     QString other = " WAŻENIE ";
-    EXPECT_EQ(sendMessage(list, WM_USER + 7, 0, &other), 1);
+    EXPECT_EQ(sendMessage(list, WindowMessage::NameCheck, 0, &other), 1);
     {
         BoxResponder boxes;
         boxes.expect("Czy na pewno usunąć pozycję?", MsgAnswer::Yes, "Usuwanie prac i zadań pracowników ...");

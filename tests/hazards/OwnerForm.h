@@ -10,7 +10,7 @@
 #include <QString>
 
 // The window that opens the hazard windows: records every private message and answers the name
-// check (WM_USER+7) above 0 for the names it is told are used.
+// check (WindowMessage::NameCheck) above 0 for the names it is told are used.
 class OwnerForm : public FormBase {
 public:
     struct Received {
@@ -24,8 +24,8 @@ public:
     int Perform(int message, int code, void* pointer) override
     {
         received.append({message, code, pointer});
-        if (message == WM_USER + 7)
-            return usedNames.contains(*static_cast<QString*>(pointer)) ? 1 : 0;
+        if (message == WindowMessage::NameCheck)
+            return usedNames.contains(*proposedName(pointer)) ? 1 : 0;
         return 0;
     }
 

@@ -84,15 +84,15 @@ TEST_F(RenderWindowsTest, LimitValueListWithMarkedRows)
     added->Nazwa = "Żelazo - dymy";
     added->Jednostka = "mg/m^3";
     added->Stan = 2;
-    window->Perform(WM_USER + 9, 0, added);
+    window->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, added);
     window->DrawNDS->setRow(2);
     auto* changed = static_cast<TNds*>(window->DrawNDS->FGetCell(0, 2)->Data);
     changed->Stan = 3;
-    window->Perform(WM_USER + 9, 0, changed);
+    window->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, changed);
     window->DrawNDS->setRow(3);
     auto* deleted = static_cast<TNds*>(window->DrawNDS->FGetCell(0, 3)->Data);
     deleted->Stan = 4;
-    window->Perform(WM_USER + 9, 0, deleted);
+    window->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, deleted);
     window->DrawNDS->setRow(1);
     render(window, "ViewNDS");
     window->SetUnchanged(true);

@@ -214,7 +214,7 @@ TEST_F(SzacowanieProfilTest, AReloadThatFailsLeavesNoRowOnAFreedRecord)
     {
         BoxResponder boxes;
         boxes.expect("Nie można otworzyć tabeli " + dataFile("MopPzpProf_1.db") + ": plik nie jest tabelą bazy danych");
-        w->Perform(WM_USER + 2, 21, nullptr);
+        w->Perform(WindowMessage::HazardChanged, WindowMessage::HazardsAdded, nullptr);
     }
     EXPECT_TRUE(w->DrawZagr->isEnabled());
     EXPECT_FALSE(w->SBEdit->isEnabled());
@@ -235,7 +235,7 @@ TEST_F(SzacowanieProfilTest, AddedHazardsShowAfterTheirMessage)
     for (auto [code, expected] : {std::pair{5, QStringList{"Żar"}}, std::pair{21, QStringList{"Hałas", "Żar"}}}) {
         SCOPED_TRACE(code);
         w->setEnabled(false);
-        w->Perform(WM_USER + 2, code, nullptr);
+        w->Perform(WindowMessage::HazardChanged, code, nullptr);
         EXPECT_TRUE(w->isEnabled());
         EXPECT_EQ(names(w), expected);
     }

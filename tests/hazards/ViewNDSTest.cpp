@@ -154,7 +154,7 @@ TEST_F(ViewNDSTest, MarksAreSavedOnceAndTheEditorIsToldOnClosing)
                                   "3;Benzen;Stężenie;mg/m^3;0", "4;Azbest włókna;Pierwsza linia Druga linia;włókien/m^3;1"}));
     list->close();
     gui_testing::processEvents();
-    EXPECT_EQ(owner.codes(WM_USER + 9), QList<int>{1});
+    EXPECT_EQ(owner.codes(WindowMessage::LimitValues), QList<int>{WindowMessage::LimitValuesChanged});
     EXPECT_EQ(store->NdsList->Count, 4);
 }
 
@@ -185,7 +185,7 @@ TEST_F(ViewNDSTest, AFailedWriteLeavesTheListUnsavedAndAppliesNothingTwice)
     list->close();
     gui_testing::processEvents();
     EXPECT_TRUE(guard.isNull());
-    EXPECT_EQ(owner.codes(WM_USER + 9), QList<int>{1});
+    EXPECT_EQ(owner.codes(WindowMessage::LimitValues), QList<int>{WindowMessage::LimitValuesChanged});
 }
 
 TEST_F(ViewNDSTest, TheEntryEditorPreviewsTheUnitRaised)

@@ -281,7 +281,7 @@ TEST_F(ZPMTest, DeletingTheLastHazardOfAPairEmptiesTheListAndTheTreeMark)
     chooseWork(w, "Toczenie");
     const int only = addHazard({.gzagr = zar, .pzp = toczenie, .mop = store_});
     choosePlace(w, store_);
-    w->Perform(WM_USER + 2, 21, nullptr);
+    w->Perform(WindowMessage::HazardChanged, WindowMessage::HazardsAdded, nullptr);
     ASSERT_EQ(hazardNames(w), QStringList{"Żar"});
     EXPECT_EQ(w->MopModel->itemFromIndex(indexOf(w, store_))->data(TViewZPM::NodeImageRole).toInt(), 2);
     w->SgZagr->setRow(1);

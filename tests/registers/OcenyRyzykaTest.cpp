@@ -31,7 +31,7 @@ class PickOwner : public OwnerForm {
 public:
     int Perform(int message, int code, void* pointer) override
     {
-        if (message == WM_USER + 15) {
+        if (message == WindowMessage::AssessmentEntry) {
             picked = pointer != nullptr;
             if (pointer)
                 entry = *static_cast<TOcena*>(pointer);
@@ -195,7 +195,7 @@ TEST_F(OcenyRyzykaTest, PickModeHandsTheCurrentEntryToTheOwner)
         list->DrawOceny->setRow(2 - c.empty);
         click(gui_testing::child<QPushButton>(list, c.button));
         gui_testing::processEvents();
-        ASSERT_EQ(opener.codes(WM_USER + 15), QList<int>{23});
+        ASSERT_EQ(opener.codes(WindowMessage::AssessmentEntry), QList<int>{WindowMessage::AssessmentPicked});
         EXPECT_EQ(opener.picked, !c.empty);
         if (!c.empty) {
             EXPECT_EQ(opener.entry.Opis, "styczeń");
@@ -210,7 +210,7 @@ TEST_F(OcenyRyzykaTest, ClosingByTheBorderInPickModeSendsNothing)
     auto* list = openList(TViewOceny::ModePick, &opener);
     list->close();
     gui_testing::processEvents();
-    EXPECT_TRUE(opener.codes(WM_USER + 15).isEmpty());
+    EXPECT_TRUE(opener.codes(WindowMessage::AssessmentEntry).isEmpty());
 }
 
 TEST_F(OcenyRyzykaTest, AKeyboardEditAsksOnAnuluj)

@@ -277,7 +277,7 @@ TEST_F(MainWindow, DataSetSwitchForgetsTheCompanyOfTheOtherSet)
     EXPECT_EQ(store->DataMode, 1);
     EXPECT_EQ(store->CurrentDir, store->ClipBoardDir);
 
-    main->Perform(WM_USER + 8, 44, nullptr);
+    main->Perform(WindowMessage::ArchiveStep, WindowMessage::ArchiveFolderChosen, nullptr);
     EXPECT_EQ(main->findChild<TViewWyborFirmy*>(), nullptr);
     main->SetDataSet(main->ToolButtons[19], true);
     EXPECT_EQ(store->DataMode, 2);

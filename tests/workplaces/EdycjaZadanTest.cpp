@@ -100,7 +100,7 @@ TEST_F(TaskEditor, MarkDoneTellsTheOwnerTheKind)
         EXPECT_EQ(w->CStatus->itemData(2, Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
         click(w->BOdznacz);
         ASSERT_EQ(owner.received.size(), 1);
-        EXPECT_EQ(owner.received[0].message, WM_USER + 12);
+        EXPECT_EQ(owner.received[0].message, WindowMessage::TaskSaved);
         EXPECT_EQ(owner.received[0].code, type);
         EXPECT_TRUE(w->BOdznacz->isHidden());
         w->CStatus->setCurrentIndex(0);

@@ -37,8 +37,8 @@ TEST_F(NazwaPPTest, NewProfileIsStoredWithItsTextsAndTheRowComesBack)
     processEvents();
     EXPECT_TRUE(alive.isNull());
     ASSERT_EQ(owner.received.size(), 1);
-    EXPECT_EQ(owner.received[0].code, 42);
-    EXPECT_EQ(reinterpret_cast<qintptr>(owner.received[0].pointer), 3);
+    EXPECT_EQ(owner.received[0].code, WindowMessage::NameDialogClosed);
+    EXPECT_EQ(pointerAsNumber(owner.received[0].pointer), 3);
     EXPECT_GT(profile.Id, 0);
     EXPECT_EQ(profile.Zmieniony_opis, "Utworzenie nowego profilu.");
     EXPECT_EQ(column("select Id_profil from Prof_" + QString::number(firm) + " where Nazwa = 'Ślusarz'"),
@@ -92,7 +92,7 @@ TEST_F(NazwaPPTest, CloseBoxAnswersWithTheRowAndAnUnopenedTableKeepsTheDialog)
     dialog->close();
     processEvents();
     ASSERT_EQ(owner.received.size(), 1);
-    EXPECT_EQ(owner.received[0].code, 42);
+    EXPECT_EQ(owner.received[0].code, WindowMessage::NameDialogClosed);
     EXPECT_EQ(reinterpret_cast<qintptr>(owner.received[0].pointer), 1);
 }
 

@@ -324,16 +324,16 @@ TEST_F(EmployeeWindow, RegisterEntriesChosenAddedAndWritten)
     entry.Data = toDateTimeValue(QDate(2026, 3, 2));
     entry.Wydzial = "Wydział spawalni";
     entry.Labels.Wydzial = "Oddział:";
-    EXPECT_EQ(sendMessage(w, WM_USER + 15, 23, &entry), 0);
+    EXPECT_EQ(sendMessage(w, WindowMessage::AssessmentEntry, WindowMessage::AssessmentPicked, &entry), 0);
     EXPECT_EQ(storedEntries(), 0);
     EXPECT_EQ(w->EWydzial->text(), "Wydział spawalni");
     EXPECT_EQ(w->LWydzial->text(), "Oddział:");
     EXPECT_EQ(w->DateDone->date(), QDate(2026, 3, 2));
-    sendMessage(w, WM_USER + 15, 20, &entry);
+    sendMessage(w, WindowMessage::AssessmentEntry, WindowMessage::AssessmentAdded, &entry);
     EXPECT_EQ(storedEntries(), 1);
     EXPECT_EQ(w->Ocena->Id_profil, 3);
-    sendMessage(w, WM_USER + 15, 21, &entry);
-    sendMessage(w, WM_USER + 15, 20, nullptr);
+    sendMessage(w, WindowMessage::AssessmentEntry, WindowMessage::AssessmentChanged, &entry);
+    sendMessage(w, WindowMessage::AssessmentEntry, WindowMessage::AssessmentAdded, nullptr);
     EXPECT_EQ(storedEntries(), 1);
     for (int i = 0; i < 3; ++i)
         click(w->BDalej);
@@ -347,7 +347,7 @@ TEST_F(EmployeeWindow, RegisterEntriesChosenAddedAndWritten)
     boxes.expect("Błąd zapisu do bazy!", MsgAnswer::Ok, "Błąd");
     click(w->BDodajRejestr);
     boxes.expect("Błąd zapisu do bazy!", MsgAnswer::Ok, "Błąd");
-    sendMessage(w, WM_USER + 15, 20, &entry);
+    sendMessage(w, WindowMessage::AssessmentEntry, WindowMessage::AssessmentAdded, &entry);
     w->close();
 }
 

@@ -24,7 +24,7 @@ protected:
     {
         pzp.Id_pzp = works[0];
         pzp.Nazwa = name;
-        sendMessage(dialog, WM_USER + 5, 0, &pzp);
+        sendMessage(dialog, WindowMessage::WorkPicked, 0, &pzp);
     }
     static void retype(TViewUdzialPZP* dialog, const QString& text)
     {
@@ -35,7 +35,7 @@ protected:
     {
         QList<int> codes;
         for (const auto& r : owner.received)
-            if (r.message == WM_USER + 6)
+            if (r.message == WindowMessage::ProfileWorkChanged)
                 codes << r.code;
         return codes;
     }
@@ -63,7 +63,7 @@ TEST_F(UdzialPZPTest, AddModeKeepsTheProfileAtMostFull)
     EXPECT_TRUE(dialog->Bok->isEnabled());
     click(dialog->Bok);
     processEvents();
-    EXPECT_EQ(answers(), QList<int>({40}));
+    EXPECT_EQ(answers(), QList<int>({WindowMessage::WorkShareAdded}));
     EXPECT_DOUBLE_EQ(pzp.Udzial, 0.3);
     EXPECT_DOUBLE_EQ(pzp.Suma, 1.0);
 }
@@ -108,7 +108,7 @@ TEST_F(UdzialPZPTest, ChangeModeCountsTheOtherWorksOnly)
     retype(dialog, "45");
     pressKey(dialog->EProcent, Qt::Key_Return);
     processEvents();
-    EXPECT_EQ(answers(), QList<int>({41}));
+    EXPECT_EQ(answers(), QList<int>({WindowMessage::WorkShareChanged}));
     EXPECT_DOUBLE_EQ(pzp.Suma, 0.95);
 }
 

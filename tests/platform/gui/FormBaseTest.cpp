@@ -51,8 +51,8 @@ public:
     int Perform(int message, int code, void* pointer) override
     {
         received.append({message, code});
-        if (message == WM_USER + 7)
-            return *static_cast<QString*>(pointer) == "Hałas" ? 1 : 0;
+        if (message == WindowMessage::NameCheck)
+            return *proposedName(pointer) == "Hałas" ? 1 : 0;
         return FormBase::Perform(message, code, pointer);
     }
 
@@ -389,13 +389,13 @@ TEST_F(FormBaseTest, PerformAnswersAtOnceAndThePostedMessageComesLater)
 {
     TViewProba form(main.get(), emAdd);
     QString taken = "Hałas";
-    EXPECT_GT(sendMessage(&form, WM_USER + 7, 0, &taken), 0);
-    EXPECT_EQ(form.Perform(WM_USER + 2, 1, nullptr), 0);
-    postMessage(&form, WM_USER + 10, 1);
+    EXPECT_GT(sendMessage(&form, WindowMessage::NameCheck, 0, &taken), 0);
+    EXPECT_EQ(form.Perform(WindowMessage::HazardChanged, WindowMessage::HazardEdited, nullptr), 0);
+    postMessage(&form, WindowMessage::RunConversion, WindowMessage::ConvertNow);
     EXPECT_EQ(form.received.size(), 2);
     gui_testing::processEvents();
     ASSERT_EQ(form.received.size(), 3);
-    EXPECT_EQ(form.received.last(), qMakePair(WM_USER + 10, 1));
+    EXPECT_EQ(form.received.last(), qMakePair(int(WindowMessage::RunConversion), int(WindowMessage::ConvertNow)));
 }
 
 TEST_F(FormBaseTest, EnterAndEscapeDoNotCloseTheWindow)
