@@ -74,6 +74,8 @@ void ProfileAggregation::LoadZagrProf()
 
 void ProfileAggregation::LoadNames()
 {
+    // Occurrences reloaded after a change keep the work and profile names read before it.
+    ZagrProf->LinkNames();
     LinkTemplateNames(*ZagrProf, Method);
     TMOPSession places(FirmId, true);
     if (!places.Opened)

@@ -92,6 +92,16 @@ void takeRecords(std::vector<std::unique_ptr<TDor>>& list, int& count, TDor** re
     count = int(list.size());
 }
 
+// The id lookup of the first count records of a name table.
+QHash<int, TNazwaOpis*> namesById(const NameTable& table, int count)
+{
+    QHash<int, TNazwaOpis*> byId;
+    for (int i = 0; i < count && std::size_t(i) < table.size(); ++i)
+        if (TNazwaOpis* name = table[std::size_t(i)].get())
+            byId.insert(name->Id, name);
+    return byId;
+}
+
 } // namespace
 
 TSetOfRData::TSetOfRData(const int& method, const int& expected)
@@ -169,6 +179,13 @@ void TSetOfZagrProf::AddPzpName(TNazwaOpis* name)
 void TSetOfZagrProf::AddProfName(TNazwaOpis* name)
 {
     addName(*this, ProfNames, ProfCapacity, ProfCount, name, &TZagrProf::Id_profil, &TZagrProf::Profil);
+}
+
+void TSetOfZagrProf::LinkNames()
+{
+    linkNames(Zagr, namesById(MopNames, MopCount), &TZagrProf::Id_mop, &TZagrProf::Mop);
+    linkNames(Zagr, namesById(PzpNames, PzpCount), &TZagrProf::Id_pzp, &TZagrProf::Pzp);
+    linkNames(Zagr, namesById(ProfNames, ProfCount), &TZagrProf::Id_profil, &TZagrProf::Profil);
 }
 
 void TSetOfZagrProf::LinkDor()

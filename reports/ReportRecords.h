@@ -156,6 +156,8 @@ public:
     void AddMopName(TNazwaOpis* name);
     void AddPzpName(TNazwaOpis* name);
     void AddProfName(TNazwaOpis* name);
+    // Links every occurrence to the place, work and profile names already held, as after a reload.
+    void LinkNames();
     // Gives every occurrence without actions those of DorList with its Id_zagr, in list order.
     void LinkDor();
     // Gives every occurrence the name (and, under PN-N-18002, the priority flag) of its template.

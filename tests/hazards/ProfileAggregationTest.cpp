@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 
 #include "data/DorSession.h"
+#include "data/NazwaOpis.h"
 #include "hazards/ProfileAggregation.h"
 #include "platform/system/Exception.h"
 #include "reports/Progress.h"
@@ -330,7 +331,7 @@ TEST_F(ProfileAggregationTest, MissingTablesLoadNothing)
     EXPECT_FALSE(a.BuildRData());
 }
 
-TEST_F(ProfileAggregationTest, ActionsAndPlaceNamesAreLinkedAndResetKeepsTheNames)
+TEST_F(ProfileAggregationTest, ActionsAndNamesAreLinkedAndStayLinkedAfterAReload)
 {
     const int t = addTemplate("Hałas");
     const int profil = addProfile("Spawacz");
@@ -351,6 +352,10 @@ TEST_F(ProfileAggregationTest, ActionsAndPlaceNamesAreLinkedAndResetKeepsTheName
     }
     addActionLink(Firm, hazard, action);
     auto a = aggregation();
+    auto* work = new TNazwaOpis;
+    work->Id = 10;
+    work->Opis = "Spawanie";
+    a->ZagrProf->AddPzpName(work);
     a->LoadDors();
     const TZagrProf* o = occurrences(*a).at(0);
     ASSERT_EQ(o->DorCount, 1);
@@ -366,7 +371,13 @@ TEST_F(ProfileAggregationTest, ActionsAndPlaceNamesAreLinkedAndResetKeepsTheName
     EXPECT_EQ(a->RData, nullptr);
     EXPECT_GT(a->ZagrProf->MopCount, 0);
     a->LoadZagrProf();
-    EXPECT_EQ(occurrences(*a).size(), 1u);
+    ASSERT_EQ(occurrences(*a).size(), 1u);
+    // The reloaded occurrence names its work from the names read before the reset, as the cards print it.
+    const TZagrProf* reloaded = occurrences(*a).at(0);
+    ASSERT_NE(reloaded->Pzp, nullptr);
+    EXPECT_EQ(reloaded->Pzp->Opis, "Spawanie");
+    ASSERT_NE(reloaded->Mop, nullptr);
+    EXPECT_EQ(reloaded->Mop->Nazwa, "Hala");
 }
 
 TEST_F(ProfileAggregationTest, SharedProfileFigures)
