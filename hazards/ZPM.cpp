@@ -577,8 +577,10 @@ void TViewZPM::showHazardRow(int row, TZagr& zagr, int templateId, bool neutral)
         QString action;
         if (r > 0)
             RiskStore->GetDoruzaText(&r, level, action);
+        // A hazard not yet estimated gets no verdict either.
+        const QString verdict = zagr.DaneRS && zagr.DaneRS->Akceptowalne ? QStringLiteral("tak") : QStringLiteral("nie");
         texts << (r > 0 ? formatFixed(r, 2, 14) : QStringLiteral("??")) << (r > 0 ? level : QStringLiteral("??"))
-              << (zagr.DaneRS && zagr.DaneRS->Akceptowalne ? QStringLiteral("tak") : QStringLiteral("nie"));
+              << (r > 0 ? verdict : QStringLiteral("??"));
     } else if (method() == 1) {
         QString category;
         if (zagr.DanePN) {
