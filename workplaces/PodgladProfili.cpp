@@ -103,6 +103,9 @@ QStringList riskTexts(TZagr& hazard)
     const double threshold = RiskStore->Threshold;
     RiskStore->CalcRiskScore(&hazard, &threshold, 0);
     const double r = hazard.DaneRS->WartoscRyzyka;
+    // A hazard not yet estimated gets no level and no verdict, as in the pair window.
+    if (r <= 0)
+        return {QStringLiteral("??"), QStringLiteral("??"), QStringLiteral("??")};
     QString level;
     QString action;
     RiskStore->GetDoruzaText(&r, level, action);
