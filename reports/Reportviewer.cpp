@@ -433,7 +433,7 @@ void TQuickReportViewer::ToolButton5Click()
         return;
     }
     const TQRPrinter* printer = QRPreview->QRPrinter();
-    runPrintDialog(this, printSettings(), printer ? printer->PageCount() : 0);
+    runPrinterSetupDialog(this, printSettings(), printer ? printer->PageCount() : 0);
 }
 
 QString TQuickReportViewer::askFileName(bool save, const QString& title, const QString& filter, const QString& proposed)

@@ -4,11 +4,13 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/system/Exception.h"
 
+#include <QDialogButtonBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -81,7 +83,9 @@ void TQRPrinter::Print(QPrinter& printer) const
     painter.end();
 }
 
-bool runPrintDialog(QWidget* parent, QPrinter& settings, int pageCount)
+namespace {
+
+bool runDialog(QWidget* parent, QPrinter& settings, int pageCount, const QString& setupTitle)
 {
     QPrintDialog dialog(&settings, parent);
     // Options are added to the defaults: without "print to file" the dialog lists no PDF output.
@@ -89,7 +93,26 @@ bool runPrintDialog(QWidget* parent, QPrinter& settings, int pageCount)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dialog.setMinMax(1, std::max(1, pageCount));
+    if (!setupTitle.isEmpty()) {
+        // The set-up only keeps the choice: a button saying "Wydrukuj" would promise a print.
+        dialog.setWindowTitle(setupTitle);
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+    }
     return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool runPrintDialog(QWidget* parent, QPrinter& settings, int pageCount)
+{
+    return runDialog(parent, settings, pageCount, QString());
+}
+
+bool runPrinterSetupDialog(QWidget* parent, QPrinter& settings, int pageCount)
+{
+    return runDialog(parent, settings, pageCount, QStringLiteral("Ustawienia drukarki"));
 }
 
 bool TQRPrinter::PrintWithDialog(QWidget* parent, QPrinter& settings) const

@@ -49,6 +49,8 @@ private:
 // The system's print dialog over the settings, the same for printing and for the printer set-up:
 // every printer and the PDF file, a range of the pages and collated copies. False on cancel.
 bool runPrintDialog(QWidget* parent, QPrinter& settings, int pageCount);
+// The same dialog for the printer set-up, captioned so and confirmed with OK: it prints nothing.
+bool runPrinterSetupDialog(QWidget* parent, QPrinter& settings, int pageCount);
 
 // The printer settings a report starts with: high resolution, its paper and orientation.
 void applyPageSetup(QPrinter& printer, const ReportPages& pages);

@@ -417,7 +417,7 @@ QPrinter& TQuickRep::PrinterSettings()
 
 bool TQuickRep::PrinterSetup(QWidget* parent)
 {
-    if (!runPrintDialog(parent, PrinterSettings(), m_printer.PageCount()))
+    if (!runPrinterSetupDialog(parent, PrinterSettings(), m_printer.PageCount()))
         return false;
     m_userPrinterSetup = true;
     return true;

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,7 +99,10 @@ void cancelNextDialog(QString& seen, QStringList* printers = nullptr)
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, &seen, printers] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            seen = dialog->metaObject()->className();
+            const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            const QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            seen = QStringLiteral("%1 | %2 | %3")
+                       .arg(dialog->metaObject()->className(), dialog->windowTitle(), ok ? ok->text() : QString());
             if (auto* list = dialog->findChild<QComboBox*>("printers"); list && printers) {
                 for (int i = 0; i < list->count(); ++i)
                     printers->append(list->itemText(i));
@@ -110,19 +115,20 @@ void cancelNextDialog(QString& seen, QStringList* printers = nullptr)
 }
 
 // Qt's dialog prints to a PDF file as well, so it opens on a desktop without printers too; the
-// printer set-up offers the same printers as printing.
+// printer set-up offers the same printers as printing, but is confirmed with OK, as it prints nothing.
 TEST_F(QRPrinterTest, PrintingAndPrinterSetupOpenThePrintDialogWithTheSamePrinters)
 {
     QString seen;
     QStringList printing;
     cancelNextDialog(seen, &printing);
     EXPECT_FALSE(report->QRPrinter()->PrintWithDialog(nullptr, report->PrinterSettings()));
-    EXPECT_EQ(seen, "QPrintDialog");
+    EXPECT_TRUE(seen.startsWith("QPrintDialog | ")) << seen.toStdString();
+    EXPECT_FALSE(seen.endsWith(" | OK")) << seen.toStdString();
     seen.clear();
     QStringList setup;
     cancelNextDialog(seen, &setup);
     EXPECT_FALSE(report->PrinterSetup(nullptr));
-    EXPECT_EQ(seen, "QPrintDialog");
+    EXPECT_EQ(seen, "QPrintDialog | Ustawienia drukarki | OK");
     EXPECT_FALSE(printing.isEmpty());
     EXPECT_EQ(setup, printing);
 }
