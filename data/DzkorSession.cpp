@@ -300,9 +300,9 @@ void TDzkorSession::AddNeutralEntries(TDzInfoList& list, const TSetOfDzkor& acti
                 info->NazwaZagrozenia = hazard.nazwa;
                 info->Id_mop = place->Id;
                 info->NazwaMop = place->Nazwa;
-                info->OpisPzp = "czyność obojętna";
+                info->OpisPzp = "czynność obojętna";
                 addEntry(list, "Nieakceptowalne ryzyko lokalne dla zagrożenia " + hazard.nazwa + " w obszarze "
-                             + place->Nazwa + " dla czyności obojętnej",
+                             + place->Nazwa + " dla czynności obojętnej",
                          std::move(info));
             }
         }

@@ -404,7 +404,7 @@ bool TViewSumarycznaOcena::canClose()
 
 void TViewSumarycznaOcena::BDrukujClick()
 {
-    PrintGridList(this, DrawZagr, "Lista wszystkich zagrożenia występujące w profilu " + LProfil->text());
+    PrintGridList(this, DrawZagr, "Lista wszystkich zagrożeń występujących w profilu " + LProfil->text());
 }
 
 void TViewSumarycznaOcena::BStanKartaClick(int kind)

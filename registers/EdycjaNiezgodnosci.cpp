@@ -405,7 +405,7 @@ void TViewNiezgodnosc::showExisting(const TDzkor& entry)
 void TViewNiezgodnosc::SpeedButtonClick(int person)
 {
     if (Pracownicy.isEmpty()) {
-        informationBox("Brak zdefinowanych pracowników.", "Informacja", this);
+        informationBox("Brak zdefiniowanych pracowników.", "Informacja", this);
         return;
     }
     static const QStringList captions{"Osoby odpowiedzialne za zaplanowane działania korygujące",

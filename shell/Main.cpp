@@ -417,10 +417,10 @@ void TViewMain::buildStartPanel()
     left->addWidget(boldLabel("Dotyczy wszystkich przedsiębiorstw :", Miara));
     const QList<QPair<QString, QString>> commonSteps = {
         {"Label10", "1. Lista zagrożeń wzorcowych"},
-        {"Label18", "2. Lista prac i zadania pracowników"},
+        {"Label18", "2. Lista prac i zadań pracowników"},
         {"Label19", "3. Lista działań ograniczających ryzyko"},
         {"Label20", "4. Lista kategorii działań ograniczających ryzyko"},
-        {"Label21", "5. Lista wykonanych oceny ryzyka"},
+        {"Label21", "5. Lista wykonanych ocen ryzyka"},
         {"Label22", "6. Opcje programu"}};
     for (const auto& [name, caption] : commonSteps)
         left->addWidget(addStepLabel(Miara, name, caption));

@@ -153,7 +153,7 @@ void TViewEdycjaPracownik::buildUi()
     basicGrid->addWidget(new QLabel("Profil pracy:", basic), 4, 0);
     basicGrid->addWidget(EProfil, 4, 1);
     basicGrid->addWidget(BWybor, 4, 2);
-    basicGrid->addWidget(new QLabel("Data objęcia stanowska:", basic), 5, 0);
+    basicGrid->addWidget(new QLabel("Data objęcia stanowiska:", basic), 5, 0);
     basicGrid->addWidget(DT_DataDoStanowiska, 5, 1);
     basicGrid->addWidget(CBBrakDoStanowiska, 5, 2);
     basicGrid->setRowStretch(6, 1);

@@ -153,7 +153,7 @@ void TViewZadanie::BOkClick()
     }
     const QDate date = readShortDate(EData->text());
     if (!date.isValid() || toDateTimeValue(date) == 0) {
-        informationBox("Nie poprawna data", "Informacja", this);
+        informationBox("Niepoprawna data", "Informacja", this);
         EData->setText(shortDateText(QDate::currentDate()));
         return;
     }

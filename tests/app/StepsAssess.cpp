@@ -102,7 +102,7 @@ RoadTask planCorrection(RoadDriver& road, QWidget* editor)
     co_await road.pause(200);
     road.shot("nonconformity-new");
     co_await road.click(entry, "SpeedButton1");
-    co_await road.answer("Brak zdefinowanych pracowników.", "OK");
+    co_await road.answer("Brak zdefiniowanych pracowników.", "OK");
     const QString today = road.named<QLineEdit>(entry, "EData")->text();
     co_await road.type(road.named<QPlainTextEdit>(entry, "Opis"), "Wymiana spawarki na cichszą, ekrany akustyczne");
     co_await road.type(road.named(entry, "Przyczyna"), "Przestarzały sprzęt spawalniczy");
@@ -171,7 +171,7 @@ RoadTask addTask(RoadDriver& road, QWidget* employee, int type, const char* code
         co_await road.key(road.named(task, "COkres"), Qt::Key_End);
     road.shot(type == 1 ? "task-one-time" : "task-periodic");
     co_await road.click(task, "BOk");
-    co_await road.answer("Nie poprawna data", "OK");
+    co_await road.answer("Niepoprawna data", "OK");
     road.check(date->text() == today, "today's date back in the task's date");
     co_await road.click(task, "BOk");
     co_await road.closed("TViewZadanie");

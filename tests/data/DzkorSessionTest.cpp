@@ -230,10 +230,10 @@ TEST_F(DzkorSessionTest, NeutralEntriesBelongToTheirCompanyOnly)
     ASSERT_EQ(set->Count, 2);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].first, "Nieakceptowalne ryzyko lokalne dla zagrożenia Hałas w obszarze Teren przedsiębiorstwa"
-                             " dla czyności obojętnej");
+                             " dla czynności obojętnej");
     EXPECT_EQ(list[0].second->Id_zagr, mine);
     EXPECT_EQ(list[0].second->Id_mop, 1);
-    EXPECT_EQ(list[0].second->OpisPzp, "czyność obojętna");
+    EXPECT_EQ(list[0].second->OpisPzp, "czynność obojętna");
 }
 
 TEST_F(DzkorSessionTest, CompanyEntriesNeedTheirTemplateAndProfile)

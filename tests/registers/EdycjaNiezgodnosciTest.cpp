@@ -316,7 +316,7 @@ TEST_F(EdycjaNiezgodnosciTest, WithoutEmployeesEveryPersonButtonSaysSo)
     run(dialog, [&](TViewNiezgodnosc& d) {
         BoxResponder boxes;
         for (QToolButton* button : {d.SpeedButton1, d.SpeedButton2, d.SpeedButton3}) {
-            boxes.expect("Brak zdefinowanych pracowników.", MsgAnswer::Ok, "Informacja");
+            boxes.expect("Brak zdefiniowanych pracowników.", MsgAnswer::Ok, "Informacja");
             click(button);
         }
         click(d.BAnuluj);

@@ -42,8 +42,8 @@ TEST_F(TaskEditor, OkChecksCodeNameAndDate)
     } cases[]{
         {"", "Badanie", "01.03.2009", "Należy wypełnić kod zadania"},
         {"LEK", "", "01.03.2009", "Należy podać nazwę zadania"},
-        {"LEK", "Badanie", "31.02.2009", "Nie poprawna data"},
-        {"LEK", "Badanie", "jutro", "Nie poprawna data"},
+        {"LEK", "Badanie", "31.02.2009", "Niepoprawna data"},
+        {"LEK", "Badanie", "jutro", "Niepoprawna data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.box + " " + c.date).toStdString());
@@ -57,7 +57,7 @@ TEST_F(TaskEditor, OkChecksCodeNameAndDate)
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(t.Kod, "BHP");
         EXPECT_DOUBLE_EQ(t.Data, toDateTimeValue(QDate(2009, 1, 5)));
-        if (c.box == "Nie poprawna data") {
+        if (c.box == "Niepoprawna data") {
             EXPECT_EQ(w->EData->text(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
         }
     }
