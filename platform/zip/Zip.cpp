@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 ZipError::ZipError(Kind kind, const QString& archive, const QString& member, const QString& reason)
@@ -32,11 +33,39 @@ struct MemberCloser {
 };
 using MemberHandle = std::unique_ptr<zip_file_t, MemberCloser>;
 
+// libzip words its errors in English; the user reads them in Polish, with the system's reason after.
+QString polishReason(const zip_error_t* error)
+{
+    static const char* const texts[] = {
+        "brak błędu", "archiwa wieloczęściowe nie są obsługiwane", "nie udało się zmienić nazwy pliku tymczasowego",
+        "nie udało się zamknąć archiwum", "błąd przesunięcia w pliku", "błąd odczytu", "błąd zapisu",
+        "błąd sumy kontrolnej CRC", "archiwum zostało już zamknięte", "nie ma takiego pliku", "plik już istnieje",
+        "nie można otworzyć pliku", "nie udało się utworzyć pliku tymczasowego", "błąd kompresji", "brak pamięci",
+        "pozycja archiwum została zmieniona", "nieobsługiwana metoda kompresji", "nieoczekiwany koniec pliku",
+        "nieprawidłowy argument", "plik nie jest archiwum ZIP", "błąd wewnętrzny biblioteki ZIP",
+        "archiwum ZIP jest niespójne", "nie można usunąć pliku", "pozycja archiwum została usunięta",
+        "nieobsługiwana metoda szyfrowania", "archiwum tylko do odczytu", "nie podano hasła", "błędne hasło",
+        "operacja nie jest obsługiwana", "zasób jest nadal używany", "błąd odczytu położenia w pliku",
+        "nieprawidłowe dane skompresowane", "operacja została przerwana"};
+    const int code = zip_error_code_zip(error);
+    QString text = code >= 0 && code < int(std::size(texts)) ? QString::fromUtf8(texts[code])
+                                                             : QStringLiteral("błąd biblioteki ZIP nr %1").arg(code);
+    const int system = zip_error_code_system(error);
+    if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0)
+        text += ": " + QString::fromLocal8Bit(std::strerror(system));
+    return text;
+}
+
+QString polishReason(zip_t* archive)
+{
+    return polishReason(zip_get_error(archive));
+}
+
 QString libzipError(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    const QString text = polishReason(&error);
     zip_error_fini(&error);
     return text;
 }
@@ -66,7 +95,7 @@ zip_stat_t statMember(zip_t* archive, const QString& archivePath, zip_uint64_t i
     zip_stat_t stat;
     if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
         throw ZipError(ZipError::Kind::Read, archivePath, memberName(archive, index),
-                       QString::fromLocal8Bit(zip_strerror(archive)));
+                       polishReason(archive));
     return stat;
 }
 
@@ -88,11 +117,11 @@ void addOneFile(zip_t* archive, const QString& archivePath, const QString& file,
         throw ZipError(ZipError::Kind::Read, archivePath, name, "nie można odczytać pliku " + file);
     zip_source_t* source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, 0);
     if (!source)
-        throw ZipError(ZipError::Kind::Read, archivePath, name, QString::fromLocal8Bit(zip_strerror(archive)));
+        throw ZipError(ZipError::Kind::Read, archivePath, name, polishReason(archive));
     const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        throw ZipError(ZipError::Kind::Write, archivePath, name, QString::fromLocal8Bit(zip_strerror(archive)));
+        throw ZipError(ZipError::Kind::Write, archivePath, name, polishReason(archive));
     }
     const bool store = isStoredSuffix(file, options.storedSuffixes);
     const bool compressed = zip_set_file_compression(archive, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
@@ -101,7 +130,7 @@ void addOneFile(zip_t* archive, const QString& archivePath, const QString& file,
                            zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256,
                                                    options.password.toUtf8().constData()) == 0;
     if (!compressed || !encrypted)
-        throw ZipError(ZipError::Kind::Write, archivePath, name, QString::fromLocal8Bit(zip_strerror(archive)));
+        throw ZipError(ZipError::Kind::Write, archivePath, name, polishReason(archive));
 }
 
 void reportWriteProgress(zip_t*, double done, void* state)
@@ -122,7 +151,7 @@ void writeMembers(ArchiveHandle handle, const QString& archive, const QStringLis
         zip_register_progress_callback_with_state(handle.get(), 0.01, reportWriteProgress, nullptr, &progress);
     // libzip writes a temporary file and renames it over the archive only when all went well.
     if (zip_close(handle.get()) != 0)
-        throw ZipError(ZipError::Kind::Write, archive, {}, QString::fromLocal8Bit(zip_strerror(handle.get())));
+        throw ZipError(ZipError::Kind::Write, archive, {}, polishReason(handle.get()));
     handle.release();
 }
 
@@ -221,7 +250,7 @@ MemberHandle openMember(zip_t* archive, const QString& archivePath, const Planne
     if (isPasswordError(code))
         throw ZipError(ZipError::Kind::WrongPassword, archivePath, member.name,
                        code == ZIP_ER_NOPASSWD ? "plik jest zaszyfrowany, brak hasła" : "błędne hasło");
-    throw ZipError(ZipError::Kind::Read, archivePath, member.name, QString::fromLocal8Bit(zip_strerror(archive)));
+    throw ZipError(ZipError::Kind::Read, archivePath, member.name, polishReason(archive));
 }
 
 // Reads the member in pieces; a CRC failure of an encrypted member means the password was wrong.
@@ -238,7 +267,7 @@ void readMember(zip_t* archive, const QString& archivePath, const PlannedMember&
             const int code = zip_error_code_zip(zip_file_get_error(file.get()));
             if (member.isEncrypted && (code == ZIP_ER_CRC || isPasswordError(code)))
                 throw ZipError(ZipError::Kind::WrongPassword, archivePath, member.name, "błędne hasło");
-            throw ZipError(ZipError::Kind::Read, archivePath, member.name, QString::fromLocal8Bit(zip_file_strerror(file.get())));
+            throw ZipError(ZipError::Kind::Read, archivePath, member.name, polishReason(zip_file_get_error(file.get())));
         }
         sink(buffer, got);
     }

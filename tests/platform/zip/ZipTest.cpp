@@ -281,6 +281,24 @@ TEST_F(Zip, FailuresNameArchiveAndMember)
     EXPECT_FALSE(QFile::exists(archive));
 }
 
+TEST_F(Zip, FailuresGiveTheirReasonInPolish)
+{
+    writeFile(folder.file("zepsuty.zip"), "to nie jest zip");
+    const struct {
+        QString archive;
+        QString reason;
+    } cases[] = {{folder.file("brak.zip"), "nie ma takiego pliku"}, {folder.file("zepsuty.zip"), "plik nie jest archiwum ZIP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive.toStdString());
+        try {
+            listZip(c.archive);
+            ADD_FAILURE() << "no error";
+        } catch (const ZipError& e) {
+            EXPECT_TRUE(e.Message().endsWith(": " + c.reason)) << e.Message().toStdString();
+        }
+    }
+}
+
 TEST_F(Zip, ProgressRunsUpToTheWhole)
 {
     QList<double> written;
