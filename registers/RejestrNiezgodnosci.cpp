@@ -152,7 +152,6 @@ TViewRejestrNiezgodnosci::TViewRejestrNiezgodnosci(QWidget* owner) : FormBase(ow
     setWindowTitle(QStringLiteral("Rejestr niezgodności i działań korygujących"));
     Method = RiskStore && RiskStore->Options ? RiskStore->Options->Method : 0;
     fillWorkArea();
-    show();
 }
 
 TViewRejestrNiezgodnosci::~TViewRejestrNiezgodnosci()

@@ -1,16 +1,10 @@
 #include "shell/Main.h"
 
-#include "companies/Firma.h"
-#include "companies/KreatorExport.h"
-#include "companies/KreatorImport.h"
 #include "companies/WyborFirmy.h"
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
-#include "hazards/KatZZ.h"
 #include "hazards/LokalnePZP.h"
-#include "hazards/ViewNDS.h"
-#include "hazards/ZagrOpis.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/FormBase.h"
@@ -22,20 +16,14 @@
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Settings.h"
-#include "registers/RejestrNiezgodnosci.h"
-#include "registers/ViewOcenyAll.h"
-#include "registers/ViewRejestr.h"
-#include "registers/ViewZestawProfil.h"
 #include "reports/Reportviewer.h"
 #include "shell/Archives.h"
 #include "shell/CommandIcons.h"
 #include "shell/LinkLabel.h"
 #include "shell/MainDocuments.h"
 #include "shell/Login.h"
-#include "shell/Uzytkownik.h"
 #include "shell/Versions.h"
 #include "workplaces/PP.h"
-#include "workplaces/Pracownicy.h"
 #include "workplaces/UdzialPZP.h"
 
 #include <QAction>
@@ -480,12 +468,8 @@ void TViewMain::connectCommands()
     // An exception escaping a command shows the error box, as around the work windows' commands.
     connectGuarded(Logowanie, &QAction::triggered, this, [this] { LogowanieClick(); });
     connectGuarded(Zakocz1, &QAction::triggered, this, [this] { Zakocz1Click(); });
-    connectGuarded(Uytkownik1, &QAction::triggered, this, [this] { Uytkownik1Click(); });
     connectGuarded(Odtworzenie2, &QAction::triggered, this, [this] { Odtworzenie2Click(); });
     connectGuarded(WyborFirmy, &QAction::triggered, this, [this] { WyborFirmyExecute(); });
-    connectGuarded(NowaFirma, &QAction::triggered, this, [this] { NowaFirmaExecute(); });
-    connectGuarded(Informacjeoprzedsiebiorstwie1, &QAction::triggered, this,
-            [this] { Informacjeoprzedsiebiorstwie1Click(); });
     connectGuarded(RiskScore1, &QAction::triggered, this, [this] { RiskScore1Click(RiskScore1); });
     connectGuarded(PNN180021, &QAction::triggered, this, [this] { RiskScore1Click(PNN180021); });
     connectGuarded(LRiskEScore, &TLinkLabel::clicked, this, [this] { RiskScore1Click(RiskScore1); });
@@ -497,24 +481,6 @@ void TViewMain::connectCommands()
         connectGuarded(button, &QToolButton::clicked, this, [this, button] { Danewschowku1Click(button); });
     }
     connectGuarded(Wyczyschowek1, &QAction::triggered, this, [this] { Wyczyschowek1Click(); });
-    connectGuarded(NDSNDS1, &QAction::triggered, this, [this] { (new TView_NDS(this))->show(); });
-    connectGuarded(findChild<QAction*>("Rejestr"), &QAction::triggered, this, [this] { RejestrClick(); });
-    connectGuarded(findChild<QAction*>("Wykonaneocenyryzyka1"), &QAction::triggered, this,
-                   [this] { Wykonaneocenyryzyka1Click(); });
-    connectGuarded(Kartypomiarw1, &QAction::triggered, this, [this] { Kartypomiarw1Click(); });
-    connectGuarded(StepLabels["Label13"], &TLinkLabel::clicked, this, [this] { RejestrClick(); });
-    connectGuarded(StepLabels["Label21"], &TLinkLabel::clicked, this, [this] { Wykonaneocenyryzyka1Click(); });
-    connectGuarded(StepLabels["Label23"], &TLinkLabel::clicked, this, [this] { Kartypomiarw1Click(); });
-    connectCatalogueCommands();
-    if (auto* summary = findChild<QAction*>("Zagroeniawprofilach1"))
-        connectGuarded(summary, &QAction::triggered, this, [this] { (new TView_ZestawProfil(this))->show(); });
-    if (auto* employees = findChild<QAction*>("Listapracownik1"))
-        connectGuarded(employees, &QAction::triggered, this, [this] {
-            // The employee file owns its print parameters.
-            auto* file = new TViewPracownik(this, pkEmployeeFile, new TOcenaParams);
-            file->setWindowTitle("Kartoteka pracowników");
-            file->show();
-        });
     // The work share dialog picks its work from the company's list.
     SetWorksPicker([](QWidget* owner, TPzp* pzp) -> QWidget* {
         auto* list = new TViewLokalnePZP(owner, pzp, 0);
@@ -524,25 +490,6 @@ void TViewMain::connectCommands()
     for (const QString& name : {QStringLiteral("Label5"), QStringLiteral("L_8")})
         connectGuarded(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
     connectMainCommands();
-    connectGuarded(Eksportprzedsibiorstwa1, &QAction::triggered, this, [this] { Eksportprzedsibiorstwa1Click(); });
-    connectGuarded(Importprzedsibiorstwa1, &QAction::triggered, this, [this] { Importprzedsibiorstwa1Click(); });
-    connectGuarded(StepLabels["Label14"], &TLinkLabel::clicked, this, [this] { Eksportprzedsibiorstwa1Click(); });
-    connectGuarded(StepLabels["Label15"], &TLinkLabel::clicked, this, [this] { Importprzedsibiorstwa1Click(); });
-}
-
-void TViewMain::RejestrClick()
-{
-    new TViewRejestrNiezgodnosci(this);
-}
-
-void TViewMain::Wykonaneocenyryzyka1Click()
-{
-    (new TView_OcenyAll(this))->show();
-}
-
-void TViewMain::Kartypomiarw1Click()
-{
-    (new TView_Rejestr(this))->show();
 }
 
 bool TViewMain::event(QEvent* event)
@@ -1072,12 +1019,7 @@ void TViewMain::ShowCompanyChoice(int code)
             return;
         }
     }
-    try {
-        auto* choice = new TViewWyborFirmy(this);
-        choice->show();
-    } catch (...) {
-        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
-    }
+    openWindow([this] { return new TViewWyborFirmy(this); });
 }
 
 int TViewMain::Perform(int message, int code, void*)
@@ -1227,60 +1169,4 @@ void TViewMain::Odtworzenie2Click()
     else
         ClearCurrentFirm();
     ShowCompanyChoice(45);
-}
-
-void TViewMain::Uytkownik1Click()
-{
-    try {
-        auto* user = new TViewUzytkownik(this);
-        user->show();
-    } catch (...) {
-        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
-    }
-}
-
-void TViewMain::NowaFirmaExecute()
-{
-    try {
-        int id = -1;
-        int mode = 0;
-        auto* firm = new TViewFirma(this, nullptr, &id, &mode);
-        firm->show();
-    } catch (...) {
-        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
-    }
-}
-
-void TViewMain::Informacjeoprzedsiebiorstwie1Click()
-{
-    try {
-        int id = CurrentFirmId;
-        int mode = 2;
-        auto* firm = new TViewFirma(this, nullptr, &id, &mode);
-        firm->show();
-    } catch (...) {
-        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
-    }
-}
-
-void TViewMain::Eksportprzedsibiorstwa1Click()
-{
-    (new TView_KreatorExport(this, CurrentFirmName, &CurrentFirmId))->show();
-}
-
-void TViewMain::Importprzedsibiorstwa1Click()
-{
-    (new TView_KreatorImport(this))->show();
-}
-
-void TViewMain::connectCatalogueCommands()
-{
-    const QList<std::pair<QString, std::function<QWidget*()>>> commands{
-        {"KatZagr", [this] { return new TView_KatZZ(this); }},
-        {"Opisyzagroeikartycharakterystyk1", [this] { return new TView_ZagrOpis(this, 1); }},
-        {"Kartycharakterystyk1", [this] { return new TView_ZagrOpis(this, 2); }},
-    };
-    for (const auto& [name, open] : commands)
-        if (auto* action = findChild<QAction*>(name))
-            connectGuarded(action, &QAction::triggered, this, [open] { open()->show(); });
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class InstanceLock;
@@ -90,33 +91,18 @@ public:
     void Danewschowku1Click(QObject* sender);
     void Wyczyschowek1Click();
     void Odtworzenie2Click();
-    void Uytkownik1Click();
-    void NowaFirmaExecute();
-    void Informacjeoprzedsiebiorstwie1Click();
-    void Eksportprzedsibiorstwa1Click();
-    void Importprzedsibiorstwa1Click();
     void Zakocz1Click();
-    void RejestrClick();
-    void Wykonaneocenyryzyka1Click();
-    void Kartypomiarw1Click();
 
     // --- commands of the menus, tool bar and start panel ---
-    void Rejestrowaniewskazwek1Click();
     void Archiwizacja1Click();
-    void Odtworzenie1Click();
-    void OpcjeArchiwizacji1Click();
     void RunOldWersjaClick();
     void KonwerjaOldDataClick();
-    void WyslijdaneClick();
     void Sprawdintegralnodanych1Click();
     void Raport2Click();
     void Raport1Click();
     void RaportStukturyClick();
-    void Opcjeprogramu1Click();
     void Asystent1Click();
     void ORBEX1Click();
-    void Conowego1Click();
-    void Oprogramie1Click();
     // Opens the suggestion editor about window (its "Dodaj sugestię").
     void ShowSugestEdit(QWidget* window);
     // The documents, help and videos.
@@ -208,10 +194,15 @@ private:
     TLinkLabel* addStepLabel(QWidget* parent, const QString& name, const QString& caption);
     void connectCommands();
     void connectMainCommands();
-    // The shared catalogues behind every hazard.
-    void connectCatalogueCommands();
-    // The work windows of the menus, tool bar and start panel.
-    void connectWorkWindowCommands();
+    // A command that opens a window: its menu item, the start-panel labels that run it too (tool
+    // buttons trigger their menu items), and the window it opens.
+    struct WindowCommand {
+        const char* action;
+        QStringList labels;
+        std::function<QWidget*()> open;
+    };
+    QList<WindowCommand> windowCommands();
+    void connectWindowCommands();
     void closeAssistant();
     // Closes every open work window through its own close path; false when one stays open.
     bool closeWorkWindows();
@@ -219,8 +210,7 @@ private:
     void openShippedDocument(const QString& relativePath);
     void showReport(const QString& name);
     // Opens a window made by create, or shows the error box when it cannot be made.
-    template <typename Create>
-    void openWindow(Create create);
+    void openWindow(const std::function<QWidget*()>& create);
 
     void applyCommandLock(bool enable);
     void takeStartPanelSnapshot();

@@ -1,18 +1,29 @@
 #include "shell/Main.h"
 
+#include "companies/Firma.h"
+#include "companies/KreatorExport.h"
+#include "companies/KreatorImport.h"
 #include "data/Options.h"
 #include "hazards/GlobalneDOR.h"
 #include "hazards/GlobalnePZP.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/KatDor.h"
+#include "hazards/KatZZ.h"
 #include "hazards/LokalnePZP.h"
 #include "hazards/SzacowanieProfil.h"
+#include "hazards/ViewNDS.h"
 #include "hazards/ZPM.h"
+#include "hazards/ZagrOpis.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Desktop.h"
+#include "registers/RejestrNiezgodnosci.h"
+#include "registers/ViewOcenyAll.h"
+#include "registers/ViewRejestr.h"
+#include "registers/ViewZestawProfil.h"
+#include "reports/ReportRecords.h"
 #include "shell/About.h"
 #include "shell/ConversionProgram.h"
 #include "shell/Fennix.h"
@@ -22,9 +33,11 @@
 #include "shell/RiskArchiwizacja.h"
 #include "shell/SendMail.h"
 #include "shell/Uwagi.h"
+#include "shell/Uzytkownik.h"
 #include "shell/WlasciwosciArch.h"
 #include "workplaces/MOP.h"
 #include "workplaces/PP.h"
+#include "workplaces/Pracownicy.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -63,8 +76,7 @@ QString damagedDataText(const QString& kind)
 
 } // namespace
 
-template <typename Create>
-void TViewMain::openWindow(Create create)
+void TViewMain::openWindow(const std::function<QWidget*()>& create)
 {
     try {
         QWidget* window = create();
@@ -74,77 +86,100 @@ void TViewMain::openWindow(Create create)
     }
 }
 
-void TViewMain::connectWorkWindowCommands()
+QList<TViewMain::WindowCommand> TViewMain::windowCommands()
 {
-    struct Command {
-        const char* action;
-        const char* label;
-        bool errorBox;
-        std::function<QWidget*()> create;
-    };
-    const QList<Command> commands = {
-        {"MiejscaObszary", "Label7", true, [this] { return new TViewMOP(this); }},
-        {"PraceIZadania", "Label8", true, [this] { return new TViewLokalnePZP(this, nullptr, 1); }},
-        {"ProfilePracy", "Label11", true, [this] { return new TViewPP(this); }},
-        {"WystapieniaZagrozen", "Label9", true, [this] { return new TViewZPM(this); }},
-        {"SzacowanieRyzyka", "Label12", true, [this] { return new TViewSzacowanieProfil(this); }},
-        {"Praceizadaniapracownik1", "Label18", true, [this] { return new TViewGlobalnePZP(this); }},
-        {"ZZZagroeniawzorcowe1", "Label10", true,
+    return {
+        {"Uytkownik1", {}, [this] { return new TViewUzytkownik(this); }},
+        {"Rejestrowaniewskazwek1", {}, [this] { return new TView_Uwagi(this); }},
+        {"Odtworzenie1", {}, [this] { return new TView_RiskArchiwizacja(this); }},
+        {"OpcjeArchiwizacji1", {}, [this] { return new TViewWlasciwosciArch(this); }},
+        {"Wyslijdane", {},
+         [this] {
+             const QString file = RiskStore->Options ? ArchiveFolder() + "Generic.zip" : QString();
+             return new TViewSendMail(this, file);
+         }},
+        {"NowaFirma", {},
+         [this] {
+             const int added = -1;
+             const int mode = 0;
+             return new TViewFirma(this, nullptr, &added, &mode);
+         }},
+        {"Informacjeoprzedsiebiorstwie1", {},
+         [this] {
+             const int mode = 2;
+             return new TViewFirma(this, nullptr, &CurrentFirmId, &mode);
+         }},
+        {"MiejscaObszary", {"Label7"}, [this] { return new TViewMOP(this); }},
+        {"PraceIZadania", {"Label8"}, [this] { return new TViewLokalnePZP(this, nullptr, 1); }},
+        {"ProfilePracy", {"Label11"}, [this] { return new TViewPP(this); }},
+        {"Eksportprzedsibiorstwa1", {"Label14"},
+         [this] { return new TView_KreatorExport(this, CurrentFirmName, &CurrentFirmId); }},
+        {"Importprzedsibiorstwa1", {"Label15"}, [this] { return new TView_KreatorImport(this); }},
+        {"WystapieniaZagrozen", {"Label9"}, [this] { return new TViewZPM(this); }},
+        {"SzacowanieRyzyka", {"Label12"}, [this] { return new TViewSzacowanieProfil(this); }},
+        {"Rejestr", {"Label13"}, [this] { return new TViewRejestrNiezgodnosci(this); }},
+        {"Kartypomiarw1", {"Label23"}, [this] { return new TView_Rejestr(this); }},
+        {"Zagroeniawprofilach1", {}, [this] { return new TView_ZestawProfil(this); }},
+        {"Praceizadaniapracownik1", {"Label18"}, [this] { return new TViewGlobalnePZP(this); }},
+        {"ZZZagroeniawzorcowe1", {"Label10"},
          [this] { return new TViewGlobalneZZ(this, nullptr, CurrentFirmId, TViewGlobalneZZ::ModeCatalogue); }},
-        {"DORDziaaniaograniczajceryzyko1", "Label19", true,
+        {"KatZagr", {}, [this] { return new TView_KatZZ(this); }},
+        {"Opisyzagroeikartycharakterystyk1", {}, [this] { return new TView_ZagrOpis(this, 1); }},
+        {"Kartycharakterystyk1", {}, [this] { return new TView_ZagrOpis(this, 2); }},
+        {"DORDziaaniaograniczajceryzyko1", {"Label19"},
          [this] { return new TViewGlobalneDOR(this, nullptr, nullptr, 1); }},
-        {"Kategoriedziaaograniczajacychryzyko1", "Label20", false, [this] { return new TView_KatDor(this); }},
+        {"Kategoriedziaaograniczajacychryzyko1", {"Label20"}, [this] { return new TView_KatDor(this); }},
+        {"NDSNDS1", {}, [this] { return new TView_NDS(this); }},
+        {"Listapracownik1", {},
+         [this] {
+             // The employee file owns its print parameters.
+             auto* file = new TViewPracownik(this, pkEmployeeFile, new TOcenaParams);
+             file->setWindowTitle("Kartoteka pracowników");
+             return file;
+         }},
+        {"Wykonaneocenyryzyka1", {"Label21"}, [this] { return new TView_OcenyAll(this); }},
+        {"Opcjeprogramu1", {"Label22"}, [this] { return new TViewOpcje(this); }},
+        {"Oprogramie1", {}, [this] { return new TAbout(this); }},
+        {"Conowego1", {}, [this] { return new TView_NewInfo(this); }},
     };
-    for (const Command& command : commands) {
-        std::function<void()> run;
-        if (command.errorBox)
-            run = [this, create = command.create] { openWindow(create); };
-        else
-            run = [create = command.create] { create()->show(); };
+}
+
+void TViewMain::connectWindowCommands()
+{
+    for (const WindowCommand& command : windowCommands()) {
+        auto run = [this, open = command.open] { openWindow(open); };
         connectGuarded(findChild<QAction*>(command.action), &QAction::triggered, this, run);
-        connectGuarded(StepLabels[command.label], &TLinkLabel::clicked, this, run);
+        for (const QString& label : command.labels)
+            connectGuarded(StepLabels[label], &TLinkLabel::clicked, this, run);
     }
 }
 
 void TViewMain::connectMainCommands()
 {
     buildDocumentMenus();
-    connectWorkWindowCommands();
+    connectWindowCommands();
     const QList<std::pair<const char*, void (TViewMain::*)()>> commands = {
-        {"Rejestrowaniewskazwek1", &TViewMain::Rejestrowaniewskazwek1Click},
         {"Archiwizacja1", &TViewMain::Archiwizacja1Click},
-        {"Odtworzenie1", &TViewMain::Odtworzenie1Click},
-        {"OpcjeArchiwizacji1", &TViewMain::OpcjeArchiwizacji1Click},
         {"RunOldWersja", &TViewMain::RunOldWersjaClick},
         {"KonwerjaOldData", &TViewMain::KonwerjaOldDataClick},
-        {"Wyslijdane", &TViewMain::WyslijdaneClick},
         {"Sprawdintegralnodanych1", &TViewMain::Sprawdintegralnodanych1Click},
         {"Raport2", &TViewMain::Raport2Click},
         {"Raport1", &TViewMain::Raport1Click},
         {"RaportStuktury", &TViewMain::RaportStukturyClick},
-        {"Opcjeprogramu1", &TViewMain::Opcjeprogramu1Click},
         {"Asystent1", &TViewMain::Asystent1Click},
         {"Spis1", &TViewMain::Spis1Click},
         {"ORBEX1", &TViewMain::ORBEX1Click},
         {"Licencja1", &TViewMain::Licencja1Click},
-        {"Conowego1", &TViewMain::Conowego1Click},
-        {"Oprogramie1", &TViewMain::Oprogramie1Click},
     };
     for (const auto& [name, handler] : commands) {
         QAction* action = findChild<QAction*>(name);
         connectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
-    connectGuarded(StepLabels["Label22"], &TLinkLabel::clicked, this, [this] { Opcjeprogramu1Click(); });
     if (auto* readMore = findChild<TLinkLabel*>("Label25"))
         connectGuarded(readMore, &TLinkLabel::clicked, this, [this] { Label25Click(); });
     for (int number : {21, 30, 31})
         ToolButtons[number]->setEnabled(true);
     setSuggestionHandler([this](QWidget* window) { runGuarded([this, window] { ShowSugestEdit(window); }); });
-}
-
-void TViewMain::Rejestrowaniewskazwek1Click()
-{
-    openWindow([this] { return new TView_Uwagi(this); });
 }
 
 void TViewMain::ShowSugestEdit(QWidget* window)
@@ -161,16 +196,6 @@ void TViewMain::Archiwizacja1Click()
         messageBox("Nie udało się utworzyć archiwum.\n" + reason, "Informacja", MsgButtons::Ok, MsgIcon::Warning, this);
     else
         messageBox("Pomyślnie utworzono nowe archiwum.", "Informacja", MsgButtons::Ok, MsgIcon::None, this);
-}
-
-void TViewMain::Odtworzenie1Click()
-{
-    openWindow([this] { return new TView_RiskArchiwizacja(this); });
-}
-
-void TViewMain::OpcjeArchiwizacji1Click()
-{
-    openWindow([this] { return new TViewWlasciwosciArch(this); });
 }
 
 void TViewMain::RunOldWersjaClick()
@@ -192,12 +217,6 @@ void TViewMain::KonwerjaOldDataClick()
 {
     if (conversionProgramExists())
         RunConversionProgram(QString(), 500, 500, 120, {this});
-}
-
-void TViewMain::WyslijdaneClick()
-{
-    const QString file = RiskStore->Options ? ArchiveFolder() + "Generic.zip" : QString();
-    openWindow([this, file] { return new TViewSendMail(this, file); });
 }
 
 void TViewMain::Sprawdintegralnodanych1Click()
@@ -254,24 +273,9 @@ void TViewMain::RaportStukturyClick()
     showReport("raport_struktury.txt");
 }
 
-void TViewMain::Opcjeprogramu1Click()
-{
-    openWindow([this] { return new TViewOpcje(this); });
-}
-
-void TViewMain::Oprogramie1Click()
-{
-    openWindow([this] { return new TAbout(this); });
-}
-
 void TViewMain::ORBEX1Click()
 {
     openUrlOrTell(QUrl(QStringLiteral(RISK_PUBLISHER_SITE)), this);
-}
-
-void TViewMain::Conowego1Click()
-{
-    openWindow([this] { return new TView_NewInfo(this); });
 }
 
 void TViewMain::ShowWhatsNewAtStart()
@@ -292,7 +296,7 @@ void TViewMain::Asystent1Click()
         messageBox("Asystent już jest uruchomiony.", "Asystent...", MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }
-    (new TView_Fennix(this))->show();
+    openWindow([this] { return new TView_Fennix(this); });
 }
 
 void TViewMain::ShowAssistantAtStart()

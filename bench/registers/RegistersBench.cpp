@@ -115,6 +115,7 @@ int main(int argc, char** argv)
         // The main window stays hidden (its start-up dialogs would wait): the load and the fill
         // that showing the register runs are called as its show runs them.
         auto* window = new TViewRejestrNiezgodnosci(&main);
+        window->show();
         window->LoadDzkor();
         window->FillGrid();
         rows = window->DzkorGrid->RowCount() - 1;

@@ -46,6 +46,7 @@ protected:
             session.Table->Post();
         }
         auto* window = new TViewRejestrNiezgodnosci(main.get());
+        window->show();
         processEvents();
         return window;
     }

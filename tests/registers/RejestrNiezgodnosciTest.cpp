@@ -126,6 +126,7 @@ protected:
     TViewRejestrNiezgodnosci* open()
     {
         auto* window = new TViewRejestrNiezgodnosci(main.get());
+        window->show();
         processEvents();
         return window;
     }
