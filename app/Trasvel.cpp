@@ -30,8 +30,8 @@ int main(int argc, char** argv)
         // Held from the window's creation until the swap and the error list are done: the
         // main program waits on it.
         WindowTitleLock windowOpen(QStringLiteral("Konwersja danych"));
-        TKonwersjaWindow window(arguments);
-        QObject::connect(&window, &TKonwersjaWindow::Closed, &application, &QCoreApplication::quit,
+        ConversionWindow window(arguments);
+        QObject::connect(&window, &ConversionWindow::Closed, &application, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             window.move(screen->availableGeometry().center() - window.rect().center());

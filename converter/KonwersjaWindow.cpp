@@ -80,7 +80,7 @@ QString ConversionInformationText()
         "Instrukcji Użytkownika);");
 }
 
-TKonwersjaWindow::TKonwersjaWindow(const QStringList& arguments, QWidget* parent)
+ConversionWindow::ConversionWindow(const QStringList& arguments, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_conversion(this)
     , m_arguments(arguments)
@@ -90,7 +90,7 @@ TKonwersjaWindow::TKonwersjaWindow(const QStringList& arguments, QWidget* parent
     FormCreate();
 }
 
-void TKonwersjaWindow::buildUi()
+void ConversionWindow::buildUi()
 {
     setObjectName(QStringLiteral("Konwersja"));
     setWindowTitle(QStringLiteral("Konwersja danych"));
@@ -152,7 +152,7 @@ void TKonwersjaWindow::buildUi()
     connectGuarded(Anuluj, &QPushButton::clicked, this, [this] { AnulujClick(); });
 }
 
-void TKonwersjaWindow::FormCreate()
+void ConversionWindow::FormCreate()
 {
     // The strip stays out of sight until OK: the window is shorter by its height.
     Panel1->hide();
@@ -165,7 +165,7 @@ void TKonwersjaWindow::FormCreate()
     m_conversion.BuildNdsLookup();
 }
 
-void TKonwersjaWindow::showEvent(QShowEvent* event)
+void ConversionWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_shown)
@@ -174,7 +174,7 @@ void TKonwersjaWindow::showEvent(QShowEvent* event)
     FormShow();
 }
 
-void TKonwersjaWindow::FormShow()
+void ConversionWindow::FormShow()
 {
     if (CheckBDE())
         return;
@@ -186,7 +186,7 @@ void TKonwersjaWindow::FormShow()
     m_conversion.CloseAction = 2;
 }
 
-bool TKonwersjaWindow::CheckBDE()
+bool ConversionWindow::CheckBDE()
 {
     try {
         QTemporaryDir folder;
@@ -210,7 +210,7 @@ bool TKonwersjaWindow::CheckBDE()
     }
 }
 
-void TKonwersjaWindow::closeEvent(QCloseEvent* event)
+void ConversionWindow::closeEvent(QCloseEvent* event)
 {
     // Until OK, or the engine failure, the window stays.
     if (m_conversion.CloseAction == 0) {
@@ -222,18 +222,18 @@ void TKonwersjaWindow::closeEvent(QCloseEvent* event)
     emit Closed();
 }
 
-void TKonwersjaWindow::OKClick()
+void ConversionWindow::OKClick()
 {
     m_conversion.OKClick(m_arguments);
 }
 
-void TKonwersjaWindow::PrintInformation(QPrinter& printer)
+void ConversionWindow::PrintInformation(QPrinter& printer)
 {
     printer.setDocName(QStringLiteral("Konwersja danych - informacja"));
     RichEdit1->document()->print(&printer);
 }
 
-void TKonwersjaWindow::Button1Click()
+void ConversionWindow::Button1Click()
 {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
@@ -241,13 +241,13 @@ void TKonwersjaWindow::Button1Click()
         PrintInformation(printer);
 }
 
-void TKonwersjaWindow::AnulujClick()
+void ConversionWindow::AnulujClick()
 {
     m_conversion.CloseAction = 2;
     close();
 }
 
-void TKonwersjaWindow::ShowStatusStrip()
+void ConversionWindow::ShowStatusStrip()
 {
     Panel3->hide();
     Panel2->hide();
@@ -256,23 +256,23 @@ void TKonwersjaWindow::ShowStatusStrip()
     Repaint();
 }
 
-void TKonwersjaWindow::SetStatus(const QString& text)
+void ConversionWindow::SetStatus(const QString& text)
 {
     Label2->setText(text);
 }
 
-void TKonwersjaWindow::SetProgress(int position, int maximum)
+void ConversionWindow::SetProgress(int position, int maximum)
 {
     ProgressBar1->setMaximum(maximum);
     ProgressBar1->setValue(position);
 }
 
-void TKonwersjaWindow::Repaint()
+void ConversionWindow::Repaint()
 {
     repaint();
 }
 
-void TKonwersjaWindow::Close()
+void ConversionWindow::Close()
 {
     close();
 }

@@ -13,10 +13,10 @@ class QTextEdit;
 
 // The conversion window: the picture and buttons until OK, then the status strip. It shows
 // what the conversion reports and holds nothing of it but the conversion object.
-class TKonwersjaWindow : public QWidget, public ConversionView {
+class ConversionWindow : public QWidget, public ConversionView {
     Q_OBJECT
 public:
-    explicit TKonwersjaWindow(const QStringList& arguments, QWidget* parent = nullptr);
+    explicit ConversionWindow(const QStringList& arguments, QWidget* parent = nullptr);
 
     TKonwersja& Conversion() { return m_conversion; }
 

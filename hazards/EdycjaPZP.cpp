@@ -33,7 +33,7 @@ bool GridHoldsName(TDrawGridEx* grid, const QString* name)
     return false;
 }
 
-TDrawGridEx* MakeWorksGrid(QWidget* parent, const char* name, const QString& title)
+TDrawGridEx* makeWorksGrid(QWidget* parent, const char* name, const QString& title)
 {
     auto* grid = new TDrawGridEx(parent);
     grid->setObjectName(name);

@@ -15,7 +15,7 @@ WorkNameCheck CheckWorkName(const QString& typed, const QString& initial);
 bool GridHoldsName(TDrawGridEx* grid, const QString* name);
 
 // The one-column grid of a works list, with its title and one empty row tagged -1.
-TDrawGridEx* MakeWorksGrid(QWidget* parent, const char* name, const QString& title);
+TDrawGridEx* makeWorksGrid(QWidget* parent, const char* name, const QString& title);
 // Fills the works list's grid from the works of company firm (0 the global list), sorted by
 // name; the count of works, or -1 when the table cannot be opened (the grid stays as it was).
 int LoadWorksGrid(TDrawGridEx* grid, int firm, const QString& title);

@@ -5,6 +5,7 @@
 #include "data/Dor.h"
 #include "data/DorSession.h"
 #include "data/Zagr.h"
+#include "platform/gui/Controls.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,13 +19,6 @@
 namespace {
 
 constexpr int NoAction = -1;
-
-QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 TDrawGridEx* makeListGrid(QWidget* parent, const QString& name, const QString& title)
 {
@@ -53,11 +47,11 @@ QWidget* TViewEdycjaZagr::buildCharacteristicTab()
     RECharakter->setObjectName("RECharakter");
     layout->addWidget(RECharakter, 1);
     auto* buttons = new QHBoxLayout;
-    QPushButton* copy = makeButton(tab, "Kopiuj", "BCopy");
-    QPushButton* cut = makeButton(tab, "Wytnij", "BWytnij");
-    QPushButton* paste = makeButton(tab, "Wklej", "BPaste");
-    QPushButton* remove = makeButton(tab, "Usuń", "BDel");
-    QPushButton* all = makeButton(tab, "Zaznacz wszystko", "BSelect");
+    QPushButton* copy = namedButton(tab, "BCopy", "Kopiuj");
+    QPushButton* cut = namedButton(tab, "BWytnij", "Wytnij");
+    QPushButton* paste = namedButton(tab, "BPaste", "Wklej");
+    QPushButton* remove = namedButton(tab, "BDel", "Usuń");
+    QPushButton* all = namedButton(tab, "BSelect", "Zaznacz wszystko");
     for (QPushButton* b : {copy, cut, paste, remove, all})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -82,14 +76,14 @@ QWidget* TViewEdycjaZagr::buildActionsTab()
     SgZagroz = makeListGrid(tab, "SgZagroz", "Opis");
     layout->addWidget(SgZagroz, 1);
     auto* buttons = new QHBoxLayout;
-    BUsun = makeButton(tab, "Usuń", "BUsun");
-    BDodaj = makeButton(tab, "Dodaj", "BDodaj");
+    BUsun = namedButton(tab, "BUsun", "Usuń");
+    BDodaj = namedButton(tab, "BDodaj", "Dodaj");
     buttons->addWidget(BUsun);
     buttons->addWidget(BDodaj);
     for (const auto& [caption, name] : {std::pair{"Kopiuj", "BCopyDor"}, std::pair{"Kopiuj wszystkie", "BCopyDorAll"},
                                         std::pair{"Wklej", "BPastDor"}, std::pair{"Wklej wszystkie", "BPastDorAll"},
                                         std::pair{"Podgląd schowka", "BViewDor"}, std::pair{"Drukuj", "BDrukuj"}})
-        buttons->addWidget(makeButton(tab, QString::fromUtf8(caption), name));
+        buttons->addWidget(namedButton(tab, name, QString::fromUtf8(caption)));
     buttons->addStretch();
     layout->addLayout(buttons);
     return tab;
@@ -108,8 +102,8 @@ QWidget* TViewEdycjaZagr::buildDocumentTab(const QString& gridName, const QStrin
     auto* combo = new QComboBox(*panel);
     combo->setObjectName(comboName);
     row->addWidget(combo, 1);
-    row->addWidget(makeButton(*panel, add, addName));
-    row->addWidget(makeButton(*panel, remove, removeName));
+    row->addWidget(namedButton(*panel, addName, add));
+    row->addWidget(namedButton(*panel, removeName, remove));
     layout->addWidget(*panel);
     return tab;
 }

@@ -22,7 +22,7 @@ TViewGlobalnePZP::TViewGlobalnePZP(QWidget* owner) : FormBase(owner, FormKind::M
 void TViewGlobalnePZP::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    SgPzp = MakeWorksGrid(this, "SgPzp", "Prace lub zadania");
+    SgPzp = makeWorksGrid(this, "SgPzp", "Prace lub zadania");
     SgPzp->installEventFilter(this);
     layout->addWidget(SgPzp, 1);
     auto* buttons = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "data/ZagrSession.h"
 #include "hazards/CatalogueCommands.h"
 #include "hazards/TemplateRiskTexts.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MessageBoxes.h"
 
@@ -51,18 +52,6 @@ void setTitles(TDrawGridEx* grid, int firstCol)
         title->Text = gridTitles.at(i);
         title->FSetWordWrap(i > 0);
     }
-}
-
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name, bool bold = false)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (bold) {
-        QFont font = b->font();
-        font.setBold(true);
-        b->setFont(font);
-    }
-    return b;
 }
 
 // HazardCategory's payload: the category, or the link for HazardCategoryLinked and
@@ -117,9 +106,9 @@ void TView_KatZZ::buildUi()
     QFont bold = CB_KatZagr->font();
     bold.setBold(true);
     CB_KatZagr->setFont(bold);
-    BDodaj = button(group, "Dodaj", "BDodaj");
-    BEdytuj = button(group, "Edytuj", "BEdytuj");
-    BUsun = button(group, "Usuń", "BUsun");
+    BDodaj = namedButton(group, "BDodaj", "Dodaj");
+    BEdytuj = namedButton(group, "BEdytuj", "Edytuj");
+    BUsun = namedButton(group, "BUsun", "Usuń");
     groupLayout->addWidget(CB_KatZagr, 1);
     for (QPushButton* b : {BDodaj, BEdytuj, BUsun})
         groupLayout->addWidget(b);
@@ -136,9 +125,9 @@ void TView_KatZZ::buildUi()
     layout->addWidget(SgZagroz, 1);
 
     auto* buttons = new QHBoxLayout;
-    BUsunZagr = button(this, "Usuń zagrożenie", "BUsunZagr");
-    BDodajZagr = button(this, "Dodaj zagrożenie", "BDodajZagr");
-    BZamknij = button(this, "Zamknij", "BZamknij");
+    BUsunZagr = namedButton(this, "BUsunZagr", "Usuń zagrożenie");
+    BDodajZagr = namedButton(this, "BDodajZagr", "Dodaj zagrożenie");
+    BZamknij = namedButton(this, "BZamknij", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     for (QPushButton* b : {BUsunZagr, BDodajZagr, BZamknij})
@@ -364,8 +353,9 @@ void TView_KatZZ_Add::buildUi()
     E_Nazwa->setMaxLength(128);
     layout->addWidget(E_Nazwa);
     auto* buttons = new QHBoxLayout;
-    BZapisz = button(this, "Zapisz", "BZapisz", true);
-    BZamknij = button(this, "Zamknij", "BZamknij");
+    BZapisz = namedButton(this, "BZapisz", "Zapisz");
+    makeBold(BZapisz);
+    BZamknij = namedButton(this, "BZamknij", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BZapisz);
@@ -423,7 +413,8 @@ void TView_KatZZ_Choice::buildUi()
     ESzukajNazwa = new QLineEdit(search);
     ESzukajNazwa->setObjectName("ESzukajNazwa");
     ESzukajNazwa->installEventFilter(this);
-    BZnajdz = button(search, "&Znajdź", "BZnajdz", true);
+    BZnajdz = namedButton(search, "BZnajdz", "&Znajdź");
+    makeBold(BZnajdz);
     grid->addWidget(ESzukajNazwa, 1, 0);
     grid->addWidget(BZnajdz, 1, 1);
     auto* options = new QGroupBox(" Opcje wyszukiwania : ", search);
@@ -452,8 +443,9 @@ void TView_KatZZ_Choice::buildUi()
     layout->addWidget(SgZagroz, 1);
 
     auto* buttons = new QHBoxLayout;
-    BZamknij = button(this, "Zamknij", "BZamknij");
-    BWybierz = button(this, "Wybierz", "BWybierz", true);
+    BZamknij = namedButton(this, "BZamknij", "Zamknij");
+    BWybierz = namedButton(this, "BWybierz", "Wybierz");
+    makeBold(BWybierz);
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BZamknij);

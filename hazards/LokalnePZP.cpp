@@ -59,7 +59,7 @@ void TViewLokalnePZP::buildUi()
     auto* left = new QWidget(split);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    SgPzpAll = MakeWorksGrid(left, "SgPzpAll", gridTitle);
+    SgPzpAll = makeWorksGrid(left, "SgPzpAll", gridTitle);
     leftLayout->addWidget(new QLabel("Wszystkie prace i zadania:", left));
     leftLayout->addWidget(SgPzpAll, 1);
     auto* middle = new QWidget(split);
@@ -79,7 +79,7 @@ void TViewLokalnePZP::buildUi()
     auto* right = new QWidget(split);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    SgPzpCustom = MakeWorksGrid(right, "SgPzpCustom", gridTitle);
+    SgPzpCustom = makeWorksGrid(right, "SgPzpCustom", gridTitle);
     rightLayout->addWidget(new QLabel("Prace i zadania pracowników zdefiniowane dla przedsiębiorstwa", right));
     rightLayout->addWidget(SgPzpCustom, 1);
     split->addWidget(left);

@@ -86,7 +86,7 @@ void ProfileAggregation::LoadNames()
     delete[] names;
 }
 
-bool ProfileAggregation::BuildRData(TProgress* progress)
+bool ProfileAggregation::BuildRData(ProgressReport* progress)
 {
     if (!BuildAllowed || RData || !ZagrProf || ZagrProf->ZagrCount <= 0)
         return false;

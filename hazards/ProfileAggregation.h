@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class TProgress;
+class ProgressReport;
 
 // The characteristic texts of the hazards of each (profile, template hazard) pair.
 using ProfileCharacteristics = QHash<std::pair<int, int>, QString>;
@@ -37,7 +37,7 @@ public:
     // field error leaves the set empty and is thrown on.
     void LoadZagrProf();
     // Builds the aggregate once per reset; true when it ran.
-    bool BuildRData(TProgress* progress = nullptr);
+    bool BuildRData(ProgressReport* progress = nullptr);
     // The characteristics of the pairs, null when there is none.
     std::unique_ptr<ProfileCharacteristics> LoadProfilZagrOpis();
     // Loads the risk-reducing actions of all occurrences and links them.

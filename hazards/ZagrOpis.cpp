@@ -6,6 +6,7 @@
 #include "data/ZagrOpisSession.h"
 #include "data/ZagrOpisZagrSession.h"
 #include "hazards/CatalogueCommands.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Desktop.h"
 #include "platform/system/Paths.h"
@@ -25,13 +26,6 @@ namespace {
 QString linksFolder()
 {
     return RiskStore->ProgramDir + QStringLiteral("/Links");
-}
-
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 // HazardDescription's payload: the description added, checked, changed or deleted.
@@ -75,11 +69,11 @@ void TView_ZagrOpis::buildUi()
     DrawOpis->OnDblClick = guarded([this](QObject*) { BZmienClick(); });
     layout->addWidget(DrawOpis, 1);
     auto* buttons = new QHBoxLayout;
-    BDodaj = button(this, "Dodaj", "BDodaj");
-    BZmien = button(this, "Zmień", "BZmien");
-    BUsun = button(this, "Usuń", "BUsun");
-    BOtworz = button(this, "Otwórz plik", "BOtworz");
-    BZamknij = button(this, "Zamknij", "BZamknij");
+    BDodaj = namedButton(this, "BDodaj", "Dodaj");
+    BZmien = namedButton(this, "BZmien", "Zmień");
+    BUsun = namedButton(this, "BUsun", "Usuń");
+    BOtworz = namedButton(this, "BOtworz", "Otwórz plik");
+    BZamknij = namedButton(this, "BZamknij", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     for (QPushButton* b : {BDodaj, BZmien, BUsun, BOtworz, BZamknij})
@@ -277,8 +271,8 @@ void TView_ZagrOpisEdit::buildUi()
     grid->addWidget(SpeedButton1, 1, 2);
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    BZapisz = button(this, "Zapisz", "BZapisz");
-    BAnuluj = button(this, "Anuluj", "BAnuluj");
+    BZapisz = namedButton(this, "BZapisz", "Zapisz");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BZapisz);

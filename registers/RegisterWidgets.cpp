@@ -4,10 +4,9 @@
 #include "platform/system/Fonts.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
-TDrawGridEx* MakeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths)
+TDrawGridEx* makeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths)
 {
     auto* grid = new TDrawGridEx(parent);
     grid->setObjectName(QString::fromLatin1(name));
@@ -30,29 +29,13 @@ TDrawGridEx* MakeRegisterGrid(QWidget* parent, const char* name, const std::vect
     return grid;
 }
 
-void ForgetRowRecords(TDrawGridEx* grid)
+void forgetRowRecords(TDrawGridEx* grid)
 {
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
         grid->FGetCell(0, row)->Data = nullptr;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-QLabel* MakeBoldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QHBoxLayout* MakeButtonRow(std::initializer_list<QPushButton*> buttons, QPushButton* suggestion)
+QHBoxLayout* makeButtonRow(std::initializer_list<QPushButton*> buttons, QPushButton* suggestion)
 {
     auto* row = new QHBoxLayout;
     for (QPushButton* button : buttons)

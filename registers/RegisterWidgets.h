@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/gui/Controls.h"
+
 #include <QString>
 
 #include <initializer_list>
 #include <vector>
 
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 class QWidget;
 class TDrawGridEx;
@@ -14,10 +15,8 @@ class TDrawGridEx;
 // The controls the windows of the measurement register share.
 
 // A list grid: whole rows, row height 18, bold titles on money green, sky-blue selection.
-TDrawGridEx* MakeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths);
+TDrawGridEx* makeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths);
 // Clears the record pointers of the grid's data rows, before the records go.
-void ForgetRowRecords(TDrawGridEx* grid);
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
-QLabel* MakeBoldLabel(const QString& text, QWidget* parent);
+void forgetRowRecords(TDrawGridEx* grid);
 // The buttons of a window's bottom row, left to right, and the suggestion button at the right.
-QHBoxLayout* MakeButtonRow(std::initializer_list<QPushButton*> buttons, QPushButton* suggestion);
+QHBoxLayout* makeButtonRow(std::initializer_list<QPushButton*> buttons, QPushButton* suggestion);

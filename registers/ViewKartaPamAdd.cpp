@@ -58,9 +58,9 @@ void TView_KartaPamAdd::buildUi()
     M_Inter->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     LimitMemo(M_Inter, TextWidth);
     layout->addWidget(M_Inter, 1);
-    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
-    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
-    layout->addLayout(MakeButtonRow({BClose, BSave}, createSuggestionButton(this)));
+    BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
+    layout->addLayout(makeButtonRow({BClose, BSave}, createSuggestionButton(this)));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_KartaPamAdd::BSaveClick);
     setCancelButton(BClose);

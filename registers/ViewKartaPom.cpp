@@ -28,13 +28,13 @@ TView_KartaPom::TView_KartaPom(QWidget* owner, TRejestr* entry, TKarta* card)
 
 TView_KartaPom::~TView_KartaPom()
 {
-    ForgetRowRecords(DrawKarta);
+    forgetRowRecords(DrawKarta);
 }
 
 void TView_KartaPom::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    Label3 = MakeBoldLabel(QString(), this);
+    Label3 = boldLabel(this, QString());
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
     layout->addWidget(Label3);
@@ -52,15 +52,15 @@ void TView_KartaPom::buildUi()
     top->addWidget(CB_Typ, 1, 1);
     top->setColumnStretch(0, 1);
     layout->addLayout(top);
-    DrawKarta = MakeRegisterGrid(this, "DrawKarta", {90, 89, 87, 79, 98, 111});
+    DrawKarta = makeRegisterGrid(this, "DrawKarta", {90, 89, 87, 79, 98, 111});
     DrawKarta->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     layout->addWidget(DrawKarta, 1);
-    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
-    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
-    BEdit = MakeButton(this, "BEdit", QStringLiteral("Zmień"));
-    BPrint = MakeButton(this, "BPrint", QStringLiteral("Drukuj kartę pomiarów"));
+    BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
+    BEdit = namedButton(this, "BEdit", QStringLiteral("Zmień"));
+    BPrint = namedButton(this, "BPrint", QStringLiteral("Drukuj kartę pomiarów"));
     BPrint->setEnabled(false);
-    layout->addLayout(MakeButtonRow({BClose, BSave, BEdit, BPrint}, createSuggestionButton(this)));
+    layout->addLayout(makeButtonRow({BClose, BSave, BEdit, BPrint}, createSuggestionButton(this)));
     connectCommand(CB_Typ, &QComboBox::activated, &TView_KartaPom::CB_TypSelect);
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_KartaPom::BSaveClick);

@@ -33,8 +33,8 @@ TView_Rejestr::TView_Rejestr(QWidget* owner) : FormBase(owner, FormKind::MdiChil
 
 TView_Rejestr::~TView_Rejestr()
 {
-    ForgetRowRecords(DrawProfil);
-    ForgetRowRecords(DrawRejestr);
+    forgetRowRecords(DrawProfil);
+    forgetRowRecords(DrawRejestr);
 }
 
 void TView_Rejestr::buildUi()
@@ -45,7 +45,7 @@ void TView_Rejestr::buildUi()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new QLabel(QStringLiteral("Profile pracy"), left));
-    DrawProfil = MakeRegisterGrid(left, "DrawProfil", {153});
+    DrawProfil = makeRegisterGrid(left, "DrawProfil", {153});
     // Every change of the current row shows its profile's entries, by the mouse or by the keys.
     DrawProfil->OnSelectCell = guarded([this](QObject*, int, int row, bool& canSelect) {
         canSelect = true;
@@ -61,13 +61,13 @@ void TView_Rejestr::buildUi()
         QStringLiteral("Rejestr wyników badań i pomiarów czynników szkodliwych dla zdowia na stanowisku pracy."), right);
     heading->setWordWrap(true);
     rightLayout->addWidget(heading);
-    DrawRejestr = MakeRegisterGrid(right, "DrawRejestr", {299, 148});
+    DrawRejestr = makeRegisterGrid(right, "DrawRejestr", {299, 148});
     DrawRejestr->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     rightLayout->addWidget(DrawRejestr, 1);
     auto* entryButtons = new QHBoxLayout;
-    BAppend = MakeButton(this, "BAppend", QStringLiteral("Dodaj"));
-    BEdit = MakeButton(this, "BEdit", QStringLiteral("Zmień"));
-    BUsun = MakeButton(this, "BUsun", QStringLiteral("Usuń"));
+    BAppend = namedButton(this, "BAppend", QStringLiteral("Dodaj"));
+    BEdit = namedButton(this, "BEdit", QStringLiteral("Zmień"));
+    BUsun = namedButton(this, "BUsun", QStringLiteral("Usuń"));
     for (QPushButton* b : {BAppend, BEdit, BUsun})
         entryButtons->addWidget(b);
     entryButtons->addStretch();
@@ -78,8 +78,8 @@ void TView_Rejestr::buildUi()
     layout->addWidget(splitter, 1);
 
     auto* bottom = new QHBoxLayout;
-    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
-    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
+    BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
     bottom->addWidget(BClose);
     bottom->addWidget(BSave);
     bottom->addStretch();

@@ -70,8 +70,8 @@ TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TRejestr* entry, TNazwaOpis* 
 
 TView_RejestrAdd::~TView_RejestrAdd()
 {
-    ForgetRowRecords(DrawZatrudn);
-    ForgetRowRecords(DrawKarty);
+    forgetRowRecords(DrawZatrudn);
+    forgetRowRecords(DrawKarty);
 }
 
 void TView_RejestrAdd::buildUi()
@@ -82,23 +82,23 @@ void TView_RejestrAdd::buildUi()
     left->setObjectName(QStringLiteral("PanelLeft"));
     auto* fields = new QVBoxLayout(left);
     fields->setContentsMargins(0, 0, 0, 0);
-    fields->addWidget(MakeBoldLabel(QStringLiteral("Nr karty"), left));
+    fields->addWidget(boldLabel(left, QStringLiteral("Nr karty")));
     E_Nr_Karty = lineEdit(left, "E_Nr_Karty", 128);
     fields->addWidget(E_Nr_Karty);
-    fields->addWidget(MakeBoldLabel(QStringLiteral("Data założenia rejestru"), left));
+    fields->addWidget(boldLabel(left, QStringLiteral("Data założenia rejestru")));
     DT_Zalozenia = new QDateEdit(left);
     DT_Zalozenia->setObjectName(QStringLiteral("DT_Zalozenia"));
     DT_Zalozenia->setCalendarPopup(true);
     DT_Zalozenia->setDisplayFormat(shortDateFormat());
     fields->addWidget(DT_Zalozenia);
-    fields->addWidget(MakeBoldLabel(QStringLiteral("Lokalizacja stanowiska"), left));
+    fields->addWidget(boldLabel(left, QStringLiteral("Lokalizacja stanowiska")));
     fields->addWidget(new QLabel(QStringLiteral("(nazwa lub symbol stanowiska pracy)"), left));
     E_Lokalizacja = lineEdit(left, "E_Lokalizacja", 128);
     fields->addWidget(E_Lokalizacja);
-    fields->addWidget(MakeBoldLabel(QStringLiteral("Nr statystyczny REGON"), left));
+    fields->addWidget(boldLabel(left, QStringLiteral("Nr statystyczny REGON")));
     E_Regon = lineEdit(left, "E_Regon", 50);
     fields->addWidget(E_Regon);
-    fields->addWidget(MakeBoldLabel(QStringLiteral("Charakterystyka stanowiska"), left));
+    fields->addWidget(boldLabel(left, QStringLiteral("Charakterystyka stanowiska")));
     auto* hint = new QLabel(QStringLiteral("(krótki opis technologii lub rodzaju produkcji, elementy wyposażenia, "
                                            "materiały, sfery zagrożenia, podstawowe czynności, sposób i czas ich "
                                            "wykonywania)"),
@@ -114,15 +114,15 @@ void TView_RejestrAdd::buildUi()
     auto* upper = new QWidget(lists);
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
-    upperLayout->addWidget(MakeBoldLabel(QStringLiteral("Zatrudnienie na stanowisku"), upper));
-    DrawZatrudn = MakeRegisterGrid(upper, "DrawZatrudn", {388});
+    upperLayout->addWidget(boldLabel(upper, QStringLiteral("Zatrudnienie na stanowisku")));
+    DrawZatrudn = makeRegisterGrid(upper, "DrawZatrudn", {388});
     DrawZatrudn->OnDblClick = guarded([this](QObject*) { BEdit_ZatrudClick(); });
     upperLayout->addWidget(DrawZatrudn, 1);
     auto* employmentButtons = new QHBoxLayout;
-    BAppend_Zatrud = MakeButton(upper, "BAppend_Zatrud", QStringLiteral("Dodaj"));
-    BEdit_Zatrud = MakeButton(upper, "BEdit_Zatrud", QStringLiteral("Zmień"));
-    BUsun_Zatrud = MakeButton(upper, "BUsun_Zatrud", QStringLiteral("Usuń"));
-    BPrint_2 = MakeButton(upper, "BPrint_2", QStringLiteral("Drukuj zatrudnienie"));
+    BAppend_Zatrud = namedButton(upper, "BAppend_Zatrud", QStringLiteral("Dodaj"));
+    BEdit_Zatrud = namedButton(upper, "BEdit_Zatrud", QStringLiteral("Zmień"));
+    BUsun_Zatrud = namedButton(upper, "BUsun_Zatrud", QStringLiteral("Usuń"));
+    BPrint_2 = namedButton(upper, "BPrint_2", QStringLiteral("Drukuj zatrudnienie"));
     for (QPushButton* b : {BAppend_Zatrud, BEdit_Zatrud, BUsun_Zatrud, BPrint_2})
         employmentButtons->addWidget(b);
     upperLayout->addLayout(employmentButtons);
@@ -130,11 +130,10 @@ void TView_RejestrAdd::buildUi()
     auto* lower = new QWidget(lists);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* cardsHeading = MakeBoldLabel(
-        QStringLiteral("Wykaz czynników szkodliwych i uciążliwych, wystepujacych na stanowisku pracy"), lower);
+    auto* cardsHeading = boldLabel(lower, QStringLiteral("Wykaz czynników szkodliwych i uciążliwych, wystepujacych na stanowisku pracy"));
     cardsHeading->setWordWrap(true);
     lowerLayout->addWidget(cardsHeading);
-    DrawKarty = MakeRegisterGrid(lower, "DrawKarty", {216, 176});
+    DrawKarty = makeRegisterGrid(lower, "DrawKarty", {216, 176});
     DrawKarty->OnDblClick = guarded([this](QObject*) { BEdit_KartaClick(); });
     DrawKarty->OnSelectCell = [this](QObject*, int, int row, bool& canSelect) {
         canSelect = true;
@@ -142,10 +141,10 @@ void TView_RejestrAdd::buildUi()
     };
     lowerLayout->addWidget(DrawKarty, 1);
     auto* cardButtons = new QHBoxLayout;
-    BAppend_Karta = MakeButton(lower, "BAppend_Karta", QStringLiteral("Dodaj"));
-    BEdit_Karta = MakeButton(lower, "BEdit_Karta", QStringLiteral("Zmień"));
-    BUsun_Karta = MakeButton(lower, "BUsun_Karta", QStringLiteral("Usuń"));
-    BPrint_3 = MakeButton(lower, "BPrint_3", QStringLiteral("Drukuj kartę pomiarów"));
+    BAppend_Karta = namedButton(lower, "BAppend_Karta", QStringLiteral("Dodaj"));
+    BEdit_Karta = namedButton(lower, "BEdit_Karta", QStringLiteral("Zmień"));
+    BUsun_Karta = namedButton(lower, "BUsun_Karta", QStringLiteral("Usuń"));
+    BPrint_3 = namedButton(lower, "BPrint_3", QStringLiteral("Drukuj kartę pomiarów"));
     for (QPushButton* b : {BAppend_Karta, BEdit_Karta, BUsun_Karta, BPrint_3})
         cardButtons->addWidget(b);
     lowerLayout->addLayout(cardButtons);
@@ -158,9 +157,9 @@ void TView_RejestrAdd::buildUi()
     layout->addWidget(splitter, 1);
 
     auto* bottom = new QHBoxLayout;
-    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
-    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
-    BPrint = MakeButton(this, "BPrint", QStringLiteral("Drukuj nagłówek rejestru"));
+    BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
+    BPrint = namedButton(this, "BPrint", QStringLiteral("Drukuj nagłówek rejestru"));
     bottom->addWidget(BClose);
     bottom->addWidget(BSave);
     bottom->addWidget(BPrint);

@@ -28,24 +28,24 @@ TView_Zatrudnienie::TView_Zatrudnienie(QWidget* owner, TRejestr* entry, TZatrudn
 
 TView_Zatrudnienie::~TView_Zatrudnienie()
 {
-    ForgetRowRecords(DrawZatrud);
+    forgetRowRecords(DrawZatrud);
 }
 
 void TView_Zatrudnienie::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    Label7 = MakeBoldLabel(QString(), this);
+    Label7 = boldLabel(this, QString());
     Label7->setObjectName(QStringLiteral("Label7"));
     layout->addWidget(Label7);
-    DrawZatrud = MakeRegisterGrid(this, "DrawZatrud", {80, 136, 122, 141});
+    DrawZatrud = makeRegisterGrid(this, "DrawZatrud", {80, 136, 122, 141});
     DrawZatrud->CellAlignment = taRightJustify;
     DrawZatrud->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     layout->addWidget(DrawZatrud, 1);
-    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
-    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
-    BEdit = MakeButton(this, "BEdit", QStringLiteral("Zmień"));
-    BPrint = MakeButton(this, "BPrint", QStringLiteral("Drukuj zatrudnienie"));
-    layout->addLayout(MakeButtonRow({BClose, BSave, BEdit, BPrint}, createSuggestionButton(this)));
+    BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
+    BEdit = namedButton(this, "BEdit", QStringLiteral("Zmień"));
+    BPrint = namedButton(this, "BPrint", QStringLiteral("Drukuj zatrudnienie"));
+    layout->addLayout(makeButtonRow({BClose, BSave, BEdit, BPrint}, createSuggestionButton(this)));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_Zatrudnienie::BSaveClick);
     connectCommand(BEdit, &TView_Zatrudnienie::BEditClick);

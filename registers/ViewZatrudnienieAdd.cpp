@@ -50,9 +50,9 @@ void TView_ZatrudnienieAdd::buildUi()
         *row.edit = edit;
     }
     layout->addLayout(form);
-    BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"));
-    BSave = MakeButton(this, "BSave", QStringLiteral("Zapisz"));
-    layout->addLayout(MakeButtonRow({BClose, BSave}, createSuggestionButton(this)));
+    BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
+    BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
+    layout->addLayout(makeButtonRow({BClose, BSave}, createSuggestionButton(this)));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_ZatrudnienieAdd::BSaveClick);
     setCancelButton(BClose);

@@ -337,7 +337,7 @@ bool RiskScoreAggregate::Add(const TZagrProf& occurrence, const QString& charact
     return true;
 }
 
-void RiskScoreAggregate::Finish(int count, TProgress* progress)
+void RiskScoreAggregate::Finish(int count, ProgressReport* progress)
 {
     for (int i = 0; i < count && std::size_t(i) < m_set.RScore.size(); ++i) {
         if (TRDataRScore* record = m_set.RScore[std::size_t(i)].get()) {

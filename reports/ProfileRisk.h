@@ -134,7 +134,7 @@ public:
     bool Add(const TZagrProf& occurrence, const QString& characteristic);
     // Finishes groups 0 and 2 over the first count slots of the table, a progress step per slot;
     // a record none of whose occurrences was estimated gets the value -1.
-    void Finish(int count, class TProgress* progress);
+    void Finish(int count, class ProgressReport* progress);
 
 private:
     TSetOfRData& m_set;

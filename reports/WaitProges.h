@@ -12,7 +12,7 @@ class QProgressBar;
 // The "Proszę czekać ...." window of long work on the GUI thread: a gauge, a heading and the
 // estimated remaining time. While it is open its owner is locked and the cursor is the
 // hourglass; closing it undoes both and frees it.
-class TViewWaitRaport : public FormBase, public TProgress {
+class TViewWaitRaport : public FormBase, public ProgressReport {
     Q_OBJECT
 
 public:

@@ -7,6 +7,7 @@
 #include "hazards/LokalnePZP.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MenuBarBatch.h"
@@ -70,16 +71,6 @@ void setLabelColour(QLabel* label, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
-
-QLabel* boldLabel(const QString& caption, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 
 } // namespace
 
@@ -364,7 +355,7 @@ void TViewMain::buildStartPanel()
     columns->setContentsMargins(24, 16, 24, 16);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(boldLabel("Wybór metody", Miara));
+    left->addWidget(boldLabel(Miara, "Wybór metody"));
     auto* methodRow = new QGridLayout;
     CBRiskScore_1 = new QLabel(Miara);
     CBRiskScore_0 = new QLabel(Miara);
@@ -387,7 +378,7 @@ void TViewMain::buildStartPanel()
     methodRow->setColumnStretch(2, 1);
     left->addLayout(methodRow);
     left->addSpacing(12);
-    left->addWidget(boldLabel("Dotyczy aktywnego przedsiębiorstwa :", Miara));
+    left->addWidget(boldLabel(Miara, "Dotyczy aktywnego przedsiębiorstwa :"));
     const QList<QPair<QString, QString>> companySteps = {
         {"Label5", "1. Dodanie lub wybór przedsiębiorstwa"},
         {"Label7", "2. Miejsca i obszary przedsiębiorstwa"},
@@ -402,7 +393,7 @@ void TViewMain::buildStartPanel()
     for (const auto& [name, caption] : companySteps)
         left->addWidget(addStepLabel(Miara, name, caption));
     left->addSpacing(12);
-    left->addWidget(boldLabel("Dotyczy wszystkich przedsiębiorstw :", Miara));
+    left->addWidget(boldLabel(Miara, "Dotyczy wszystkich przedsiębiorstw :"));
     const QList<QPair<QString, QString>> commonSteps = {
         {"Label10", "1. Lista zagrożeń wzorcowych"},
         {"Label18", "2. Lista prac i zadań pracowników"},
@@ -433,11 +424,11 @@ void TViewMain::buildStartPanel()
     chosen->setObjectName("L_8");
     StepLabels.insert("L_8", chosen);
     right->addWidget(chosen);
-    LActiveZaklad = boldLabel(QString(), Miara);
+    LActiveZaklad = boldLabel(Miara, QString());
     LActiveZaklad->setObjectName("LActiveZaklad");
     LActiveZaklad->setWordWrap(true);
     right->addWidget(LActiveZaklad);
-    LKatalog = boldLabel("Pracujesz na głównych danych...", Miara);
+    LKatalog = boldLabel(Miara, "Pracujesz na głównych danych...");
     LKatalog->setObjectName("LKatalog");
     setLabelColour(LKatalog, QColor(0, 128, 0));
     right->addWidget(LKatalog);

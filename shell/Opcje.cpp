@@ -209,8 +209,8 @@ QWidget* TViewOpcje::riskScorePage()
 
 QWidget* TViewOpcje::archivePage()
 {
-    Archive = new TArchiveControls(this);
-    connect(Archive, &TArchiveControls::changed, this, [this] { Changed(); });
+    Archive = new ArchiveControls(this);
+    connect(Archive, &ArchiveControls::changed, this, [this] { Changed(); });
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Archive);

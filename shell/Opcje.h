@@ -13,7 +13,7 @@ class QRadioButton;
 class QSlider;
 class QStackedWidget;
 class QTreeWidget;
-class TArchiveControls;
+class ArchiveControls;
 
 class TOptions;
 
@@ -78,7 +78,7 @@ public:
     QRadioButton* RBEkspOld = nullptr;
     QRadioButton* RBEkspNew = nullptr;
     QCheckBox* WEkspozycji = nullptr;
-    TArchiveControls* Archive = nullptr;
+    ArchiveControls* Archive = nullptr;
     QCheckBox* CBImportRiskScore = nullptr;
     QCheckBox* CBImportPN = nullptr;
     QCheckBox* CBPasswordProtect = nullptr;

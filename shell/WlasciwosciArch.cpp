@@ -89,7 +89,7 @@ int deleteOldArchives(const QString& folder, const QDateTime& threshold, QString
 
 // ---------------------------------------------------------------- shared controls
 
-TArchiveControls::TArchiveControls(QWidget* parent)
+ArchiveControls::ArchiveControls(QWidget* parent)
     : QWidget(parent)
 {
     RArchwizacja = new QGroupBox(" Automatyczna archiwizacja ", this);
@@ -138,23 +138,23 @@ TArchiveControls::TArchiveControls(QWidget* parent)
     layout->addLayout(ageRow);
 }
 
-int TArchiveControls::itemIndex() const
+int ArchiveControls::itemIndex() const
 {
     return Items->checkedId();
 }
 
-void TArchiveControls::setItemIndex(int index)
+void ArchiveControls::setItemIndex(int index)
 {
     if (QAbstractButton* button = Items->button(index))
         button->setChecked(true);
 }
 
-int TArchiveControls::months() const
+int ArchiveControls::months() const
 {
     return 12 - qMax(0, ComboBox1->currentIndex());
 }
 
-void TArchiveControls::Button1Click()
+void ArchiveControls::Button1Click()
 {
     const QString folder = QFileDialog::getExistingDirectory(window(), "Wybierz katalog archiwizacji danych",
                                                              EPath->text(), QFileDialog::ShowDirsOnly);
@@ -164,7 +164,7 @@ void TArchiveControls::Button1Click()
     emit changed();
 }
 
-void TArchiveControls::Button2Click()
+void ArchiveControls::Button2Click()
 {
     const TOptions* options = RiskStore->Options;
     if (!options || !askYesNo("Czy na pewno usunąć archiwa?", "Usuń archiwa", MsgIcon::Question, window()))
@@ -208,7 +208,7 @@ TViewWlasciwosciArch::TViewWlasciwosciArch(QWidget* owner)
 void TViewWlasciwosciArch::buildUi()
 {
     setWindowTitle("Właściwości archiwizacji");
-    Controls = new TArchiveControls(this);
+    Controls = new ArchiveControls(this);
     BAnuluj = new QPushButton("Anuluj", this);
     BAnuluj->setObjectName("BAnuluj");
     BClose = new QPushButton("Zapisz i zamknij", this);

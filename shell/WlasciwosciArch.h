@@ -33,10 +33,10 @@ int deleteOldArchives(const QString& folder, const QDateTime& threshold, QString
 
 // The controls the archive settings and the options' archive page share: the interval, the
 // folder with its browse button and the deletion of old archives.
-class TArchiveControls : public QWidget {
+class ArchiveControls : public QWidget {
     Q_OBJECT
 public:
-    explicit TArchiveControls(QWidget* parent);
+    explicit ArchiveControls(QWidget* parent);
 
     int itemIndex() const;
     void setItemIndex(int index);
@@ -65,7 +65,7 @@ class TViewWlasciwosciArch : public FormBase {
 public:
     explicit TViewWlasciwosciArch(QWidget* owner);
 
-    TArchiveControls* Controls = nullptr;
+    ArchiveControls* Controls = nullptr;
     QPushButton* BAnuluj = nullptr;
     QPushButton* BClose = nullptr;
 

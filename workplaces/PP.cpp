@@ -14,6 +14,7 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "platform/db/Table.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
@@ -106,13 +107,6 @@ TDrawGridEx* makeGrid(QWidget* parent, const char* name, int columns)
     return grid;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 QToolButton* makeSpeedButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
     auto* button = new QToolButton(parent);
@@ -180,10 +174,10 @@ void TViewPP::buildUi()
     layout->addWidget(Splitter1, 1);
 
     auto* bottom = new QHBoxLayout;
-    BDrukuj = makeButton(this, "BDrukuj", "Drukuj");
-    BitBtn1 = makeButton(this, "BitBtn1", "Drukuj tylko profile");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
+    BitBtn1 = namedButton(this, "BitBtn1", "Drukuj tylko profile");
     BUserSugest = createSuggestionButton(this);
-    BClose = makeButton(this, "BClose", "Zapisz i zamknij");
+    BClose = namedButton(this, "BClose", "Zapisz i zamknij");
     bottom->addWidget(BDrukuj);
     bottom->addWidget(BitBtn1);
     bottom->addStretch();
@@ -224,9 +218,9 @@ QWidget* TViewPP::buildProfilePanel()
     Wyczyschowek1 = PopupClipboard->addAction("Wyczyść schowek");
     Podgldprofiluwschowku1 = PopupClipboard->addAction("Podgląd profilu w schowku");
     auto* buttons = new QHBoxLayout;
-    BPPDodaj = makeButton(panel, "BPPDodaj", "Dodaj");
-    BPPZmien = makeButton(panel, "BPPZmien", "Zmień");
-    BPPUsun = makeButton(panel, "BPPUsun", "Usuń");
+    BPPDodaj = namedButton(panel, "BPPDodaj", "Dodaj");
+    BPPZmien = namedButton(panel, "BPPZmien", "Zmień");
+    BPPUsun = namedButton(panel, "BPPUsun", "Usuń");
     buttons->addWidget(BPPDodaj);
     buttons->addWidget(BPPZmien);
     buttons->addWidget(BPPUsun);
@@ -272,9 +266,9 @@ QWidget* TViewPP::buildWorksPanel()
     total->addWidget(LPzpRazem);
     total->addStretch();
     auto* buttons = new QHBoxLayout;
-    BPzpDodaj = makeButton(panel, "BPzpDodaj", "Dodaj");
-    BPzpZmien = makeButton(panel, "BPzpZmien", "Zmień");
-    BPzpUsun = makeButton(panel, "BPzpUsun", "Usuń");
+    BPzpDodaj = namedButton(panel, "BPzpDodaj", "Dodaj");
+    BPzpZmien = namedButton(panel, "BPzpZmien", "Zmień");
+    BPzpUsun = namedButton(panel, "BPzpUsun", "Usuń");
     buttons->addWidget(BPzpDodaj);
     buttons->addWidget(BPzpZmien);
     buttons->addWidget(BPzpUsun);
@@ -327,8 +321,8 @@ QWidget* TViewPP::buildPlacePanel()
     EPzpUdzial->setEnabled(false);
     LUdzialRazem = new QLabel("0%", Panel19);
     LUdzialRazem->setObjectName("LUdzialRazem");
-    BOk = makeButton(Panel19, "BOk", "OK");
-    BUsun = makeButton(Panel19, "BUsun", "Usuń");
+    BOk = namedButton(Panel19, "BOk", "OK");
+    BUsun = namedButton(Panel19, "BUsun", "Usuń");
     BOk->setEnabled(false);
     BUsun->setEnabled(false);
     auto* edit = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/DateTime.h"
@@ -52,13 +53,6 @@ QPlainTextEdit* memo(QWidget* parent, const char* name)
     auto* edit = new QPlainTextEdit(parent);
     edit->setObjectName(name);
     return edit;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 QDateEdit* datePicker(QWidget* parent, const char* name)
@@ -144,12 +138,12 @@ void TViewPracownik::buildUi()
     Pages->addWidget(Spep_2 = buildTitlePage());
     layout->addWidget(Pages, 1);
     auto* bar = new QHBoxLayout;
-    BWstecz = button(this, "BWstecz", "<< Wstecz");
+    BWstecz = namedButton(this, "BWstecz", "<< Wstecz");
     BWstecz->setEnabled(false);
-    BDalej = button(this, "BDalej", "Dalej >>");
-    BDrukuj = button(this, "BDrukuj", "Drukuj");
+    BDalej = namedButton(this, "BDalej", "Dalej >>");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
     BUserSugest = createSuggestionButton(this);
-    BZamknij = button(this, "BZamknij", "Zamknij");
+    BZamknij = namedButton(this, "BZamknij", "Zamknij");
     for (QPushButton* b : {BWstecz, BDalej, BDrukuj, BUserSugest, BZamknij})
         bar->addWidget(b);
     layout->addLayout(bar);
@@ -207,7 +201,7 @@ QWidget* TViewPracownik::buildDescriptionsPage()
     tabs->addTab(MWTrakt, "Czynności w trakcie pracy");
     tabs->addTab(MPo, "Czynności po pracy");
     layout->addWidget(tabs, 1);
-    BZapiszOpisy = button(page, "BZapiszOpisy", "Zapisz zmiany w opisach");
+    BZapiszOpisy = namedButton(page, "BZapiszOpisy", "Zapisz zmiany w opisach");
     layout->addWidget(BZapiszOpisy);
     connectCommand(BZapiszOpisy, &TViewPracownik::BZapiszOpisyClick);
     return page;
@@ -233,11 +227,11 @@ QWidget* TViewPracownik::buildEmployeesPage()
     };
     layout->addWidget(DrawPrac, 1);
     auto* buttons = new QHBoxLayout;
-    BDodaj = button(page, "BDodaj", "Dodaj");
-    BZmien = button(page, "BZmien", "Zmień");
-    BUsun = button(page, "BUsun", "Usuń");
-    BDrukujListe = button(page, "BDrukujListe", "Drukuj listę");
-    BImport = button(page, "BImport", "Import z pliku tekstowego");
+    BDodaj = namedButton(page, "BDodaj", "Dodaj");
+    BZmien = namedButton(page, "BZmien", "Zmień");
+    BUsun = namedButton(page, "BUsun", "Usuń");
+    BDrukujListe = namedButton(page, "BDrukujListe", "Drukuj listę");
+    BImport = namedButton(page, "BImport", "Import z pliku tekstowego");
     BImport->hide();
     for (QPushButton* b : {BDodaj, BZmien, BUsun, BDrukujListe, BImport})
         buttons->addWidget(b);
@@ -287,8 +281,8 @@ QWidget* TViewPracownik::buildTitlePage()
     CBTytul = new QCheckBox(page);
     CBTytul->setObjectName("CBTytul");
     grid->addWidget(CBTytul, row++, 0, 1, 2);
-    BWybierzTytul = button(page, "BWybierzTytul", "Wybierz stronę tytułową");
-    BDodajRejestr = button(page, "BDodajRejestr", "Dodaj do rejestru ocen");
+    BWybierzTytul = namedButton(page, "BWybierzTytul", "Wybierz stronę tytułową");
+    BDodajRejestr = namedButton(page, "BDodajRejestr", "Dodaj do rejestru ocen");
     grid->addWidget(BWybierzTytul, row, 0);
     grid->addWidget(BDodajRejestr, row, 1);
     connectCommand(Opis, &QPlainTextEdit::textChanged, [this] {

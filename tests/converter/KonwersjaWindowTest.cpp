@@ -36,7 +36,7 @@ protected:
 
 TEST_F(KonwersjaWindowTest, StaysOpenUntilOkAndPrintsItsInformation)
 {
-    TKonwersjaWindow window({});
+    ConversionWindow window({});
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(window.windowTitle(), "Konwersja danych");
@@ -63,7 +63,7 @@ TEST_F(KonwersjaWindowTest, StaysOpenUntilOkAndPrintsItsInformation)
 TEST_F(KonwersjaWindowTest, OkShowsTheStatusStripAndClosesAtTheEnd)
 {
     writeOlderEdition(folder.file("data_60"));
-    TKonwersjaWindow window({});
+    ConversionWindow window({});
     window.show();
     QApplication::processEvents();
     QString statusSeen;

@@ -12,7 +12,7 @@
 
 namespace {
 
-class CountingProgress : public TProgress {
+class CountingProgress : public ProgressReport {
 public:
     void SetMaximum(int steps) override { maximum = steps; }
     void SetCaption(const QString& text) override { caption = text; }
