@@ -4,6 +4,7 @@
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "shell/Main.h"
 
@@ -47,13 +48,8 @@ QHBoxLayout* fileChooser(QWidget* page, QLineEdit*& edit, QToolButton*& browse)
 
 WizardButtons layOutWizard(FormBase* wizard, QStackedWidget* pages, const QString& runName, const QString& runCaption)
 {
-    const auto button = [wizard](const QString& name, const QString& caption) {
-        auto* created = new QPushButton(caption, wizard);
-        created->setObjectName(name);
-        return created;
-    };
-    const WizardButtons buttons{button("BClose", "Zamknij"), button("BPrior", "<< Wstecz"), button("BNext", "Dalej >>"),
-                                button(runName, runCaption)};
+    const WizardButtons buttons{namedButton(wizard, "BClose", "Zamknij"), namedButton(wizard, "BPrior", "<< Wstecz"),
+                                namedButton(wizard, "BNext", "Dalej >>"), namedButton(wizard, runName, runCaption)};
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(buttons.close);
     bottom->addWidget(wizard->createSuggestionButton(wizard));

@@ -10,6 +10,7 @@
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
@@ -75,13 +76,6 @@ TViewWyborFirmy::~TViewWyborFirmy()
         freeRowData(row);
 }
 
-QPushButton* TViewWyborFirmy::addButton(const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    return button;
-}
-
 void TViewWyborFirmy::buildUi()
 {
     setWindowTitle("Wybór przedsiębiorstwa");
@@ -106,13 +100,13 @@ void TViewWyborFirmy::buildUi()
     DrawFirma->Loaded();
     DrawFirma->installEventFilter(this);
 
-    BDodaj = addButton("BDodaj", "Dodaj");
-    BEdit = addButton("BEdit", "Zmień");
-    BUsun = addButton("BUsun", "Usuń");
-    BCopy = addButton("BCopy", "Powiel");
-    BCopyClipBoard = addButton("BCopyClipBoard", "Kopiuj do schowka");
-    BImport = addButton("BImport", "Import");
-    BExport = addButton("BExport", "Eksport");
+    BDodaj = namedButton(this, "BDodaj", "Dodaj");
+    BEdit = namedButton(this, "BEdit", "Zmień");
+    BUsun = namedButton(this, "BUsun", "Usuń");
+    BCopy = namedButton(this, "BCopy", "Powiel");
+    BCopyClipBoard = namedButton(this, "BCopyClipBoard", "Kopiuj do schowka");
+    BImport = namedButton(this, "BImport", "Import");
+    BExport = namedButton(this, "BExport", "Eksport");
     auto* rowButtons = new QGridLayout;
     rowButtons->addWidget(BDodaj, 0, 0);
     rowButtons->addWidget(BEdit, 0, 1);
@@ -122,12 +116,12 @@ void TViewWyborFirmy::buildUi()
     rowButtons->addWidget(BImport, 1, 2);
     rowButtons->addWidget(BExport, 1, 3);
 
-    BOK = addButton("BOK", "OK");
+    BOK = namedButton(this, "BOK", "OK");
     QFont bold = BOK->font();
     bold.setBold(true);
     BOK->setFont(bold);
-    BAnuluj = addButton("BAnuluj", "Anuluj");
-    BDrukuj = addButton("BDrukuj", "Drukuj");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
     HiddenExport = new QWidget(this);
     HiddenExport->setObjectName("HiddenExport");
     HiddenExport->setFixedSize(25, 17);

@@ -73,7 +73,6 @@ protected:
 
 private:
     void buildUi();
-    QPushButton* addButton(const QString& name, const QString& caption);
     void setRowButtons(bool enabled);
     void fillRow(int row, class TTable* table);
     void freeRowData(int row);

@@ -52,13 +52,3 @@ void appendRecordRow(TDrawGridEx* grid, void* record, const QString& text)
     cell->FSetText(text);
 }
 
-TDrawGridEx* newCatalogueGrid(QWidget* parent, const char* name, int columns)
-{
-    auto* grid = new TDrawGridEx(parent);
-    grid->setObjectName(name);
-    grid->FSetColCount(columns);
-    grid->FSetFixedCols(0);
-    grid->FSetFixedRows(1);
-    grid->FSetAutoNumber(false);
-    return grid;
-}

@@ -50,6 +50,3 @@ bool dropCurrentRow(TDrawGridEx* grid);
 
 // Shows the record in the grid's last row, adding one unless that row is still blank.
 void appendRecordRow(TDrawGridEx* grid, void* record, const QString& text);
-
-// A catalogue grid of the given columns under one header row, no fixed column, no row numbers.
-TDrawGridEx* newCatalogueGrid(QWidget* parent, const char* name, int columns);

@@ -1,6 +1,7 @@
 #include "hazards/EdycjaPZP.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/PzpSession.h"
 #include "hazards/NeutralActivity.h"
 #include "platform/gui/MessageBoxes.h"
@@ -35,13 +36,8 @@ bool GridHoldsName(TDrawGridEx* grid, const QString* name)
 
 TDrawGridEx* makeWorksGrid(QWidget* parent, const char* name, const QString& title)
 {
-    auto* grid = new TDrawGridEx(parent);
-    grid->setObjectName(name);
-    grid->FSetColCount(1);
-    grid->FSetFixedCols(0);
+    TDrawGridEx* grid = listGrid(parent, name, 1);
     grid->FSetRowCount(2);
-    grid->FSetFixedRows(1);
-    grid->FSetAutoNumber(false);
     grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid->setDefaultRowHeight(16);
     grid->FSetSelectedColor(gridColors::skyBlue);

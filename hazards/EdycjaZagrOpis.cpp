@@ -2,6 +2,7 @@
 #include "hazards/EdycjaZagr.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/Dor.h"
 #include "data/DorSession.h"
 #include "data/Zagr.h"
@@ -22,12 +23,7 @@ constexpr int NoAction = -1;
 
 TDrawGridEx* makeListGrid(QWidget* parent, const QString& name, const QString& title)
 {
-    auto* grid = new TDrawGridEx(parent);
-    grid->setObjectName(name);
-    grid->FSetColCount(1);
-    grid->FSetFixedCols(0);
-    grid->FSetFixedRows(1);
-    grid->FSetAutoNumber(false);
+    TDrawGridEx* grid = listGrid(parent, name, 1);
     grid->FSetWordWrap(true);
     grid->setOptions(grid->options() | goRowSelect);
     grid->Loaded();

@@ -1,6 +1,7 @@
 #include "hazards/GlobalneDOR.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/Dor.h"
 #include "data/DorSession.h"
 #include "data/KatDor.h"
@@ -114,7 +115,7 @@ void TViewGlobalneDOR::buildUi()
     layout->addLayout(filter);
     layout->addWidget(buildSearch());
 
-    DrawDOR = newCatalogueGrid(this, "DrawDOR", 1);
+    DrawDOR = listGrid(this, "DrawDOR", 1);
     DrawDOR->TextDecode = true;
     DrawDOR->FSetColSort(true);
     DrawDOR->setDefaultRowHeight(16);

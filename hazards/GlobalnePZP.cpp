@@ -2,6 +2,7 @@
 
 #include "components/DrawGridEx.h"
 #include "hazards/EdycjaPZP.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "registers/RaportUniversal.h"
 
@@ -26,19 +27,12 @@ void TViewGlobalnePZP::buildUi()
     SgPzp->installEventFilter(this);
     layout->addWidget(SgPzp, 1);
     auto* buttons = new QHBoxLayout;
-    auto make = [this](const char* name, const QString& text) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(name);
-        return button;
-    };
-    BDodaj = make("BDodaj", "Dodaj");
-    BZmien = make("BZmien", "Zmień");
-    BUsun = make("BUsun", "Usuń");
-    BDrukuj = make("BDrukuj", "Drukuj");
-    BClose = make("BClose", "Zapisz i zamknij");
-    QFont bold = BClose->font();
-    bold.setBold(true);
-    BClose->setFont(bold);
+    BDodaj = namedButton(this, "BDodaj", "Dodaj");
+    BZmien = namedButton(this, "BZmien", "Zmień");
+    BUsun = namedButton(this, "BUsun", "Usuń");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
+    BClose = namedButton(this, "BClose", "Zapisz i zamknij");
+    makeBold(BClose);
     BUserSugest = createSuggestionButton(this);
     for (QPushButton* b : {BDodaj, BZmien, BUsun, BDrukuj})
         buttons->addWidget(b);

@@ -1,6 +1,7 @@
 #include "hazards/KatDor.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/DorKatSession.h"
 #include "data/KatDor.h"
 #include "hazards/CatalogueCommands.h"
@@ -53,7 +54,7 @@ TView_KatDor::~TView_KatDor() = default;
 void TView_KatDor::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    DrawKat = newCatalogueGrid(this, "DrawKat", 1);
+    DrawKat = listGrid(this, "DrawKat", 1);
     DrawKat->setDefaultRowHeight(18);
     DrawKat->setOptions(DrawKat->options() | goRowSelect);
     DrawKat->Loaded();

@@ -1,6 +1,7 @@
 #include "hazards/KatZZ.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/KatZagr.h"
 #include "data/KatZagrSession.h"
 #include "data/KatZagrZagrSession.h"
@@ -114,7 +115,7 @@ void TView_KatZZ::buildUi()
         groupLayout->addWidget(b);
     layout->addWidget(group);
 
-    SgZagroz = newCatalogueGrid(this, "SgZagroz", 3);
+    SgZagroz = listGrid(this, "SgZagroz", 3);
     SgZagroz->setOptions(SgZagroz->options() | goRowSelect);
     SgZagroz->Loaded();
     SgZagroz->FSetRowCount(2);
@@ -429,7 +430,7 @@ void TView_KatZZ_Choice::buildUi()
     grid->addWidget(options, 2, 0, 1, 2);
     layout->addWidget(search);
 
-    SgZagroz = newCatalogueGrid(this, "SgZagroz", 4);
+    SgZagroz = listGrid(this, "SgZagroz", 4);
     SgZagroz->FSetColSort(true);
     SgZagroz->FSetImageList(m_images.get());
     SgZagroz->setOptions(SgZagroz->options() | goRowSelect);

@@ -2,6 +2,7 @@
 
 #include "components/DrawGridEx.h"
 #include "hazards/EdycjaPZP.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "registers/RaportUniversal.h"
@@ -90,17 +91,12 @@ void TViewLokalnePZP::buildUi()
     layout->addWidget(split, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto make = [this](const char* name, const QString& text) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(name);
-        return button;
-    };
-    BDodaj = make("BDodaj", "Dodaj");
-    BEdytuj = make("BEdytuj", "Zmień");
-    BUsun = make("BUsun", "Usuń");
-    BDrukuj = make("BDrukuj", "Drukuj");
-    BWybierz = make("BWybierz", Mode == 0 ? "Wybierz" : "Zapisz i zamknij");
-    BAnuluj = make("BAnuluj", "Anuluj");
+    BDodaj = namedButton(this, "BDodaj", "Dodaj");
+    BEdytuj = namedButton(this, "BEdytuj", "Zmień");
+    BUsun = namedButton(this, "BUsun", "Usuń");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
+    BWybierz = namedButton(this, "BWybierz", Mode == 0 ? "Wybierz" : "Zapisz i zamknij");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     BAnuluj->setVisible(Mode == 0);
     BUserSugest = createSuggestionButton(this);
     for (QWidget* w : std::initializer_list<QWidget*>{BDodaj, BEdytuj, BUsun, BDrukuj, BUserSugest})

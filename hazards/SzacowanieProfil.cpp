@@ -1,6 +1,7 @@
 #include "hazards/SzacowanieProfil.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/NazwaOpis.h"
 #include "data/Options.h"
@@ -105,13 +106,8 @@ TViewSzacowanieProfil::~TViewSzacowanieProfil() = default;
 
 TDrawGridEx* TViewSzacowanieProfil::makeGrid(const QString& name, int columns)
 {
-    auto* grid = new TDrawGridEx(this);
-    grid->setObjectName(name);
-    grid->FSetColCount(columns);
-    grid->FSetFixedCols(0);
-    grid->FSetFixedRows(1);
+    TDrawGridEx* grid = listGrid(this, name, columns);
     grid->FSetRowCount(2);
-    grid->FSetAutoNumber(false);
     grid->setOptions(grid->options() | goRowSelect);
     grid->Loaded();
     return grid;

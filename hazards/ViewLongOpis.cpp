@@ -1,6 +1,7 @@
 #include "hazards/ViewLongOpis.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "components/QRGridEx.h"
 #include "hazards/CatalogueCommands.h"
 #include "registers/RaportUniversal.h"
@@ -51,7 +52,7 @@ TView_Long_Opis::TView_Long_Opis(QWidget* owner) : FormBase(owner, FormKind::Mdi
 void TView_Long_Opis::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    DrawOpis = newCatalogueGrid(this, "DrawOpis", 2);
+    DrawOpis = listGrid(this, "DrawOpis", 2);
     DrawOpis->FSetWordWrap(true);
     DrawOpis->FSetWrapLine(8);
     TFont header{QFont("Arial"), QColor(0, 0, 128)};

@@ -1,6 +1,7 @@
 #include "hazards/ViewNDS.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "components/QRGridEx.h"
 #include "registers/RaportUniversal.h"
 #include "data/Nds.h"
@@ -45,7 +46,7 @@ TView_NDS::~TView_NDS()
 void TView_NDS::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    DrawNDS = newCatalogueGrid(this, "DrawNDS", 2);
+    DrawNDS = listGrid(this, "DrawNDS", 2);
     DrawNDS->TextDecode = true;
     DrawNDS->setOptions(DrawNDS->options() | goRowSelect);
     DrawNDS->Loaded();

@@ -1,6 +1,7 @@
 #include "hazards/ZagrOpis.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/RiskStore.h"
 #include "data/ZagrOpis.h"
 #include "data/ZagrOpisSession.h"
@@ -58,7 +59,7 @@ TView_ZagrOpis::TView_ZagrOpis(QWidget* owner, const int& kind) : FormBase(owner
 void TView_ZagrOpis::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    DrawOpis = newCatalogueGrid(this, "DrawOpis", 2);
+    DrawOpis = listGrid(this, "DrawOpis", 2);
     DrawOpis->FSetColSort(true);
     DrawOpis->setDefaultRowHeight(18);
     DrawOpis->setOptions(DrawOpis->options() | goRowSelect);

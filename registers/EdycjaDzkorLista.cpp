@@ -3,6 +3,7 @@
 #include "components/DrawGridPro.h"
 #include "data/Dzkor.h"
 #include "data/Zagr.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "registers/EdycjaNiezgodnosci.h"
@@ -51,15 +52,10 @@ void TViewKorLista::buildUi()
     DzkorGrid->OnDblClick = guarded([this](QObject*) { BEdytujClick(); });
     layout->addWidget(DzkorGrid, 1);
     auto* buttons = new QHBoxLayout;
-    const auto button = [this](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        return b;
-    };
-    BWeryfikuj = button("Weryfikuj", "BWeryfikuj");
-    BEdytuj = button("Edytuj", "BEdytuj");
-    BUsun = button("Usuń", "BUsun");
-    BOk = button("Ok", "BOk");
+    BWeryfikuj = namedButton(this, "BWeryfikuj", "Weryfikuj");
+    BEdytuj = namedButton(this, "BEdytuj", "Edytuj");
+    BUsun = namedButton(this, "BUsun", "Usuń");
+    BOk = namedButton(this, "BOk", "Ok");
     for (QPushButton* b : {BWeryfikuj, BEdytuj, BUsun})
         buttons->addWidget(b);
     buttons->addWidget(createSuggestionButton(this));

@@ -1,6 +1,7 @@
 #include "registers/RegisterWidgets.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "platform/system/Fonts.h"
 
 #include <QHBoxLayout>
@@ -8,13 +9,8 @@
 
 TDrawGridEx* makeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths)
 {
-    auto* grid = new TDrawGridEx(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->FSetColCount(int(widths.size()));
-    grid->FSetFixedCols(0);
+    TDrawGridEx* grid = listGrid(parent, QString::fromLatin1(name), int(widths.size()));
     grid->FSetRowCount(2);
-    grid->FSetFixedRows(1);
-    grid->FSetAutoNumber(false);
     grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid->setDefaultRowHeight(18);
     TFont title = grid->DefaultFixedFont();

@@ -7,6 +7,7 @@
 #include "data/PracownikSession.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
@@ -180,16 +181,11 @@ void TViewRejestrNiezgodnosci::buildUi()
     layout->addWidget(DzkorGrid, 1);
 
     auto* buttons = new QHBoxLayout;
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    BEdit = button("BEdit", QStringLiteral("Edytuj"));
-    BUsun = button("BUsun", QStringLiteral("Usuń"));
-    BZapisz = button("BZapisz", QStringLiteral("Zapisz"));
-    BDrukuj = button("BDrukuj", QStringLiteral("Drukuj"));
-    BZamknij = button("BZamknij", QStringLiteral("Zamknij"));
+    BEdit = namedButton(this, "BEdit", QStringLiteral("Edytuj"));
+    BUsun = namedButton(this, "BUsun", QStringLiteral("Usuń"));
+    BZapisz = namedButton(this, "BZapisz", QStringLiteral("Zapisz"));
+    BDrukuj = namedButton(this, "BDrukuj", QStringLiteral("Drukuj"));
+    BZamknij = namedButton(this, "BZamknij", QStringLiteral("Zamknij"));
     buttons->addWidget(createSuggestionButton(this));
     buttons->addWidget(BEdit);
     buttons->addWidget(BUsun);

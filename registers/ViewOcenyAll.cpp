@@ -7,6 +7,7 @@
 #include "data/OcenyPlanSession.h"
 #include "data/ProfSession.h"
 #include "data/SessionRows.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
@@ -114,8 +115,7 @@ void TView_OcenyAll::buildUi()
     choices->addWidget(RBWszystkie);
     side->addWidget(group);
     const auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, panel);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton* b = namedButton(panel, name, caption);
         side->addWidget(b);
         return b;
     };

@@ -2,10 +2,12 @@
 
 #include "components/DrawGridEx.h"
 #include "components/FolderDialog.h"
+#include "components/ListGrid.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "data/SugestSession.h"
 #include "data/UserSugestion.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
@@ -133,13 +135,8 @@ TView_Uwagi::~TView_Uwagi() = default;
 
 TDrawGridEx* TView_Uwagi::makeGrid(const QString& name, const QList<int>& widths)
 {
-    auto* grid = new TDrawGridEx(this);
-    grid->setObjectName(name);
-    grid->FSetColCount(int(widths.size()));
-    grid->FSetFixedCols(0);
+    TDrawGridEx* grid = listGrid(this, name, int(widths.size()));
     grid->FSetRowCount(2);
-    grid->FSetFixedRows(1);
-    grid->FSetAutoNumber(false);
     grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid->setDefaultRowHeight(18);
     grid->FSetImageList(ImageList1.get());
@@ -155,8 +152,7 @@ TDrawGridEx* TView_Uwagi::makeGrid(const QString& name, const QList<int>& widths
 
 QPushButton* TView_Uwagi::addButton(const QString& name, const QString& caption, void (TView_Uwagi::*handler)())
 {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
+    QPushButton* button = namedButton(this, name, caption);
     connectCommand(button, handler);
     return button;
 }

@@ -7,6 +7,7 @@
 #include "data/ZagrSession.h"
 #include "platform/db/Table.h"
 #include "hazards/NeutralActivity.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "registers/RaportUniversal.h"
 #include "workplaces/CurrentFirm.h"
@@ -82,17 +83,16 @@ void TViewMOP::buildUi()
     Nazwa->setMaxLength(128);
     Opis = new QPlainTextEdit(this);
     Opis->setObjectName("Opis");
-    auto makeButton = [this](const char* name, const QString& text) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(name);
+    auto disabledButton = [this](const char* name, const QString& text) {
+        QPushButton* button = namedButton(this, name, text);
         button->setEnabled(false);
         return button;
     };
-    BMiejsce = makeButton("BMiejsce", "Nowe miejsce lub obszar");
-    BObszar = makeButton("BObszar", "Miejsce lub obszar podrzędny");
-    BUsun = makeButton("BUsun", "Usuń miejsce lub obszar");
-    BPrint = makeButton("BPrint", "Drukuj");
-    BClose = makeButton("BClose", "Zapisz i zamknij");
+    BMiejsce = disabledButton("BMiejsce", "Nowe miejsce lub obszar");
+    BObszar = disabledButton("BObszar", "Miejsce lub obszar podrzędny");
+    BUsun = disabledButton("BUsun", "Usuń miejsce lub obszar");
+    BPrint = disabledButton("BPrint", "Drukuj");
+    BClose = disabledButton("BClose", "Zapisz i zamknij");
     BUserSugest = createSuggestionButton(this);
     Nazwa->setEnabled(false);
     Opis->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "companies/ClipBoard.h"
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "components/QRGridEx.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MopPzpProf.h"
@@ -91,13 +92,8 @@ bool writable(const TDBSession& session, QWidget* window)
 
 TDrawGridEx* makeGrid(QWidget* parent, const char* name, int columns)
 {
-    auto* grid = new TDrawGridEx(parent);
-    grid->setObjectName(name);
-    grid->FSetColCount(columns);
-    grid->FSetFixedCols(0);
+    TDrawGridEx* grid = listGrid(parent, name, columns);
     grid->FSetRowCount(2);
-    grid->FSetFixedRows(1);
-    grid->FSetAutoNumber(false);
     grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid->setDefaultRowHeight(16);
     grid->FSetSelectedColor(gridColors::skyBlue);
