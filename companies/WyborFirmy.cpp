@@ -5,6 +5,7 @@
 #include "companies/KreatorExport.h"
 #include "companies/KreatorImport.h"
 #include "components/DrawGridEx.h"
+#include "platform/gui/WindowOpening.h"
 #include "registers/RaportUniversal.h"
 #include "data/FirmSession.h"
 #include "data/Options.h"
@@ -335,26 +336,22 @@ void TViewWyborFirmy::BDodajClick()
 {
     if (RefuseStaleSet())
         return;
-    try {
+    openWindow(this, [this] {
         const int id = -1;
         const int mode = 0;
-        (new TViewFirma(this, DrawFirma, &id, &mode))->show();
-    } catch (...) {
-        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
-    }
+        return new TViewFirma(this, DrawFirma, &id, &mode);
+    });
 }
 
 void TViewWyborFirmy::BEditClick()
 {
     if (RefuseStaleSet())
         return;
-    try {
+    openWindow(this, [this] {
         const int id = DrawFirma->FGetCell(0, selectedRow())->Tag;
         const int mode = 2;
-        (new TViewFirma(this, DrawFirma, &id, &mode))->show();
-    } catch (...) {
-        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
-    }
+        return new TViewFirma(this, DrawFirma, &id, &mode);
+    });
 }
 
 void TViewWyborFirmy::BUsunClick()

@@ -12,6 +12,7 @@
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MenuBarBatch.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
 #include "platform/system/InstanceLock.h"
@@ -116,6 +117,7 @@ void TViewMain::buildUi()
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
     setCentralWidget(MdiArea);
+    m_windowCommands = windowCommands();
     buildMenus();
     buildToolBar();
     buildStartPanel();
@@ -140,6 +142,15 @@ QAction* TViewMain::addItem(QMenu* menu, const QString& name, const QString& cap
     return action;
 }
 
+QAction* TViewMain::addCommand(QMenu* menu, const char* name)
+{
+    for (const WindowCommand& command : m_windowCommands) {
+        if (qstrcmp(command.action, name) == 0)
+            return addItem(menu, QString::fromLatin1(name), QString::fromUtf8(command.caption));
+    }
+    qFatal("The main window has no window command %s", name);
+}
+
 void TViewMain::buildMenus()
 {
     buildFileMenu();
@@ -150,22 +161,22 @@ void TViewMain::buildMenus()
 void TViewMain::buildFileMenu()
 {
     QMenu* file = addMenu(1, "&Plik");
-    Uytkownik1 = addItem(file, "Uytkownik1", "Użytkownik");
+    Uytkownik1 = addCommand(file, "Uytkownik1");
     Logowanie = addItem(file, "Logowanie", "Logowanie");
-    Rejestrowaniewskazwek1 = addItem(file, "Rejestrowaniewskazwek1", "Sugestie do programu");
+    Rejestrowaniewskazwek1 = addCommand(file, "Rejestrowaniewskazwek1");
     file->addSeparator();
     Archiwizacja1 = addItem(file, "Archiwizacja1", "Archiwizacja");
-    Odtworzenie1 = addItem(file, "Odtworzenie1", "Odtworzenie");
+    Odtworzenie1 = addCommand(file, "Odtworzenie1");
     Odtworzenie2 = addItem(file, "Odtworzenie2", "Odtworzenie danych bieżących");
     Odtworzenie2->setVisible(false);
-    OpcjeArchiwizacji1 = addItem(file, "OpcjeArchiwizacji1", "Właściwości archiwizacji");
+    OpcjeArchiwizacji1 = addCommand(file, "OpcjeArchiwizacji1");
     OpcjeArchiwizacji1->setVisible(false);
     file->addSeparator();
     Narzdzia1 = file->addMenu("Narzędzia");
     Narzdzia1->setObjectName("Narzdzia1");
     RunOldWersja = addItem(Narzdzia1, "RunOldWersja", "Uruchom poprzednią wersję programu");
     KonwerjaOldData = addItem(Narzdzia1, "KonwerjaOldData", "Import danych z poprzedniej wersji programu");
-    Wyslijdane = addItem(Narzdzia1, "Wyslijdane", "Wyślij dane sprzed konwersji");
+    Wyslijdane = addCommand(Narzdzia1, "Wyslijdane");
     N5 = Narzdzia1->addSeparator();
     N5->setObjectName("N5");
     addItem(Narzdzia1, "Sprawdintegralnodanych1", "Sprawdź integralność danych");
@@ -190,51 +201,50 @@ void TViewMain::buildCompanyMenus()
 {
     QMenu* company = addMenu(3, "P&rzedsiębiorstwo");
     WyborFirmy = addItem(company, "WyborFirmy", "Wybór przedsiębiorstwa");
-    NowaFirma = addItem(company, "NowaFirma", "Nowe przedsiębiorstwo");
-    Informacjeoprzedsiebiorstwie1 =
-        addItem(company, "Informacjeoprzedsiebiorstwie1", "&Informacje o przedsiębiorstwie");
+    NowaFirma = addCommand(company, "NowaFirma");
+    Informacjeoprzedsiebiorstwie1 = addCommand(company, "Informacjeoprzedsiebiorstwie1");
     company->addSeparator();
-    MiejscaObszary = addItem(company, "MiejscaObszary", "Miejsca i obszary przedsiębiorstwa");
-    PraceIZadania = addItem(company, "PraceIZadania", "Prace i zadania pracowników");
-    ProfilePracy = addItem(company, "ProfilePracy", "Profile pracy");
+    MiejscaObszary = addCommand(company, "MiejscaObszary");
+    PraceIZadania = addCommand(company, "PraceIZadania");
+    ProfilePracy = addCommand(company, "ProfilePracy");
     company->addSeparator();
-    Eksportprzedsibiorstwa1 = addItem(company, "Eksportprzedsibiorstwa1", "Eksport przedsiębiorstwa");
-    Importprzedsibiorstwa1 = addItem(company, "Importprzedsibiorstwa1", "Import przedsiębiorstwa");
+    Eksportprzedsibiorstwa1 = addCommand(company, "Eksportprzedsibiorstwa1");
+    Importprzedsibiorstwa1 = addCommand(company, "Importprzedsibiorstwa1");
 
     QMenu* risk = addMenu(4, "&Ocena ryzyka");
-    addItem(risk, "WystapieniaZagrozen", "Konkretne zagrożenia dla prac w obszarach");
-    addItem(risk, "SzacowanieRyzyka", "Ocena ryzyka dla profilu pracy");
+    addCommand(risk, "WystapieniaZagrozen");
+    addCommand(risk, "SzacowanieRyzyka");
 
     QMenu* registers = addMenu(5, "Re&jestry");
-    addItem(registers, "Rejestr", "Rejestr niezgodności i działań korygujących");
-    Kartypomiarw1 = addItem(registers, "Kartypomiarw1", "Karty pomiarów");
+    addCommand(registers, "Rejestr");
+    Kartypomiarw1 = addCommand(registers, "Kartypomiarw1");
     QMenu* summaries = registers->addMenu("Zestawienia");
     summaries->setObjectName("Zestawienia1");
-    addItem(summaries, "Zagroeniawprofilach1", "Zagrożenia w profilach");
+    addCommand(summaries, "Zagroeniawprofilach1");
 }
 
 void TViewMain::buildListMenus()
 {
     QMenu* lists = addMenu(7, "&Listy");
-    addItem(lists, "Praceizadaniapracownik1", "PZP  - &Prace i zadania pracowników");
+    addCommand(lists, "Praceizadaniapracownik1");
     QMenu* hazards = lists->addMenu("Zagrożenia");
     hazards->setObjectName("Zagroenia1");
-    addItem(hazards, "ZZZagroeniawzorcowe1", "ZZ    - &Zagrożenia wzorcowe");
-    addItem(hazards, "KatZagr", "Kategorie zagrożeń");
-    addItem(hazards, "Opisyzagroeikartycharakterystyk1", "Opisy zagrożeń");
-    addItem(hazards, "Kartycharakterystyk1", "Charakterystyka substancji i mieszanin chemicznych");
+    addCommand(hazards, "ZZZagroeniawzorcowe1");
+    addCommand(hazards, "KatZagr");
+    addCommand(hazards, "Opisyzagroeikartycharakterystyk1");
+    addCommand(hazards, "Kartycharakterystyk1");
     QMenu* actions = lists->addMenu("Działania ograniczające ryzyko");
     actions->setObjectName("Dziaaniaograniczajceryzyko1");
-    addItem(actions, "DORDziaaniaograniczajceryzyko1", "DOR - &Działania ograniczające ryzyko");
-    addItem(actions, "Kategoriedziaaograniczajacychryzyko1", "Kategorie działań ograniczających ryzyko");
-    NDSNDS1 = addItem(lists, "NDSNDS1", "NDS/NDN - wielkości charakteryzujące narażenie");
+    addCommand(actions, "DORDziaaniaograniczajceryzyko1");
+    addCommand(actions, "Kategoriedziaaograniczajacychryzyko1");
+    NDSNDS1 = addCommand(lists, "NDSNDS1");
     NDSNDS1->setVisible(false);
-    addItem(lists, "Listapracownik1", "Kartoteka pracowników");
-    addItem(lists, "Wykonaneocenyryzyka1", "Wykonane oceny ryzyka");
+    addCommand(lists, "Listapracownik1");
+    addCommand(lists, "Wykonaneocenyryzyka1");
 
     QMenu* options = addMenu(6, "Opcje");
     options->menuAction()->setVisible(false);
-    addItem(options, "Opcjeprogramu1", "Opcje programu");
+    addCommand(options, "Opcjeprogramu1");
 
     QMenu* documents = addMenu(8, "Dokumenty");
     Akty1 = documents->addMenu("Akty");
@@ -262,10 +272,10 @@ void TViewMain::buildListMenus()
     addItem(help, "Spis1", "Spis treści");
     addItem(help, "ORBEX1", "ORBEX");
     addItem(help, "Licencja1", "Licencja");
-    addItem(help, "Conowego1", "Co nowego w programie");
+    addCommand(help, "Conowego1");
     QMenu* videos = help->addMenu("Filmy instruktażowe");
     videos->setObjectName("Filmyinstruktaowe1");
-    Oprogramie1 = addItem(help, "Oprogramie1", "O programie");
+    Oprogramie1 = addCommand(help, "Oprogramie1");
 }
 
 QToolButton* TViewMain::addToolButton(int number, const QString& hint, QAction* action)
@@ -1010,7 +1020,7 @@ void TViewMain::ShowCompanyChoice(int code)
             return;
         }
     }
-    openWindow([this] { return new TViewWyborFirmy(this); });
+    openWindow(this, [this] { return new TViewWyborFirmy(this); });
 }
 
 int TViewMain::Perform(int message, int code, void*)

@@ -2,6 +2,7 @@
 
 #include "platform/gui/WidgetLook.h"
 #include "platform/gui/WindowMessages.h"
+#include "platform/gui/WindowOpening.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -189,16 +190,21 @@ private:
     void buildToolBar();
     void buildStartPanel();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+    // The menu item of the window command of that name, with the command's caption.
+    QAction* addCommand(QMenu* menu, const char* name);
     QMenu* addMenu(int number, const QString& caption);
     QToolButton* addToolButton(int number, const QString& hint, QAction* action);
     TLinkLabel* addStepLabel(QWidget* parent, const QString& name, const QString& caption);
     void connectCommands();
     void connectMainCommands();
-    // A command that opens a window: its menu item, the start-panel labels that run it too (tool
-    // buttons trigger their menu items), and the window it opens.
+    // A command that opens a window: its menu item and caption, the start-panel labels that run it
+    // too (tool buttons trigger their menu items), the box shown when the window cannot be made,
+    // and the window it opens.
     struct WindowCommand {
         const char* action;
+        const char* caption;
         QStringList labels;
+        FailureBox failure;
         std::function<QWidget*()> open;
     };
     QList<WindowCommand> windowCommands();
@@ -209,8 +215,6 @@ private:
     void buildDocumentMenus();
     void openShippedDocument(const QString& relativePath);
     void showReport(const QString& name);
-    // Opens a window made by create, or shows the error box when it cannot be made.
-    void openWindow(const std::function<QWidget*()>& create);
 
     void applyCommandLock(bool enable);
     void takeStartPanelSnapshot();
@@ -232,6 +236,8 @@ private:
     QList<TViewWyborFirmy*> openCompanyChoices() const;
 
     std::unique_ptr<InstanceLock> m_windowMutex;
+    // The window commands, made once before the menus that take their captions.
+    QList<WindowCommand> m_windowCommands;
     // What the start panel looked like when StartPanelSnapshot was taken.
     WidgetLook m_startPanelLook;
     bool m_terminating = false;

@@ -18,6 +18,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/Desktop.h"
 #include "registers/RejestrNiezgodnosci.h"
 #include "registers/ViewOcenyAll.h"
@@ -76,78 +77,85 @@ QString damagedDataText(const QString& kind)
 
 } // namespace
 
-void TViewMain::openWindow(const std::function<QWidget*()>& create)
-{
-    try {
-        QWidget* window = create();
-        window->show();
-    } catch (...) {
-        messageBox("Błąd", "Błąd", MsgButtons::Ok, MsgIcon::None, this);
-    }
-}
-
 QList<TViewMain::WindowCommand> TViewMain::windowCommands()
 {
+    // clang-format off
     return {
-        {"Uytkownik1", {}, [this] { return new TViewUzytkownik(this); }},
-        {"Rejestrowaniewskazwek1", {}, [this] { return new TView_Uwagi(this); }},
-        {"Odtworzenie1", {}, [this] { return new TView_RiskArchiwizacja(this); }},
-        {"OpcjeArchiwizacji1", {}, [this] { return new TViewWlasciwosciArch(this); }},
-        {"Wyslijdane", {},
+        {"Uytkownik1", "Użytkownik", {}, FailureBox::Plain, [this] { return new TViewUzytkownik(this); }},
+        {"Rejestrowaniewskazwek1", "Sugestie do programu", {}, FailureBox::Plain,
+         [this] { return new TView_Uwagi(this); }},
+        {"Odtworzenie1", "Odtworzenie", {}, FailureBox::Plain, [this] { return new TView_RiskArchiwizacja(this); }},
+        {"OpcjeArchiwizacji1", "Właściwości archiwizacji", {}, FailureBox::Plain,
+         [this] { return new TViewWlasciwosciArch(this); }},
+        {"Wyslijdane", "Wyślij dane sprzed konwersji", {}, FailureBox::Plain,
          [this] {
              const QString file = RiskStore->Options ? ArchiveFolder() + "Generic.zip" : QString();
              return new TViewSendMail(this, file);
          }},
-        {"NowaFirma", {},
+        {"NowaFirma", "Nowe przedsiębiorstwo", {}, FailureBox::Plain,
          [this] {
              const int added = -1;
              const int mode = 0;
              return new TViewFirma(this, nullptr, &added, &mode);
          }},
-        {"Informacjeoprzedsiebiorstwie1", {},
+        {"Informacjeoprzedsiebiorstwie1", "&Informacje o przedsiębiorstwie", {}, FailureBox::Plain,
          [this] {
              const int mode = 2;
              return new TViewFirma(this, nullptr, &CurrentFirmId, &mode);
          }},
-        {"MiejscaObszary", {"Label7"}, [this] { return new TViewMOP(this); }},
-        {"PraceIZadania", {"Label8"}, [this] { return new TViewLokalnePZP(this, nullptr, 1); }},
-        {"ProfilePracy", {"Label11"}, [this] { return new TViewPP(this); }},
-        {"Eksportprzedsibiorstwa1", {"Label14"},
+        {"MiejscaObszary", "Miejsca i obszary przedsiębiorstwa", {"Label7"}, FailureBox::Plain,
+         [this] { return new TViewMOP(this); }},
+        {"PraceIZadania", "Prace i zadania pracowników", {"Label8"}, FailureBox::Plain,
+         [this] { return new TViewLokalnePZP(this, nullptr, 1); }},
+        {"ProfilePracy", "Profile pracy", {"Label11"}, FailureBox::Plain, [this] { return new TViewPP(this); }},
+        {"Eksportprzedsibiorstwa1", "Eksport przedsiębiorstwa", {"Label14"}, FailureBox::Named,
          [this] { return new TView_KreatorExport(this, CurrentFirmName, &CurrentFirmId); }},
-        {"Importprzedsibiorstwa1", {"Label15"}, [this] { return new TView_KreatorImport(this); }},
-        {"WystapieniaZagrozen", {"Label9"}, [this] { return new TViewZPM(this); }},
-        {"SzacowanieRyzyka", {"Label12"}, [this] { return new TViewSzacowanieProfil(this); }},
-        {"Rejestr", {"Label13"}, [this] { return new TViewRejestrNiezgodnosci(this); }},
-        {"Kartypomiarw1", {"Label23"}, [this] { return new TView_Rejestr(this); }},
-        {"Zagroeniawprofilach1", {}, [this] { return new TView_ZestawProfil(this); }},
-        {"Praceizadaniapracownik1", {"Label18"}, [this] { return new TViewGlobalnePZP(this); }},
-        {"ZZZagroeniawzorcowe1", {"Label10"},
+        {"Importprzedsibiorstwa1", "Import przedsiębiorstwa", {"Label15"}, FailureBox::Named,
+         [this] { return new TView_KreatorImport(this); }},
+        {"WystapieniaZagrozen", "Konkretne zagrożenia dla prac w obszarach", {"Label9"}, FailureBox::Plain,
+         [this] { return new TViewZPM(this); }},
+        {"SzacowanieRyzyka", "Ocena ryzyka dla profilu pracy", {"Label12"}, FailureBox::Plain,
+         [this] { return new TViewSzacowanieProfil(this); }},
+        {"Rejestr", "Rejestr niezgodności i działań korygujących", {"Label13"}, FailureBox::Named,
+         [this] { return new TViewRejestrNiezgodnosci(this); }},
+        {"Kartypomiarw1", "Karty pomiarów", {"Label23"}, FailureBox::Named, [this] { return new TView_Rejestr(this); }},
+        {"Zagroeniawprofilach1", "Zagrożenia w profilach", {}, FailureBox::Named,
+         [this] { return new TView_ZestawProfil(this); }},
+        {"Praceizadaniapracownik1", "PZP  - &Prace i zadania pracowników", {"Label18"}, FailureBox::Plain,
+         [this] { return new TViewGlobalnePZP(this); }},
+        {"ZZZagroeniawzorcowe1", "ZZ    - &Zagrożenia wzorcowe", {"Label10"}, FailureBox::Plain,
          [this] { return new TViewGlobalneZZ(this, nullptr, CurrentFirmId, TViewGlobalneZZ::ModeCatalogue); }},
-        {"KatZagr", {}, [this] { return new TView_KatZZ(this); }},
-        {"Opisyzagroeikartycharakterystyk1", {}, [this] { return new TView_ZagrOpis(this, 1); }},
-        {"Kartycharakterystyk1", {}, [this] { return new TView_ZagrOpis(this, 2); }},
-        {"DORDziaaniaograniczajceryzyko1", {"Label19"},
+        {"KatZagr", "Kategorie zagrożeń", {}, FailureBox::Named, [this] { return new TView_KatZZ(this); }},
+        {"Opisyzagroeikartycharakterystyk1", "Opisy zagrożeń", {}, FailureBox::Named,
+         [this] { return new TView_ZagrOpis(this, 1); }},
+        {"Kartycharakterystyk1", "Charakterystyka substancji i mieszanin chemicznych", {}, FailureBox::Named,
+         [this] { return new TView_ZagrOpis(this, 2); }},
+        {"DORDziaaniaograniczajceryzyko1", "DOR - &Działania ograniczające ryzyko", {"Label19"}, FailureBox::Plain,
          [this] { return new TViewGlobalneDOR(this, nullptr, nullptr, 1); }},
-        {"Kategoriedziaaograniczajacychryzyko1", {"Label20"}, [this] { return new TView_KatDor(this); }},
-        {"NDSNDS1", {}, [this] { return new TView_NDS(this); }},
-        {"Listapracownik1", {},
+        {"Kategoriedziaaograniczajacychryzyko1", "Kategorie działań ograniczających ryzyko", {"Label20"}, FailureBox::Named,
+         [this] { return new TView_KatDor(this); }},
+        {"NDSNDS1", "NDS/NDN - wielkości charakteryzujące narażenie", {}, FailureBox::Named,
+         [this] { return new TView_NDS(this); }},
+        {"Listapracownik1", "Kartoteka pracowników", {}, FailureBox::Named,
          [this] {
              // The employee file owns its print parameters.
              auto* file = new TViewPracownik(this, pkEmployeeFile, new TOcenaParams);
              file->setWindowTitle("Kartoteka pracowników");
              return file;
          }},
-        {"Wykonaneocenyryzyka1", {"Label21"}, [this] { return new TView_OcenyAll(this); }},
-        {"Opcjeprogramu1", {"Label22"}, [this] { return new TViewOpcje(this); }},
-        {"Oprogramie1", {}, [this] { return new TAbout(this); }},
-        {"Conowego1", {}, [this] { return new TView_NewInfo(this); }},
+        {"Wykonaneocenyryzyka1", "Wykonane oceny ryzyka", {"Label21"}, FailureBox::Named,
+         [this] { return new TView_OcenyAll(this); }},
+        {"Opcjeprogramu1", "Opcje programu", {"Label22"}, FailureBox::Plain, [this] { return new TViewOpcje(this); }},
+        {"Oprogramie1", "O programie", {}, FailureBox::Plain, [this] { return new TAbout(this); }},
+        {"Conowego1", "Co nowego w programie", {}, FailureBox::Plain, [this] { return new TView_NewInfo(this); }},
     };
+    // clang-format on
 }
 
 void TViewMain::connectWindowCommands()
 {
-    for (const WindowCommand& command : windowCommands()) {
-        auto run = [this, open = command.open] { openWindow(open); };
+    for (const WindowCommand& command : m_windowCommands) {
+        auto run = [this, open = command.open, failure = command.failure] { openWindow(this, open, failure); };
         connectGuarded(findChild<QAction*>(command.action), &QAction::triggered, this, run);
         for (const QString& label : command.labels)
             connectGuarded(StepLabels[label], &TLinkLabel::clicked, this, run);
@@ -184,7 +192,7 @@ void TViewMain::connectMainCommands()
 
 void TViewMain::ShowSugestEdit(QWidget* window)
 {
-    openWindow([window] { return new TView_UwagiEdit(window, nullptr); });
+    openWindow(this, [window] { return new TView_UwagiEdit(window, nullptr); });
 }
 
 void TViewMain::Archiwizacja1Click()
@@ -296,7 +304,7 @@ void TViewMain::Asystent1Click()
         messageBox("Asystent już jest uruchomiony.", "Asystent...", MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }
-    openWindow([this] { return new TView_Fennix(this); });
+    openWindow(this, [this] { return new TView_Fennix(this); }, FailureBox::Named);
 }
 
 void TViewMain::ShowAssistantAtStart()
