@@ -21,7 +21,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,7 +81,7 @@ TView_OcenyAll::TView_OcenyAll(QWidget* owner) : FormBase(owner, FormKind::MdiCh
     buildUi();
     setWindowTitle(QStringLiteral("Lista wykonanych ocen ryzyka"));
     useToolWindowBorder();
-    resize(763, 399);
+    resize(std::max(763, widthShowingEveryColumn()), 399);
     placeOnMainWindow();
     SetModified(false);
     LoadPlans();
@@ -154,6 +157,19 @@ void TView_OcenyAll::buildUi()
     connectCommand(BPrint, &TView_OcenyAll::BPrintClick);
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     setCancelButton(BClose);
+}
+
+// The designed width hides the last date column behind the scroll bar; the window is widened
+// until the grid shows every column with room for the vertical scroll bar.
+int TView_OcenyAll::widthShowingEveryColumn() const
+{
+    int columns = 0;
+    for (int col = 0; col < DrawOceny->colCount(); ++col)
+        columns += DrawOceny->colWidth(col);
+    const QMargins margins = layout()->contentsMargins();
+    const int panel = layout()->itemAt(0)->widget()->minimumWidth();
+    return margins.left() + panel + layout()->spacing() + columns + 2 * DrawOceny->frameWidth()
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.right();
 }
 
 void TView_OcenyAll::showEvent(QShowEvent* event)

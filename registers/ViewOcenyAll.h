@@ -61,6 +61,7 @@ protected:
 
 private:
     void buildUi();
+    int widthShowingEveryColumn() const;
     void FormShow();
     TOcenyPlan_4* planOfRow(int row);
     void showPlan(int row, const TOcenyPlan_4& plan);

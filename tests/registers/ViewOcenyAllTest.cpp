@@ -124,6 +124,17 @@ TEST_F(AssessmentDates, ListsEveryProfileWithItsFourDates)
     EXPECT_EQ(mainCommandLockCount(), 0);
 }
 
+TEST_F(AssessmentDates, EveryDateColumnShowsWithoutScrolling)
+{
+    TView_OcenyAll* w = open();
+    int columns = 0;
+    for (int col = 0; col < w->DrawOceny->colCount(); ++col)
+        columns += w->DrawOceny->colWidth(col);
+    EXPECT_GE(w->DrawOceny->viewport()->width(), columns);
+    w->close();
+    processEvents();
+}
+
 TEST_F(AssessmentDates, TakeOverNeverLowersADateAndSavesNewProfilesWholly)
 {
     TView_OcenyAll* w = open();
