@@ -1,8 +1,8 @@
 // Times the workstation risk-assessment card of a generated company (aggregated before timing):
 // - "ratio card_stan X": building and preparing the card of the largest profile of a company with
-//   a few hundred template hazards per profile, beside the same pages' texts (each measured),
-//   lines and frames drawn with QPainter into page pictures, the plain printables of the same
-//   rows (goal at most 2);
+//   a few hundred template hazards per profile, beside the same pages' text lines (each measured
+//   in its font), lines and frames laid out by hand, the plain printables of the same rows (goal
+//   at most 2);
 // - "ratio card_word_150 X", "ratio card_word_1200 X": the card written as a document for a
 //   profile of 150 and of 1,200 hazards, beside a plain RTF writer writing the same paragraphs and
 //   tables (the hazard list, every hazard's heading and characteristic table, the signatures)
@@ -31,10 +31,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMap>
-#include <QPainter>
-#include <QPicture>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QWidget>
 
 #include <cstdio>
@@ -58,45 +55,39 @@ std::pair<int, int> largestProfile(const TSetOfRData& records)
     return largest;
 }
 
-// The prepared pages drawn again by hand: every text measured and drawn, every line and frame.
-int paintPlain(const ReportPages& pages)
+// The prepared pages' content laid out again by hand: every text line measured in its font and
+// kept with its place, every line, frame, rich text and clip kept, page by page.
+int layOutPlain(const ReportPages& pages)
 {
-    int drawn = 0;
-    QHash<QString, QFont> fonts;
+    struct Page {
+        std::vector<std::pair<QRectF, QString>> texts;
+        std::vector<QLineF> lines;
+        std::vector<QRectF> frames;
+        std::vector<QString> rich;
+    };
+    std::vector<Page> laid;
+    QHash<QString, QFontMetricsF> metrics;
+    int texts = 0;
     for (const ReportPage& page : pages.pages) {
-        QPicture picture;
-        QPainter painter(&picture);
+        Page& out = laid.emplace_back();
         for (const PagePrimitive& primitive : page.primitives) {
             if (const auto* text = std::get_if<TextPrimitive>(&primitive)) {
                 const QString key = text->font.family + QString::number(text->font.pointSize) + QString::number(text->font.weight);
-                auto font = fonts.find(key);
-                if (font == fonts.end())
-                    font = fonts.insert(key, text->font.toFont());
-                painter.setFont(*font);
-                painter.setPen(text->color);
-                drawn += int(QFontMetricsF(*font).horizontalAdvance(text->text)) > 0;
-                painter.drawText(text->origin, text->text);
+                auto found = metrics.find(key);
+                if (found == metrics.end())
+                    found = metrics.insert(key, QFontMetricsF(text->font.toFont()));
+                out.texts.emplace_back(QRectF(text->origin, QSizeF(found->horizontalAdvance(text->text), found->height())), text->text);
+                ++texts;
             } else if (const auto* line = std::get_if<LinePrimitive>(&primitive)) {
-                painter.setPen(line->pen.toPen());
-                painter.drawLine(line->line);
+                out.lines.push_back(line->line);
             } else if (const auto* rect = std::get_if<RectPrimitive>(&primitive)) {
-                painter.setPen(rect->pen.toPen());
-                painter.setBrush(rect->fill.isValid() ? QBrush(rect->fill) : QBrush());
-                painter.drawRect(rect->rect);
+                out.frames.push_back(rect->rect);
             } else if (const auto* rich = std::get_if<RichTextPrimitive>(&primitive)) {
-                QTextDocument document;
-                document.setHtml(rich->html);
-                document.setTextWidth(rich->rect.width());
-                painter.save();
-                painter.translate(rich->rect.topLeft());
-                document.drawContents(&painter);
-                painter.restore();
-            } else if (const auto* clip = std::get_if<ClipPrimitive>(&primitive)) {
-                painter.setClipRect(clip->rect, clip->rect.isEmpty() ? Qt::NoClip : Qt::ReplaceClip);
+                out.rich.push_back(rich->html);
             }
         }
     }
-    return drawn;
+    return texts;
 }
 
 QList<PlainRtf::Run> run(const QString& text, bool bold = false, double size = 10)
@@ -267,9 +258,9 @@ void benchCardPrint(const QString& folder, QWidget& owner)
     prepared.QuickRep1->Prepare();
     const ReportPages& printed = prepared.QuickRep1->QRPrinter()->Pages();
     int texts = 0;
-    const double plain = fastestMs(3, [&] { texts = paintPlain(printed); });
-    std::printf("card_stan: %d hazard rows, %d pages, %.1f ms; reference (the same %d texts, lines and frames painted with "
-                "QPainter) %.1f ms\n",
+    const double plain = fastestMs(3, [&] { texts = layOutPlain(printed); });
+    std::printf("card_stan: %d hazard rows, %d pages, %.1f ms; reference (the same %d text lines measured and laid out with "
+                "the lines and frames by hand) %.1f ms\n",
                 aggregated.rows, pages, card, texts, plain);
     std::printf("ratio card_stan %.2f\n", card / plain);
 }

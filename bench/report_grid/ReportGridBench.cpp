@@ -1,7 +1,8 @@
 // A report table of six columns, one of them with two stacked cells, printed through the table
 // band and exported to a document, each against a plain writer of the same rows in the same run.
-// Prints "ratio qrgrid_prepare X": the table band laid out into pages / the same texts and
-// frames measured and drawn with QPainter into page pictures (goal at most 1.5), and
+// Prints "ratio qrgrid_prepare X": the table band laid out into pages / the same texts broken into
+// lines with QFontMetricsF and laid out with their frames into pages of lines and rectangles by
+// hand (goal at most 1.5), and
 // "ratio qrgrid_word X": the export / the same table (two rows per model row, the single
 // columns merged down, every cell framed, the same fonts and raised characters) written as RTF
 // by a plain writer and saved (goal at most 2), at 125 and at the full row count, to show the
@@ -19,8 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QPainter>
-#include <QPicture>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -68,51 +67,64 @@ void fillModel(TQRGridEx& grid, int rows)
     }
 }
 
-// The same texts and frames laid out by hand: each row's height from its wrapped texts, a new
-// page picture when the row does not fit, every frame and text drawn with QPainter.
-int paintPlain(const TQRGridEx& grid, int rows, QSizeF page)
+// A page of the plain layout: its text lines and frames, as a prepared page holds them.
+struct PlainPage {
+    std::vector<std::pair<QPointF, QString>> lines;
+    std::vector<QRectF> frames;
+};
+
+// The lines text breaks into at width, word by word.
+QStringList wrapped(const QFontMetricsF& metrics, const QString& text, double width)
 {
-    const QFont font = mappedFont("Arial", 8);
-    const QFontMetrics metrics(font);
-    std::vector<std::unique_ptr<QPicture>> pages;
-    QPainter painter;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return lines << line;
+}
+
+// The same texts and frames laid out by hand into pages: every text broken into lines at its
+// cell's width, each row as high as its tallest item, a new page when the row does not fit.
+int layOutPlain(const TQRGridEx& grid, int rows, QSizeF page)
+{
+    const QFontMetricsF metrics(mappedFont("Arial", 8));
+    std::vector<PlainPage> pages;
     double top = page.height();
     for (int r = 0; r < rows; ++r) {
         const TQRRowItem* row = grid.RowAt(r);
-        QList<QRect> frames;
-        QList<QString> texts;
+        PlainPage laid;
         double height = 0;
-        int left = 0;
+        double left = 0;
         for (const auto& item : row->Items) {
             double y = 0;
             for (const auto& cell : item->Cells) {
-                const TQRInCell* piece = cell->GetInCell(0);
-                const QRect bounds = metrics.boundingRect(QRect(0, 0, item->Width - 6, 1000), Qt::TextWordWrap, piece->Text);
-                const int cellHeight = bounds.height() + 2;
-                frames.append(QRect(left, int(y), item->Width, cellHeight));
-                texts.append(piece->Text);
+                const QStringList lines = wrapped(metrics, cell->GetInCell(0)->Text, item->Width - 6);
+                const double cellHeight = std::max(16.0, lines.size() * metrics.height() + 2);
+                laid.frames.push_back(QRectF(left, y, item->Width, cellHeight));
+                for (qsizetype l = 0; l < lines.size(); ++l)
+                    laid.lines.emplace_back(QPointF(left + 3, y + 3 + metrics.ascent() + l * metrics.height()), lines.at(l));
                 y += cellHeight;
             }
             height = std::max(height, y);
             left += item->Width;
         }
         if (top + height > page.height()) {
-            if (painter.isActive())
-                painter.end();
-            pages.push_back(std::make_unique<QPicture>());
-            painter.begin(pages.back().get());
-            painter.setFont(font);
+            pages.emplace_back();
             top = 0;
         }
-        for (qsizetype i = 0; i < frames.size(); ++i) {
-            const QRect frame = frames.at(i).translated(0, int(top));
-            painter.drawRect(frame);
-            painter.drawText(frame.adjusted(3, 3, -3, -3), Qt::TextWordWrap, texts.at(i));
-        }
+        for (QRectF& frame : laid.frames)
+            pages.back().frames.push_back(frame.translated(0, top));
+        for (auto& [origin, text] : laid.lines)
+            pages.back().lines.emplace_back(origin + QPointF(0, top), std::move(text));
         top += height;
     }
-    if (painter.isActive())
-        painter.end();
     return int(pages.size());
 }
 
@@ -241,9 +253,9 @@ int main(int argc, char** argv)
         grid->PrepareData();
         gridReport.report.Prepare();
     });
-    const double painted = fastest([&] { plainPages = paintPlain(*grid, rows, page); });
+    const double painted = fastest([&] { plainPages = layOutPlain(*grid, rows, page); });
     std::printf("rows %d pages %d / %d\n", rows, gridReport.report.PageCount(), plainPages);
-    std::printf("prepare %.1f ms, plain QPainter pages %.1f ms\n", prepared, painted);
+    std::printf("prepare %.1f ms, the same texts and frames laid out by hand %.1f ms\n", prepared, painted);
     std::printf("ratio qrgrid_prepare %.2f\n", prepared / painted);
 
     const double small = compareDocuments(std::min(rows, 125), folder.path());
