@@ -1,7 +1,6 @@
 #include "reports/WaitProges.h"
 
 #include "platform/gui/Application.h"
-#include "platform/system/DateTime.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -55,8 +54,8 @@ bool TViewWaitRaport::full() const
 
 void TViewWaitRaport::takeStartTime()
 {
-    if (!m_startTime)
-        m_startTime = currentDateTimeValue();
+    if (!m_started.isValid())
+        m_started.start();
 }
 
 QString TViewWaitRaport::RemainingText(double elapsedDays, int position, int maximum)
@@ -76,10 +75,15 @@ void TViewWaitRaport::SetProgress(const int& position)
     if (full())
         return;
     takeStartTime();
+    const int shownPosition = Postep->value();
+    const QString shownTime = LCzas->text();
     Postep->setValue(std::clamp(position, Postep->minimum(), Postep->maximum()));
-    const double elapsed = currentDateTimeValue() - *m_startTime;
+    const double elapsed = m_started.elapsed() / 86400000.0; // in days, as the estimate takes it
     LCzas->setText(RemainingText(elapsed, Postep->value(), Postep->maximum()));
-    repaint();
+    // The writers report many steps per percent: a repaint shows something new only when the
+    // bar or the time moved.
+    if (Postep->value() != shownPosition || LCzas->text() != shownTime)
+        repaint();
 }
 
 void TViewWaitRaport::StepProgress()

@@ -3,7 +3,7 @@
 #include "platform/gui/FormBase.h"
 #include "reports/Progress.h"
 
-#include <optional>
+#include <QElapsedTimer>
 
 class HourglassCursor;
 class QLabel;
@@ -44,6 +44,8 @@ private:
     bool full() const;
     void takeStartTime();
 
-    std::optional<double> m_startTime;
+    // The start of the work, on a steady clock: reading the calendar time at every step cost a
+    // look-up of the time zone each time.
+    QElapsedTimer m_started;
     std::unique_ptr<HourglassCursor> m_hourglass;
 };
