@@ -3,10 +3,11 @@
 // Usage: bench_exchange (no arguments; BENCH_DATA names where the company is kept).
 // Prints "ratio export X" (over zip -9 -j of the same files, goal 1.3), "ratio import_fresh X"
 // (into an empty data set) and "ratio import_merge X" (into one with the same catalogues), both
-// over unzip of the file and a raw SQLite import of its tables: every row re-keyed (a new key
-// given, the keys it refers to mapped to the new ones) and inserted into the data set's file of
-// the new company, or the catalogue's, one transaction per file committed with a sync, as the
-// import writes (goal 3).
+// over a raw SQLite import doing the import's file work: unzip of the file, the data set copied to
+// a staging folder, every row of the file's tables re-keyed (a new key given, the keys it refers
+// to mapped to the new ones) and inserted into the staged file of the new company or of the
+// catalogue, one transaction per file, every staged file synced once and the folder swapped in
+// (goal 3).
 
 #include "bench/support/BenchSupport.h"
 #include "tests/support/make_company/CompanyGenerator.h"
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,7 +76,8 @@ void importRaw(const QString& exported, const QString& target, KeyMaps& maps)
     sqlite3* to = nullptr;
     const bool made = !QFileInfo::exists(target);
     sqlite3_open_v2(target.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_exec(to, "begin immediate", nullptr, nullptr, nullptr);
+    // A staging copy: made durable once, before the swap.
+    sqlite3_exec(to, "pragma journal_mode=off; pragma synchronous=off; begin immediate", nullptr, nullptr, nullptr);
     if (made) {
         sqlite3_stmt* definitions = nullptr;
         sqlite3_prepare_v2(from, "select sql from sqlite_master where sql is not null", -1, &definitions, nullptr);
@@ -118,12 +122,25 @@ void importRaw(const QString& exported, const QString& target, KeyMaps& maps)
     sqlite3_close(from);
 }
 
-// unzip of the file, then the raw import of its tables, parents first, into data as company newId.
+void syncPath(const QString& path)
+{
+    const int fd = ::open(path.toUtf8().constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// As the import does its file work: unzip of the file, the data set copied to a staging folder,
+// the raw import of the file's tables into it, parents first, as company newId, every staged
+// file and the folder synced, the staging folder swapped in for the data set.
 double rawImport(const QString& file, const QString& data, int newId, const QString& scratch)
 {
     QElapsedTimer timer;
     timer.start();
     QProcess::execute("unzip", {"-q", "-o", file, "-d", scratch});
+    const QString staging = data + "_staging";
+    copyFiles(data, staging);
     const QStringList order = {"firma", "mop_", "pzp_", "prof_", "profopis_", "pzpprof_", "moppzpprof_", "dor_", "katdor_",
                                "zagr_", "dorzagr_", "dzkor_"};
     QStringList tables = QDir(scratch).entryList({"*.db", "*.DB"}, QDir::Files);
@@ -141,8 +158,14 @@ double rawImport(const QString& file, const QString& data, int newId, const QStr
         const int underscore = int(name.lastIndexOf('_'));
         if (underscore > 0 && !name.mid(underscore + 1).startsWith('0'))
             target = name.left(underscore + 1) + QString::number(newId) + name.mid(name.lastIndexOf('.'));
-        importRaw(scratch + "/" + name, data + "/" + target, maps);
+        importRaw(scratch + "/" + name, staging + "/" + target, maps);
     }
+    for (const QString& name : QDir(staging).entryList(QDir::Files))
+        syncPath(staging + "/" + name);
+    syncPath(staging);
+    QDir().rename(data, data + "_old");
+    QDir().rename(staging, data);
+    QDir(data + "_old").removeRecursively();
     return milliseconds(timer);
 }
 
@@ -177,6 +200,7 @@ double importOnce(const QString& file, const QString& seed, double& reference)
 
 int main(int argc, char** argv)
 {
+    preferOffscreen();
     QApplication app(argc, argv);
     PrintingSink sink;
     installMessageSink(&sink);

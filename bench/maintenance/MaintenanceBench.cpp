@@ -1,8 +1,9 @@
 // Times the maintenance operations on a program folder whose data_61 holds a company made by
 // tests/support/make_company, each on a fresh copy of the folder and beside a reference in the same run:
-// the logical and the physical check beside raw SQLite reading every row and column of every
-// table file of the folder with prepared statements; the structure report beside the same reads
-// followed by writing the report's text (the one the report wrote) to a file; the company's
+// the logical check beside raw SQLite reading every row and column of every table file of the
+// folder with prepared statements; the physical check beside SQLite's integrity_check of every
+// table file; the structure report beside the same reads as the logical check's followed by
+// writing the report's text (the one the report wrote) to a file; the company's
 // duplicate and its copy to the clipboard beside cp copying the company's table files.
 // Usage: bench_maintenance [program folder [company id, default 1]]; without a folder it runs on
 // the generated company (BENCH_DATA's, made there when missing, or a temporary one).
@@ -53,12 +54,34 @@ double copyWithCp(const QString& dataDir, int firmId, const QString& target)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Every row and column of every table file of the folder, read through prepared statements.
+// Every row and column of every table file of the folder, read through prepared statements,
+// each value as the type it is stored in.
 void readEveryTable(const QString& dataDir)
+{
+    double sink = 0;
+    for (const QString& name : QDir(dataDir).entryList({"*.db", "*.DB"}, QDir::Files)) {
+        sqlite3* db = openTable(dataDir + "/" + name);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "select * from records", -1, &statement, nullptr) == SQLITE_OK) {
+            const int columns = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                for (int c = 0; c < columns; ++c)
+                    sink += sqlite3_column_type(statement, c) == SQLITE_TEXT ? sqlite3_column_bytes(statement, c)
+                                                                             : sqlite3_column_double(statement, c);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    if (sink < 0)
+        std::fprintf(stderr, "?\n");
+}
+
+// SQLite's own check of every table file of the folder, as the physical check runs it.
+void checkEveryTable(const QString& dataDir)
 {
     for (const QString& name : QDir(dataDir).entryList({"*.db", "*.DB"}, QDir::Files)) {
         sqlite3* db = openTable(dataDir + "/" + name);
-        stepAll(db, "select * from records");
+        stepAll(db, "PRAGMA integrity_check(200)");
         sqlite3_close(db);
     }
 }
@@ -145,7 +168,7 @@ int main(int argc, char** argv)
              bool repair = true;
              store.CheckPhysicalIntegrity(repair);
          },
-         "raw reads of every table", reads},
+         "raw integrity_check of every table file", [](const QString& dataDir) { checkEveryTable(dataDir); }},
         {"duplicate", [firmId](TRiskStore& store) { store.DuplicateFirm(firmId, "Kopia"); }, "cp of the company's tables", {}},
         {"clipboard", [firmId](TRiskStore& store) { store.CopyFirmToClipBoard(firmId); }, "cp of the company's tables", {}},
     };
