@@ -10,16 +10,20 @@
 
 #include <algorithm>
 
-QString remainingTimeText(qint64 elapsedMs, int position, int maximum)
+namespace {
+
+qint64 remainingSeconds(qint64 elapsedMs, int position, int maximum)
 {
-    const qint64 seconds = position > 0 ? elapsedMs * (maximum - position) / position / 1000 : 0;
+    return position > 0 ? elapsedMs * (maximum - position) / position / 1000 : 0;
+}
+
+QString secondsText(qint64 seconds)
+{
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
-
-namespace {
 
 QLabel* centredLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& color)
 {
@@ -36,6 +40,11 @@ QLabel* centredLabel(QWidget* parent, const QString& name, const QRect& geometry
 }
 
 } // namespace
+
+QString remainingTimeText(qint64 elapsedMs, int position, int maximum)
+{
+    return secondsText(remainingSeconds(elapsedMs, position, maximum));
+}
 
 TQRWaitExport::TQRWaitExport(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -86,22 +95,32 @@ void TQRWaitExport::RestartProgress(int maximum)
 {
     Postep->setRange(0, std::max(0, maximum));
     Postep->setValue(0);
+    m_position = 0;
+    m_shownSeconds = -1;
     m_start.invalidate();
 }
 
 void TQRWaitExport::StepProgress()
 {
-    if (Postep->value() >= Postep->maximum())
+    const int maximum = Postep->maximum();
+    if (m_position >= maximum)
         return;
     if (!m_start.isValid())
         m_start.start();
-    const auto filled = [this] { return qint64(Postep->value()) * Postep->width() / std::max(1, Postep->maximum()); };
-    const qint64 filledBefore = filled();
-    const QString timeBefore = LCzas->text();
-    Postep->setValue(Postep->value() + 1);
-    LCzas->setText(remainingTimeText(m_start.elapsed(), Postep->value(), Postep->maximum()));
-    // A repaint shows something new only when the bar grew by a pixel or the time changed.
-    if (filled() != filledBefore || LCzas->text() != timeBefore)
+    ++m_position;
+    // A step costs little next to setting the bar and its time text, so both are set only when
+    // they show something new: the bar grown by a pixel or full, the time changed by a second.
+    const auto filled = [this, maximum](int position) { return qint64(position) * Postep->width() / std::max(1, maximum); };
+    const bool grown = m_position == maximum || filled(m_position) != filled(Postep->value());
+    if (grown)
+        Postep->setValue(m_position);
+    const qint64 seconds = remainingSeconds(m_start.elapsed(), m_position, maximum);
+    const bool retimed = seconds != m_shownSeconds;
+    if (retimed) {
+        m_shownSeconds = seconds;
+        LCzas->setText(secondsText(seconds));
+    }
+    if (grown || retimed)
         Refresh();
 }
 

@@ -28,6 +28,7 @@ public:
     // Sets the bar to 0 of maximum and starts the time anew, so the estimate counts this run only.
     void RestartProgress(int maximum);
     // One step: the bar moves on and the remaining time is shown; nothing once the bar is full.
+    // The bar's value follows the steps to within a pixel of its width and reaches the maximum.
     void StepProgress();
     // Paints the window at once, without taking any user input meanwhile.
     void Refresh();
@@ -37,4 +38,6 @@ private:
     void placeCentred();
 
     QElapsedTimer m_start;
+    int m_position = 0;
+    qint64 m_shownSeconds = -1;
 };

@@ -6,6 +6,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <charconv>
 #include <cmath>
 
 int twips(double points)
@@ -18,6 +19,13 @@ namespace {
 QByteArray number(int value)
 {
     return QByteArray::number(value);
+}
+
+void appendNumber(QByteArray& out, int value)
+{
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
 }
 
 int numberFormatOfStyle(QTextListFormat::Style style)
@@ -47,10 +55,9 @@ int RtfEmitter::twipsOf(double length) const
     return static_cast<int>(std::lround(length * m_twipsPerLength));
 }
 
-QByteArray RtfEmitter::text(const QString& text)
+void RtfEmitter::appendText(QByteArray& out, const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    static const char hex[] = "0123456789abcdef";
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u == '\\' || u == '{' || u == '}') {
@@ -66,21 +73,20 @@ QByteArray RtfEmitter::text(const QString& text)
         } else if (u < 0x80) {
             out.append(static_cast<char>(u));
         } else {
-            const int code = u > 32767 ? int(u) - 65536 : int(u);
-            out.append("\\u").append(number(code));
+            out.append("\\u");
+            appendNumber(out, u > 32767 ? int(u) - 65536 : int(u));
             const unsigned char fallback = encodeCp1250(ch);
             if (fallback)
-                out.append("\\'").append(QByteArray::number(fallback, 16).rightJustified(2, '0'));
+                out.append("\\'").append(hex[fallback >> 4]).append(hex[fallback & 15]);
             else
                 out.append('?');
         }
     }
-    return out;
 }
 
 int RtfEmitter::fontIndex(const QString& family)
 {
-    const QString name = family.isEmpty() ? m_defaultFamily : family;
+    const QString& name = family.isEmpty() ? m_defaultFamily : family;
     const qsizetype found = m_fonts.indexOf(name);
     if (found >= 0)
         return static_cast<int>(found);
@@ -92,86 +98,79 @@ int RtfEmitter::colorIndex(const QColor& color)
 {
     if (!color.isValid())
         return 0;
-    const QColor plain = color.toRgb();
+    const QRgb plain = color.rgb();
     for (qsizetype i = 0; i < m_colors.size(); ++i)
-        if (m_colors.at(i).rgb() == plain.rgb())
+        if (m_colors.at(i).rgb() == plain)
             return static_cast<int>(i + 1);
-    m_colors.append(plain);
+    m_colors.append(color.toRgb());
     return static_cast<int>(m_colors.size());
 }
 
-QByteArray RtfEmitter::charFormat(const QTextCharFormat& format)
-{
-    if (!m_lastCharWords.isEmpty() && format == m_lastChar)
-        return m_lastCharWords;
-    m_lastChar = format;
-    m_lastCharWords = charWords(format);
-    return m_lastCharWords;
-}
-
-QByteArray RtfEmitter::charWords(const QTextCharFormat& format)
+// The words are written afresh for every run: reading the few properties they use costs less
+// than comparing whole formats.
+void RtfEmitter::appendCharFormat(QByteArray& out, const QTextCharFormat& format)
 {
     const QStringList families = format.fontFamilies().toStringList();
-    QByteArray out = "\\f" + number(fontIndex(families.isEmpty() ? QString() : families.first()));
+    out.append("\\f");
+    appendNumber(out, fontIndex(families.isEmpty() ? QString() : families.first()));
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : m_defaultSize;
-    out += "\\fs" + number(static_cast<int>(std::lround(size * 2)));
+    out.append("\\fs");
+    appendNumber(out, static_cast<int>(std::lround(size * 2)));
     if (format.fontWeight() >= QFont::DemiBold)
-        out += "\\b";
+        out.append("\\b");
     if (format.fontItalic())
-        out += "\\i";
+        out.append("\\i");
     if (format.fontUnderline())
-        out += "\\ul";
+        out.append("\\ul");
     if (format.fontStrikeOut())
-        out += "\\strike";
+        out.append("\\strike");
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-        out += "\\super";
+        out.append("\\super");
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
-        out += "\\sub";
-    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
-        out += "\\cf" + number(colorIndex(format.foreground().color()));
-    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
-        out += "\\chcbpat" + number(colorIndex(format.background().color()));
-    return out + ' ';
+        out.append("\\sub");
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
+        out.append("\\cf");
+        appendNumber(out, colorIndex(format.foreground().color()));
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush) {
+        out.append("\\chcbpat");
+        appendNumber(out, colorIndex(format.background().color()));
+    }
+    out.append(' ');
 }
 
-QByteArray RtfEmitter::paragraphFormat(const QTextBlockFormat& format, bool inTable)
+void RtfEmitter::appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const
 {
-    if (!m_lastBlockWords.isEmpty() && inTable == m_lastBlockInTable && format == m_lastBlock)
-        return m_lastBlockWords;
-    m_lastBlock = format;
-    m_lastBlockInTable = inTable;
-    m_lastBlockWords = paragraphWords(format, inTable);
-    return m_lastBlockWords;
-}
-
-QByteArray RtfEmitter::paragraphWords(const QTextBlockFormat& format, bool inTable) const
-{
-    QByteArray out = "\\pard";
-    if (inTable)
-        out += "\\intbl";
+    out.append(inTable ? "\\pard\\intbl" : "\\pard");
     const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignHCenter)
-        out += "\\qc";
+        out.append("\\qc");
     else if (align & Qt::AlignRight)
-        out += "\\qr";
+        out.append("\\qr");
     else if (align & Qt::AlignJustify)
-        out += "\\qj";
+        out.append("\\qj");
     else
-        out += "\\ql";
+        out.append("\\ql");
     auto add = [&](const char* word, double length) {
-        if (std::abs(twipsOf(length)) >= 1)
-            out += QByteArray(word) + number(twipsOf(length));
+        const int value = twipsOf(length);
+        if (std::abs(value) >= 1) {
+            out.append(word);
+            appendNumber(out, value);
+        }
     };
     add("\\li", format.leftMargin());
     add("\\ri", format.rightMargin());
     add("\\fi", format.textIndent());
     add("\\sb", format.topMargin());
     add("\\sa", format.bottomMargin());
-    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() != 100)
-        out += "\\sl" + number(static_cast<int>(std::lround(format.lineHeight() * 240 / 100))) + "\\slmult1";
+    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() != 100) {
+        out.append("\\sl");
+        appendNumber(out, static_cast<int>(std::lround(format.lineHeight() * 240 / 100)));
+        out.append("\\slmult1");
+    }
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-        out += "\\pagebb";
-    return out + ' ';
+        out.append("\\pagebb");
+    out.append(' ');
 }
 
 QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent)
@@ -193,42 +192,53 @@ QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey
     return out + "\\ls" + number(static_cast<int>(index + 1)) + "\\ilvl" + number(level) + ' ';
 }
 
-QByteArray RtfEmitter::cellDefinition(const Cell& cell)
+void RtfEmitter::appendCellDefinition(QByteArray& out, const Cell& cell)
 {
-    QByteArray out;
     if (cell.verticalMerge == 1)
-        out += "\\clvmgf";
+        out.append("\\clvmgf");
     else if (cell.verticalMerge == 2)
-        out += "\\clvmrg";
+        out.append("\\clvmrg");
     static const char* sides[] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
-    const QByteArray kind = cell.doubleBorder ? "\\brdrdb" : "\\brdrs";
     const int width = std::max(1, twipsOf(cell.doubleBorder ? cell.borderWidth / 3 : cell.borderWidth));
-    QByteArray line = kind + "\\brdrw" + number(width);
-    if (cell.borderColor.isValid() && cell.borderColor != Qt::black)
-        line += "\\brdrcf" + number(colorIndex(cell.borderColor));
+    const int color = cell.borderColor.isValid() && cell.borderColor != Qt::black ? colorIndex(cell.borderColor) : 0;
     for (int side = 0; side < 4; ++side) {
-        if (cell.borders[side])
-            out += QByteArray(sides[side]) + line;
+        if (!cell.borders[side])
+            continue;
+        out.append(sides[side]).append(cell.doubleBorder ? "\\brdrdb" : "\\brdrs").append("\\brdrw");
+        appendNumber(out, width);
+        if (color > 0) {
+            out.append("\\brdrcf");
+            appendNumber(out, color);
+        }
     }
-    if (cell.shading.isValid())
-        out += "\\clcbpat" + number(colorIndex(cell.shading));
+    if (cell.shading.isValid()) {
+        out.append("\\clcbpat");
+        appendNumber(out, colorIndex(cell.shading));
+    }
     if (cell.direction == rtf_format::Upward)
-        out += "\\cltxbtlr";
+        out.append("\\cltxbtlr");
     else if (cell.direction == rtf_format::Downward)
-        out += "\\cltxtbrl";
-    return out + "\\cellx" + number(twipsOf(cell.right)) + '\n';
+        out.append("\\cltxtbrl");
+    out.append("\\cellx");
+    appendNumber(out, twipsOf(cell.right));
+    out.append('\n');
 }
 
-QByteArray RtfEmitter::rowStart(double left) const
+void RtfEmitter::appendRowStart(QByteArray& out, double left) const
 {
-    return "\\trowd\\trgaph70\\trleft" + number(twipsOf(left)) + '\n';
+    out.append("\\trowd\\trgaph70\\trleft");
+    appendNumber(out, twipsOf(left));
+    out.append('\n');
 }
 
 QByteArray RtfEmitter::document(const QByteArray& body, const QByteArray& sectionFormat) const
 {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n{\\fonttbl";
-    for (qsizetype i = 0; i < m_fonts.size(); ++i)
-        out += "{\\f" + number(static_cast<int>(i)) + "\\fnil\\fcharset238 " + text(m_fonts.at(i)) + ";}";
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+        out += "{\\f" + number(static_cast<int>(i)) + "\\fnil\\fcharset238 ";
+        appendText(out, m_fonts.at(i));
+        out += ";}";
+    }
     out += "}\n{\\colortbl;";
     for (const QColor& color : m_colors)
         out += "\\red" + number(color.red()) + "\\green" + number(color.green()) + "\\blue" + number(color.blue()) + ';';

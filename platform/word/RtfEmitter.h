@@ -19,9 +19,10 @@ class RtfEmitter {
 public:
     RtfEmitter(const QString& defaultFamily, double defaultPointSize, double twipsPerLength);
 
-    static QByteArray text(const QString& text);
-    QByteArray charFormat(const QTextCharFormat& format);
-    QByteArray paragraphFormat(const QTextBlockFormat& format, bool inTable);
+    // Each writes its words onto the end of out, so a long body is never built from pieces.
+    static void appendText(QByteArray& out, const QString& text);
+    void appendCharFormat(QByteArray& out, const QTextCharFormat& format);
+    void appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const;
     // A list paragraph's reference to its list; a paragraph without indents of its own gets the
     // hanging indent that puts the bullet left of the text, where the editor shows it.
     QByteArray listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent);
@@ -36,8 +37,8 @@ public:
         int verticalMerge = 0; // 1 first, 2 continued
         int direction = 0;
     };
-    QByteArray cellDefinition(const Cell& cell);
-    QByteArray rowStart(double left) const;
+    void appendCellDefinition(QByteArray& out, const Cell& cell);
+    void appendRowStart(QByteArray& out, double left) const;
 
     // The whole file around body; sectionFormat goes before the first paragraph.
     QByteArray document(const QByteArray& body, const QByteArray& sectionFormat = {}) const;
@@ -45,21 +46,12 @@ public:
     int colorIndex(const QColor& color);
 
 private:
-    QByteArray charWords(const QTextCharFormat& format);
-    QByteArray paragraphWords(const QTextBlockFormat& format, bool inTable) const;
     int fontIndex(const QString& family);
     int twipsOf(double length) const;
 
     QString m_defaultFamily;
     double m_defaultSize;
     double m_twipsPerLength;
-    // The last formats written and their control words: runs and paragraphs in a row mostly
-    // share their formats, and the words cost more to make than to compare.
-    QTextCharFormat m_lastChar;
-    QByteArray m_lastCharWords;
-    QTextBlockFormat m_lastBlock;
-    bool m_lastBlockInTable = false;
-    QByteArray m_lastBlockWords;
     QList<QString> m_fonts;
     QList<QColor> m_colors;
     struct List {

@@ -44,16 +44,21 @@ private:
     // Opens a group that the caller closes after the paragraph or cell mark.
     void writeBlock(const QTextBlock& block, bool inTable, QByteArray& out)
     {
-        out += m_emitter.paragraphFormat(block.blockFormat(), inTable);
+        m_emitter.appendParagraphFormat(out, block.blockFormat(), inTable);
         if (QTextList* list = block.textList())
             out += m_emitter.listReference(block.blockFormat(), static_cast<int>(list->objectIndex()),
                                            list->format().style(), list->format().indent());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.isValid())
-                out += '{' + m_emitter.charFormat(fragment.charFormat()) + RtfEmitter::text(fragment.text()) + '}';
+            if (fragment.isValid()) {
+                out += '{';
+                m_emitter.appendCharFormat(out, fragment.charFormat());
+                RtfEmitter::appendText(out, fragment.text());
+                out += '}';
+            }
         }
-        out += '{' + m_emitter.charFormat(block.charFormat());
+        out += '{';
+        m_emitter.appendCharFormat(out, block.charFormat());
     }
 
     QList<double> columnWidths(const QTextTable* table) const
@@ -110,7 +115,7 @@ private:
     {
         const QList<double> widths = columnWidths(table);
         for (int r = 0; r < table->rows(); ++r) {
-            out += m_emitter.rowStart(table->format().leftMargin());
+            m_emitter.appendRowStart(out, table->format().leftMargin());
             QByteArray cells;
             double right = 0;
             for (int c = 0; c < table->columns();) {
@@ -118,7 +123,7 @@ private:
                 const int span = std::max(1, cell.columnSpan() - (c - cell.column()));
                 for (int i = 0; i < span && c + i < widths.size(); ++i)
                     right += widths.at(c + i);
-                out += m_emitter.cellDefinition(cellDefinition(table, cell, r, right));
+                m_emitter.appendCellDefinition(out, cellDefinition(table, cell, r, right));
                 writeCellContent(cell, cell.row() == r, cells);
                 c += span;
             }

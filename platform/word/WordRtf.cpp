@@ -37,22 +37,28 @@ public:
 private:
     void paragraph(QByteArray& out, const WordParagraph& p, bool inTable, const char* mark)
     {
-        out += m_emitter.paragraphFormat(p.format, inTable);
+        m_emitter.appendParagraphFormat(out, p.format, inTable);
         if (p.listKey >= 0)
             out += m_emitter.listReference(p.format, p.listKey, p.listStyle, p.listIndent);
         static const char* sides[] = {"\\brdrt", "\\brdrl", "\\brdrb", "\\brdrr"};
         for (int side = 0; side < 4; ++side)
             if (p.borders[side])
                 out.append(sides[side]).append("\\brdrs\\brdrw10\\brsp20 ");
-        for (const WordRun& run : p.runs)
-            out.append('{').append(m_emitter.charFormat(run.format)).append(RtfEmitter::text(run.text)).append('}');
-        out.append('{').append(m_emitter.charFormat(p.markFormat)).append(mark).append("}\n");
+        for (const WordRun& run : p.runs) {
+            out.append('{');
+            m_emitter.appendCharFormat(out, run.format);
+            RtfEmitter::appendText(out, run.text);
+            out.append('}');
+        }
+        out.append('{');
+        m_emitter.appendCharFormat(out, p.markFormat);
+        out.append(mark).append("}\n");
     }
 
     void table(QByteArray& out, const WordTableData& table)
     {
         for (const WordRowData& row : table.rows) {
-            out += m_emitter.rowStart(0);
+            m_emitter.appendRowStart(out, 0);
             double right = 0;
             for (const CellPtr& cell : row.cells) {
                 right += cell->width;
@@ -62,7 +68,7 @@ private:
                 def.shading = cell->shading;
                 def.verticalMerge = cell->verticalMerge;
                 def.direction = cell->direction;
-                out += m_emitter.cellDefinition(def);
+                m_emitter.appendCellDefinition(out, def);
             }
             for (const CellPtr& cell : row.cells)
                 for (qsizetype i = 0; i < cell->paragraphs.size(); ++i)
@@ -80,7 +86,8 @@ QByteArray pageNumberParagraph(RtfEmitter& emitter, const WordModel& model)
     const int alignment = std::clamp(static_cast<int>(model.pageNumbers.alignment), 0, 2);
     const QTextCharFormat format = model.footer.blocks.last().paragraph ? model.footer.blocks.last().paragraph->markFormat
                                                                         : QTextCharFormat();
-    const QByteArray font = emitter.charFormat(format);
+    QByteArray font;
+    emitter.appendCharFormat(font, format);
     return QByteArray("\\pard") + alignments[alignment] + " {\\field{\\*\\fldinst {" + font + "PAGE }}{\\fldrslt {"
         + font + "1}}}{" + font + "\\par}\n";
 }
