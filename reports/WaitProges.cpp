@@ -58,16 +58,30 @@ void TViewWaitRaport::takeStartTime()
         m_started.start();
 }
 
-QString TViewWaitRaport::RemainingText(double elapsedDays, int position, int maximum)
+namespace {
+
+// The remaining whole seconds of the day, as the estimate shows them.
+int remainingSeconds(double elapsedDays, int position, int maximum)
 {
     // Nothing done yet gives no rate to estimate from.
     const double remaining = position > 0 ? elapsedDays / position * (maximum - position) : 0.0;
     const double seconds = std::fmod(std::max(0.0, remaining) * 86400.0, 86400.0);
-    const int whole = int(std::llround(seconds)) % 86400;
+    return int(std::llround(seconds)) % 86400;
+}
+
+QString clockText(int whole)
+{
     return QStringLiteral("%1:%2:%3")
         .arg(whole / 3600, 2, 10, QLatin1Char('0'))
         .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString TViewWaitRaport::RemainingText(double elapsedDays, int position, int maximum)
+{
+    return clockText(remainingSeconds(elapsedDays, position, maximum));
 }
 
 void TViewWaitRaport::SetProgress(const int& position)
@@ -79,9 +93,14 @@ void TViewWaitRaport::SetProgress(const int& position)
     const QString shownTime = LCzas->text();
     Postep->setValue(std::clamp(position, Postep->minimum(), Postep->maximum()));
     const double elapsed = m_started.elapsed() / 86400000.0; // in days, as the estimate takes it
-    LCzas->setText(RemainingText(elapsed, Postep->value(), Postep->maximum()));
-    // The writers report many steps per percent: a repaint shows something new only when the
-    // bar or the time moved.
+    // The writers report many steps per second: the text is made again only when the second changes.
+    const int seconds = remainingSeconds(elapsed, Postep->value(), Postep->maximum());
+    if (seconds != m_timeSeconds || m_timeText.isEmpty()) {
+        m_timeSeconds = seconds;
+        m_timeText = clockText(seconds);
+    }
+    LCzas->setText(m_timeText);
+    // A repaint shows something new only when the bar or the time moved.
     if (Postep->value() != shownPosition || LCzas->text() != shownTime)
         repaint();
 }

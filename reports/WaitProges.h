@@ -47,5 +47,7 @@ private:
     // The start of the work, on a steady clock: reading the calendar time at every step cost a
     // look-up of the time zone each time.
     QElapsedTimer m_started;
+    int m_timeSeconds = -1;
+    QString m_timeText;
     std::unique_ptr<HourglassCursor> m_hourglass;
 };
