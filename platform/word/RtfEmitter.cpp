@@ -21,12 +21,49 @@ QByteArray number(int value)
     return QByteArray::number(value);
 }
 
-void appendNumber(QByteArray& out, int value)
-{
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
+// Control words and text gathered on the stack and added to the buffer in large pieces: a
+// buffer append costs far more than a byte written here.
+class Words {
+public:
+    explicit Words(QByteArray& out) : m_out(out) {}
+    ~Words() { flush(); }
+    Words(const Words&) = delete;
+    Words& operator=(const Words&) = delete;
+
+    Words& add(char ch)
+    {
+        if (m_size == kCapacity)
+            flush();
+        m_data[m_size++] = ch;
+        return *this;
+    }
+    Words& add(const char* word)
+    {
+        while (*word)
+            add(*word++);
+        return *this;
+    }
+    Words& add(int value)
+    {
+        if (m_size + kLongestNumber > kCapacity)
+            flush();
+        m_size = int(std::to_chars(m_data + m_size, m_data + kCapacity, value).ptr - m_data);
+        return *this;
+    }
+
+private:
+    void flush()
+    {
+        m_out.append(m_data, m_size);
+        m_size = 0;
+    }
+
+    static constexpr int kCapacity = 512;
+    static constexpr int kLongestNumber = 11;
+    QByteArray& m_out;
+    char m_data[kCapacity];
+    int m_size = 0;
+};
 
 int numberFormatOfStyle(QTextListFormat::Style style)
 {
@@ -57,29 +94,30 @@ int RtfEmitter::twipsOf(double length) const
 
 void RtfEmitter::appendText(QByteArray& out, const QString& text)
 {
+    Words words(out);
     static const char hex[] = "0123456789abcdef";
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u == '\\' || u == '{' || u == '}') {
-            out.append('\\').append(static_cast<char>(u));
+            words.add('\\').add(static_cast<char>(u));
         } else if (u == '\t') {
-            out.append("\\tab ");
+            words.add("\\tab ");
         } else if (u == 0x2028 || u == '\n' || u == 0x2029) {
-            out.append("\\line ");
+            words.add("\\line ");
         } else if (u == 0x00A0) {
-            out.append("\\~");
+            words.add("\\~");
         } else if (u < 0x20) {
             continue;
         } else if (u < 0x80) {
-            out.append(static_cast<char>(u));
+            words.add(static_cast<char>(u));
         } else {
-            out.append("\\u");
-            appendNumber(out, u > 32767 ? int(u) - 65536 : int(u));
+            words.add("\\u");
+            words.add(u > 32767 ? int(u) - 65536 : int(u));
             const unsigned char fallback = encodeCp1250(ch);
             if (fallback)
-                out.append("\\'").append(hex[fallback >> 4]).append(hex[fallback & 15]);
+                words.add("\\'").add(hex[fallback >> 4]).add(hex[fallback & 15]);
             else
-                out.append('?');
+                words.add('?');
         }
     }
 }
@@ -110,52 +148,54 @@ int RtfEmitter::colorIndex(const QColor& color)
 // than comparing whole formats.
 void RtfEmitter::appendCharFormat(QByteArray& out, const QTextCharFormat& format)
 {
+    Words words(out);
     const QStringList families = format.fontFamilies().toStringList();
-    out.append("\\f");
-    appendNumber(out, fontIndex(families.isEmpty() ? QString() : families.first()));
+    words.add("\\f");
+    words.add(fontIndex(families.isEmpty() ? QString() : families.first()));
     const double size = format.fontPointSize() > 0 ? format.fontPointSize() : m_defaultSize;
-    out.append("\\fs");
-    appendNumber(out, static_cast<int>(std::lround(size * 2)));
+    words.add("\\fs");
+    words.add(static_cast<int>(std::lround(size * 2)));
     if (format.fontWeight() >= QFont::DemiBold)
-        out.append("\\b");
+        words.add("\\b");
     if (format.fontItalic())
-        out.append("\\i");
+        words.add("\\i");
     if (format.fontUnderline())
-        out.append("\\ul");
+        words.add("\\ul");
     if (format.fontStrikeOut())
-        out.append("\\strike");
+        words.add("\\strike");
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-        out.append("\\super");
+        words.add("\\super");
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
-        out.append("\\sub");
+        words.add("\\sub");
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
-        out.append("\\cf");
-        appendNumber(out, colorIndex(format.foreground().color()));
+        words.add("\\cf");
+        words.add(colorIndex(format.foreground().color()));
     }
     if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush) {
-        out.append("\\chcbpat");
-        appendNumber(out, colorIndex(format.background().color()));
+        words.add("\\chcbpat");
+        words.add(colorIndex(format.background().color()));
     }
-    out.append(' ');
+    words.add(' ');
 }
 
 void RtfEmitter::appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const
 {
-    out.append(inTable ? "\\pard\\intbl" : "\\pard");
+    Words words(out);
+    words.add(inTable ? "\\pard\\intbl" : "\\pard");
     const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignHCenter)
-        out.append("\\qc");
+        words.add("\\qc");
     else if (align & Qt::AlignRight)
-        out.append("\\qr");
+        words.add("\\qr");
     else if (align & Qt::AlignJustify)
-        out.append("\\qj");
+        words.add("\\qj");
     else
-        out.append("\\ql");
+        words.add("\\ql");
     auto add = [&](const char* word, double length) {
         const int value = twipsOf(length);
         if (std::abs(value) >= 1) {
-            out.append(word);
-            appendNumber(out, value);
+            words.add(word);
+            words.add(value);
         }
     };
     add("\\li", format.leftMargin());
@@ -164,13 +204,13 @@ void RtfEmitter::appendParagraphFormat(QByteArray& out, const QTextBlockFormat& 
     add("\\sb", format.topMargin());
     add("\\sa", format.bottomMargin());
     if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() != 100) {
-        out.append("\\sl");
-        appendNumber(out, static_cast<int>(std::lround(format.lineHeight() * 240 / 100)));
-        out.append("\\slmult1");
+        words.add("\\sl");
+        words.add(static_cast<int>(std::lround(format.lineHeight() * 240 / 100)));
+        words.add("\\slmult1");
     }
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-        out.append("\\pagebb");
-    out.append(' ');
+        words.add("\\pagebb");
+    words.add(' ');
 }
 
 QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent)
@@ -194,41 +234,43 @@ QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey
 
 void RtfEmitter::appendCellDefinition(QByteArray& out, const Cell& cell)
 {
+    Words words(out);
     if (cell.verticalMerge == 1)
-        out.append("\\clvmgf");
+        words.add("\\clvmgf");
     else if (cell.verticalMerge == 2)
-        out.append("\\clvmrg");
+        words.add("\\clvmrg");
     static const char* sides[] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
     const int width = std::max(1, twipsOf(cell.doubleBorder ? cell.borderWidth / 3 : cell.borderWidth));
     const int color = cell.borderColor.isValid() && cell.borderColor != Qt::black ? colorIndex(cell.borderColor) : 0;
     for (int side = 0; side < 4; ++side) {
         if (!cell.borders[side])
             continue;
-        out.append(sides[side]).append(cell.doubleBorder ? "\\brdrdb" : "\\brdrs").append("\\brdrw");
-        appendNumber(out, width);
+        words.add(sides[side]).add(cell.doubleBorder ? "\\brdrdb" : "\\brdrs").add("\\brdrw");
+        words.add(width);
         if (color > 0) {
-            out.append("\\brdrcf");
-            appendNumber(out, color);
+            words.add("\\brdrcf");
+            words.add(color);
         }
     }
     if (cell.shading.isValid()) {
-        out.append("\\clcbpat");
-        appendNumber(out, colorIndex(cell.shading));
+        words.add("\\clcbpat");
+        words.add(colorIndex(cell.shading));
     }
     if (cell.direction == rtf_format::Upward)
-        out.append("\\cltxbtlr");
+        words.add("\\cltxbtlr");
     else if (cell.direction == rtf_format::Downward)
-        out.append("\\cltxtbrl");
-    out.append("\\cellx");
-    appendNumber(out, twipsOf(cell.right));
-    out.append('\n');
+        words.add("\\cltxtbrl");
+    words.add("\\cellx");
+    words.add(twipsOf(cell.right));
+    words.add('\n');
 }
 
 void RtfEmitter::appendRowStart(QByteArray& out, double left) const
 {
-    out.append("\\trowd\\trgaph70\\trleft");
-    appendNumber(out, twipsOf(left));
-    out.append('\n');
+    Words words(out);
+    words.add("\\trowd\\trgaph70\\trleft");
+    words.add(twipsOf(left));
+    words.add('\n');
 }
 
 QByteArray RtfEmitter::document(const QByteArray& body, const QByteArray& sectionFormat) const
