@@ -130,24 +130,38 @@ void WordFont::apply(Change change)
     });
 }
 
+// A format is only set where it differs: setting a property copies the format it shares.
 void WordFont::SetBold(bool on)
 {
-    apply([on](QTextCharFormat& f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    const int weight = on ? QFont::Bold : QFont::Normal;
+    apply([weight](QTextCharFormat& f) {
+        if (f.fontWeight() != weight)
+            f.setFontWeight(weight);
+    });
 }
 
 void WordFont::SetItalic(bool on)
 {
-    apply([on](QTextCharFormat& f) { f.setFontItalic(on); });
+    apply([on](QTextCharFormat& f) {
+        if (f.fontItalic() != on)
+            f.setFontItalic(on);
+    });
 }
 
 void WordFont::SetUnderline(bool on)
 {
-    apply([on](QTextCharFormat& f) { f.setFontUnderline(on); });
+    apply([on](QTextCharFormat& f) {
+        if (f.fontUnderline() != on)
+            f.setFontUnderline(on);
+    });
 }
 
 void WordFont::SetStrikeThrough(bool on)
 {
-    apply([on](QTextCharFormat& f) { f.setFontStrikeOut(on); });
+    apply([on](QTextCharFormat& f) {
+        if (f.fontStrikeOut() != on)
+            f.setFontStrikeOut(on);
+    });
 }
 
 void WordFont::SetSuperscript(bool on)
@@ -174,21 +188,30 @@ void WordFont::SetSize(double points)
 {
     if (points < 1 || points > 1638)
         throw Exception(QString::fromUtf8("Błąd ustawiania czcionki: niedozwolony rozmiar %1").arg(points));
-    apply([points](QTextCharFormat& f) { f.setFontPointSize(points); });
+    apply([points](QTextCharFormat& f) {
+        if (f.fontPointSize() != points)
+            f.setFontPointSize(points);
+    });
 }
 
 void WordFont::SetName(const QString& family)
 {
-    apply([family](QTextCharFormat& f) { f.setFontFamilies({family}); });
+    const QStringList families{family};
+    apply([&families](QTextCharFormat& f) {
+        if (f.fontFamilies().toStringList() != families)
+            f.setFontFamilies(families);
+    });
 }
 
 void WordFont::SetColorIndex(int colorIndex)
 {
     const QColor color = wordColor(colorIndex);
-    apply([color](QTextCharFormat& f) {
-        if (color.isValid())
-            f.setForeground(color);
-        else
+    const QBrush brush(color);
+    apply([&color, &brush](QTextCharFormat& f) {
+        const bool has = f.hasProperty(QTextFormat::ForegroundBrush);
+        if (color.isValid() && (!has || f.foreground() != brush))
+            f.setForeground(brush);
+        else if (!color.isValid() && has)
             f.clearForeground();
     });
 }
