@@ -57,7 +57,8 @@ qint64 best(const std::function<void()>& prepare, const std::function<void()>& w
 
 void printRatio(const char* name, qint64 ours, qint64 reference)
 {
-    std::printf("ratio %s %.2f\n", name, double(ours) / double(std::max<qint64>(1, reference)));
+    std::printf("%s %.2f ms, reference (QTableWidget) %.2f ms\nratio %s %.2f\n", name, ours / 1e6, reference / 1e6, name,
+                double(ours) / double(std::max<qint64>(1, reference)));
 }
 
 void setUpGrid(TDrawGridEx& grid)
