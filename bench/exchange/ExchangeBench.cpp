@@ -234,9 +234,10 @@ int main(int argc, char** argv)
         merge = std::min(merge, importOnce(file, dataDir, reference));
         mergeReference = std::min(mergeReference, reference);
     }
-    std::printf("export %.1f ms, zip %.1f ms\n", exportTime, zipTime);
-    std::printf("import_fresh %.1f ms, reference %.1f ms\n", fresh, freshReference);
-    std::printf("import_merge %.1f ms, reference %.1f ms\n", merge, mergeReference);
+    const char* importReference = "unzip, staging copy, raw SQLite re-keyed inserts, one sync, swap";
+    std::printf("export %.1f ms, reference (zip -9 -j of the same files) %.1f ms\n", exportTime, zipTime);
+    std::printf("import_fresh %.1f ms, reference (%s) %.1f ms\n", fresh, importReference, freshReference);
+    std::printf("import_merge %.1f ms, reference (%s) %.1f ms\n", merge, importReference, mergeReference);
     std::printf("ratio export %.2f\nratio import_fresh %.2f\nratio import_merge %.2f\n", exportTime / zipTime,
                 fresh / freshReference, merge / mergeReference);
     installMessageSink(nullptr);

@@ -49,9 +49,9 @@ void run(const QString& program, const QStringList& arguments)
         std::fprintf(stderr, "%s failed\n", qPrintable(program));
 }
 
-void report(const char* name, double ours, double reference)
+void report(const char* name, double ours, const char* what, double reference)
 {
-    std::printf("%s %.1f ms, reference %.1f ms\nratio %s %.2f\n", name, ours, reference, name, ours / reference);
+    std::printf("%s %.1f ms, reference (%s) %.1f ms\nratio %s %.2f\n", name, ours, what, reference, name, ours / reference);
 }
 
 // The first row of each table the assistant tests, read straight through SQLite on connections
@@ -107,7 +107,7 @@ void benchAssistant(const QString& folder, int firmId)
     FirstRows firstRows(tables);
     const double raw = bestOf([&](int) { firstRows.read(); });
     const double refresh = bestOf([&](int) { TView_Fennix::RefreshSteps(steps, &list, firmId); });
-    report("assistant_refresh", refresh, raw);
+    report("assistant_refresh", refresh, "raw SQLite reading the first row of each table on open connections", raw);
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
         std::printf("load %.2f ms, tests %.2f ms\n", bestOf([&](int) { steps.Load(firmId); }),
                     bestOf([&](int) { steps.RunTests(); }));
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         if (!reason.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(reason));
     });
-    report("archive", archive, zip);
+    report("archive", archive, "zip -9 -j of the same files", zip);
 
     const QString source = work.filePath("ours0.zip");
     const double unzip = bestOf([&](int n) {
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         if (!reason.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(reason));
     });
-    report("restore", restore, unzip);
+    report("restore", restore, "unzip of the same archive", unzip);
     benchAssistant(folder, generated ? generated->firmId() : 1);
     return 0;
 }
