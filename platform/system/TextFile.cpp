@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace {
 
 const char* const codePage = "windows-1250";
@@ -28,10 +30,50 @@ QString withLfLineEnds(const QString& text)
     return normal;
 }
 
+// The byte of every character the code page holds both ways, 0 for the rest: the bytes decoded
+// once give the table.
+const std::array<unsigned char, 65536>& codePageBytes()
+{
+    static const std::array<unsigned char, 65536> bytes = [] {
+        std::array<unsigned char, 65536> table{};
+        for (int byte = 1; byte < 0x80; ++byte)
+            table[std::size_t(byte)] = static_cast<unsigned char>(byte);
+        QStringDecoder decoder(codePage);
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            const QString ch = decoder.decode(QByteArray(1, char(byte)));
+            // Control characters are left to the converter, whatever it makes of them.
+            if (ch.size() == 1 && ch.at(0) != QChar::ReplacementCharacter && ch.at(0).unicode() >= 0xA0)
+                table[ch.at(0).unicode()] = static_cast<unsigned char>(byte);
+        }
+        return table;
+    }();
+    return bytes;
+}
+
+// The text through the table; false when some character is not in it.
+bool encodeByTable(const QString& text, QByteArray& out)
+{
+    const std::array<unsigned char, 65536>& bytes = codePageBytes();
+    out.resize(text.size());
+    char* to = out.data();
+    for (const QChar ch : text) {
+        const unsigned char byte = bytes[ch.unicode()];
+        if (byte == 0 && !ch.isNull())
+            return false;
+        *to++ = char(byte);
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray toWindows1250(const QString& text)
 {
+    // Long reports are nearly all letters of the code page: a table look-up per character is
+    // many times quicker than the converter, which is kept for texts with any other character.
+    QByteArray fast;
+    if (encodeByTable(text, fast))
+        return fast;
     QStringEncoder encoder(codePage);
     const QByteArray whole = encoder.encode(text);
     if (!encoder.hasError())

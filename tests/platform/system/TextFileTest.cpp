@@ -4,6 +4,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,21 @@ TEST(TextFile, PolishLettersUseTheWindowsCodePage)
     EXPECT_EQ(toWindows1250(QString::fromUtf8("ąęłśżźćńó")), QByteArray::fromHex("b9eab39cbf9fe6f1f3"));
     EXPECT_EQ(fromWindows1250(toWindows1250(polish)), polish);
     EXPECT_EQ(toWindows1250(QString::fromUtf8("a日b")), "a?b");
+}
+
+TEST(TextFile, EveryCharacterOfTheCodePageEncodesAsTheConverterDoes)
+{
+    QString all;
+    for (char16_t u = 1; u < 0x400; ++u)
+        all += QChar(u);
+    all += QString::fromUtf8("–—‘’‚“”„†‡•…‰‹›€™");
+    for (const QChar ch : all) {
+        SCOPED_TRACE(int(ch.unicode()));
+        QStringEncoder converter("windows-1250");
+        const QByteArray expected = converter.encode(QString(ch));
+        EXPECT_EQ(toWindows1250(QString(ch)), converter.hasError() ? QByteArray("?") : expected);
+    }
+    EXPECT_EQ(toWindows1250(all + QString::fromUtf8("日")).size(), all.size() + 1);
 }
 
 TEST(TextFile, LinesRoundTripWithCrLf)
