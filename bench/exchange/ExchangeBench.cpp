@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 
 namespace {
@@ -46,11 +47,15 @@ double run(const QString& program, const QStringList& arguments)
     return milliseconds(timer);
 }
 
+// Through the kernel's file copy, as the import copies the data set.
 void copyFiles(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        QFile::copy(from + "/" + name, to + "/" + name);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        std::error_code error;
+        std::filesystem::copy_file(QFile::encodeName(from + "/" + name).constData(),
+                                   QFile::encodeName(to + "/" + name).constData(), error);
+    }
 }
 
 // The data files the export takes, as zip is given them.
