@@ -5,6 +5,7 @@
 #include "companies/KreatorExport.h"
 #include "companies/KreatorImport.h"
 #include "components/DrawGridEx.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/WindowOpening.h"
 #include "registers/RaportUniversal.h"
 #include "data/FirmSession.h"
@@ -93,10 +94,10 @@ void TViewWyborFirmy::buildUi()
     DrawFirma->FSetAutoNumber(false);
     DrawFirma->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     DrawFirma->setDefaultRowHeight(16);
-    DrawFirma->FSetSelectedColor(gridColors::skyBlue);
+    DrawFirma->FSetSelectedColor(colours::skyBlue);
     TFont titleFont = DrawFirma->DefaultFixedFont();
     titleFont.Font.setBold(true);
-    titleFont.FontColor = QColor(0, 0, 128);
+    titleFont.FontColor = colours::navy;
     DrawFirma->FSetFixedFont(titleFont);
     DrawFirma->Loaded();
     DrawFirma->installEventFilter(this);

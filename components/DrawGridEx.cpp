@@ -35,9 +35,9 @@ void TCell::InitFromGrid(TDrawGridEx* grid)
     Text.clear();
     if (grid)
         Font = grid->font();
-    FontColor = gridColors::windowText;
+    FontColor = colours::windowText;
     Format = DT_EXTERNALLEADING | DT_NOPREFIX | DT_END_ELLIPSIS;
-    Color = grid ? grid->color() : gridColors::window;
+    Color = grid ? grid->color() : colours::window;
     NumbersOnly = false;
     ImageIndex = -1;
     TextDecode = grid && grid->TextDecode;

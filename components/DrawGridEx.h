@@ -42,7 +42,7 @@ enum TPosFind : int { pfBegin, pfAnywhere };
 // A font with its colour, as the cells and the title rows take it.
 struct TFont {
     QFont Font;
-    QColor FontColor = gridColors::windowText;
+    QColor FontColor = colours::windowText;
 };
 
 // One cell of a TDrawGridEx: what it shows and how, and the caller's key and record for its row.
@@ -53,9 +53,9 @@ public:
 
     QString Text;
     QFont Font;
-    QColor FontColor = gridColors::windowText;
+    QColor FontColor = colours::windowText;
     quint32 Format = DT_EXTERNALLEADING | DT_NOPREFIX | DT_END_ELLIPSIS;
-    QColor Color = gridColors::window;
+    QColor Color = colours::window;
     bool NumbersOnly = false;
     int ImageIndex = -1;
     bool TextDecode = false;
@@ -318,9 +318,9 @@ private:
     int m_fixedCols = 0;
     int m_wrapLine = 5;
     bool m_wordWrap = true;
-    QColor m_fixedColor = gridColors::moneyGreen;
+    QColor m_fixedColor = colours::moneyGreen;
     bool m_autoNumberRow = true;
-    QColor m_selectedColor = gridColors::skyBlue;
+    QColor m_selectedColor = colours::skyBlue;
     bool m_hintValue = true;
     bool m_customTitle = false;
     bool m_colSort = false;

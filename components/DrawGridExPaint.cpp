@@ -91,8 +91,8 @@ void TDrawGridEx::paintCell(GridCanvas& canvas, int col, int row, QRect rect, bo
         painter.setClipRect(rect, Qt::IntersectClip);
         if (framed) {
             const bool pressed = m_colSort && col == m_sortedCol && row == m_fixedRows - 1;
-            canvas.frame3D(rect, pressed ? gridColors::buttonShadow : gridColors::buttonHighlight,
-                           pressed ? gridColors::buttonHighlight : gridColors::buttonShadow, 1);
+            canvas.frame3D(rect, pressed ? colours::buttonShadow : colours::buttonHighlight,
+                           pressed ? colours::buttonHighlight : colours::buttonShadow, 1);
         }
     } else {
         painter.setClipRect(rect, Qt::IntersectClip);

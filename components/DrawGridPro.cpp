@@ -117,7 +117,7 @@ void TCellEx::FSetFixed(bool fixed)
     if (Grid && fixed)
         takeLook(Grid->FixedColor(), Grid->DefaultFixedFont().Font, Grid->DefaultFixedFont().FontColor);
     else if (Grid && Row && Row->Index >= Grid->FixedRows() && Col >= Grid->FixedCols())
-        takeLook(Grid->Color(), Grid->font(), gridColors::windowText);
+        takeLook(Grid->Color(), Grid->font(), colours::windowText);
     Invalidate();
 }
 
@@ -204,7 +204,7 @@ TCellEx* TRowColumn::Cell(int col) const
 void TRowColumn::normalLook(int from, int to)
 {
     for (int c = std::max(0, from); c < std::min(to, Count()); ++c)
-        Cells[c]->takeLook(Grid->Color(), Grid->font(), gridColors::windowText);
+        Cells[c]->takeLook(Grid->Color(), Grid->font(), colours::windowText);
 }
 
 void TRowColumn::titleLook(int from, int to)

@@ -61,11 +61,11 @@ public:
     bool NumberMode = false;
     QString Text;
     QFont Font;
-    QColor FontColor = gridColors::windowText;
+    QColor FontColor = colours::windowText;
     quint32 Format = DT_EXTERNALLEADING | DT_NOPREFIX | DT_END_ELLIPSIS | DT_SINGLELINE;
     int Height = 18;
     double Value = 0.0;
-    QColor Color = gridColors::windowText;
+    QColor Color = colours::windowText;
     TCellEx* Master = nullptr;
     QRect CellRect;
     bool NumbersOnly = false;
@@ -367,9 +367,9 @@ private:
     int m_fixedCols = 0;
     int m_wrapLine = 5;
     bool m_wordWrap = true;
-    QColor m_fixedColor = gridColors::moneyGreen;
-    QColor m_color = gridColors::window;
-    QColor m_selectedColor = gridColors::skyBlue;
+    QColor m_fixedColor = colours::moneyGreen;
+    QColor m_color = colours::window;
+    QColor m_selectedColor = colours::skyBlue;
     bool m_hintValue = true;
     bool m_customTitle = false;
     bool m_colSort = false;

@@ -115,8 +115,8 @@ void TDrawGridPro::paintContent(GridCanvas& canvas, TCellEx& cell, int col, int 
         }
         canvas.fillRect(paint, background);
         const bool pressed = m_columns && m_columns->IsLastSorted(cell.Col);
-        canvas.frame3D(textRect, pressed ? gridColors::buttonShadow : gridColors::buttonHighlight,
-                       pressed ? gridColors::buttonHighlight : gridColors::buttonShadow, line);
+        canvas.frame3D(textRect, pressed ? colours::buttonShadow : colours::buttonHighlight,
+                       pressed ? colours::buttonHighlight : colours::buttonShadow, line);
         height += 2 * line;
     } else if (state & gdSelected) {
         canvas.fillRect(paint, m_selectedColor);

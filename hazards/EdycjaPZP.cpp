@@ -40,7 +40,7 @@ TDrawGridEx* makeWorksGrid(QWidget* parent, const char* name, const QString& tit
     grid->FSetRowCount(2);
     grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid->setDefaultRowHeight(16);
-    grid->FSetSelectedColor(gridColors::skyBlue);
+    grid->FSetSelectedColor(colours::skyBlue);
     grid->FGetColumn(0)->SortTyp = cstTextUp;
     grid->Loaded();
     grid->FGetCell(0, 0)->FSetText(title);

@@ -79,7 +79,7 @@ TDrawGridEx* makeUnitGrid(QWidget* parent, const QString& name)
     grid->FSetAutoNumber(false);
     grid->setDefaultRowHeight(22);
     grid->setFixedSize(110, 26);
-    grid->FSetSelectedColor(gridColors::window);
+    grid->FSetSelectedColor(colours::window);
     grid->Loaded();
     grid->FSetRowCount(1);
     grid->setColWidth(0, 106);

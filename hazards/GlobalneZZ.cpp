@@ -16,6 +16,7 @@
 #include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/NeutralActivity.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MessageBoxes.h"
 #include "registers/RaportUniversal.h"
@@ -46,7 +47,7 @@ QPixmap markImage(bool visible)
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(visible ? QColor(0, 128, 0) : QColor(128, 128, 128), 2));
+    p.setPen(QPen(visible ? colours::green : QColor(128, 128, 128), 2));
     p.setBrush(visible ? QColor(200, 240, 200) : QColor(230, 230, 230));
     p.drawRect(2, 2, 12, 12);
     if (visible)
@@ -61,7 +62,7 @@ QPixmap arrowImage(bool up)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 128));
+    p.setBrush(colours::navy);
     p.drawPolygon(up ? QPolygon({QPoint(8, 4), QPoint(13, 11), QPoint(3, 11)})
                      : QPolygon({QPoint(3, 5), QPoint(13, 5), QPoint(8, 12)}));
     return image;

@@ -4,6 +4,7 @@
 #include "components/ListGrid.h"
 #include "components/QRGridEx.h"
 #include "hazards/CatalogueCommands.h"
+#include "platform/gui/Colours.h"
 #include "registers/RaportUniversal.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ void TView_Long_Opis::buildUi()
     DrawOpis = listGrid(this, "DrawOpis", 2);
     DrawOpis->FSetWordWrap(true);
     DrawOpis->FSetWrapLine(8);
-    TFont header{QFont("Arial"), QColor(0, 0, 128)};
+    TFont header{QFont("Arial"), colours::navy};
     header.Font.setBold(true);
     DrawOpis->FSetFixedFont(header);
     DrawOpis->setFont(QFont("Arial"));

@@ -142,7 +142,7 @@ void TView_NDS::LoadList()
         copy->Stan = 0;
         if (!m_rows.empty())
             DrawNDS->AddRow();
-        showRow(DrawNDS->RowCount() - 1, *copy, gridColors::windowText);
+        showRow(DrawNDS->RowCount() - 1, *copy, colours::windowText);
         const QString unit = copy->Jednostka.value_or(QString());
         if (!Units.contains(unit))
             Units.append(unit);

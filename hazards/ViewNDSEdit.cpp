@@ -50,7 +50,7 @@ void TView_NDS_Edit::buildUi()
     DrawJednostka->FSetAutoNumber(false);
     DrawJednostka->setDefaultRowHeight(26);
     DrawJednostka->setFixedHeight(30);
-    DrawJednostka->FSetSelectedColor(gridColors::window);
+    DrawJednostka->FSetSelectedColor(colours::window);
     DrawJednostka->Loaded();
     DrawJednostka->FSetRowCount(1);
     QFont preview("Arial");

@@ -18,6 +18,7 @@
 #include "hazards/GlobalneZZ.h"
 #include "hazards/LokalnePZP.h"
 #include "hazards/NeutralActivity.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
@@ -61,8 +62,8 @@ QPixmap rowMark(bool on)
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 1.5));
-    p.setBrush(on ? QColor(0, 0, 128) : QColor(255, 255, 255));
+    p.setPen(QPen(colours::navy, 1.5));
+    p.setBrush(on ? colours::navy : QColor(255, 255, 255));
     p.drawEllipse(QRectF(3.5, 3.5, 9, 9));
     return image;
 }
@@ -81,7 +82,7 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF stateBox(r.left() + 2, r.center().y() - 5, 10, 10);
-        painter->setPen(QPen(state == 4 ? QColor(0, 128, 0) : QColor(160, 160, 160), 1.5));
+        painter->setPen(QPen(state == 4 ? colours::green : QColor(160, 160, 160), 1.5));
         painter->setBrush(state == 4 ? QColor(0, 170, 0) : Qt::transparent);
         painter->drawEllipse(stateBox);
         const QRectF nodeBox(r.left() + 16, r.center().y() - 5, 10, 10);
@@ -456,7 +457,7 @@ void TViewZPM::LoadPzpList()
     const int neutral = SgPzp->RowCount() - 1;
     SgPzp->FGetCell(0, neutral)->Tag = NeutralWorkId;
     SgPzp->FGetCell(0, neutral)->Text = NeutralWorkName;
-    SgPzp->SetRowColor(neutral, QColor(255, 255, 0));
+    SgPzp->SetRowColor(neutral, colours::yellow);
     SgPzp->SortCol(0, cstTextUp, 0);
     SgPzp->Set();
     PzpId = -1;
@@ -594,7 +595,7 @@ void TViewZPM::showHazardRow(int row, TZagr& zagr, int templateId, bool neutral)
         SgZagr->FGetCell(c + 1, row)->Text = texts[c];
         SgZagr->FGetCell(c + 1, row)->FSetAlignment(c == 0 ? taLeftJustify : taCenter);
     }
-    SgZagr->SetRowColor(row, neutral ? QColor(255, 255, 0) : gridColors::window);
+    SgZagr->SetRowColor(row, neutral ? colours::yellow : colours::window);
 }
 
 void TViewZPM::LoadZagrList()
@@ -667,7 +668,7 @@ void TViewZPM::LoadZagrList()
 
 bool TViewZPM::neutralRowOfRealWork(int row) const
 {
-    return PzpId > 0 && SgZagr->FGetCell(0, row)->Color == QColor(255, 255, 0);
+    return PzpId > 0 && SgZagr->FGetCell(0, row)->Color == colours::yellow;
 }
 
 int TViewZPM::targetFirm() const

@@ -5,6 +5,7 @@
 #include "data/Ocena.h"
 #include "data/OcenaSession.h"
 #include "data/SessionRows.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "registers/OcenyRyzykaEdycja.h"
@@ -100,13 +101,13 @@ void TViewOceny::buildGrid()
     DrawOceny->FSetFixedRows(1);
     DrawOceny->FSetRowCount(2);
     DrawOceny->FSetAutoNumber(false);
-    DrawOceny->FSetFixedColor(gridColors::moneyGreen);
+    DrawOceny->FSetFixedColor(colours::moneyGreen);
     TFont title;
     title.Font = QFont(QStringLiteral("MS Sans Serif"));
     title.Font.setBold(true);
-    title.FontColor = QColor(0, 0, 128);
+    title.FontColor = colours::navy;
     DrawOceny->FSetFixedFont(title);
-    DrawOceny->FSetSelectedColor(gridColors::skyBlue);
+    DrawOceny->FSetSelectedColor(colours::skyBlue);
     DrawOceny->FSetHintValue(true);
     DrawOceny->setOptions(DrawOceny->options() | goRowSelect | goColSizing | goRowMoving);
     DrawOceny->Loaded();

@@ -17,8 +17,8 @@ TDrawGridEx* makeRegisterGrid(QWidget* parent, const char* name, const std::vect
     title.Font = mappedFont(QStringLiteral("Arial"), title.Font.pointSizeF() > 0 ? title.Font.pointSizeF() : 8);
     title.Font.setBold(true);
     grid->FSetFixedFont(title);
-    grid->FSetFixedColor(gridColors::moneyGreen);
-    grid->FSetSelectedColor(gridColors::skyBlue);
+    grid->FSetFixedColor(colours::moneyGreen);
+    grid->FSetSelectedColor(colours::skyBlue);
     grid->Loaded();
     for (std::size_t col = 0; col < widths.size(); ++col)
         grid->setColWidth(int(col), widths[col]);

@@ -123,7 +123,7 @@ QColor NonconformityColour(int stan)
     case 4:
         return rowColours::deleted;
     default:
-        return gridColors::windowText;
+        return colours::windowText;
     }
 }
 
@@ -282,7 +282,7 @@ void TViewRejestrNiezgodnosci::FillGrid()
             TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, row);
             cell->FSetText(QString());
             cell->Tag = -1;
-            cell->FontColor = gridColors::windowText;
+            cell->FontColor = colours::windowText;
         }
     for (std::size_t i = 0; i < rows.size(); ++i)
         fillRow(int(i) + 1, rows[i]);

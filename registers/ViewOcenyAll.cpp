@@ -140,8 +140,8 @@ void TView_OcenyAll::buildUi()
     TFont title{mappedFont(QStringLiteral("Arial"), 8)};
     title.Font.setBold(true);
     DrawOceny->FSetFixedFont(title);
-    DrawOceny->FSetFixedColor(gridColors::moneyGreen);
-    DrawOceny->FSetSelectedColor(gridColors::skyBlue);
+    DrawOceny->FSetFixedColor(colours::moneyGreen);
+    DrawOceny->FSetSelectedColor(colours::skyBlue);
     DrawOceny->setOptions(DrawOceny->options() | goRowSelect | goColSizing | goRowMoving);
     DrawOceny->FSetHintValue(true);
     DrawOceny->Loaded();
@@ -224,7 +224,7 @@ void TView_OcenyAll::FillGrid()
             TDrawGridPro::TCellEx* cell = DrawOceny->FGetCellEx(col, row);
             cell->FSetText(QString());
             cell->Data = nullptr;
-            cell->FontColor = gridColors::windowText;
+            cell->FontColor = colours::windowText;
         }
     for (int i = 0; i < count; ++i) {
         TOcenyPlan_4* plan = Plans->Get(i);
@@ -342,7 +342,7 @@ bool TView_OcenyAll::SavePlans()
     }
     SetModified(false);
     for (int row = TitleRows; row < DrawOceny->RowCount(); ++row)
-        paintRow(row, gridColors::windowText);
+        paintRow(row, colours::windowText);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/SystemInfo.h"
 #include "shell/ConversionProgram.h"
@@ -137,7 +138,7 @@ void TAbout::buildUi()
     SystemOsoba = valueLabel("SystemOsoba", system);
     for (QLabel* label : {SystemFirma, SystemOsoba}) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        palette.setColor(QPalette::WindowText, colours::green);
         label->setPalette(palette);
     }
     SystemWersja = valueLabel("SystemWersja", system);
@@ -210,7 +211,7 @@ void TAbout::buildUi()
     picture->setFixedWidth(90);
     picture->setAutoFillBackground(true);
     QPalette navy = picture->palette();
-    navy.setColor(QPalette::Window, QColor(0, 0, 128));
+    navy.setColor(QPalette::Window, colours::navy);
     picture->setPalette(navy);
     auto* right = new QVBoxLayout;
     right->addLayout(top);

@@ -1,3 +1,4 @@
+#include "platform/gui/Colours.h"
 #include "shell/CommandIcons.h"
 
 #include <QFile>
@@ -71,7 +72,7 @@ QPixmap checkMark(bool checked)
     painter.drawEllipse(QRectF(2, 2, 12, 12));
     if (checked) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 128, 0));
+        painter.setBrush(colours::green);
         painter.drawEllipse(QRectF(5, 5, 6, 6));
     }
     return picture;

@@ -4,6 +4,7 @@
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
@@ -167,7 +168,7 @@ void TView_Fennix::buildUi()
     SP_First->setStyleSheet("QPushButton { border: 1px solid red; text-align: left; padding-left: 3px; }");
     connect(SP_First, &QPushButton::clicked, this, [this] { runGuarded([this] { SP_FirstClick(); }); });
 
-    Label2 = titleLabel("Inne możliwości:", QColor(0, 128, 0), this);
+    Label2 = titleLabel("Inne możliwości:", colours::green, this);
     Label2->setGeometry(12, 52, 200, 16);
     DrawAction = new TDrawGridEx(this);
     DrawAction->setObjectName("DrawAction");
@@ -223,7 +224,7 @@ void TView_Fennix::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 128), 2));
+    painter.setPen(QPen(colours::navy, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), 20, 20);
 }

@@ -7,6 +7,7 @@
 #include "hazards/LokalnePZP.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MainWindowLink.h"
@@ -322,7 +323,7 @@ void TViewMain::buildToolBar()
         {16, "Eksport przedsiębiorstwa", "Ek", QColor(30, 130, 60), Eksportprzedsibiorstwa1},
         {17, "Karty pomiarów", "KM", QColor(60, 100, 120), Kartypomiarw1},
         {18, "", "", {}, nullptr},
-        {19, "Aktualne dane użytkownika", "D", QColor(0, 128, 0), nullptr},
+        {19, "Aktualne dane użytkownika", "D", colours::green, nullptr},
         {20, "Dane w schowku", "S", QColor(200, 0, 0), nullptr},
         {22, "", "", {}, nullptr},
         {21, "Asystent", "?", QColor(200, 150, 0), findChild<QAction*>("Asystent1")},
@@ -440,7 +441,7 @@ void TViewMain::buildStartPanel()
     right->addWidget(LActiveZaklad);
     LKatalog = boldLabel(Miara, "Pracujesz na głównych danych...");
     LKatalog->setObjectName("LKatalog");
-    setLabelColour(LKatalog, QColor(0, 128, 0));
+    setLabelColour(LKatalog, colours::green);
     right->addWidget(LKatalog);
     right->addSpacing(12);
     auto* readMore = new TLinkLabel("[przeczytaj]", Miara);
@@ -1058,7 +1059,7 @@ void TViewMain::SetDataSet(QObject* sender, bool reopen)
     for (TViewWyborFirmy* open : openCompanyChoices())
         open->close();
     LKatalog->setText(main ? mainDataText : clipboardDataText);
-    setLabelColour(LKatalog, main ? QColor(0, 128, 0) : QColor(Qt::red));
+    setLabelColour(LKatalog, main ? colours::green : QColor(Qt::red));
     RiskStore->SetDataMode(mode);
     // The chosen company belongs to the set just left.
     ClearCurrentFirm();

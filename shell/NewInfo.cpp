@@ -2,6 +2,7 @@
 
 #include "data/Options.h"
 #include "data/RiskStore.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/MessageBoxes.h"
 #include "shell/Main.h"
 
@@ -28,7 +29,7 @@ void TView_NewInfo::buildUi()
 {
     setWindowTitle("Co nowego w programie ...");
     QPalette silver = palette();
-    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    silver.setColor(QPalette::Window, colours::silver);
     setPalette(silver);
     przegladarka = new QTextBrowser(this);
     przegladarka->setObjectName("przegladarka");
@@ -45,8 +46,8 @@ void TView_NewInfo::buildUi()
     for (QWidget* control : std::initializer_list<QWidget*>{SpeedButton1, SBDrukuj, CheckBox1}) {
         control->setFont(bold);
         QPalette navy = control->palette();
-        navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-        navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        navy.setColor(QPalette::ButtonText, colours::navy);
+        navy.setColor(QPalette::WindowText, colours::navy);
         control->setPalette(navy);
     }
     for (QPushButton* button : {SpeedButton1, SBDrukuj})

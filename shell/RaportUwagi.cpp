@@ -6,6 +6,7 @@
 #include "data/RiskStore.h"
 #include "data/UserSugestion.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Colours.h"
 #include "platform/report/QRText.h"
 #include "shell/SystemInfo.h"
 #include "shell/Uwagi.h"
@@ -76,7 +77,7 @@ void TRaport_Uwagi::buildTable()
     title->SetItemCount(1);
     TQRInCell* titlePiece = QRGridEx1->GetQRInCell(0, 0, 0, 0);
     titlePiece->WordWrap = false;
-    titlePiece->Color = QColor(0xC0, 0xC0, 0xC0);
+    titlePiece->Color = colours::silver;
     titlePiece->Font.setPointSize(16);
     titlePiece->Alignment = taCenter;
     titlePiece->Text = Status == 0 ? "Sugestie użytkowników" : "Sugestie użytkowników - Archiwum";

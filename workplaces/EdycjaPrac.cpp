@@ -223,8 +223,8 @@ QWidget* TViewEdycjaPracownik::buildTaskTab(int type)
     tasks->SetCount(4, 2);
     tasks->FSetFixedRows(1);
     tasks->FSetFixedCols(0);
-    tasks->FSetFixedColor(gridColors::moneyGreen);
-    tasks->FSetSelectedColor(gridColors::skyBlue);
+    tasks->FSetFixedColor(colours::moneyGreen);
+    tasks->FSetSelectedColor(colours::skyBlue);
     tasks->setOptions(tasks->options() | goRowSelect);
     tasks->Loaded();
     tasks->FSetColumn(1, cstDoubleDownPro);
@@ -403,7 +403,7 @@ void TViewEdycjaPracownik::LoadZadania(int type)
         for (int col = 0; col < 4; ++col) {
             TDrawGridPro::TCellEx* cell = tasks->FGetCellEx(col, 1);
             cell->FSetText(QString());
-            cell->FSetColor(gridColors::window);
+            cell->FSetColor(colours::window);
             cell->Data = nullptr;
         }
         return;

@@ -26,8 +26,8 @@ void TViewListaProfili::buildUi()
     Lista->SetCount(1, 2);
     Lista->FSetFixedRows(1);
     Lista->FSetFixedCols(0);
-    Lista->FSetFixedColor(gridColors::moneyGreen);
-    Lista->FSetSelectedColor(gridColors::skyBlue);
+    Lista->FSetFixedColor(colours::moneyGreen);
+    Lista->FSetSelectedColor(colours::skyBlue);
     Lista->setOptions(Lista->options() | goRowSelect);
     Lista->Loaded();
     Lista->setColWidth(0, 400);

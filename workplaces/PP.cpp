@@ -96,7 +96,7 @@ TDrawGridEx* makeGrid(QWidget* parent, const char* name, int columns)
     grid->FSetRowCount(2);
     grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
     grid->setDefaultRowHeight(16);
-    grid->FSetSelectedColor(gridColors::skyBlue);
+    grid->FSetSelectedColor(colours::skyBlue);
     for (int col = 0; col < columns; ++col)
         grid->FGetColumn(col)->SortTyp = cstTextUp;
     grid->Loaded();

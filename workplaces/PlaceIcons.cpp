@@ -1,3 +1,4 @@
+#include "platform/gui/Colours.h"
 #include "workplaces/PlaceIcons.h"
 
 #include <QApplication>
@@ -24,6 +25,6 @@ QIcon markedIcon(const QColor& colour)
 void SetPlaceIcons(QStandardItem* item, bool withShare)
 {
     static const QIcon place = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-    static const QIcon shared = markedIcon(QColor(0, 128, 0));
+    static const QIcon shared = markedIcon(colours::green);
     item->setIcon(withShare ? shared : place);
 }

@@ -11,6 +11,7 @@
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Colours.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/report/QuickRep.h"
@@ -68,7 +69,7 @@ QLineEdit* captionEdit(QWidget* parent, const char* name, const QString& text)
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
     QPalette grey = edit->palette();
-    grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    grey.setColor(QPalette::Base, colours::silver);
     // The style's grey text of a disabled field would vanish on this grey while the wizard waits
     // for a window it opened.
     grey.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));

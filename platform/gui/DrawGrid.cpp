@@ -24,7 +24,7 @@ constexpr int sizingMargin = 2;
 constexpr int wheelStep = 120;
 
 const QColor fixedLineColor{0, 0, 0};
-const QColor dataLineColor = gridColors::silver;
+const QColor dataLineColor = colours::silver;
 
 // Rows and columns follow the same rules; these work on the sizes of either, each size followed
 // by a grid line.
@@ -636,9 +636,9 @@ void DrawGrid::paintArea(GridCanvas& canvas, const QRect& dirty, Span cols, Span
 void DrawGrid::paintCell(GridCanvas& canvas, int col, int row, const QRect& rect)
 {
     canvas.setFont(font());
-    canvas.setFontColor(gridColors::windowText);
+    canvas.setFontColor(colours::windowText);
     canvas.setBrushColor(m_color);
-    canvas.setPenColor(gridColors::windowText);
+    canvas.setPenColor(colours::windowText);
     QPainter& painter = canvas.painter();
     painter.save();
     try {

@@ -204,8 +204,8 @@ private:
     int m_defaultRowHeight = 24;
     int m_gridLineWidth = 1;
     GridOptions m_options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
-    QColor m_color = gridColors::window;
-    QColor m_fixedColor = gridColors::buttonFace;
+    QColor m_color = colours::window;
+    QColor m_fixedColor = colours::buttonFace;
     int m_col = 1;
     int m_row = 1;
     int m_anchorCol = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/Colours.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -26,18 +28,6 @@ enum TextFormatFlag : quint32 {
     DT_NOPREFIX = 0x800,
     DT_END_ELLIPSIS = 0x8000,
 };
-
-// Colours the grids and their frames are painted in.
-namespace gridColors {
-inline const QColor window{255, 255, 255};
-inline const QColor windowText{0, 0, 0};
-inline const QColor buttonFace{192, 192, 192};
-inline const QColor buttonShadow{128, 128, 128};
-inline const QColor buttonHighlight{255, 255, 255};
-inline const QColor silver{192, 192, 192};
-inline const QColor moneyGreen{192, 220, 192};
-inline const QColor skyBlue{166, 202, 240};
-} // namespace gridColors
 
 // The drawing surface handed to a cell's paint callback, with the operations the grids draw with:
 // fills and frames in the brush and pen colours, text in the font and its colour, images.
@@ -90,8 +80,8 @@ private:
     Layout layOut(const QRect& rect, const QString& text, quint32 format) const;
 
     QPainter& m_painter;
-    QColor m_brushColor = gridColors::window;
-    QColor m_penColor = gridColors::windowText;
+    QColor m_brushColor = colours::window;
+    QColor m_penColor = colours::windowText;
     QFont m_font;
-    QColor m_fontColor = gridColors::windowText;
+    QColor m_fontColor = colours::windowText;
 };

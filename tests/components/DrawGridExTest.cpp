@@ -116,15 +116,15 @@ ImageList colouredImages(int count)
 TEST_F(DrawGridExTest, TitlesAreGreenBoldFramedAndRowsNumbered)
 {
     const TCell* title = grid.FGetCell(1, 0);
-    EXPECT_EQ(title->Color, gridColors::moneyGreen);
+    EXPECT_EQ(title->Color, colours::moneyGreen);
     EXPECT_TRUE(title->Font.bold());
     EXPECT_TRUE(title->Format & DT_SINGLELINE);
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4", "5"}));
     gui_testing::showWindow(&grid);
     const QImage image = picture();
-    EXPECT_EQ(pixel(image, 2, 0, 0, 0), gridColors::buttonHighlight);
-    EXPECT_EQ(pixel(image, 2, 0, grid.colWidth(2) - 1, grid.rowHeight(0) - 1), gridColors::buttonShadow);
-    EXPECT_EQ(pixel(image, 3, 0, 10, 8), gridColors::moneyGreen);
+    EXPECT_EQ(pixel(image, 2, 0, 0, 0), colours::buttonHighlight);
+    EXPECT_EQ(pixel(image, 2, 0, grid.colWidth(2) - 1, grid.rowHeight(0) - 1), colours::buttonShadow);
+    EXPECT_EQ(pixel(image, 3, 0, 10, 8), colours::moneyGreen);
     // A new count loses every text and tag.
     grid.FSetRowCount(3);
     EXPECT_EQ(column(1), (QStringList{"", ""}));
@@ -158,7 +158,7 @@ TEST_F(DrawGridExTest, PositionsOutsideTheGridChangeNothing)
     grid.FSetImageList(const_cast<ImageList*>(&images));
     grid.FGetCell(3, 2)->ImageIndex = 7;
     gui_testing::showWindow(&grid);
-    EXPECT_EQ(pixel(picture(), 3, 2, 3, 3), gridColors::window);
+    EXPECT_EQ(pixel(picture(), 3, 2, 3, 3), colours::window);
     EXPECT_EQ(column(1), (QStringList{"b", "zapora", "Zbiornik", "Łopata", "lina"}));
 }
 
@@ -179,7 +179,7 @@ TEST_F(DrawGridExTest, DeletesRowsAndColumnsButKeepsOneOfEach)
     EXPECT_EQ(grid.colCount(), 2);
     grid.AddCol("Jednostka");
     EXPECT_EQ(grid.FGetCell(2, 0)->Text, "Jednostka");
-    EXPECT_EQ(grid.FGetCell(2, 0)->Color, gridColors::moneyGreen);
+    EXPECT_EQ(grid.FGetCell(2, 0)->Color, colours::moneyGreen);
     ASSERT_NE(grid.FGetColumn(2), nullptr);
     grid.AddRow();
     EXPECT_EQ(grid.FGetCell(0, 5)->Text, "5");
@@ -271,7 +271,7 @@ TEST_F(DrawGridExTest, TitleClicksSortAndReverseWithTheIcon)
     EXPECT_EQ(grid.FGetCell(1, 0)->ImageIndex, 0);
     EXPECT_EQ(grid.FGetColumn(1)->SortTyp, cstTextUp);
     // The sorted title is drawn pressed: shadow at its top left.
-    EXPECT_EQ(pixel(picture(), 1, 0, 0, 0), gridColors::buttonShadow);
+    EXPECT_EQ(pixel(picture(), 1, 0, 0, 0), colours::buttonShadow);
 }
 
 TEST_F(DrawGridExTest, TitleDoubleClicksNeverReachTheWindow)
@@ -352,10 +352,10 @@ TEST_F(DrawGridExTest, MergedTitleCoversItsColumnsOnceFramed)
     const QImage image = picture();
     const QRect first = grid.cellRect(1, 0);
     const QRect second = grid.cellRect(2, 0);
-    EXPECT_EQ(image.pixelColor(first.left() + 1, first.top()), gridColors::buttonHighlight);
-    EXPECT_EQ(image.pixelColor(first.left(), first.top() + 4), gridColors::moneyGreen);
-    EXPECT_EQ(image.pixelColor(first.right() + 1, first.top() + 4), gridColors::moneyGreen);   // no line inside
-    EXPECT_EQ(image.pixelColor(second.right(), second.top() + 4), gridColors::buttonShadow);
+    EXPECT_EQ(image.pixelColor(first.left() + 1, first.top()), colours::buttonHighlight);
+    EXPECT_EQ(image.pixelColor(first.left(), first.top() + 4), colours::moneyGreen);
+    EXPECT_EQ(image.pixelColor(first.right() + 1, first.top() + 4), colours::moneyGreen);   // no line inside
+    EXPECT_EQ(image.pixelColor(second.right(), second.top() + 4), colours::buttonShadow);
     // Scrolled so that the master is out of view, the covered part still shows the merged title.
     grid.FSetColCount(12);
     grid.FSetFixedCols(1);
@@ -376,7 +376,7 @@ TEST_F(DrawGridExTest, SelectedCellShowsTheComplementColour)
     gui_testing::showWindow(&grid);
     grid.setCurrentCell(1, 2);
     const QImage image = picture();
-    EXPECT_EQ(pixel(image, 1, 2, grid.colWidth(1) - 3, 3), gridColors::skyBlue);
+    EXPECT_EQ(pixel(image, 1, 2, grid.colWidth(1) - 3, 3), colours::skyBlue);
     EXPECT_GT(inkPixels(image, grid.cellRect(1, 2), QColor(89, 53, 15)), 0);
     // The cell after it is drawn in its own colours.
     EXPECT_EQ(inkPixels(image, grid.cellRect(1, 3), QColor(89, 53, 15)), 0);
@@ -497,9 +497,9 @@ TEST_F(DrawGridExTest, EmptyListKeepsItsTitleRow)
     EXPECT_EQ(grid.FixedRows(), 1);
     grid.FGetCell(1, 0)->Text = "Nazwa";
     const QImage image = picture();
-    EXPECT_EQ(pixel(image, 2, 0, 0, 0), gridColors::buttonHighlight);
-    EXPECT_EQ(pixel(image, 2, 0, 10, 8), gridColors::moneyGreen);
-    EXPECT_EQ(pixel(image, 1, 0, grid.colWidth(1) - 4, 8), gridColors::moneyGreen);
+    EXPECT_EQ(pixel(image, 2, 0, 0, 0), colours::buttonHighlight);
+    EXPECT_EQ(pixel(image, 2, 0, 10, 8), colours::moneyGreen);
+    EXPECT_EQ(pixel(image, 1, 0, grid.colWidth(1) - 4, 8), colours::moneyGreen);
     gui_testing::pressKey(&grid, Qt::Key_F2);
     gui_testing::typeText(&grid, "x");
     EXPECT_FALSE(grid.editorMode());

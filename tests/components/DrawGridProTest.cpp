@@ -172,17 +172,17 @@ TEST_F(DrawGridProTest, CountsKeepTheCellsThatRemain)
 
     // Fixed counts restyle the cells and keep their texts.
     const TCellEx* title = grid.FGetCellEx(1, 0);
-    EXPECT_EQ(title->Color, gridColors::moneyGreen);
+    EXPECT_EQ(title->Color, colours::moneyGreen);
     EXPECT_TRUE(title->Font.bold());
     grid.FSetFixedCols(2);
-    EXPECT_EQ(grid.FGetCellEx(1, 1)->Color, gridColors::moneyGreen);
+    EXPECT_EQ(grid.FGetCellEx(1, 1)->Color, colours::moneyGreen);
     EXPECT_EQ(grid.FGetCellEx(1, 1)->Text, "Żuraw");
     grid.FSetFixedCols(0);
     grid.FSetFixedRows(0);
-    EXPECT_EQ(grid.FGetCellEx(1, 0)->Color, gridColors::window);
+    EXPECT_EQ(grid.FGetCellEx(1, 0)->Color, colours::window);
     EXPECT_FALSE(grid.FGetCellEx(1, 0)->Font.bold());
     EXPECT_EQ(grid.FGetCellEx(1, 0)->Text, "Nazwa");
-    EXPECT_EQ(grid.FGetCellEx(1, 1)->Color, gridColors::window);
+    EXPECT_EQ(grid.FGetCellEx(1, 1)->Color, colours::window);
 }
 
 // The register's titles: column 0 down both title rows, column 2 across to 5, centred.
@@ -211,14 +211,14 @@ TEST_F(MergedTitlesTest, AreasPaintOneFramedRectangleEach)
     const QImage image = picture();
     const QRect lp = grid.cellRect(0, 0).united(grid.cellRect(0, 1));
     // No grid line between the two rows of "Lp.", the frame's shadow only at the bottom of both.
-    EXPECT_EQ(image.pixelColor(lp.left() + 10, grid.cellRect(0, 0).bottom() + 1), gridColors::moneyGreen);
-    EXPECT_EQ(image.pixelColor(lp.left() + 10, lp.bottom() - 1), gridColors::buttonShadow);
-    EXPECT_EQ(image.pixelColor(lp.left() + 10, lp.top() + 1), gridColors::buttonHighlight);
+    EXPECT_EQ(image.pixelColor(lp.left() + 10, grid.cellRect(0, 0).bottom() + 1), colours::moneyGreen);
+    EXPECT_EQ(image.pixelColor(lp.left() + 10, lp.bottom() - 1), colours::buttonShadow);
+    EXPECT_EQ(image.pixelColor(lp.left() + 10, lp.top() + 1), colours::buttonHighlight);
     // Across columns 2 to 5 no line and no frame inside, the text in the middle.
     const QRect data = grid.cellRect(2, 0).united(grid.cellRect(5, 0));
     for (int c = 2; c < 5; ++c)
-        EXPECT_EQ(image.pixelColor(grid.cellRect(c, 0).right() + 1, data.top() + 3), gridColors::moneyGreen) << c;
-    EXPECT_EQ(image.pixelColor(data.right() - 1, data.top() + 3), gridColors::buttonShadow);
+        EXPECT_EQ(image.pixelColor(grid.cellRect(c, 0).right() + 1, data.top() + 3), colours::moneyGreen) << c;
+    EXPECT_EQ(image.pixelColor(data.right() - 1, data.top() + 3), colours::buttonShadow);
     EXPECT_GT(inkPixels(image, grid.cellRect(3, 0).united(grid.cellRect(4, 0)), Qt::black), 20);
     EXPECT_EQ(inkPixels(image, grid.cellRect(2, 0), Qt::black), 0);
 
@@ -313,7 +313,7 @@ TEST_F(DrawGridProTest, SelectedCellOnSkyBlueWithTheComplementText)
     gui_testing::processEvents();
     const QImage image = picture();
     const QRect rect = grid.cellRect(1, 2);
-    EXPECT_EQ(image.pixelColor(rect.right() - 2, rect.bottom() - 2), gridColors::skyBlue);
+    EXPECT_EQ(image.pixelColor(rect.right() - 2, rect.bottom() - 2), colours::skyBlue);
     EXPECT_GT(inkPixels(image, rect, QColor(89, 53, 15)), 10);
 }
 
@@ -584,8 +584,8 @@ TEST_F(DrawGridProTest, TitleClicksFlipThePressedColumn)
     gui_testing::processEvents();
     const QImage image = picture();
     const QRect pressed = grid.cellRect(1, 0);
-    EXPECT_EQ(image.pixelColor(pressed.left() + 1, pressed.top() + 5), gridColors::buttonShadow);
-    EXPECT_EQ(image.pixelColor(grid.cellRect(2, 0).left() + 1, pressed.top() + 5), gridColors::buttonHighlight);
+    EXPECT_EQ(image.pixelColor(pressed.left() + 1, pressed.top() + 5), colours::buttonShadow);
+    EXPECT_EQ(image.pixelColor(grid.cellRect(2, 0).left() + 1, pressed.top() + 5), colours::buttonHighlight);
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.cellRect(2, 0).center());
     EXPECT_EQ(doubleClicks, 0);
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.cellRect(2, 2).center());

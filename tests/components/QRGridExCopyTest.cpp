@@ -74,7 +74,7 @@ TEST(QRGridExCopy, StringGridGivesOneItemPerColumnAndItsFixedColour)
     grid.setRowCount(4);
     grid.setFixedRows(2);
     grid.setFixedCols(1);
-    grid.setFixedColor(gridColors::moneyGreen);
+    grid.setFixedColor(colours::moneyGreen);
     const int widths[3] = {50, 101, 49};
     for (int c = 0; c < 3; ++c)
         grid.setColWidth(c, widths[c]);
@@ -90,7 +90,7 @@ TEST(QRGridExCopy, StringGridGivesOneItemPerColumnAndItsFixedColour)
         EXPECT_EQ(itemWidths(row), (QList<int>{125, 252, 122}));
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(report.grid->GetQRInCell(r, c, 0, 0)->Color,
-                      r < 2 || c < 1 ? gridColors::moneyGreen : grid.color());
+                      r < 2 || c < 1 ? colours::moneyGreen : grid.color());
     }
     EXPECT_EQ(report.grid->GetQRInCell(0, 1, 0, 0)->Text, "Nazwa");
     EXPECT_EQ(report.grid->GetQRInCell(3, 2, 0, 0)->Text, "Łopata");

@@ -56,7 +56,7 @@ TEST_F(DrawGridTest, PaintsEveryVisibleCellWithItsText)
     EXPECT_TRUE(cellHasInk(image, 1, 1));
     EXPECT_FALSE(cellHasInk(image, 2, 1));
     const QPoint inTitle = grid.cellRect(2, 0).center() + grid.viewport()->pos();
-    EXPECT_EQ(QColor(image.pixel(inTitle)), gridColors::moneyGreen);
+    EXPECT_EQ(QColor(image.pixel(inTitle)), colours::moneyGreen);
     // Fixed cells come first, then the data cells row by row.
     ASSERT_FALSE(grid.painted.isEmpty());
     EXPECT_EQ(grid.painted.first(), QPoint(0, 0));
@@ -363,7 +363,7 @@ protected:
         if (row == throwingRow)
             throw Exception("Nie można narysować komórki");
         if (state & gdSelected) {
-            canvas.setBrushColor(gridColors::skyBlue);
+            canvas.setBrushColor(colours::skyBlue);
             canvas.setFontColor(QColor(89, 53, 15));
         }
         canvas.fillRect(rect);
@@ -382,10 +382,10 @@ TEST_F(DrawGridTest, EveryCellStartsFromTheGridColours)
     const QImage image = colours.grab().toImage();
     const QPoint offset = colours.viewport()->pos();
     const QRect next = colours.cellRect(2, 2).translated(offset);
-    EXPECT_EQ(QColor(image.pixel(next.right() - 2, next.center().y())), gridColors::window);
-    EXPECT_EQ(QColor(image.pixel(next.left() + 3, next.center().y())), gridColors::windowText);
+    EXPECT_EQ(QColor(image.pixel(next.right() - 2, next.center().y())), colours::window);
+    EXPECT_EQ(QColor(image.pixel(next.left() + 3, next.center().y())), colours::windowText);
     const QRect selected = colours.cellRect(1, 2).translated(offset);
-    EXPECT_EQ(QColor(image.pixel(selected.right() - 2, selected.center().y())), gridColors::skyBlue);
+    EXPECT_EQ(QColor(image.pixel(selected.right() - 2, selected.center().y())), colours::skyBlue);
 }
 
 TEST_F(DrawGridTest, AFaultInACellIsReportedOnceAfterThePaint)

@@ -154,14 +154,14 @@ TEST_F(CanvasFixture, Frame3DDrawsTwoColoursAndShrinksTheRectangle)
     {
         QPainter painter(&image);
         GridCanvas canvas(painter);
-        canvas.frame3D(rect, gridColors::buttonHighlight, gridColors::buttonShadow, 1);
+        canvas.frame3D(rect, colours::buttonHighlight, colours::buttonShadow, 1);
         canvas.frame3D(rect, Qt::red, Qt::blue, 1);
     }
     EXPECT_EQ(rect, QRect(12, 12, 36, 16));
     EXPECT_EQ(QColor(image.pixel(11, 11)), QColor(Qt::red));
     EXPECT_EQ(QColor(image.pixel(48, 28)), QColor(Qt::blue));
-    EXPECT_EQ(QColor(image.pixel(49, 29)), gridColors::buttonShadow);
-    EXPECT_EQ(QColor(image.pixel(10, 20)), gridColors::buttonHighlight);
+    EXPECT_EQ(QColor(image.pixel(49, 29)), colours::buttonShadow);
+    EXPECT_EQ(QColor(image.pixel(10, 20)), colours::buttonHighlight);
 }
 
 TEST_F(CanvasFixture, ImagesAreDrawnByIndex)

@@ -36,13 +36,13 @@ protected:
         painted.append({col, row});
         QRect inner = rect;
         if (state & gdFixed) {
-            canvas.fillRect(inner, gridColors::moneyGreen);
-            canvas.frame3D(inner, gridColors::buttonHighlight, gridColors::buttonShadow, 1);
+            canvas.fillRect(inner, colours::moneyGreen);
+            canvas.frame3D(inner, colours::buttonHighlight, colours::buttonShadow, 1);
             QFont bold = canvas.font();
             bold.setBold(true);
             canvas.setFont(bold);
         } else {
-            canvas.fillRect(inner, (state & gdSelected) ? gridColors::skyBlue : color());
+            canvas.fillRect(inner, (state & gdSelected) ? colours::skyBlue : color());
         }
         canvas.setFontColor(Qt::black);
         canvas.drawText(inner.adjusted(2, 1, -1, -1), text(col, row),
