@@ -310,7 +310,7 @@ void TViewMain::Asystent1Click()
 void TViewMain::ShowAssistantAtStart()
 {
     if (RiskStore->Options && RiskStore->Options->Asystent && !RiskStore->AssistantShown)
-        runGuarded([this] { (new TView_Fennix(this))->show(); });
+        runGuarded([this] { openWindow(this, [this] { return new TView_Fennix(this); }, FailureBox::Named); });
 }
 
 void TViewMain::UpdateAssistant()
