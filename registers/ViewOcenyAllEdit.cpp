@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,10 +51,11 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The popup turns its calendar to the field's date just before it shows.
+        // The popup turns its calendar to the field's date just before it shows. Today is marked
+        // without a signal, so the unset day stays unset until a day is picked.
         if (event->type() == QEvent::Show && date() <= unsetDay) {
-            const QDate today = QDate::currentDate();
-            calendarWidget()->setCurrentPage(today.year(), today.month());
+            const QSignalBlocker quiet(calendarWidget());
+            calendarWidget()->setSelectedDate(QDate::currentDate());
         }
         return QDateEdit::eventFilter(watched, event);
     }

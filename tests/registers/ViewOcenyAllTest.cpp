@@ -224,6 +224,7 @@ TEST(UnsetDayPicker, TypingSetsTheDayAndTheCalendarOpensAtToday)
     ASSERT_TRUE(calendar->isVisible());
     EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
     EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
     calendar->window()->hide();
     EXPECT_EQ(PickerDay(picker), 0.0);
     QLocale::setDefault(QLocale::c());
