@@ -5,8 +5,9 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
+#include "platform/gui/TreeWalk.h"
 #include "platform/system/NumberFormat.h"
-#include "shell/Main.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,15 +33,6 @@ QIcon nodeIcon(int index)
     painter.setBrush(index == 2 ? QColor(40, 160, 60) : QColor(235, 205, 120));
     painter.drawRect(2, 3, 11, 10);
     return QIcon(picture);
-}
-
-void forEachItem(QStandardItem* parent, const std::function<void(QStandardItem*)>& visit)
-{
-    for (int row = 0; row < parent->rowCount(); ++row) {
-        QStandardItem* item = parent->child(row);
-        visit(item);
-        forEachItem(item, visit);
-    }
 }
 
 TTreeData* dataOf(const QStandardItem* item)
@@ -148,7 +140,7 @@ void TView_ClipBoard::showEvent(QShowEvent* event)
         HourglassCursor hourglass;
         EProfil->setText(profile->Nazwa);
         Nodes = std::make_unique<TSetTreeData>();
-        RiskStore->LoadMopTree(MopModel, Nodes.get(), ViewMain ? ViewMain->CurrentFirmId : -1);
+        RiskStore->LoadMopTree(MopModel, Nodes.get(), currentFirmId());
         ViewMOP->expandAll();
         FillGrid();
         DrawPzpClick();
@@ -182,7 +174,7 @@ void TView_ClipBoard::FillGrid()
 QStandardItem* TView_ClipBoard::FindNode(int idMop) const
 {
     QStandardItem* found = nullptr;
-    forEachItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+    forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         const TTreeData* data = dataOf(item);
         if (!found && data && data->Id_mop == idMop)
             found = item;
@@ -212,7 +204,7 @@ void TView_ClipBoard::SetShares(const TClipBoardPzp& work, bool mark)
 void TView_ClipBoard::RefreshNodes(bool total)
 {
     double sum = 0;
-    forEachItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+    forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         const TTreeData* data = dataOf(item);
         if (!data)
             return;

@@ -5,8 +5,8 @@
 #include "data/RiskClipBoard.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
-#include "shell/Main.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -72,7 +72,8 @@ void TView_ClipboardDor::showEvent(QShowEvent* event)
 {
     FormBase::showEvent(event);
     HourglassCursor hourglass;
-    const int mainWidth = ViewMain ? ViewMain->width() : 0;
+    const QWidget* main = findMainWindow();
+    const int mainWidth = main ? main->width() : 0;
     const int left = mainWidth / 2 - width() / 2;
     QWidget* frame = subWindow() ? static_cast<QWidget*>(subWindow()) : this;
     frame->move(left > 0 ? left : 0, 0);

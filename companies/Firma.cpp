@@ -5,9 +5,9 @@
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
-#include "shell/Main.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -285,12 +285,11 @@ bool TViewFirma::SaveFirm()
 
 void TViewFirma::applyToCurrentFirm(double threshold)
 {
-    if (!ViewMain || FirmId != ViewMain->CurrentFirmId)
+    if (FirmId != currentFirmId())
         return;
     if (!ThresholdUnchanged)
         RiskStore->Threshold = threshold;
-    ViewMain->CurrentFirmName = ENazwa->text();
-    ViewMain->UpdateTitle();
+    firmRenamed(ENazwa->text());
 }
 
 void TViewFirma::BOKClick()

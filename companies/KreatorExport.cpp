@@ -5,8 +5,8 @@
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
-#include "shell/Main.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -80,7 +80,7 @@ TView_KreatorExport::TView_KreatorExport(QWidget* owner, const QString& companyN
 {
     buildUi();
     placeOnMainWindow();
-    StoredPassword = loginData(ViewMain ? ViewMain->CurrentFirmId : -1).Haslo;
+    StoredPassword = loginData(currentFirmId()).Haslo;
 }
 
 void TView_KreatorExport::buildUi()

@@ -9,10 +9,10 @@
 #include "data/PasswordVerifier.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/SystemInfo.h"
-#include "shell/Main.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -74,7 +74,7 @@ TView_KreatorImport::TView_KreatorImport(QWidget* owner)
 {
     buildUi();
     placeOnMainWindow();
-    const TLoginData login = loginData(ViewMain ? ViewMain->CurrentFirmId : -1);
+    const TLoginData login = loginData(currentFirmId());
     Haslo = login.Haslo;
     Uzytkownik = login.Uzytkownik;
     Imie = login.Imie;
@@ -314,7 +314,8 @@ void TView_KreatorImport::BImportClick()
         Engine->RiskScoreUpdate = CBImportRiskScore->isChecked();
         Engine->PolskaNormaUpdate = CBImportPN->isChecked();
         SaveOptions();
-        auto* progress = new TView_Progress(ViewMain ? static_cast<QWidget*>(ViewMain) : this);
+        QWidget* main = findMainWindow();
+        auto* progress = new TView_Progress(main ? main : this);
         progress->setWindowTitle("Import przedsiębiorstwa " + Engine->ImportName);
         progress->show();
         Engine->Progress = progress;

@@ -14,22 +14,17 @@
 #include "platform/db/Table.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
-#include "shell/LinkLabel.h"
-#include "shell/Main.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,11 +35,6 @@ const QString sampleNotice = QStringLiteral(
     "Analiza zamieszczonych przypadków może być dodatkowym wsparciem dla\n"
     "Użytkowników rozpoczynających prace w programie 'Rovir iravid ozuzudaver'.\n"
     "Po zapoznaniu się z jego działaniem należy usunąć przykładowe dane.");
-
-// The start-panel steps the company choice enables for a chosen company.
-// "7. Karty pomiarów" with them: without a company it would open the register of company -1.
-const QStringList companySteps = {"Label10", "Label7",  "Label8",  "Label9",  "Label11", "Label12", "Label23",
-                                  "Label13", "Label14", "Label18", "Label19", "Label20", "Label21", "Label22"};
 
 } // namespace
 
@@ -189,7 +179,7 @@ void TViewWyborFirmy::showEvent(QShowEvent* event)
         HourglassCursor hourglass;
         runCommand([this] { LoadFirmList(); });
     }
-    if (SampleData && ViewMain && ViewMain->CurrentFirmId <= 0)
+    if (SampleData && findMainWindow() && currentFirmId() <= 0)
         messageBox(sampleNotice, "Informacja", MsgButtons::Ok, MsgIcon::Information, this);
     if (DrawFirma->isVisible() && DrawFirma->isEnabled())
         DrawFirma->setFocus();
@@ -285,18 +275,15 @@ void TViewWyborFirmy::BOKClick()
     HourglassCursor hourglass;
     const int row = selectedRow();
     TCell* cell = DrawFirma->FGetCell(0, row);
-    if (!cell || !ViewMain)
+    if (!cell || !findMainWindow())
         return;
-    ViewMain->Uytkownik1->setEnabled(true);
-    ViewMain->CurrentFirmId = cell->Tag;
-    ViewMain->CurrentFirmName = cell->Text;
+    int method = RiskStore->Options->Method;
     if (const TFirmParams* params = rowParams(row)) {
         RiskStore->Threshold = params->Poziom;
         RiskStore->Options->SetMethod(params->Branza);
-        ViewMain->ShowMethodCommands(params->Branza == 1 ? 1 : 0);
+        method = params->Branza == 1 ? 1 : 0;
     }
-    ViewMain->UpdateTitle();
-    ViewMain->LActiveZaklad->setText(cell->Text);
+    firmChosen(cell->Tag, cell->Text, method);
     close();
 }
 
@@ -305,31 +292,9 @@ void TViewWyborFirmy::BAnulujClick()
     close();
 }
 
-void TViewWyborFirmy::applyChoiceToMainWindow()
-{
-    TViewMain* main = ViewMain;
-    if (!main)
-        return;
-    const bool chosen = main->CurrentFirmId != -1;
-    if (!chosen) {
-        for (QAction* item : {main->MM[1]->menuAction(), main->Uytkownik1, main->Archiwizacja1, main->Odtworzenie1,
-                              main->Odtworzenie2, main->OpcjeArchiwizacji1, main->Narzdzia1->menuAction(),
-                              main->MM[3]->menuAction(), main->WyborFirmy, main->NowaFirma})
-            item->setEnabled(true);
-        main->ToolButtons[1]->setEnabled(true);
-        main->ToolButtons[2]->setEnabled(true);
-        main->LActiveZaklad->clear();
-    }
-    for (QAction* item : {main->Eksportprzedsibiorstwa1, main->Informacjeoprzedsiebiorstwie1, main->MiejscaObszary,
-                          main->PraceIZadania, main->ProfilePracy})
-        item->setEnabled(chosen);
-    for (const QString& name : companySteps)
-        main->StepLabels[name]->setEnabled(chosen);
-}
-
 void TViewWyborFirmy::closeEvent(QCloseEvent* event)
 {
-    applyChoiceToMainWindow();
+    firmChoiceClosed();
     FormBase::closeEvent(event);
 }
 
@@ -360,7 +325,7 @@ void TViewWyborFirmy::BUsunClick()
     if (RefuseStaleSet())
         return;
     const int id = DrawFirma->FGetCell(0, selectedRow())->Tag;
-    if (ViewMain && id == ViewMain->CurrentFirmId) {
+    if (id == currentFirmId()) {
         informationBox("Nie można usunąć firmy która jest obecnie wybrana!", "Informacja", this);
         return;
     }
@@ -457,8 +422,8 @@ void TViewWyborFirmy::UpdateFirmRow(int code, int firmId)
             firms.Table->First();
             if (firms.Table->Locate("Id_firm", firmId)) {
                 fillRow(row, firms.Table);
-                if (ViewMain && ViewMain->CurrentFirmId == firmId)
-                    ViewMain->UpdateTitle();
+                if (firmId == currentFirmId())
+                    firmRenamed(DrawFirma->FGetCell(0, row)->Text);
             } else {
                 failure = "Nie można odnaleźć firmy!";
             }

@@ -79,7 +79,6 @@ private:
     int selectedRow() const;
     TFirmParams* rowParams(int row) const;
     QStringList rowNames() const;
-    void applyChoiceToMainWindow();
 
     bool m_shownOnce = false;
     QString m_loadedFrom;

@@ -7,8 +7,8 @@
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
-#include "shell/Main.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -208,7 +208,7 @@ bool TView_ZPM_Zagr::BWybierzClick()
             return false;
         }
     }
-    const int firmId = FirmId > 0 ? FirmId : (ViewMain ? ViewMain->CurrentFirmId : -1);
+    const int firmId = FirmId > 0 ? FirmId : currentFirmId();
     if (firmId <= 0) {
         informationBox("Nie wybrano przedsiębiorstwa, do którego można wkleić zagrożenie.", "Informacja", this);
         return false;

@@ -46,3 +46,11 @@ void TPolskaNorma::Assign(const TPolskaNorma& other)
     CzynnikExtraPN2 = other.CzynnikExtraPN2;
     CzynnikExtraPN3 = other.CzynnikExtraPN3;
 }
+
+bool estimatedFromLimits(const TPolskaNorma* norma)
+{
+    if (!norma)
+        return false;
+    const unsigned bits = norma->IdsPN.FlagiMetody & 0x7u;
+    return (bits & 1u) == 0 && (bits & 6u) != 0;
+}

@@ -49,3 +49,7 @@ public:
     int CzynnikExtraPN2 = 0;
     int CzynnikExtraPN3 = 0;
 };
+
+// Variant A of a PN-N-18002 estimate made from exposure limit values: the matrix bit clear and
+// an indicator bit set; false without an estimate.
+bool estimatedFromLimits(const TPolskaNorma* norma);

@@ -2,8 +2,8 @@
 
 #include "components/DrawGridEx.h"
 #include "components/ListGrid.h"
+#include "data/NeutralActivity.h"
 #include "data/PzpSession.h"
-#include "hazards/NeutralActivity.h"
 #include "platform/gui/MessageBoxes.h"
 
 #include <QHBoxLayout>

@@ -11,10 +11,10 @@
 #include "hazards/KalkPrawdop.h"
 #include "hazards/KalkStratyMat.h"
 #include "hazards/VariantRules.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
 #include "platform/system/NumberFormat.h"
-#include "shell/Main.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -172,7 +172,7 @@ TViewEdycjaZagr::TViewEdycjaZagr(QWidget* owner, TZagr* callerZagr, int kind, in
     else if (targetFirm >= 0)
         m_targetFirm = targetFirm;
     else
-        m_targetFirm = ViewMain ? ViewMain->CurrentFirmId : -1;
+        m_targetFirm = currentFirmId();
     m_method = RiskStore->Options && RiskStore->Options->Method != 0 ? 1 : 0;
     buildUi();
     connectAttachmentTabs();

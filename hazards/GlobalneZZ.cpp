@@ -6,6 +6,7 @@
 #include "data/KatZagr.h"
 #include "data/KatZagrSession.h"
 #include "data/KatZagrZagrSession.h"
+#include "data/NeutralActivity.h"
 #include "data/Options.h"
 #include "data/PolskaNorma.h"
 #include "data/RiskDataPN.h"
@@ -13,9 +14,7 @@
 #include "data/Zagr.h"
 #include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
-#include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
-#include "hazards/NeutralActivity.h"
 #include "platform/gui/Colours.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MessageBoxes.h"
@@ -441,7 +440,7 @@ void TViewGlobalneZZ::showMethodColumns(int row, const TZagr& zagr, bool hasMeto
             const TRiskDataPN pn(&norma);
             pn.GetKategoriaText(&norma.Wynik, risk);
         }
-        kind = EstimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg. NDS/NDN") : QStringLiteral("wg. ciężkości następstw");
+        kind = estimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg. NDS/NDN") : QStringLiteral("wg. ciężkości następstw");
     }
     SgZagroz->FGetCell(2, row)->Text = risk;
     SgZagroz->FGetCell(3, row)->Text = kind;

@@ -6,7 +6,6 @@
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "registers/RaportUniversal.h"
-#include "shell/Main.h"
 #include "workplaces/PP.h"
 
 #include <QCloseEvent>
@@ -24,7 +23,7 @@ const QString gridTitle = QStringLiteral("Prace i zadania pracowników");
 
 int currentFirm()
 {
-    return ViewMain ? ViewMain->CurrentFirmId : -1;
+    return currentFirmId();
 }
 
 int currentRow(TDrawGridEx* grid)

@@ -13,6 +13,7 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/EdycjaDzkorLista.h"
@@ -21,7 +22,6 @@
 #include "registers/RaportZestawProfil.h"
 #include "reports/RecordTexts.h"
 #include "reports/ReportRecords.h"
-#include "workplaces/CurrentFirm.h"
 #include "workplaces/Pracownicy.h"
 
 #include <QHBoxLayout>
@@ -235,12 +235,12 @@ void TViewSumarycznaOcena::FillComponentGrid()
     }
     for (TZagrProf* occurrence : shown) {
         if (!occurrence->Pzp) {
-            TPzpSession works(CurrentFirmId(), true);
+            TPzpSession works(currentFirmId(), true);
             if (works.Opened)
                 set->AddPzpName(works.GetNazwaOpis(occurrence->Id_pzp));
         }
         if (!occurrence->Mop) {
-            TMOPSession places(CurrentFirmId(), true);
+            TMOPSession places(currentFirmId(), true);
             if (places.Opened)
                 set->AddMopName(places.GetNazwaOpis(occurrence->Id_mop));
         }
@@ -291,27 +291,27 @@ void TViewSumarycznaOcena::FillComponentGrid()
 void TViewSumarycznaOcena::LoadCauses()
 {
     Causes = std::make_unique<QStringList>();
-    TDzkorSession entries(CurrentFirmId(), true);
+    TDzkorSession entries(currentFirmId(), true);
     if (entries.Opened)
         entries.GetListaPrzyczyn(Causes.get());
 }
 
 bool TViewSumarycznaOcena::LoadDzkor()
 {
-    TDzkorSession entries(CurrentFirmId(), true);
+    TDzkorSession entries(currentFirmId(), true);
     std::unique_ptr<TSetOfDzkor> loaded(entries.Opened ? entries.GetByZagr(nullptr, 0) : nullptr);
     if (!loaded) {
         errorBox("Nie można odczytać działań korygujących przedsiębiorstwa.", "Błąd", this);
         return false;
     }
-    TPracownikSession employees(CurrentFirmId());
+    TPracownikSession employees(currentFirmId());
     if (employees.Opened)
         employees.LoadDzkorPracownik(loaded.get());
     bool anyProfile = false;
     for (int i = 0; i < loaded->Count; ++i)
         anyProfile = anyProfile || loaded->Items[i].Id_profil > 0;
     if (anyProfile) {
-        TProfSession profiles(CurrentFirmId(), true);
+        TProfSession profiles(currentFirmId(), true);
         if (profiles.Opened)
             profiles.LoadDzkorProfil(loaded.get());
     }
@@ -376,7 +376,7 @@ bool TViewSumarycznaOcena::BZapiszClick()
         return true;
     }
     try {
-        TDzkorSession entries(CurrentFirmId(), false);
+        TDzkorSession entries(currentFirmId(), false);
         if (!entries.Opened)
             throw std::runtime_error("closed");
         entries.WriteByZagr(Dzkor.get());

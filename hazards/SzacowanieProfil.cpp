@@ -5,6 +5,7 @@
 #include "data/MOPPzpProfSession.h"
 #include "data/NazwaOpis.h"
 #include "data/Options.h"
+#include "data/PolskaNorma.h"
 #include "data/ProfSession.h"
 #include "data/PzpSession.h"
 #include "data/RiskDataPN.h"
@@ -12,18 +13,17 @@
 #include "data/TreeData.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
-#include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/SumarycznaOcena.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/TreeWalk.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/OcenyRyzyka.h"
 #include "reports/RecordTexts.h"
 #include "reports/ReportRecords.h"
 #include "reports/WaitProges.h"
-#include "shell/Main.h"
 #include "workplaces/PP.h"
 #include "workplaces/Pracownicy.h"
 
@@ -47,7 +47,7 @@ const QColor inheritedColour{255, 255, 0};
 
 int currentFirm(int firmId)
 {
-    return firmId >= 0 ? firmId : (ViewMain ? ViewMain->CurrentFirmId : -1);
+    return firmId >= 0 ? firmId : currentFirmId();
 }
 
 int currentMethod()
@@ -376,7 +376,7 @@ void TViewSzacowanieProfil::SelectWork(int idPzp)
         return;
     ViewMOP->setEnabled(false);
     QHash<int, QStandardItem*> byPlace;
-    ForEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+    forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         setNodeImage(item, imagePlace);
         if (auto* place = static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>());
             place && !byPlace.contains(place->Id_mop))
@@ -407,7 +407,7 @@ void TViewSzacowanieProfil::LoadPlaces()
     TreeData = std::make_unique<TSetTreeData>();
     if (FirmId > 0)
         RiskStore->LoadMopTree(MopModel, TreeData.get(), FirmId);
-    ForEachTreeItem(MopModel->invisibleRootItem(), [this](QStandardItem* item) { setNodeImage(item, imagePlace); });
+    forEachTreeItem(MopModel->invisibleRootItem(), [this](QStandardItem* item) { setNodeImage(item, imagePlace); });
     ViewMOP->expandAll();
     const QModelIndex first = MopModel->index(0, 0);
     if (!first.isValid())
@@ -510,7 +510,7 @@ void TViewSzacowanieProfil::fillPairRow(int row, TZagrProf& occurrence)
         const TRiskDataPN data;
         data.GetKategoriaText(&occurrence.PN->Wynik, category);
         texts << category
-              << (EstimatedFromLimits(occurrence.PN.get()) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
+              << (estimatedFromLimits(occurrence.PN.get()) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
               << (occurrence.PN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie"));
         align << taCenter << taCenter << taCenter;
     }

@@ -4,7 +4,9 @@
 #include "companies/ZPM_Zagr.h"
 #include "components/QRGridEx.h"
 #include "data/MOPPzpProfSession.h"
+#include "data/NeutralActivity.h"
 #include "data/Options.h"
+#include "data/PolskaNorma.h"
 #include "data/PzpSession.h"
 #include "data/RiskClipBoard.h"
 #include "data/RiskDataPN.h"
@@ -13,18 +15,17 @@
 #include "data/Zagr.h"
 #include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
-#include "hazards/PairRows.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/LokalnePZP.h"
-#include "hazards/NeutralActivity.h"
 #include "platform/gui/Colours.h"
 #include "platform/gui/ImageList.h"
+#include "platform/gui/LinkLabel.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/TreeWalk.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/RaportUniversal.h"
-#include "shell/LinkLabel.h"
-#include "shell/Main.h"
 #include "workplaces/PodgladProfili.h"
 
 #include <QHBoxLayout>
@@ -156,7 +157,7 @@ TViewZPM::Tables& TViewZPM::tables(std::optional<Tables>& own)
 
 TViewZPM::TViewZPM(QWidget* owner, int firmId)
     : FormBase(owner, FormKind::MdiChild)
-    , FirmId(firmId >= 0 ? firmId : (ViewMain ? ViewMain->CurrentFirmId : -1))
+    , FirmId(firmId >= 0 ? firmId : currentFirmId())
     , PairZagr(std::make_unique<TZagr>())
     , TreeData(std::make_unique<TSetTreeData>())
 {
@@ -482,7 +483,7 @@ void TViewZPM::SgPzpClick()
 void TViewZPM::markTree(int idPzp)
 {
     QHash<int, QStandardItem*> byPlace;
-    ForEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+    forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         item->setData(0, NodeImageRole);
         item->setData(3, StateImageRole);
         if (const TTreeData* place = placeOf(item); place && !byPlace.contains(place->Id_mop))
@@ -588,7 +589,7 @@ void TViewZPM::showHazardRow(int row, TZagr& zagr, int templateId, bool neutral)
             const TRiskDataPN pn(zagr.DanePN);
             pn.GetKategoriaText(&zagr.DanePN->Wynik, category);
         }
-        texts << (EstimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
+        texts << (estimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
               << category << (zagr.DanePN && zagr.DanePN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie"));
     }
     for (int c = 0; c < texts.size(); ++c) {

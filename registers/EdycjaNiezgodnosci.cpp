@@ -3,10 +3,10 @@
 #include "data/Dzkor.h"
 #include "data/PracownikSession.h"
 #include "data/Zagr.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
-#include "registers/CurrentFirm.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -6,11 +6,11 @@
 #include "data/OcenaSession.h"
 #include "data/SessionRows.h"
 #include "platform/gui/Colours.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "registers/OcenyRyzykaEdycja.h"
 #include "registers/RaportUniversal.h"
-#include "shell/Main.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -45,7 +45,7 @@ TViewOceny::TViewOceny(QWidget* owner, int* mode, QString* profileName, int* pro
     , ProfileName(profileName ? *profileName : QString())
     , ProfileId(profileId ? *profileId : 0)
     , Mode(mode ? *mode : ModeBrowse)
-    , m_firmId(firmId >= 0 ? firmId : (ViewMain ? ViewMain->CurrentFirmId : -1))
+    , m_firmId(firmId >= 0 ? firmId : currentFirmId())
 {
     setObjectName(QStringLiteral("ViewOceny"));
     buildUi();

@@ -8,12 +8,13 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
-#include "registers/CurrentFirm.h"
 #include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RaportNiezgoda.h"
+#include "registers/RowColours.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,12 +8,13 @@
 #include "data/ProfSession.h"
 #include "data/SessionRows.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
-#include "registers/CurrentFirm.h"
 #include "components/QRGridEx.h"
 #include "registers/RaportUniversal.h"
+#include "registers/RowColours.h"
 #include "registers/ViewOcenyAllEdit.h"
 
 #include <QGroupBox>

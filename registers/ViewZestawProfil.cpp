@@ -7,8 +7,8 @@
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/ImageList.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/system/Fonts.h"
-#include "registers/CurrentFirm.h"
 #include "registers/RaportZestawProfil.h"
 
 #include <QFrame>

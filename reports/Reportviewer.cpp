@@ -3,6 +3,7 @@
 #include "data/ProfSession.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/report/PageFile.h"
 #include "platform/report/QRPreview.h"
@@ -33,7 +34,6 @@
 namespace {
 
 bool pdfCountsAsPrinter = true;
-std::function<int()> currentFirmIdSource;
 
 const QString infoCaption = QStringLiteral("Informacja ...");
 
@@ -52,11 +52,6 @@ bool SystemHasPrinter()
 void SetPdfOutputCountsAsPrinter(bool counts)
 {
     pdfCountsAsPrinter = counts;
-}
-
-void SetCurrentFirmIdSource(std::function<int()> source)
-{
-    currentFirmIdSource = std::move(source);
 }
 
 QString ReportFileName(const QString& fileName)
@@ -416,7 +411,7 @@ void TQuickReportViewer::PrintClick()
 void TQuickReportViewer::markProfilePrinted()
 {
     // Without a chosen company there is no profile table to mark.
-    const int firmId = currentFirmIdSource ? currentFirmIdSource() : -1;
+    const int firmId = currentFirmId();
     if (firmId < 1)
         return;
     TProfSession session(firmId, false);

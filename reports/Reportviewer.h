@@ -25,9 +25,6 @@ class TQuickRep;
 bool SystemHasPrinter();
 void SetPdfOutputCountsAsPrinter(bool counts);
 
-// The current company whose profile the viewer marks printed; the main window installs it.
-void SetCurrentFirmIdSource(std::function<int()> source);
-
 // A page file's name as saved: any extension but "QRP" (of the file name, not of a folder)
 // is replaced by ".QRP", a missing one added.
 QString ReportFileName(const QString& fileName);

@@ -10,6 +10,7 @@
 #include "platform/gui/Colours.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FormBase.h"
+#include "platform/gui/LinkLabel.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MenuBarBatch.h"
 #include "platform/gui/MessageBoxes.h"
@@ -19,10 +20,8 @@
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Settings.h"
-#include "reports/Reportviewer.h"
 #include "shell/Archives.h"
 #include "shell/CommandIcons.h"
-#include "shell/LinkLabel.h"
 #include "shell/MainDocuments.h"
 #include "shell/Login.h"
 #include "shell/Versions.h"
@@ -61,6 +60,11 @@ const QString clipboardDataText = QStringLiteral("UWAGA! Pracujesz na danych w s
 // A new installation archives weekly (days).
 constexpr int firstRunArchiveInterval = 7;
 
+// The start-panel steps that follow the company choice. "7. Karty pomiarów" is among them: without
+// a company it would open the register of company -1.
+const QStringList companyChoiceSteps = {"Label10", "Label7",  "Label8",  "Label9",  "Label11", "Label12", "Label23",
+                                        "Label13", "Label14", "Label18", "Label19", "Label20", "Label21", "Label22"};
+
 void setMenuEnabled(QMenu* menu, bool enabled)
 {
     if (menu)
@@ -84,7 +88,10 @@ TViewMain::TViewMain(QWidget* owner)
     StartPanelSnapshot = std::make_unique<QPixmap>();
     buildUi();
     setMainCommandsHandler([this](bool enable) { applyCommandLock(enable); });
-    SetCurrentFirmIdSource([this] { return CurrentFirmId; });
+    setFirmLink({.currentId = [this] { return CurrentFirmId; },
+                 .chosen = [this](int id, const QString& name, int method) { takeChosenFirm(id, name, method); },
+                 .renamed = [this](const QString& name) { takeFirmName(name); },
+                 .choiceClosed = [this] { showCompanyCommands(); }});
     FormCreate();
 }
 
@@ -98,7 +105,7 @@ void TViewMain::FormDestroy()
     // Work windows still open are freed with the frame; their lock releases must not reach it.
     setMainCommandsHandler({});
     closeAssistant();
-    SetCurrentFirmIdSource({});
+    setFirmLink({});
     if (!StartFailed && RiskStore && RiskStore->Options) {
         runGuarded([this] {
             TFirmSession firms(false);
@@ -995,6 +1002,40 @@ void TViewMain::ClearCurrentFirm()
     // Without a company only the file menu and the company buttons stay usable.
     setCommandsEnabled(false);
     applyCommandLock(true);
+}
+
+void TViewMain::takeChosenFirm(int id, const QString& name, int method)
+{
+    Uytkownik1->setEnabled(true);
+    CurrentFirmId = id;
+    CurrentFirmName = name;
+    ShowMethodCommands(method);
+    UpdateTitle();
+    LActiveZaklad->setText(name);
+}
+
+void TViewMain::takeFirmName(const QString& name)
+{
+    CurrentFirmName = name;
+    UpdateTitle();
+}
+
+void TViewMain::showCompanyCommands()
+{
+    const bool chosen = CurrentFirmId != -1;
+    if (!chosen) {
+        for (QAction* item : {MM[1]->menuAction(), Uytkownik1, Archiwizacja1, Odtworzenie1, Odtworzenie2,
+                              OpcjeArchiwizacji1, Narzdzia1->menuAction(), MM[3]->menuAction(), WyborFirmy, NowaFirma})
+            item->setEnabled(true);
+        ToolButtons[1]->setEnabled(true);
+        ToolButtons[2]->setEnabled(true);
+        LActiveZaklad->clear();
+    }
+    for (QAction* item : {Eksportprzedsibiorstwa1, Informacjeoprzedsiebiorstwie1, MiejscaObszary, PraceIZadania,
+                          ProfilePracy})
+        item->setEnabled(chosen);
+    for (const QString& name : companyChoiceSteps)
+        StepLabels[name]->setEnabled(chosen);
 }
 
 void TViewMain::WyborFirmyExecute()

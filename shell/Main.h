@@ -216,6 +216,11 @@ private:
     void openShippedDocument(const QString& relativePath);
     void showReport(const QString& name);
 
+    // What the company windows tell through the link: a company chosen, the current one renamed,
+    // the choice closed (the company commands and start-panel steps follow whether one is chosen).
+    void takeChosenFirm(int id, const QString& name, int method);
+    void takeFirmName(const QString& name);
+    void showCompanyCommands();
     void applyCommandLock(bool enable);
     void takeStartPanelSnapshot();
     void setCommandsEnabled(bool enable);

@@ -3,10 +3,10 @@
 #include "components/DrawGridPro.h"
 #include "data/Pracownik.h"
 #include "data/ZadaniaSession.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "reports/ReportRecords.h"
-#include "workplaces/CurrentFirm.h"
 #include "workplaces/EdycjaZadan.h"
 #include "workplaces/ListaProfili.h"
 #include "workplaces/TaskDates.h"
@@ -283,7 +283,7 @@ void TViewEdycjaPracownik::FormShow()
 {
     for (QDateEdit* picker : {DT_DataDoPracy, DT_DataDoStanowiska, DT_DataUr})
         picker->setDate(QDate::currentDate());
-    TZadaniaSession codes(CurrentFirmId());
+    TZadaniaSession codes(currentFirmId());
     if (codes.Opened) {
         std::unique_ptr<QStringList> list(codes.GetKodList());
         if (list)

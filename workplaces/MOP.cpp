@@ -2,15 +2,16 @@
 
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
+#include "data/NeutralActivity.h"
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "data/ZagrSession.h"
 #include "platform/db/Table.h"
-#include "hazards/NeutralActivity.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/TreeWalk.h"
 #include "registers/RaportUniversal.h"
-#include "workplaces/CurrentFirm.h"
 #include "workplaces/PlaceIcons.h"
 
 #include <QApplication>
@@ -32,14 +33,6 @@ namespace {
 TTreeData* dataOf(const QStandardItem* item)
 {
     return item ? static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>()) : nullptr;
-}
-
-// Every item of the model, each parent before its children.
-void forEachItem(QStandardItem* item, const std::function<void(QStandardItem*)>& visit)
-{
-    visit(item);
-    for (int row = 0; row < item->rowCount(); ++row)
-        forEachItem(item->child(row), visit);
 }
 
 // A place without a name gets no sub-place: it would be dropped at close and leave its
@@ -131,8 +124,8 @@ void TViewMOP::showEvent(QShowEvent* event)
 void TViewMOP::FormShow()
 {
     TableReadScope reads;
-    QStandardItem* outside = RiskStore->LoadMopTree(Model, Nodes.get(), CurrentFirmId());
-    forEachItem(Model->invisibleRootItem(), [](QStandardItem* item) { SetPlaceIcons(item, false); });
+    QStandardItem* outside = RiskStore->LoadMopTree(Model, Nodes.get(), currentFirmId());
+    forEachTreeItem(Model->invisibleRootItem(), [](QStandardItem* item) { SetPlaceIcons(item, false); });
     if (Model->rowCount() > 0)
         TreeView1->expand(Model->index(0, 0));
     if (outside)
@@ -162,7 +155,7 @@ bool TViewMOP::dropUnnamedRemembered(QStandardItem* selected)
     QStandardItem* gone = Remembered;
     Remembered = nullptr;
     if (TTreeData* data = dataOf(gone)) {
-        TMOPSession places(CurrentFirmId(), false);
+        TMOPSession places(currentFirmId(), false);
         places.DeleteMOP(data->Id_mop);
         data->Id_mop = 0;
     }
@@ -217,7 +210,7 @@ void TViewMOP::addPlaceUnder(QStandardItem* parent)
     data->New = true;
     data->Parent = parentData;
     {
-        TMOPSession places(CurrentFirmId(), false);
+        TMOPSession places(currentFirmId(), false);
         if (!places.Opened) {
             errorBox("Błąd zapisu do bazy!", "Błąd", this);
             return;
@@ -305,7 +298,7 @@ void TViewMOP::BUsunClick()
                   "Usuwanie miejsca obszaru pracy (MOP)", MsgIcon::Question, this))
         return;
     {
-        TMOPSession places(CurrentFirmId(), false);
+        TMOPSession places(currentFirmId(), false);
         places.DeleteMOP(data->Id_mop);
     }
     data->Id_mop = 0;
@@ -351,7 +344,7 @@ bool TViewMOP::canClose()
 QStandardItem* TViewMOP::unnamedParent() const
 {
     QStandardItem* found = nullptr;
-    forEachItem(Model->invisibleRootItem(), [&found](QStandardItem* item) {
+    forEachTreeItem(Model->invisibleRootItem(), [&found](QStandardItem* item) {
         if (!found && dataOf(item) && item->text().isEmpty() && item->rowCount() > 0)
             found = item;
     });
@@ -360,7 +353,7 @@ QStandardItem* TViewMOP::unnamedParent() const
 
 bool TViewMOP::SaveTree()
 {
-    const int firm = CurrentFirmId();
+    const int firm = currentFirmId();
     TMOPSession places(firm, false);
     TMOPPzpProfSession links(firm);
     TZagrSession catalogue(0, -1, false);
@@ -371,7 +364,7 @@ bool TViewMOP::SaveTree()
     QList<QPair<int, int>> newPlaces;
     QList<TTreeData*> served;
     TTable* table = places.Table;
-    forEachItem(Model->invisibleRootItem(), [&](QStandardItem* item) {
+    forEachTreeItem(Model->invisibleRootItem(), [&](QStandardItem* item) {
         TTreeData* data = dataOf(item);
         if (!data || data->Id_mop <= 0 || !table->Locate("Id_mop", data->Id_mop))
             return;

@@ -2,8 +2,8 @@
 
 #include "data/NazwaOpis.h"
 #include "data/ProfSession.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
-#include "workplaces/CurrentFirm.h"
 #include "workplaces/EdytorWymagania.h"
 
 #include <QCloseEvent>
@@ -105,7 +105,7 @@ void TViewNazwaPP::ENazwaChange()
 
 bool TViewNazwaPP::NameTaken(const QString& name) const
 {
-    TProfSession profiles(CurrentFirmId(), true);
+    TProfSession profiles(currentFirmId(), true);
     if (!profiles.Opened)
         return false;
     TTable* table = profiles.Table;
@@ -119,7 +119,7 @@ bool TViewNazwaPP::NameTaken(const QString& name) const
 
 bool TViewNazwaPP::StoreProfile()
 {
-    TProfSession profiles(CurrentFirmId(), false);
+    TProfSession profiles(currentFirmId(), false);
     if (!profiles.Opened) {
         errorBox("Błąd zapisu do bazy!", "Błąd", this);
         return false;

@@ -16,14 +16,15 @@
 #include "data/TreeData.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/TreeWalk.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
 #include "platform/report/QuickRep.h"
 #include "registers/RaportUniversal.h"
 #include "reports/RaportCharProf.h"
 #include "reports/Reportviewer.h"
-#include "workplaces/CurrentFirm.h"
 #include "workplaces/NazwaPP.h"
 #include "workplaces/PlaceIcons.h"
 #include "workplaces/ShareEdit.h"
@@ -54,13 +55,6 @@ const QString tooMuch = QStringLiteral("Suma udziałów nie może przekroczyć 1
 TTreeData* dataOf(const QStandardItem* item)
 {
     return item ? static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>()) : nullptr;
-}
-
-void forEachItem(QStandardItem* item, const std::function<void(QStandardItem*)>& visit)
-{
-    visit(item);
-    for (int row = 0; row < item->rowCount(); ++row)
-        forEachItem(item->child(row), visit);
 }
 
 int workIdOf(const TCell* cell)
@@ -522,7 +516,7 @@ void TViewPP::LoadProfList()
     SgPP->Hold();
     const auto finish = qScopeGuard([this] { SgPP->Set(); });
     freeProfiles();
-    TProfSession profiles(CurrentFirmId(), true);
+    TProfSession profiles(currentFirmId(), true);
     const int count = profiles.Opened ? profiles.Table->RecordCount() : 0;
     SgPP->FSetRowCount(count > 0 ? count + 1 : 2);
     if (count <= 0) {
@@ -564,7 +558,7 @@ void TViewPP::RefreshProfRow()
         return;
     profile->Zmieniony = true;
     SgPP->FGetCell(2, row)->FSetText("Tak");
-    TProfSession profiles(CurrentFirmId(), true);
+    TProfSession profiles(currentFirmId(), true);
     if (!profiles.Opened || profiles.Table->RecordCount() <= 0)
         return;
     profiles.GetNazwaOpis(*profile);
@@ -611,7 +605,7 @@ void TViewPP::SgPPClick()
         SBKopiuj->setEnabled(true);
         Kopiuj1->setEnabled(true);
         LProfil->setText(profile->Nazwa);
-        TPzpProfSession links(CurrentFirmId(), true);
+        TPzpProfSession links(currentFirmId(), true);
         if (!links.Opened)
             return false;
         links.Table->SetFilter("Id_profil = " + QString::number(Id_profil));
@@ -619,7 +613,7 @@ void TViewPP::SgPPClick()
         const int count = links.Table->RecordCount();
         if (count <= 0)
             return false;
-        TPzpSession works(CurrentFirmId(), true);
+        TPzpSession works(currentFirmId(), true);
         SgPzp->FSetRowCount(count + 1);
         int r = 1;
         for (links.Table->First(); !links.Table->Eof() && r <= count; links.Table->Next(), ++r) {
@@ -695,7 +689,7 @@ void TViewPP::SgPzpClick()
         QHash<int, TTreeData*> byPlace;
         for (int i = 0; i < Nodes->Count(); ++i)
             byPlace.insert(Nodes->Get(i)->Id_mop, Nodes->Get(i));
-        TMOPPzpProfSession links(CurrentFirmId(), true);
+        TMOPPzpProfSession links(currentFirmId(), true);
         if (links.Opened) {
             links.Table->SetFilter("Id_pzpprofil = " + QString::number(Id_pzpprofil));
             links.Table->SetFiltered(true);
@@ -731,7 +725,7 @@ void TViewPP::replacePlaceTree(bool withPlaces)
     m_placesStale = false;
     if (withPlaces) {
         Nodes = std::make_unique<TSetTreeData>();
-        m_outside = RiskStore->LoadMopTree(MopModel, Nodes.get(), CurrentFirmId());
+        m_outside = RiskStore->LoadMopTree(MopModel, Nodes.get(), currentFirmId());
     } else {
         showPlaceTree();
     }
@@ -763,7 +757,7 @@ void TViewPP::clearPlaceShares()
 QStandardItem* TViewPP::itemOf(const TTreeData* node) const
 {
     QStandardItem* found = nullptr;
-    forEachItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+    forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         if (!found && dataOf(item) == node)
             found = item;
     });
@@ -772,7 +766,7 @@ QStandardItem* TViewPP::itemOf(const TTreeData* node) const
 
 void TViewPP::UpdateUdzialSums()
 {
-    forEachItem(MopModel->invisibleRootItem(), [](QStandardItem* item) {
+    forEachTreeItem(MopModel->invisibleRootItem(), [](QStandardItem* item) {
         TTreeData* node = dataOf(item);
         if (!node)
             return;
@@ -785,7 +779,7 @@ void TViewPP::UpdateUdzialSums()
 // The sums and marks of a freshly loaded tree in one pass: each place's icon shows its own share.
 void TViewPP::showLoadedShares()
 {
-    forEachItem(MopModel->invisibleRootItem(), [](QStandardItem* item) {
+    forEachTreeItem(MopModel->invisibleRootItem(), [](QStandardItem* item) {
         TTreeData* node = dataOf(item);
         if (node)
             item->setText(PlaceNodeText(*node));
@@ -834,7 +828,7 @@ void TViewPP::BOkClick()
     const double oldShare = node->Udz_mop;
     const double newShare = ShareToStore(EPzpUdzial->text(), UdzialInne);
     if (newShare > 0.0) {
-        TMOPPzpProfSession links(CurrentFirmId());
+        TMOPPzpProfSession links(currentFirmId());
         if (!writable(links, this))
             return;
         const int row = qMax(1, SgPzp->row());
@@ -872,7 +866,7 @@ void TViewPP::BUsunClick()
     if (!node)
         return;
     {
-        TMOPPzpProfSession links(CurrentFirmId());
+        TMOPPzpProfSession links(currentFirmId());
         if (!writable(links, this))
             return;
         links.Delete(workIdOf(SgPzp->FGetCell(0, qMax(1, SgPzp->row()))), node->Id_mop, Id_profil);
@@ -940,7 +934,7 @@ int TViewPP::Perform(int message, int code, void* pointer)
 void TViewPP::addWork()
 {
     {
-        TPzpProfSession links(CurrentFirmId());
+        TPzpProfSession links(currentFirmId());
         if (!writable(links, this))
             return;
         if (links.Table->Locate({"Id_profil", "Id_pzp"}, {Id_profil, Pzp->Id_pzp})) {
@@ -963,7 +957,7 @@ void TViewPP::changeWork()
 {
     const int row = qMax(1, SgPzp->row());
     TCell* name = SgPzp->FGetCell(0, row);
-    TPzpProfSession links(CurrentFirmId());
+    TPzpProfSession links(currentFirmId());
     if (!writable(links, this))
         return;
     TPzpProf link;
@@ -1034,7 +1028,7 @@ void TViewPP::BPzpUsunClick()
         return;
     const int row = qMax(1, SgPzp->row());
     {
-        TPzpProfSession links(CurrentFirmId());
+        TPzpProfSession links(currentFirmId());
         if (!writable(links, this))
             return;
         links.Delete(Id_profil, workIdOf(SgPzp->FGetCell(0, row)));
@@ -1075,7 +1069,7 @@ void TViewPP::BPPZmienClick()
         return;
     }
     if (!profile->Opisy) {
-        TProfSession profiles(CurrentFirmId(), true);
+        TProfSession profiles(currentFirmId(), true);
         if (profiles.Opened && profiles.Table->RecordCount() > 0)
             profiles.GetNazwaOpis(*profile);
     }
@@ -1091,7 +1085,7 @@ void TViewPP::BPPUsunClick()
     const int row = chosenProfileRow();
     TNazwaOpis* profile = profileAt(row);
     if (profile) {
-        TProfSession profiles(CurrentFirmId(), false);
+        TProfSession profiles(currentFirmId(), false);
         if (!writable(profiles, this))
             return;
         profiles.DeleteProf(profile->Id);
@@ -1119,7 +1113,7 @@ void TViewPP::Kopiuj1Click()
     const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
     {
         HourglassCursor hourglass;
-        RiskStore->ClipBoard->CopyProfil(profile->Id, CurrentFirmId());
+        RiskStore->ClipBoard->CopyProfil(profile->Id, currentFirmId());
     }
     setClipboardButtons();
 }
@@ -1142,7 +1136,7 @@ void TViewPP::Wklejprofil1Click()
     };
     for (int k = 1; nameUsed(held.Nazwa); ++k)
         held.Nazwa = "Kopia " + QString::number(k) + " " + original;
-    const int id = clip->PasteProfil(CurrentFirmId());
+    const int id = clip->PasteProfil(currentFirmId());
     if (id > 0) {
         {
             SgPP->Hold();
@@ -1187,7 +1181,7 @@ void TViewPP::BDrukujClick()
 {
     std::unique_ptr<TRaportCharakterProf> form;
     PrintReport(this, "Błąd Drukarki", [&] {
-        form = std::make_unique<TRaportCharakterProf>(this, &Id_profil, CurrentFirmId());
+        form = std::make_unique<TRaportCharakterProf>(this, &Id_profil, currentFirmId());
         form->QuickRep1->Prepare();
         form->PageTotal = form->QuickRep1->PageCount();
         TRaportCharakterProf* report = form.get();

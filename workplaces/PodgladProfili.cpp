@@ -5,12 +5,12 @@
 #include "data/MOPPzpProfSession.h"
 #include "data/NazwaOpis.h"
 #include "data/Options.h"
+#include "data/PolskaNorma.h"
 #include "data/ProfSession.h"
 #include "data/RiskDataPN.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
-#include "hazards/PairRows.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/RaportUniversal.h"
@@ -95,7 +95,7 @@ QStringList riskTexts(TZagr& hazard)
         const TRiskDataPN pn(hazard.DanePN);
         QString category;
         pn.GetKategoriaText(&hazard.DanePN->Wynik, category);
-        return {EstimatedFromLimits(hazard.DanePN) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"), category,
+        return {estimatedFromLimits(hazard.DanePN) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"), category,
                 hazard.DanePN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie")};
     }
     if (!hazard.DaneRS)

@@ -13,6 +13,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Colours.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/DateTime.h"
@@ -22,7 +23,6 @@
 #include "reports/RaportStanKarta.h"
 #include "reports/RaportSzczegKarta.h"
 #include "reports/ReportRecords.h"
-#include "workplaces/CurrentFirm.h"
 #include "workplaces/EdycjaPrac.h"
 #include "workplaces/EmployeeImport.h"
 
@@ -431,7 +431,7 @@ QString TViewPracownik::ProfileName(int idProfil) const
 
 bool TViewPracownik::SavePracownik(int kind, TPracownik* employee)
 {
-    TPracownikSession employees(CurrentFirmId());
+    TPracownikSession employees(currentFirmId());
     bool done = false;
     if (employees.Opened) {
         if (kind == 3) {
@@ -466,7 +466,7 @@ void TViewPracownik::LoadAllPracownicy()
     }
     if (!Params->ZagrProf) {
         OwnProfNames = std::make_unique<TSetOfZagrProf>();
-        TProfSession profiles(CurrentFirmId(), true);
+        TProfSession profiles(currentFirmId(), true);
         if (profiles.Opened) {
             int count = 0;
             TNazwaOpis** names = profiles.GetNazwaOpis(&count);
@@ -488,7 +488,7 @@ void TViewPracownik::LoadPracownicy(const QString& filter)
     const int columns = EmployeeFile ? 4 : 3;
     DrawPrac->Hold();
     m_employees.clear();
-    TPracownikSession employees(CurrentFirmId());
+    TPracownikSession employees(currentFirmId());
     int n = 0;
     if (employees.Opened) {
         if (!filter.isEmpty()) {
@@ -635,7 +635,7 @@ QString TViewPracownik::ChooseImportFile()
 
 bool TViewPracownik::WriteImported(std::vector<std::unique_ptr<TPracownik>>& employees)
 {
-    TPracownikSession session(CurrentFirmId());
+    TPracownikSession session(currentFirmId());
     if (!session.Opened)
         return false;
     try {
@@ -702,7 +702,7 @@ void TViewPracownik::BZapiszOpisyClick()
     texts->Czynnosc_Przed = MPrzed->toPlainText();
     texts->Czynnosc_WTrakcie = MWTrakt->toPlainText();
     texts->Czynnosc_Zakoncz = MPo->toPlainText();
-    TProfSession profiles(CurrentFirmId(), false);
+    TProfSession profiles(currentFirmId(), false);
     if (!profiles.Opened) {
         errorBox("Błąd zapisu do bazy!", "Błąd", this);
         return;
@@ -744,7 +744,7 @@ void TViewPracownik::OcenaChosen(int code, const TOcena* entry)
     auto copy = std::make_unique<TOcena>(*entry);
     if (code == WindowMessage::AssessmentAdded) {
         copy->Id_profil = Params->Id_profil;
-        TOcenaSession register_(CurrentFirmId());
+        TOcenaSession register_(currentFirmId());
         if (!register_.Opened || !register_.WriteOcena(*copy)) {
             errorBox("Błąd zapisu do bazy!", "Błąd", this);
             return;
@@ -799,7 +799,7 @@ void TViewPracownik::BDodajRejestrClick()
     CollectOcena();
     Ocena->Id_profil = Params->Id_profil;
     Ocena->Id_oceny = 0;
-    TOcenaSession register_(CurrentFirmId());
+    TOcenaSession register_(currentFirmId());
     if (!register_.Opened || !register_.WriteOcena(*Ocena)) {
         errorBox("Błąd zapisu do bazy!", "Błąd", this);
         return;

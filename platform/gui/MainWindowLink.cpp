@@ -11,6 +11,7 @@ struct LinkState {
     int lockCount = 0;
     std::function<void(bool)> commandsHandler;
     std::function<void(QWidget*)> suggestionHandler;
+    FirmLink firm;
 };
 
 LinkState& state()
@@ -104,4 +105,33 @@ bool requestSuggestion(QWidget* window)
         return false;
     state().suggestionHandler(window);
     return true;
+}
+
+void setFirmLink(FirmLink link)
+{
+    state().firm = std::move(link);
+}
+
+int currentFirmId()
+{
+    const FirmLink& firm = state().firm;
+    return firm.currentId ? firm.currentId() : -1;
+}
+
+void firmChosen(int id, const QString& name, int method)
+{
+    if (const FirmLink& firm = state().firm; firm.chosen)
+        firm.chosen(id, name, method);
+}
+
+void firmRenamed(const QString& name)
+{
+    if (const FirmLink& firm = state().firm; firm.renamed)
+        firm.renamed(name);
+}
+
+void firmChoiceClosed()
+{
+    if (const FirmLink& firm = state().firm; firm.choiceClosed)
+        firm.choiceClosed();
 }

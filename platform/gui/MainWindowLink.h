@@ -8,9 +8,9 @@
 class QWidget;
 class QMdiArea;
 
-// What the work windows need of the main window before and apart from the shell that builds it.
-// The main window is the top-level window named "ViewMain"; windows recognise it as their owner
-// by that name.
+// What the work windows need of the main window, without knowing the shell that builds it. The
+// main window is the top-level window named "ViewMain"; windows recognise it as their owner by
+// that name. It installs the handlers below and keeps its own widgets in step with what they say.
 
 inline const QString mainWindowName = QStringLiteral("ViewMain");
 // The main window's start panel, which fills its work area.
@@ -38,3 +38,21 @@ void dropMainCommandLock();
 void setSuggestionHandler(std::function<void(QWidget* window)> handler);
 // False when no main window has installed a handler.
 bool requestSuggestion(QWidget* window);
+
+// The current company, and what the company windows tell the main window about it. The main
+// window installs it while it exists and answers by updating its own title, label and commands.
+struct FirmLink {
+    std::function<int()> currentId;
+    // A company was chosen: its id, short name and method (0 Risk Score, 1 PN-N-18002).
+    std::function<void(int id, const QString& name, int method)> chosen;
+    // The current company's short name changed.
+    std::function<void(const QString& name)> renamed;
+    // The company choice closed, whether a company was chosen or not.
+    std::function<void()> choiceClosed;
+};
+void setFirmLink(FirmLink link);
+// The company chosen in the main window; -1 without a main window or a choice.
+int currentFirmId();
+void firmChosen(int id, const QString& name, int method);
+void firmRenamed(const QString& name);
+void firmChoiceClosed();

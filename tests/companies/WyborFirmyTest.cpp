@@ -22,10 +22,10 @@ TEST(DuplicateName, FirstFreeCopyOfTheBaseName)
 }
 
 #include "components/DrawGridEx.h"
+#include "platform/gui/LinkLabel.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/report/QuickRep.h"
 #include "reports/Reportviewer.h"
-#include "shell/LinkLabel.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "data/DorSession.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
-#include "hazards/NeutralActivity.h"
+#include "data/NeutralActivity.h"
 #include "platform/db/Table.h"
 #include "tests/data/StoredRows.h"
 #include "hazards/KalkPrawdop.h"

@@ -1,9 +1,9 @@
 #include "ProfileFixture.h"
 
 #include "data/MOPSession.h"
+#include "data/NeutralActivity.h"
 #include "data/Zagr.h"
 #include "data/ZagrOpisZagrSession.h"
-#include "hazards/NeutralActivity.h"
 #include "tests/data/StoredRows.h"
 
 class NeutralActivityTest : public ProfileFixture {

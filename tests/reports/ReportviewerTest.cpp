@@ -5,6 +5,7 @@
 #include "platform/db/Table.h"
 #include "platform/report/QRPreview.h"
 #include "platform/report/QRPrinter.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/system/Exception.h"
 #include "reports/Reportviewer.h"
 
@@ -239,7 +240,7 @@ protected:
     void SetUp() override
     {
         Viewer::SetUp();
-        SetCurrentFirmIdSource([] { return 1; });
+        setFirmLink({.currentId = [] { return 1; }});
         TProfSession profiles(1, false);
         TNazwaOpis profile;
         profile.Nazwa = "Spawacz";
@@ -248,7 +249,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCurrentFirmIdSource({});
+        setFirmLink({});
         Viewer::TearDown();
     }
 

@@ -1,7 +1,7 @@
 #include "companies/WyborFirmy.h"
 #include "components/DrawGridEx.h"
 #include "platform/gui/FormBase.h"
-#include "shell/LinkLabel.h"
+#include "platform/gui/LinkLabel.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 #include "companies/WyborFirmy.h"
 #include "components/DrawGridEx.h"
+#include "platform/gui/LinkLabel.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Paths.h"
@@ -7,7 +8,6 @@
 #include "platform/zip/Zip.h"
 #include "shell/Archives.h"
 #include "shell/ConversionProgram.h"
-#include "shell/LinkLabel.h"
 #include "shell/Uzytkownik.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -225,6 +225,17 @@ TEST_F(MainWindow, CommandsFollowTheLockAndTheChosenCompany)
     EXPECT_FALSE(main->ToolButtons[4]->isEnabled());
     // The tool bar's help buttons are outside the lock.
     EXPECT_TRUE(main->ToolButtons[30]->isEnabled());
+}
+
+TEST_F(MainWindow, TheWorkWindowsSeeItsCompanyOnlyWhileItExists)
+{
+    showMain();
+    EXPECT_EQ(currentFirmId(), -1);
+    main->CurrentFirmId = addFirm("Zakład");
+    EXPECT_EQ(currentFirmId(), main->CurrentFirmId);
+    main.reset();
+    EXPECT_EQ(currentFirmId(), -1);
+    firmChosen(1, "Zakład", 0);
 }
 
 TEST_F(MainWindow, StartPanelIsDrawnAgainOnlyWhenItLooksDifferent)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "companies/WyborFirmy.h"
+#include "platform/gui/LinkLabel.h"
 #include "platform/system/Desktop.h"
 #include "reports/Reportviewer.h"
-#include "shell/LinkLabel.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/WalkCompany.h"
 #include "tests/shell/WindowWalk.h"

@@ -2,11 +2,11 @@
 
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
+#include "data/NeutralActivity.h"
 #include "data/ProfSession.h"
 #include "data/PzpProfSession.h"
 #include "data/PzpSession.h"
 #include "data/ZagrSession.h"
-#include "hazards/NeutralActivity.h"
 #include "platform/db/Table.h"
 #include "platform/gui/FormBase.h"
 #include "tests/data/StoredRows.h"

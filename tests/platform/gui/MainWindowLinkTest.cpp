@@ -54,3 +54,13 @@ TEST(MainWindowLink, WorkAreaIsTheStartPanelElseTheMdiArea)
     panel->setGeometry(0, 0, 120, 80);
     EXPECT_EQ(mainWorkArea(), QRect(panel->mapToGlobal(QPoint(0, 0)), QSize(120, 80)));
 }
+
+TEST(MainWindowLink, WithoutAMainWindowThereIsNoCompany)
+{
+    EXPECT_EQ(currentFirmId(), -1);
+    // Nobody to tell: the calls of the company windows do nothing.
+    firmChosen(3, QStringLiteral("Zakład"), 1);
+    firmRenamed(QStringLiteral("Zakład Łódź"));
+    firmChoiceClosed();
+    EXPECT_EQ(currentFirmId(), -1);
+}

@@ -1,4 +1,4 @@
-#include "hazards/NeutralActivity.h"
+#include "data/NeutralActivity.h"
 
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"

@@ -1,4 +1,4 @@
-#include "shell/LinkLabel.h"
+#include "platform/gui/LinkLabel.h"
 
 #include <QMouseEvent>
 

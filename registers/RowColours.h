@@ -2,9 +2,6 @@
 
 #include <QColor>
 
-// The company the main window has chosen; -1 without a main window or a choice.
-int currentFirmId();
-
 // The font colours of rows by their state: appended, changed, deleted.
 namespace rowColours {
 inline const QColor appended{0, 128, 0};

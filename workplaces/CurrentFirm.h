@@ -1,4 +1,0 @@
-#pragma once
-
-// The company chosen in the main window, -1 without one.
-int CurrentFirmId();
