@@ -24,7 +24,12 @@ private:
 
 // Base of every table session: one table file in one folder, created with its definition when
 // missing, opened, and owned for one operation. Constructors never throw; a failure leaves
-// Opened false and the table closed.
+// Opened false and the table closed. One session for one operation, tested before use:
+//   TPracownikSession employees(firmId);
+//   if (!employees.Opened)
+//       throw Exception("Błąd GetPracownikList: " + TDBSession::ReasonNotOpened());
+//   QList<QPair<QString, int>> names;
+//   employees.GetPracownikList(&names);
 class TDBSession {
 public:
     // folder: the folder of the table files; aliasPrefix: empty for the program alias, else

@@ -55,6 +55,14 @@ private:
 };
 
 // The cursor shared by tables and queries: rows in order, First/Next/Eof, fields by name.
+// A walk over a table, each file read once under the scope (Open throws naming a missing table):
+//   TableReadScope reads;
+//   TTable table;
+//   table.SetDirectory(folder);
+//   table.SetTableName("Firma.db");
+//   table.Open();
+//   for (table.First(); !table.Eof(); table.Next())
+//       names << table.FieldByName("Nazwa")->AsString();
 class TDataSet {
 public:
     virtual ~TDataSet();

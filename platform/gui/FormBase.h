@@ -42,6 +42,14 @@ enum EditMode { emAdd = 0, emView = 1, emChange = 2 };
 // The owner lock is counted per owner: the first window shown over an owner disables it (its MDI
 // frame too; a main-window owner gets EnableMainCommands(false) instead), the last one to close
 // enables it; an owner refuses to close while any window holds its lock.
+//
+// A window: its controls are members whose names are also their object names, which tests use.
+//   TViewX::TViewX(QWidget* owner) : FormBase(owner, FormKind::MdiChild) {
+//       setObjectName("ViewX");
+//       BOk = new QPushButton("OK", this);
+//       BOk->setObjectName("BOk");
+//       connectCommand(BOk, &TViewX::BOkClick);   // an exception in BOkClick shows the error box
+//       placeOnMainWindow(); }
 class FormBase : public QDialog, public MessageReceiver {
     Q_OBJECT
 public:

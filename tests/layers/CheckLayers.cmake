@@ -10,7 +10,7 @@ set(platform_all platform/system platform/db platform/zip platform/word platform
 
 set(layers
   platform/system platform/db platform/zip platform/word platform/gui platform/report
-  data components reports registers companies workplaces hazards shell converter app)
+  data components reports registers companies workplaces hazards shell converter starter app)
 
 set(may_include_platform/system "")
 set(may_include_platform/db platform/system)
@@ -30,6 +30,8 @@ set(may_include_hazards ${platform_all} data components reports registers compan
 # platform/gui/MainWindowLink.h.
 set(may_include_shell ${platform_all} data components reports registers companies workplaces hazards)
 set(may_include_converter ${platform_all} data)
+# The build tool that writes the starter set takes the converter's built-in limit values.
+set(may_include_starter ${platform_all} data converter)
 set(may_include_app ${platform_all} data components reports registers companies workplaces hazards shell converter)
 
 if(NOT SOURCE_DIR)
