@@ -55,7 +55,7 @@ foreach(folder IN LISTS layers)
   list(APPEND seen ${folder})
 endforeach()
 
-# The table's folder a path lies in ("platform/gui/testing/X.h" lies in platform/gui), or empty.
+# The table's folder a path lies in, or empty: "platform/gui/FormBase.h" lies in platform/gui.
 function(folder_of path result)
   set(found "")
   foreach(folder IN LISTS layers)
