@@ -5,18 +5,18 @@
 #include "companies/KreatorExport.h"
 #include "companies/KreatorImport.h"
 #include "components/DrawGridEx.h"
-#include "platform/gui/Colours.h"
-#include "platform/gui/WindowOpening.h"
-#include "registers/RaportUniversal.h"
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"
-#include "platform/gui/Controls.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Colours.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/Exception.h"
+#include "registers/RaportUniversal.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -440,7 +440,8 @@ void TViewGlobalneZZ::showMethodColumns(int row, const TZagr& zagr, bool hasMeto
             const TRiskDataPN pn(&norma);
             pn.GetKategoriaText(&norma.Wynik, risk);
         }
-        kind = estimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg. NDS/NDN") : QStringLiteral("wg. ciężkości następstw");
+        kind = estimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg. NDS/NDN")
+                                                : QStringLiteral("wg. ciężkości następstw");
     }
     SgZagroz->FGetCell(2, row)->Text = risk;
     SgZagroz->FGetCell(3, row)->Text = kind;

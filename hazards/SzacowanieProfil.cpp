@@ -510,7 +510,8 @@ void TViewSzacowanieProfil::fillPairRow(int row, TZagrProf& occurrence)
         const TRiskDataPN data;
         data.GetKategoriaText(&occurrence.PN->Wynik, category);
         texts << category
-              << (estimatedFromLimits(occurrence.PN.get()) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
+              << (estimatedFromLimits(occurrence.PN.get()) ? QStringLiteral("wg NDS/NDN")
+                                                           : QStringLiteral("wg ciężkości następstw"))
               << (occurrence.PN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie"));
         align << taCenter << taCenter << taCenter;
     }

@@ -1,7 +1,7 @@
 #include "hazards/ZPM.h"
 
-#include "components/DrawGridEx.h"
 #include "companies/ZPM_Zagr.h"
+#include "components/DrawGridEx.h"
 #include "components/QRGridEx.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/NeutralActivity.h"
@@ -589,7 +589,8 @@ void TViewZPM::showHazardRow(int row, TZagr& zagr, int templateId, bool neutral)
             const TRiskDataPN pn(zagr.DanePN);
             pn.GetKategoriaText(&zagr.DanePN->Wynik, category);
         }
-        texts << (estimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"))
+        texts << (estimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg NDS/NDN")
+                                                   : QStringLiteral("wg ciężkości następstw"))
               << category << (zagr.DanePN && zagr.DanePN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie"));
     }
     for (int c = 0; c < texts.size(); ++c) {

@@ -1,6 +1,7 @@
 #include "registers/ViewOcenyAll.h"
 
 #include "components/DrawGridPro.h"
+#include "components/QRGridEx.h"
 #include "data/NazwaOpis.h"
 #include "data/Ocena.h"
 #include "data/OcenaSession.h"
@@ -12,7 +13,6 @@
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
-#include "components/QRGridEx.h"
 #include "registers/RaportUniversal.h"
 #include "registers/RowColours.h"
 #include "registers/ViewOcenyAllEdit.h"

@@ -22,8 +22,8 @@
 #include "platform/system/Settings.h"
 #include "shell/Archives.h"
 #include "shell/CommandIcons.h"
-#include "shell/MainDocuments.h"
 #include "shell/Login.h"
+#include "shell/MainDocuments.h"
 #include "shell/Versions.h"
 #include "workplaces/PP.h"
 #include "workplaces/UdzialPZP.h"
@@ -1031,8 +1031,8 @@ void TViewMain::showCompanyCommands()
         ToolButtons[2]->setEnabled(true);
         LActiveZaklad->clear();
     }
-    for (QAction* item : {Eksportprzedsibiorstwa1, Informacjeoprzedsiebiorstwie1, MiejscaObszary, PraceIZadania,
-                          ProfilePracy})
+    for (QAction* item :
+         {Eksportprzedsibiorstwa1, Informacjeoprzedsiebiorstwie1, MiejscaObszary, PraceIZadania, ProfilePracy})
         item->setEnabled(chosen);
     for (const QString& name : companyChoiceSteps)
         StepLabels[name]->setEnabled(chosen);

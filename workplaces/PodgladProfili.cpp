@@ -95,8 +95,9 @@ QStringList riskTexts(TZagr& hazard)
         const TRiskDataPN pn(hazard.DanePN);
         QString category;
         pn.GetKategoriaText(&hazard.DanePN->Wynik, category);
-        return {estimatedFromLimits(hazard.DanePN) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw"), category,
-                hazard.DanePN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie")};
+        return {estimatedFromLimits(hazard.DanePN) ? QStringLiteral("wg NDS/NDN")
+                                                   : QStringLiteral("wg ciężkości następstw"),
+                category, hazard.DanePN->Dopuszczalne ? QStringLiteral("Tak") : QStringLiteral("Nie")};
     }
     if (!hazard.DaneRS)
         return {};

@@ -5,9 +5,9 @@
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
 #include "data/NeutralActivity.h"
+#include "hazards/KalkPrawdop.h"
 #include "platform/db/Table.h"
 #include "tests/data/StoredRows.h"
-#include "hazards/KalkPrawdop.h"
 #include "tests/hazards/EditorFixture.h"
 
 #include <QApplication>

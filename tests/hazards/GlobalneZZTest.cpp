@@ -11,9 +11,9 @@
 #include "data/Zagr.h"
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QComboBox>
 #include <QFile>

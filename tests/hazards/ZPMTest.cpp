@@ -14,9 +14,9 @@
 #include "hazards/GlobalneZZ.h"
 #include "hazards/ZPM.h"
 #include "platform/gui/LinkLabel.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/QtPrinters.h"
 #include "workplaces/PodgladProfili.h"
 

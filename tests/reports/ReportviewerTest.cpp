@@ -3,9 +3,9 @@
 #include "data/NazwaOpis.h"
 #include "data/ProfSession.h"
 #include "platform/db/Table.h"
+#include "platform/gui/MainWindowLink.h"
 #include "platform/report/QRPreview.h"
 #include "platform/report/QRPrinter.h"
-#include "platform/gui/MainWindowLink.h"
 #include "platform/system/Exception.h"
 #include "reports/Reportviewer.h"
 
