@@ -17,7 +17,7 @@
 #include "shell/SystemInfo.h"
 #include "shell/Uwagi.h"
 #include "shell/WlasciwosciArch.h"
-#include "tests/shell/DrawnWindow.h"
+#include "tests/support/DrawnWindow.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "shell/InfoKonwersja.h"
 #include "shell/Login.h"
 #include "shell/Uzytkownik.h"
-#include "tests/shell/DrawnWindow.h"
+#include "tests/support/DrawnWindow.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QCoreApplication>

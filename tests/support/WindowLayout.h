@@ -3,11 +3,13 @@
 #include "components/DrawGridEx.h"
 #include "platform/gui/FormBase.h"
 #include "platform/gui/ImageList.h"
+#include "tests/support/DrawnWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 // What a user sees of a window's layout: a work window inside its MDI frame, every button whole
 // inside its window and clear of the others, its caption whole, every grid title whole and the
@@ -152,6 +156,29 @@ inline void gridFaults(const QWidget* window, TDrawGridEx* grid, QStringList& fa
         faults << where(window, grid) + " has columns behind its edge or its scroll bar";
 }
 
+// A one-line label shows its text whole: the text fits inside the label's frame and margin, and no
+// parent cuts the label.
+inline void labelFaults(QWidget* window, QStringList& faults)
+{
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (!label->isVisible() || label->window() != window->window() || partOfCompound(label, window)
+            || text.isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+            continue;
+        const QString name = QString("%1 [%2] label %3 \"%4\"")
+                                 .arg(window->metaObject()->className(), window->windowTitle(), label->objectName(), text);
+        const QRect whole(label->mapTo(window, QPoint(0, 0)), label->size());
+        if (seenRect(label, window) != whole)
+            faults << name + " leaves its window or its panel";
+        int need = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            need = std::max(need, label->fontMetrics().horizontalAdvance(line));
+        const int room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+        if (room < need)
+            faults << name + QString(" is cut off (%1 of %2 pixels)").arg(room).arg(need);
+    }
+}
+
 inline QStringList layoutFaults(QWidget* window)
 {
     QStringList faults;
@@ -168,6 +195,20 @@ inline QStringList layoutFaults(QWidget* window)
             gridFaults(window, grid, faults);
     }
     return faults;
+}
+
+// A picture of the window saved at path, as a user sees it: more than a blank, every control and
+// every one-line label whole, and each of the texts read in it.
+inline QImage expectDrawn(QWidget* window, const QString& path, const QStringList& texts)
+{
+    SCOPED_TRACE(path.toStdString());
+    gui_testing::processEvents();
+    const QImage picture = expectPicture(window, path);
+    QStringList faults = layoutFaults(window);
+    labelFaults(window, faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    expectTextsShown(window, texts);
+    return picture;
 }
 
 } // namespace window_layout
