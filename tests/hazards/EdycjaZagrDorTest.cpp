@@ -11,10 +11,10 @@
 #include "data/ZagrOpisZagrSession.h"
 #include "tests/support/GuiTesting.h"
 #include "tests/hazards/EditorFixture.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -237,7 +237,7 @@ TEST_F(EdycjaZagrDorTest, PlanningAddsANewEntryOfTheHazard)
     EXPECT_FALSE(w->Unchanged());
 }
 
-TEST_F(EdycjaZagrDorTest, RendersTheDocumentTab)
+TEST_F(EdycjaZagrDorTest, DrawsTheDocumentTabWithBothDocuments)
 {
     addDocument(1, "Opis hałasu");
     addDocument(1, "Opis drgań");
@@ -249,8 +249,11 @@ TEST_F(EdycjaZagrDorTest, RendersTheDocumentTab)
         click(child<QPushButton>(w, "BitBtn1"));
     }
     w->PageControl->setCurrentIndex(6);
-    gui_testing::processEvents();
-    EXPECT_TRUE(QFileInfo::exists(gui_testing::saveScreenshot(w, QStringLiteral(RISK_TEST_OUTPUT "/EdycjaZagrOpisy.png"))));
+    const QImage picture = window_layout::expectDrawn(w, QStringLiteral(RISK_TEST_OUTPUT "/EdycjaZagrOpisy.png"),
+                                                      {"Hałas", "Opis zagrożenia", "Dodaj opis", "Usuń opis"});
+    EXPECT_EQ(w->DrawOpis->FGetCols(0).mid(1), (QStringList{"Opis hałasu", "Opis drgań"}));
+    for (int row = 1; row <= 2; ++row)
+        expectCellDrawn(picture, w, w->DrawOpis, 0, row);
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "components/DrawGridEx.h"
 #include "tests/support/GuiTesting.h"
 #include "tests/hazards/CatalogueFixture.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -275,14 +275,16 @@ TEST_F(GlobalneDORTest, AWriteToADamagedTableIsReportedAndTheGridShowsWhatIsStor
     catalogue->close();
 }
 
-TEST_F(GlobalneDORTest, RendersTheCatalogueFilteredByACategory)
+TEST_F(GlobalneDORTest, DrawsTheCatalogueFilteredByACategoryAndAName)
 {
     auto* catalogue = openCatalogue();
     filter(catalogue, 2);
     typeText(catalogue->ESzukajNazwa, "Osłony");
-    gui_testing::processEvents();
-    const QString path = gui_testing::saveScreenshot(catalogue, QStringLiteral(RISK_TEST_OUTPUT "/GlobalneDOR.png"));
-    EXPECT_TRUE(QFileInfo::exists(path));
+    const QImage picture = window_layout::expectDrawn(catalogue, QStringLiteral(RISK_TEST_OUTPUT "/GlobalneDOR.png"),
+                                                      {"Środki techniczne", "Osłony", "Kategorie"});
+    EXPECT_EQ(names(catalogue), (QStringList{"Osłony ruchomych części maszyn", "Wentylacja miejscowa"}));
+    for (int row = 1; row <= 2; ++row)
+        expectCellDrawn(picture, catalogue, catalogue->DrawDOR, 0, row);
     catalogue->close();
 }
 

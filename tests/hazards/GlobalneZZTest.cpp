@@ -14,6 +14,7 @@
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
 #include "tests/support/GuiTesting.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -365,14 +366,24 @@ TEST_F(GlobalneZZTest, TheEditorStartsOnThePageOfTheMethodOrOfThePressedColumn)
     }
 }
 
-TEST_F(GlobalneZZTest, RendersTheCatalogueWithMarks)
+TEST_F(GlobalneZZTest, DrawsTheCatalogueWithItsVisibilityMarks)
 {
     auto* w = open(TViewGlobalneZZ::ModeCatalogue);
     w->resize(800, 420);
     select(w, "Pył drewna");
     click(w->BWidoczne);
-    gui_testing::processEvents();
-    EXPECT_FALSE(gui_testing::saveScreenshot(w, RISK_TEST_OUTPUT "/ViewGlobalneZZ.png").isEmpty());
+    const QImage picture = window_layout::expectDrawn(
+        w, RISK_TEST_OUTPUT "/ViewGlobalneZZ.png",
+        {"Wszystkie", "Szukaj na początku nazwy", "widoczne / ukryte", "Oznacz wszystkie jako widoczne"});
+    ASSERT_EQ(names(w), (QStringList{"Hałas", "Pył drewna", "Żar"}));
+    // Hidden now, Pył drewna's mark differs from the two visible ones.
+    for (int row = 1; row <= 3; ++row) {
+        for (int col : {0, 1, 3})
+            expectCellDrawn(picture, w, w->SgZagroz, col, row);
+    }
+    const auto mark = [w](int row) { return w->SgZagroz->FGetCell(0, row)->ImageIndex; };
+    EXPECT_EQ(mark(1), mark(3));
+    EXPECT_NE(mark(2), mark(1));
     w->close();
 }
 

@@ -7,10 +7,10 @@
 #include "data/KatZagrZagrSession.h"
 #include "data/ZagrSession.h"
 #include "tests/hazards/EditorFixture.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -238,19 +238,27 @@ TEST_F(KatZZTest, WithoutCategoriesOrTemplatesAPickAddsNothing)
     window->close();
 }
 
-TEST_F(KatZZTest, RendersACategoryWithItsTemplates)
+TEST_F(KatZZTest, DrawsACategoryWithItsTemplatesAndThePicker)
 {
     auto* window = openWindow();
     saveName(window->BDodaj, "Zagrożenia fizyczne");
     for (const QString& name : QStringList{"Hałas", "Porażenie prądem"})
         pick(window, name);
-    gui_testing::processEvents();
-    EXPECT_TRUE(QFileInfo::exists(gui_testing::saveScreenshot(window, QStringLiteral(RISK_TEST_OUTPUT "/KatZZ.png"))));
+    const QImage picture = window_layout::expectDrawn(window, QStringLiteral(RISK_TEST_OUTPUT "/KatZZ.png"),
+                                                      {"Zagrożenia fizyczne", "Usuń zagrożenie", "Dodaj zagrożenie"});
+    EXPECT_EQ(window->SgZagroz->FGetCols(0).mid(1), (QStringList{"Hałas", "Porażenie prądem"}));
+    for (int row = 1; row <= 2; ++row) {
+        expectCellDrawn(picture, window, window->SgZagroz, 0, row);
+        expectCellDrawn(picture, window, window->SgZagroz, 2, row);
+    }
     click(window->BDodajZagr);
     auto* picker = topWindow<TView_KatZZ_Choice>();
     ASSERT_NE(picker, nullptr);
-    gui_testing::processEvents();
-    EXPECT_TRUE(QFileInfo::exists(gui_testing::saveScreenshot(picker, QStringLiteral(RISK_TEST_OUTPUT "/KatZZ_Choice.png"))));
+    const QImage choice = window_layout::expectDrawn(picker, QStringLiteral(RISK_TEST_OUTPUT "/KatZZ_Choice.png"),
+                                                     {"Szukaj na początku nazwy", "Szukaj w dowolnym miejscu nazwy"});
+    // The templates already in the category carry their tick.
+    for (int row = 1; row < picker->SgZagroz->RowCount(); ++row)
+        expectCellDrawn(choice, picker, picker->SgZagroz, 0, row);
     picker->close();
     window->close();
 }

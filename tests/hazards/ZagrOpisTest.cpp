@@ -7,6 +7,7 @@
 #include "tests/support/GuiTesting.h"
 #include "platform/system/Desktop.h"
 #include "tests/hazards/CatalogueFixture.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -185,10 +186,15 @@ TEST_F(ZagrOpisTest, AFileOpensOnlyFromLinksFoundIgnoringCase)
     EXPECT_TRUE(LinkedDocumentPath("../Links/aceton.pdf").isEmpty());
 }
 
-TEST_F(ZagrOpisTest, RendersTheDataSheets)
+TEST_F(ZagrOpisTest, DrawsTheDataSheetsWithTheirFiles)
 {
     auto* list = openList(2);
-    EXPECT_TRUE(QFileInfo::exists(gui_testing::saveScreenshot(list, QStringLiteral(RISK_TEST_OUTPUT "/ZagrOpis.png"))));
+    const QImage picture = window_layout::expectDrawn(list, QStringLiteral(RISK_TEST_OUTPUT "/ZagrOpis.png"), {"Otwórz plik"});
+    ASSERT_EQ(list->DrawOpis->RowCount(), 3);
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = 0; col < 2; ++col)
+            expectCellDrawn(picture, list, list->DrawOpis, col, row);
+    }
     list->close();
 }
 

@@ -76,6 +76,9 @@ inline bool holdsColour(const QImage& picture, const QRect& rect, const QColor& 
 // A picture of the widget saved at path that is more than a blank: it has several colours.
 inline QImage expectPicture(QWidget* widget, const QString& path)
 {
+    // Grids grow their rows to their texts as they paint; the picture shows the second paint.
+    widget->grab();
+    gui_testing::processEvents();
     const QImage picture(gui_testing::saveScreenshot(widget, path));
     EXPECT_FALSE(picture.isNull()) << path.toStdString();
     EXPECT_GT(colourCount(picture, picture.rect(), 3), 3) << path.toStdString() << " is blank";
