@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -187,7 +188,15 @@ void TViewPodgladProfili::writeHeaders()
                            pn ? QStringLiteral("Ryzyko") : QStringLiteral("Kategoria"),
                            pn ? QStringLiteral("Dopuszczalność") : QStringLiteral("Akceptowalne lokalnie"),
                            QStringLiteral("Wydruk"), QStringLiteral("Modyfikacja")});
-    SetColWidthsFittingTitles(GProfile, {124, 61, 58, 48, 47, 64, 64, 64});
+    // Long titles break between their words, so the columns stay inside the window.
+    for (int col = 0; col < GProfile->ColCount(); ++col)
+        GProfile->FGetCell(col, 0)->FSetWordWrap(true);
+    // The profile column takes what the others leave of the grid.
+    const QList<int> others{61, 58, 48, 47, 64, 64, 64};
+    int room = GProfile->viewport()->width() - GProfile->ColCount() * GProfile->gridLineWidth();
+    for (int width : others)
+        room -= width;
+    SetColWidthsFittingTitles(GProfile, QList<int>{std::min(room, 124)} + others);
 }
 
 void TViewPodgladProfili::FormShow()

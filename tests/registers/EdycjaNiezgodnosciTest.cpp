@@ -8,9 +8,9 @@
 #include "data/Zagr.h"
 #include "platform/system/DateTime.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,9 +324,11 @@ TEST_F(EdycjaNiezgodnosciTest, WithoutEmployeesEveryPersonButtonSaysSo)
     EXPECT_EQ(zagr.DzialaniaKor.Count, 0);
 }
 
-TEST_F(EdycjaNiezgodnosciTest, RendersBothLayouts)
+TEST_F(EdycjaNiezgodnosciTest, DrawsBothLayoutsWithTheStoredEntry)
 {
+    const QStringList entry{"Hałas przy szlifowaniu", "Brak osłon", "Montaż ekranów", "400,0"};
     for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact);
         stored(-7).Przyczyna = "Brak osłon";
         int id = -7;
         TViewNiezgodnosc dialog(main.get(), &causes, id, &zagr);
@@ -341,9 +343,13 @@ TEST_F(EdycjaNiezgodnosciTest, RendersBothLayouts)
                 w->show();
         }
         run(dialog, [&](TViewNiezgodnosc& d) {
-            gui_testing::processEvents();
             const QString name = compact ? "NiezgodnoscCompact.png" : "Niezgodnosc.png";
-            EXPECT_TRUE(QFileInfo::exists(gui_testing::saveScreenshot(&d, QStringLiteral(RISK_TEST_OUTPUT "/") + name)));
+            const QStringList whole{"Szlifowanie", "Hala produkcyjna", "Jan Kowalski", "1500,0", "1200,0", "70,0"};
+            window_layout::expectDrawn(&d, QStringLiteral(RISK_TEST_OUTPUT "/") + name,
+                                       compact ? entry + QStringList{"nieakceptowalne ryzyko wzorcowe"} : entry + whole);
+            // The pattern's entry is planned only: no place, no work, no realisation.
+            for (QWidget* part : QList<QWidget*>{d.EPzp, d.EMop, d.GroupRealizacja})
+                EXPECT_EQ(part->isVisible(), !compact) << part->objectName().toStdString();
             click(d.BAnuluj);
         });
     }

@@ -7,6 +7,7 @@
 #include "tests/support/GuiTesting.h"
 #include "platform/system/DateTime.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -270,18 +271,27 @@ TEST_F(OcenyRyzykaTest, AnEntryThatCannotBeStoredIsNotListed)
     list->close();
 }
 
-TEST_F(OcenyRyzykaTest, RendersTheList)
+TEST_F(OcenyRyzykaTest, DrawsTheListNewestFirstAndTheEntryEditor)
 {
     store(QDate(2024, 3, 5), "Ocena po zmianie stanowiska – źródła hałasu, żuraw");
     store(QDate(2023, 11, 14), "Pierwsza ocena");
     auto* list = openList(TViewOceny::ModeBrowse);
-    const QString path = gui_testing::saveScreenshot(list, QStringLiteral(RISK_TEST_OUTPUT "/ViewOceny.png"));
-    EXPECT_FALSE(path.isEmpty());
-    click(list->Dodaj);
-    if (TViewOcenyEdycja* e = editor()) {
-        gui_testing::saveScreenshot(e, QStringLiteral(RISK_TEST_OUTPUT "/ViewOcenyEdycja.png"));
-        e->close();
+    const QImage picture = window_layout::expectDrawn(
+        list, QStringLiteral(RISK_TEST_OUTPUT "/ViewOceny.png"),
+        {"Rejestr odnotowuje fakty wykonania ocen ryzyka, a nie pełne oceny ryzyka", "Drukuj listę"});
+    EXPECT_EQ(list->DrawOceny->FGetCols(1).mid(1),
+              (QStringList{"Ocena po zmianie stanowiska – źródła hałasu, żuraw", "Pierwsza ocena"}));
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = 0; col < 2; ++col)
+            expectCellDrawn(picture, list, list->DrawOceny, col, row);
     }
+    click(list->Dodaj);
+    TViewOcenyEdycja* e = editor();
+    ASSERT_NE(e, nullptr);
+    window_layout::expectDrawn(e, QStringLiteral(RISK_TEST_OUTPUT "/ViewOcenyEdycja.png"),
+                               {"Data wykonania raportu:", "Wydział", "Hala", "Maszyna",
+                                "Ocenę ryzyka przeprowadzono w dniach", "Dodatkowe informacje:"});
+    e->close();
     list->close();
 }
 

@@ -6,6 +6,7 @@
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowLayout.h"
 #include "workplaces/PodgladProfili.h"
 
 #include <gtest/gtest.h>
@@ -94,10 +95,17 @@ TEST_F(PodgladProfiliTest, APairWithoutHazardsStillListsItsProfiles)
     }
 }
 
-TEST_F(PodgladProfiliTest, RendersTheProfiles)
+TEST_F(PodgladProfiliTest, DrawsTheWorkThePlaceAndTheirProfiles)
 {
     auto* w = open(-5, place, halas);
-    EXPECT_FALSE(gui_testing::saveScreenshot(w, RISK_TEST_OUTPUT "/ViewPodgladProfili.png").isEmpty());
+    const QImage picture = window_layout::expectDrawn(
+        w, RISK_TEST_OUTPUT "/ViewPodgladProfili.png",
+        {"Spawanie", "Hala", "Powyższa kombinacja występuje w następujących profilach:"});
+    EXPECT_EQ(w->GProfile->FGetCols(0).mid(1), (QStringList{"Spawacz", "Tokarz"}));
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = 0; col < 5; ++col)
+            expectCellDrawn(picture, w, w->GProfile, col, row);
+    }
     w->close();
 }
 
