@@ -6,6 +6,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -592,7 +593,7 @@ TEST_F(GridFill, AFailureInMidFillLeavesAnEmptyUsableList)
     EXPECT_EQ(grid.RowCount(), 4);
 }
 
-TEST_F(DrawGridExTest, FilledGridPicture)
+TEST_F(DrawGridExTest, FilledGridPictureShowsEveryCellItsTitlesAndMarks)
 {
     const ImageList images = colouredImages(3);
     grid.resize(520, 300);
@@ -640,10 +641,23 @@ TEST_F(DrawGridExTest, FilledGridPicture)
     grid.setOptions(grid.options() | goRowSelect);
     gui_testing::showWindow(&grid);
     grid.setCurrentCell(1, 4);
-    grid.viewport()->grab();
-    gui_testing::processEvents();
-    const QString path = gui_testing::saveScreenshot(&grid, outputFolder + "/components-filled-grid.png");
-    EXPECT_TRUE(QImage(path).width() > 0);
+    const QImage picture = expectPicture(&grid, outputFolder + "/components-filled-grid.png");
+    QStringList faults;
+    window_layout::gridFaults(&grid, &grid, faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    for (int row = 2; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col)
+            expectCellDrawn(picture, &grid, &grid, col, row);
+    }
+    // The long name wraps in a grown row, the current row in the selection colour, the sort icon
+    // on the sorted title and the image in its cell.
+    EXPECT_EQ(grid.FGetCell(1, 4)->Text, names[0]);
     EXPECT_GT(grid.rowHeight(4), 18);
+    EXPECT_TRUE(holdsColour(picture, cellIn(&grid, &grid, 2, 4), colours::skyBlue));
+    EXPECT_FALSE(holdsColour(picture, cellIn(&grid, &grid, 2, 2), colours::skyBlue));
     EXPECT_EQ(grid.FGetCell(1, 1)->ImageIndex, 0);
+    EXPECT_TRUE(holdsColour(picture, cellIn(&grid, &grid, 1, 1), images.image(0).toImage().pixelColor(8, 8)));
+    const int imaged = int(grid.FGetCols(1).indexOf("Ditlenek węgla"));
+    ASSERT_EQ(grid.FGetCell(4, imaged)->ImageIndex, 2);
+    EXPECT_TRUE(holdsColour(picture, cellIn(&grid, &grid, 4, imaged), images.image(2).toImage().pixelColor(8, 8)));
 }

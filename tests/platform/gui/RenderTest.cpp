@@ -4,9 +4,9 @@
 #include "platform/gui/MainWindowLink.h"
 #include "tests/support/GuiTesting.h"
 #include "platform/system/Fonts.h"
+#include "tests/support/DrawnWindow.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -83,18 +83,9 @@ public:
     TextGrid* Grid;
 };
 
-bool hasInk(const QImage& image, const QRect& rect)
-{
-    for (int x = rect.left(); x <= rect.right(); ++x)
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            if (qGray(image.pixel(x, y)) < 100)
-                return true;
-    return false;
-}
-
 } // namespace
 
-TEST(Render, TestWindowAndFilledGridAreWrittenAsPictures)
+TEST(Render, AWorkWindowInItsFrameShowsItsFieldsButtonsAndEveryGridCell)
 {
     installFontSubstitutions();
     QApplication::setFont(mappedFont("MS Sans Serif", 8));
@@ -107,16 +98,17 @@ TEST(Render, TestWindowAndFilledGridAreWrittenAsPictures)
     auto* window = new TViewZagrozenia(main.get());
     gui_testing::showWindow(window);
 
-    const QString windowPicture = gui_testing::saveScreenshot(main.get(), outputFolder + "/gui-test-window.png");
-    const QString gridPicture = gui_testing::saveScreenshot(window->Grid, outputFolder + "/gui-filled-grid.png");
-    EXPECT_GT(QFileInfo(windowPicture).size(), 0);
-    EXPECT_GT(QFileInfo(gridPicture).size(), 0);
-
-    const QImage grid(gridPicture);
-    const QPoint offset = window->Grid->viewport()->pos();
+    const QImage picture = expectPicture(main.get(), outputFolder + "/gui-test-window.png");
+    expectPicture(window->Grid, outputFolder + "/gui-filled-grid.png");
+    ASSERT_NE(window->subWindow(), nullptr);
+    EXPECT_TRUE(main->centralWidget()->rect().contains(placeIn(main->centralWidget(), window->subWindow())));
+    EXPECT_TRUE(placeIn(main.get(), window->subWindow()).contains(placeIn(main.get(), window)));
+    expectTextsShown(window, {"Nazwa zagrożenia:", "Hałas – źródło: sprężarka śrubowa", "Stanowisko pracy:",
+                              "Ślusarz – warsztat mechaniczny", "Dodaj", "Zmień", "Usuń", "Zamknij"});
+    EXPECT_EQ(window->subWindow()->windowTitle(), "Zmień Zagrożenia na stanowisku pracy – ślusarz");
     for (int row = 0; row < 6; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_TRUE(hasInk(grid, window->Grid->cellRect(1, row).translated(offset)));
+        for (int col = 0; col < 3; ++col)
+            expectCellDrawn(picture, main.get(), window->Grid, col, row);
     }
     window->close();
 }
