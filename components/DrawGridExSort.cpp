@@ -60,8 +60,11 @@ struct SortValues {
     {
         const std::uint32_t lengthA = keyStarts[a + 1] - keyStarts[a];
         const std::uint32_t lengthB = keyStarts[b + 1] - keyStarts[b];
-        const int order = std::memcmp(keyBuffer.data() + keyStarts[a], keyBuffer.data() + keyStarts[b],
-                                      2 * std::min(lengthA, lengthB));
+        // An empty buffer has no data pointer, and memcmp may not be given none.
+        const std::uint32_t common = std::min(lengthA, lengthB);
+        const int order = common == 0 ? 0
+                                      : std::memcmp(keyBuffer.data() + keyStarts[a], keyBuffer.data() + keyStarts[b],
+                                                    2 * common);
         return order < 0 || (order == 0 && lengthA < lengthB);
     }
     bool keyEqual(int a, int b) const { return !keyLess(a, b) && !keyLess(b, a); }
