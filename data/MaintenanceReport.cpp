@@ -53,8 +53,16 @@ QByteArray encodeMaintenanceReport(const QStringList& lines)
 {
     if (lines.isEmpty())
         return {};
-    // One conversion for the whole text: opening the code page per line costs more than the text.
-    return toWindows1250(lines.join("\r\n") + "\r\n");
+    // One conversion for the whole text, built in one pass: opening the code page per line
+    // costs more than the text, and a report can run to many megabytes.
+    qsizetype length = 0;
+    for (const QString& line : lines)
+        length += line.size() + 2;
+    QString text;
+    text.reserve(length);
+    for (const QString& line : lines)
+        text.append(line).append(QLatin1String("\r\n"));
+    return toWindows1250(text);
 }
 
 QString saveMaintenanceReport(const QString& folder, const QString& stem, const QStringList& lines)
