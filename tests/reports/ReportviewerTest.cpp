@@ -240,7 +240,9 @@ protected:
     void SetUp() override
     {
         Viewer::SetUp();
-        setFirmLink({.currentId = [] { return 1; }});
+        FirmLink link;
+        link.currentId = [] { return 1; };
+        setFirmLink(link);
         TProfSession profiles(1, false);
         TNazwaOpis profile;
         profile.Nazwa = "Spawacz";
