@@ -291,6 +291,8 @@ private:
     void restoreSortedTitleImage(int titleRow);
     void setTitleSortIcon(int column, int titleRow);
     bool matches(const QString& cellText, const QString& wanted, bool normalise, bool byPosition, TPosFind position) const;
+    // The end of a search: the found row becomes current when select asks; true when one was found.
+    bool selectFound(int found, bool select);
     void fillRowFromRecord(int row);
     bool changeColumn(int column, const std::function<void(TCell&)>& change);
     bool changeRow(int row, const std::function<void(TCell&)>& change);

@@ -146,14 +146,8 @@ bool TDrawGridEx::FindValue(const int& column, const QString& text, const bool& 
             if (matches(peek(column, r).Text, wanted, normalise, byPosition, position))
                 found = r;
         }
-        if (found >= 0 && select)
-            setRow(found);
     }
-    if (found >= 0 && select) {
-        FSetRowPos();
-        repaintGrid();
-    }
-    return found >= 0;
+    return selectFound(found, select);
 }
 
 bool TDrawGridEx::Find2Value(const int& column1, const int& column2, const QString& text1, const QString& text2,
@@ -172,10 +166,17 @@ bool TDrawGridEx::Find2Value(const int& column1, const int& column2, const QStri
                 break;
             }
         }
-        if (found >= 0 && select)
-            setRow(found);
     }
+    return selectFound(found, select);
+}
+
+bool TDrawGridEx::selectFound(int found, bool select)
+{
     if (found >= 0 && select) {
+        {
+            const BusyGuard busy(m_busy);
+            setRow(found);
+        }
         FSetRowPos();
         repaintGrid();
     }
