@@ -1,5 +1,6 @@
 #include "components/QRWaitExport.h"
 
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/Fonts.h"
 
@@ -31,9 +32,7 @@ QLabel* centredLabel(QWidget* parent, const QString& name, const QRect& geometry
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    makeBold(label);
     if (!color.isEmpty())
         label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
     return label;
