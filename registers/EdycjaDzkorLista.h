@@ -60,5 +60,5 @@ private:
     bool m_shown = false;
 };
 
-// The date of origin as the list shows it: the short date, "-" for an entry without one.
+// A date of an entry as the lists show it: the short date, "-" for an entry without one.
 QString DzkorDateText(double value);

@@ -10,8 +10,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
+#include "registers/EdycjaDzkorLista.h"
 #include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RaportNiezgoda.h"
 #include "registers/RowColours.h"
@@ -37,11 +37,6 @@ const TDzInfoList::value_type* descriptionOf(const TDzInfoList& list, int id)
         if (item.second && item.second->Id_dzkor == id)
             return &item;
     return nullptr;
-}
-
-QString dateText(double value)
-{
-    return value > 0 ? shortDateText(dateFromValue(value)) : QStringLiteral("-");
 }
 
 QString amount(double value)
@@ -98,18 +93,18 @@ QStringList NonconformityTexts(const TDzkor& e, const QString& typ)
 {
     const bool realised = e.Realizacja > 0;
     const bool verified = e.Weryfikacja > 0;
-    return {dateText(e.Data),
+    return {DzkorDateText(e.Data),
             typ,
             formatFloat(QStringLiteral("0.0###"), e.Doruza1),
             e.Przyczyna,
             e.OpisDzialania,
             e.Osoba1,
-            dateText(e.Termin),
+            DzkorDateText(e.Termin),
             amount(e.Budzet),
-            dateText(e.Realizacja),
+            DzkorDateText(e.Realizacja),
             realised ? amount(e.Koszt) : QStringLiteral("-"),
             realised ? e.Osoba2 : QStringLiteral("-"),
-            dateText(e.Weryfikacja),
+            DzkorDateText(e.Weryfikacja),
             verified ? e.Osoba3 : QStringLiteral("-"),
             verified && e.Doruza2 > 0 ? formatFloat(QStringLiteral("0.0###"), e.Doruza2) : QStringLiteral("-")};
 }
