@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -174,8 +175,7 @@ void TViewMOP::TreeView1Click()
         return;
     bool dropped = false;
     {
-        m_inClick = true;
-        const auto listenAgain = qScopeGuard([this] { m_inClick = false; });
+        const QScopedValueRollback inClick(m_inClick, true);
         dropped = dropUnnamedRemembered(item);
     }
     if (dropped) {
