@@ -575,14 +575,16 @@ void TViewZPM::showHazardRow(int row, TZagr& zagr, int templateId, bool neutral)
         const double threshold = RiskStore->Threshold;
         RiskStore->CalcRiskScore(&zagr, &threshold, 0);
         const double r = zagr.DaneRS ? zagr.DaneRS->WartoscRyzyka : 0.0;
-        QString level;
-        QString action;
-        if (r > 0)
+        // A hazard not yet estimated gets no value, level or verdict.
+        if (r > 0) {
+            QString level;
+            QString action;
             RiskStore->GetDoruzaText(&r, level, action);
-        // A hazard not yet estimated gets no verdict either.
-        const QString verdict = zagr.DaneRS && zagr.DaneRS->Akceptowalne ? QStringLiteral("tak") : QStringLiteral("nie");
-        texts << (r > 0 ? formatFixed(r, 2, 14) : QStringLiteral("??")) << (r > 0 ? level : QStringLiteral("??"))
-              << (r > 0 ? verdict : QStringLiteral("??"));
+            texts << formatFixed(r, 2, 14) << level
+                  << (zagr.DaneRS->Akceptowalne ? QStringLiteral("tak") : QStringLiteral("nie"));
+        } else {
+            texts << QStringLiteral("??") << QStringLiteral("??") << QStringLiteral("??");
+        }
     } else if (method() == 1) {
         QString category;
         if (zagr.DanePN) {
