@@ -1047,7 +1047,7 @@ void TViewMain::WyborFirmyExecute()
                 firms.SetBranza(CurrentFirmId, *RiskStore->Options);
         });
     }
-    ShowCompanyChoice(45);
+    ShowCompanyChoice(WindowMessage::ArchiveRestored);
 }
 
 void TViewMain::ShowCompanyChoice(int code)
@@ -1211,5 +1211,5 @@ void TViewMain::Odtworzenie2Click()
         SetDataSet(Danewschowku1, false);
     else
         ClearCurrentFirm();
-    ShowCompanyChoice(45);
+    ShowCompanyChoice(WindowMessage::ArchiveRestored);
 }
