@@ -14,15 +14,22 @@
 
 namespace {
 
+// A per-company table file: its base, the company id, the extension and, for the table
+// utility's backups ("<name>.bak", "<name>.bak2" ...), which hold its data too, the backup suffix.
+const QRegularExpression& companyTablePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(%1)_(?<id>\\d+)\\.(?<ext>[^.]+)(?<backup>\\.bak\\d*)?$")
+            .arg(TFirmSession::CompanyTableBases().join('|')),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 bool isCompanyFile(const QString& name, int firmId)
 {
-    // A table's backups from the table utility ("<name>.bak", "<name>.bak2" ...) hold its data too.
-    static const QRegularExpression pattern(
-        QStringLiteral("^(%1)_(?<id>\\d+)\\.[^.]+(\\.bak\\d*)?$").arg(TFirmSession::CompanyTableBases().join('|')),
-        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression assistant(QStringLiteral("^Asystent_(?<id>\\d+)\\.dat$"),
                                               QRegularExpression::CaseInsensitiveOption);
-    for (const auto* expression : {&pattern, &assistant}) {
+    for (const auto* expression : {&companyTablePattern(), &assistant}) {
         const auto match = expression->match(name);
         if (match.hasMatch() && match.captured(QStringLiteral("id")).toInt() == firmId)
             return true;
@@ -43,12 +50,12 @@ const QStringList& TFirmSession::CompanyTableBases()
 
 bool TFirmSession::CompanyTablesExist(const QString& folder)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(%1)_(?<id>\\d+)\\.db$").arg(CompanyTableBases().join('|')),
-                                            QRegularExpression::CaseInsensitiveOption);
     const QStringList names = QDir(folder).entryList(QDir::Files);
     return std::any_of(names.begin(), names.end(), [](const QString& name) {
-        const auto match = pattern.match(name);
-        return match.hasMatch() && match.captured(QStringLiteral("id")).toInt() > 0;
+        const auto match = companyTablePattern().match(name);
+        return match.hasMatch() && match.captured(QStringLiteral("id")).toInt() > 0
+            && match.captured(QStringLiteral("ext")).compare(QStringLiteral("db"), Qt::CaseInsensitive) == 0
+            && match.captured(QStringLiteral("backup")).isEmpty();
     });
 }
 
