@@ -47,10 +47,13 @@ void TPolskaNorma::Assign(const TPolskaNorma& other)
     CzynnikExtraPN3 = other.CzynnikExtraPN3;
 }
 
+bool limitValueMethod(int variantBits)
+{
+    const int bits = variantBits & 7;
+    return (bits & 1) == 0 && (bits & 6) != 0;
+}
+
 bool estimatedFromLimits(const TPolskaNorma* norma)
 {
-    if (!norma)
-        return false;
-    const unsigned bits = norma->IdsPN.FlagiMetody & 0x7u;
-    return (bits & 1u) == 0 && (bits & 6u) != 0;
+    return norma && limitValueMethod(norma->IdsPN.FlagiMetody);
 }

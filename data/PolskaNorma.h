@@ -50,6 +50,8 @@ public:
     int CzynnikExtraPN3 = 0;
 };
 
-// Variant A of a PN-N-18002 estimate made from exposure limit values: the matrix bit clear and
-// an indicator bit set; false without an estimate.
+// A variant's three method bits say it is estimated from exposure limit values: the matrix bit
+// clear and an indicator bit set.
+bool limitValueMethod(int variantBits);
+// Variant A of a PN-N-18002 estimate made from exposure limit values; false without an estimate.
 bool estimatedFromLimits(const TPolskaNorma* norma);

@@ -15,11 +15,6 @@ struct Variant {
     int answerBits;   // two bits of FlagiOdpowiedzi
 };
 
-bool isMeasurement(int methodBits)
-{
-    return (methodBits & 1) == 0 && (methodBits & 6) != 0;
-}
-
 Variant variantOf(const TPolskaNorma& pn, int index)
 {
     const int methods = pn.IdsPN.FlagiMetody >> (3 * index) & 7;
@@ -269,7 +264,7 @@ namespace {
 
 int variantValue(const TRiskDataPN& pn, const Variant& v)
 {
-    if (isMeasurement(v.methodBits)) {
+    if (limitValueMethod(v.methodBits)) {
         const bool reduce = v.answerBits == 3;
         return pn.ComputeNds(&v.prawdop, &v.skutki, &reduce);
     }
@@ -296,7 +291,7 @@ void TRiskDataPN::SelectMaxWariant(TPolskaNorma* record) const
     for (int i = 0; i < 3; ++i) {
         const Variant v = variantOf(*record, i);
         values[i] = variantValue(*this, v);
-        measurement[i] = isMeasurement(v.methodBits);
+        measurement[i] = limitValueMethod(v.methodBits);
     }
     const bool preferMeasurement = (record->IdsPN.FlagiOdpowiedzi & 0x200) != 0;
     const int worst = WorstVariant(values, measurement, preferMeasurement);

@@ -51,7 +51,7 @@ QString occurrenceNumber(double value, int digits)
 
 QString wayText(int metoda)
 {
-    return (metoda & 1) == 0 && (metoda & 6) != 0 ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw");
+    return limitValueMethod(metoda) ? QStringLiteral("wg NDS/NDN") : QStringLiteral("wg ciężkości następstw");
 }
 
 void setTitles(TDrawGridEx* grid, const QStringList& titles)

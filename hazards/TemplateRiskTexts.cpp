@@ -16,13 +16,6 @@ QString metodaText(int metoda)
     }
 }
 
-// Variant A estimated from measurements: matrix bit clear, an indicator bit set.
-bool fromMeasurements(const TPolskaNorma& pn)
-{
-    const unsigned bits = pn.IdsPN.FlagiMetody & 0x7u;
-    return (bits & 1u) == 0 && (bits & 6u) != 0;
-}
-
 } // namespace
 
 int TemplateListMode()
@@ -45,7 +38,7 @@ TemplateRiskTexts templateRiskTexts(const TZagr& zagr, bool hasMetoda)
     } else if (zagr.DanePN) {
         const TRiskDataPN pn;
         pn.GetKategoriaText(&zagr.DanePN->Wynik, texts.risk);
-        texts.kind = fromMeasurements(*zagr.DanePN) ? QStringLiteral("wg. NDS/NDN")
+        texts.kind = estimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg. NDS/NDN")
                                                     : QStringLiteral("wg. ciężkości następstw");
     }
     return texts;

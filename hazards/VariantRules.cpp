@@ -1,5 +1,6 @@
 #include "hazards/VariantRules.h"
 
+#include "data/PolskaNorma.h"
 #include "data/RiskScore.h"
 #include "platform/system/NumberFormat.h"
 
@@ -116,7 +117,7 @@ PNTabChoice ReadTabChoice(const TIdsPN& ids)
     for (int i = 0; i < 3; ++i) {
         const int bits = ids.FlagiMetody >> (3 * i) & 7;
         PNVariantChoice& v = tab.variants[std::size_t(i)];
-        v.limitPage = (bits & 1) == 0 && (bits & 6) != 0;
+        v.limitPage = limitValueMethod(bits);
         v.indicator = (bits & 2) == 0 && (bits & 4) != 0 ? 2 : 1;
         v.answer1 = (answers >> (2 * i) & 1) != 0;
         v.answer2 = (answers >> (2 * i) & 2) != 0;
