@@ -121,9 +121,11 @@ QString OccurrenceSelect(int firmId, const OccurrenceColumns& columns)
     } else if (columns.idParent) {
         text += ",Zagr.Prawdop1PN, Zagr.Skutki1PN, Zagr.IdsPN, Zagr.Id_parent,  Zagr.CzynnikExtraPN1 ";
     }
+    // The unary plus keeps SQLite from indexing the large hazard table for the join at every load:
+    // it walks the hazards once and looks their pairs up in the small link table instead.
     return text + "from Prof_" + c + " as Prof, MopPzpProf_" + c + " as MopPzpProf, Zagr_" + c
-        + " as Zagr where Prof.Id_profil = MopPzpProf.Id_profil and Zagr.Id_mop = MopPzpProf.Id_mop and "
-          "Zagr.Id_pzp = MopPzpProf.Id_pzp ";
+        + " as Zagr where Prof.Id_profil = MopPzpProf.Id_profil and +Zagr.Id_mop = MopPzpProf.Id_mop and "
+          "+Zagr.Id_pzp = MopPzpProf.Id_pzp ";
 }
 
 void LoadOccurrences(TSetOfZagrProf& set, const QString& folder, const QString& select, OccurrenceReader& reader)
