@@ -144,9 +144,20 @@ int RtfEmitter::colorIndex(const QColor& color)
     return static_cast<int>(m_colors.size());
 }
 
-// The words are written afresh for every run: reading the few properties they use costs less
-// than comparing whole formats.
+// Runs written alike share their format, so the words of the last one are kept: comparing a
+// shared format costs next to nothing, reading its properties again does not.
 void RtfEmitter::appendCharFormat(QByteArray& out, const QTextCharFormat& format)
+{
+    if (m_lastChar && format == m_lastChar->format) {
+        out.append(m_lastChar->words);
+        return;
+    }
+    const qsizetype from = out.size();
+    writeCharFormat(out, format);
+    m_lastChar = Written<QTextCharFormat>{format, out.mid(from)};
+}
+
+void RtfEmitter::writeCharFormat(QByteArray& out, const QTextCharFormat& format)
 {
     Words words(out);
     const QStringList families = format.fontFamilies().toStringList();
@@ -178,7 +189,19 @@ void RtfEmitter::appendCharFormat(QByteArray& out, const QTextCharFormat& format
     words.add(' ');
 }
 
-void RtfEmitter::appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const
+void RtfEmitter::appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable)
+{
+    if (m_lastParagraph && m_lastInTable == inTable && format == m_lastParagraph->format) {
+        out.append(m_lastParagraph->words);
+        return;
+    }
+    const qsizetype from = out.size();
+    writeParagraphFormat(out, format, inTable);
+    m_lastParagraph = Written<QTextBlockFormat>{format, out.mid(from)};
+    m_lastInTable = inTable;
+}
+
+void RtfEmitter::writeParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const
 {
     Words words(out);
     words.add(inTable ? "\\pard\\intbl" : "\\pard");

@@ -9,6 +9,8 @@
 #include <QTextFormat>
 #include <QTextListFormat>
 
+#include <optional>
+
 // Pieces of RTF shared by the rich-text writer and the document writer: the font, colour and
 // list tables that the body refers to, and the control words of character, paragraph and cell
 // formats. Text goes out as \uN with a code page 1250 fallback, so readers of either kind
@@ -22,7 +24,7 @@ public:
     // Each writes its words onto the end of out, so a long body is never built from pieces.
     static void appendText(QByteArray& out, const QString& text);
     void appendCharFormat(QByteArray& out, const QTextCharFormat& format);
-    void appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const;
+    void appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable);
     // A list paragraph's reference to its list; a paragraph without indents of its own gets the
     // hanging indent that puts the bullet left of the text, where the editor shows it.
     QByteArray listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent);
@@ -46,6 +48,13 @@ public:
     int colorIndex(const QColor& color);
 
 private:
+    template <typename Format>
+    struct Written {
+        Format format;
+        QByteArray words;
+    };
+    void writeCharFormat(QByteArray& out, const QTextCharFormat& format);
+    void writeParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const;
     int fontIndex(const QString& family);
     int twipsOf(double length) const;
 
@@ -59,6 +68,9 @@ private:
         QTextListFormat::Style style;
     };
     QList<List> m_lists;
+    std::optional<Written<QTextCharFormat>> m_lastChar;
+    std::optional<Written<QTextBlockFormat>> m_lastParagraph;
+    bool m_lastInTable = false;
 };
 
 int twips(double points);

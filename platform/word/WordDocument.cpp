@@ -95,14 +95,16 @@ void setBackground(QTextCharFormat& format, const QColor& color)
 
 // ---- font
 
-WordFont::WordFont(WordModel* model, WordStory* story, int start, int end, bool selection)
-    : m_model(model), m_story(story), m_start(start), m_end(end), m_selection(selection)
+WordFont::WordFont(WordModel* model, WordStory* story, int start, int end, bool selection, WordCellTarget target)
+    : m_model(model), m_story(story), m_start(start), m_end(end), m_selection(selection), m_target(std::move(target))
 {
 }
 
 template <typename Change>
-void WordFont::apply(Change change)
+void WordFont::apply(int kind, const QVariant& argument, Change change)
 {
+    WordFormatMemo<QTextCharFormat>& memo = m_model->charMemos[std::size_t(kind)];
+    const auto changed = [&](QTextCharFormat& format) { changeShared(memo, argument, format, change); };
     if (m_selection && m_start == m_end) {
         const WordPlace at = m_model->paragraphAt(*m_story, m_start);
         if (!m_story->pendingFormat || m_story->pendingAt != m_start)
@@ -111,6 +113,26 @@ void WordFont::apply(Change change)
         change(*m_story->pendingFormat);
         if (at.paragraph->length() == 0)
             change(at.paragraph->markFormat);
+        return;
+    }
+    if (m_target.cell && m_target.tail >= 0) {
+        WordParagraph& last = *m_target.cell->paragraphs.last();
+        last.splitRunsAt(m_target.tail);
+        int position = 0;
+        for (WordRun& run : last.runs) {
+            if (position >= m_target.tail)
+                changed(run.format);
+            position += static_cast<int>(run.text.size());
+        }
+        changed(last.markFormat);
+        return;
+    }
+    if (m_target.cell) {
+        for (const ParagraphPtr& paragraph : m_target.cell->paragraphs) {
+            for (WordRun& run : paragraph->runs)
+                changed(run.format);
+            changed(paragraph->markFormat);
+        }
         return;
     }
     forParagraphs(*m_model, *m_story, m_start, m_end, [&](const WordPlace& p) {
@@ -122,11 +144,11 @@ void WordFont::apply(Change change)
         int position = 0;
         for (WordRun& run : p.paragraph->runs) {
             if (position >= from && position < to)
-                change(run.format);
+                changed(run.format);
             position += static_cast<int>(run.text.size());
         }
         if (p.start + length >= m_start && p.start + length < m_end)
-            change(p.paragraph->markFormat);
+            changed(p.paragraph->markFormat);
     });
 }
 
@@ -134,7 +156,7 @@ void WordFont::apply(Change change)
 void WordFont::SetBold(bool on)
 {
     const int weight = on ? QFont::Bold : QFont::Normal;
-    apply([weight](QTextCharFormat& f) {
+    apply(int(WordCharChange::Bold), weight, [weight](QTextCharFormat& f) {
         if (f.fontWeight() != weight)
             f.setFontWeight(weight);
     });
@@ -142,7 +164,7 @@ void WordFont::SetBold(bool on)
 
 void WordFont::SetItalic(bool on)
 {
-    apply([on](QTextCharFormat& f) {
+    apply(int(WordCharChange::Italic), on, [on](QTextCharFormat& f) {
         if (f.fontItalic() != on)
             f.setFontItalic(on);
     });
@@ -150,7 +172,7 @@ void WordFont::SetItalic(bool on)
 
 void WordFont::SetUnderline(bool on)
 {
-    apply([on](QTextCharFormat& f) {
+    apply(int(WordCharChange::Underline), on, [on](QTextCharFormat& f) {
         if (f.fontUnderline() != on)
             f.setFontUnderline(on);
     });
@@ -158,7 +180,7 @@ void WordFont::SetUnderline(bool on)
 
 void WordFont::SetStrikeThrough(bool on)
 {
-    apply([on](QTextCharFormat& f) {
+    apply(int(WordCharChange::StrikeThrough), on, [on](QTextCharFormat& f) {
         if (f.fontStrikeOut() != on)
             f.setFontStrikeOut(on);
     });
@@ -166,7 +188,7 @@ void WordFont::SetStrikeThrough(bool on)
 
 void WordFont::SetSuperscript(bool on)
 {
-    apply([on](QTextCharFormat& f) {
+    apply(int(WordCharChange::Superscript), on, [on](QTextCharFormat& f) {
         if (on)
             f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
         else if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
@@ -176,7 +198,7 @@ void WordFont::SetSuperscript(bool on)
 
 void WordFont::SetSubscript(bool on)
 {
-    apply([on](QTextCharFormat& f) {
+    apply(int(WordCharChange::Subscript), on, [on](QTextCharFormat& f) {
         if (on)
             f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
         else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
@@ -188,7 +210,7 @@ void WordFont::SetSize(double points)
 {
     if (points < 1 || points > 1638)
         throw Exception(QString::fromUtf8("Błąd ustawiania czcionki: niedozwolony rozmiar %1").arg(points));
-    apply([points](QTextCharFormat& f) {
+    apply(int(WordCharChange::Size), points, [points](QTextCharFormat& f) {
         if (f.fontPointSize() != points)
             f.setFontPointSize(points);
     });
@@ -197,7 +219,7 @@ void WordFont::SetSize(double points)
 void WordFont::SetName(const QString& family)
 {
     const QStringList families{family};
-    apply([&families](QTextCharFormat& f) {
+    apply(int(WordCharChange::Name), family, [&families](QTextCharFormat& f) {
         if (f.fontFamilies().toStringList() != families)
             f.setFontFamilies(families);
     });
@@ -207,7 +229,7 @@ void WordFont::SetColorIndex(int colorIndex)
 {
     const QColor color = wordColor(colorIndex);
     const QBrush brush(color);
-    apply([&color, &brush](QTextCharFormat& f) {
+    apply(int(WordCharChange::Color), colorIndex, [&color, &brush](QTextCharFormat& f) {
         const bool has = f.hasProperty(QTextFormat::ForegroundBrush);
         if (color.isValid() && (!has || f.foreground() != brush))
             f.setForeground(brush);
@@ -218,52 +240,64 @@ void WordFont::SetColorIndex(int colorIndex)
 
 // ---- paragraphs
 
-WordParagraphs::WordParagraphs(WordModel* model, WordStory* story, int start, int end)
-    : m_model(model), m_story(story), m_start(start), m_end(end)
+WordParagraphs::WordParagraphs(WordModel* model, WordStory* story, int start, int end, WordCellTarget target)
+    : m_model(model), m_story(story), m_start(start), m_end(end), m_target(std::move(target))
 {
 }
 
 template <typename Change>
-void WordParagraphs::apply(Change change)
+void WordParagraphs::apply(int kind, const QVariant& argument, Change change)
 {
-    forParagraphs(*m_model, *m_story, m_start, m_end, [&](const WordPlace& p) { change(p.paragraph->format); });
+    WordFormatMemo<QTextBlockFormat>& memo = m_model->blockMemos[std::size_t(kind)];
+    if (m_target.cell) {
+        const qsizetype first = m_target.tail >= 0 ? m_target.cell->paragraphs.size() - 1 : 0;
+        for (const ParagraphPtr& paragraph : m_target.cell->paragraphs.sliced(first))
+            changeShared(memo, argument, paragraph->format, change);
+        return;
+    }
+    forParagraphs(*m_model, *m_story, m_start, m_end,
+                  [&](const WordPlace& p) { changeShared(memo, argument, p.paragraph->format, change); });
 }
 
 void WordParagraphs::SetAlignment(WordAlignment alignment)
 {
-    apply([alignment](QTextBlockFormat& f) { f.setAlignment(qtAlignment(alignment)); });
+    apply(int(WordBlockChange::Alignment), int(alignment), [alignment](QTextBlockFormat& f) { f.setAlignment(qtAlignment(alignment)); });
 }
 
 void WordParagraphs::SetSpaceBefore(double points)
 {
-    apply([points](QTextBlockFormat& f) { f.setTopMargin(points); });
+    apply(int(WordBlockChange::SpaceBefore), points, [points](QTextBlockFormat& f) { f.setTopMargin(points); });
 }
 
 void WordParagraphs::SetSpaceAfter(double points)
 {
-    apply([points](QTextBlockFormat& f) { f.setBottomMargin(points); });
+    apply(int(WordBlockChange::SpaceAfter), points, [points](QTextBlockFormat& f) { f.setBottomMargin(points); });
 }
 
 void WordParagraphs::SetLeftIndent(double points)
 {
-    apply([points](QTextBlockFormat& f) { f.setLeftMargin(points); });
+    apply(int(WordBlockChange::LeftIndent), points, [points](QTextBlockFormat& f) { f.setLeftMargin(points); });
 }
 
 void WordParagraphs::SetRightIndent(double points)
 {
-    apply([points](QTextBlockFormat& f) { f.setRightMargin(points); });
+    apply(int(WordBlockChange::RightIndent), points, [points](QTextBlockFormat& f) { f.setRightMargin(points); });
 }
 
 // ---- shading and borders
 
-WordShading::WordShading(WordModel* model, WordStory* story, int start, int end, bool selection)
-    : m_model(model), m_story(story), m_start(start), m_end(end), m_selection(selection)
+WordShading::WordShading(WordModel* model, WordStory* story, int start, int end, bool selection, WordCellTarget target)
+    : m_model(model), m_story(story), m_start(start), m_end(end), m_selection(selection), m_target(std::move(target))
 {
 }
 
 void WordShading::SetBackgroundPatternColorIndex(int colorIndex)
 {
     const QColor color = wordColor(colorIndex);
+    if (m_target.cell) {
+        m_target.cell->shading = color;
+        return;
+    }
     const QList<CellPtr> cells = cellsWithMarkIn(*m_model, *m_story, m_start, m_end);
     if (!cells.isEmpty()) {
         for (const CellPtr& cell : cells)
@@ -271,11 +305,11 @@ void WordShading::SetBackgroundPatternColorIndex(int colorIndex)
         return;
     }
     WordFont font(m_model, m_story, m_start, m_end, m_selection);
-    font.apply([color](QTextCharFormat& f) { setBackground(f, color); });
+    font.apply(int(WordCharChange::Background), colorIndex, [color](QTextCharFormat& f) { setBackground(f, color); });
 }
 
-WordBorders::WordBorders(WordModel* model, WordStory* story, int start, int end)
-    : m_model(model), m_story(story), m_start(start), m_end(end)
+WordBorders::WordBorders(WordModel* model, WordStory* story, int start, int end, WordCellTarget target)
+    : m_model(model), m_story(story), m_start(start), m_end(end), m_target(std::move(target))
 {
 }
 
@@ -287,6 +321,10 @@ void WordBorders::SetEnable(bool on)
 
 void WordBorders::SetVisible(WordBorder side, bool visible)
 {
+    if (m_target.cell) {
+        m_target.cell->borders[sideIndex(side)] = visible;
+        return;
+    }
     const QList<CellPtr> cells = cellsTouched(*m_model, *m_story, m_start, m_end);
     if (!cells.isEmpty()) {
         for (const CellPtr& cell : cells)
@@ -375,8 +413,8 @@ void WordBookmark::Delete()
 
 // ---- range
 
-WordRange::WordRange(WordModel* model, WordStory* story, int start, int end)
-    : m_model(model), m_story(story), m_start(start), m_end(end)
+WordRange::WordRange(WordModel* model, WordStory* story, int start, int end, WordCellTarget target)
+    : m_model(model), m_story(story), m_start(start), m_end(end), m_target(std::move(target))
 {
     clampToStory();
 }
@@ -390,6 +428,11 @@ void WordRange::clampToStory()
 
 void WordRange::SetStart(int position)
 {
+    // A whole cell's range moved onto its cell mark still lies in the cell: at its last paragraph's end.
+    if (m_target.cell && m_target.tail < 0 && position == m_end - 1)
+        m_target.tail = m_target.cell->paragraphs.last()->length();
+    else
+        m_target = {};
     m_start = position;
     m_end = std::max(m_end, position);
     clampToStory();
@@ -397,6 +440,7 @@ void WordRange::SetStart(int position)
 
 void WordRange::SetEnd(int position)
 {
+    m_target = {};
     m_end = position;
     m_start = std::min(m_start, position);
     clampToStory();
@@ -420,9 +464,55 @@ QString WordRange::Text() const
     return text;
 }
 
+// The cell's text replaced in place, as removing it and inserting the new text would leave it:
+// one paragraph in the first paragraph's format ending in the last one's mark, then the text.
+bool WordRange::setCellText(const QString& text)
+{
+    WordCellData& cell = *m_target.cell;
+    if (m_model->holdsBookmark(cell))
+        return false;
+    const int before = cellLength(cell);
+    const ParagraphPtr first = cell.paragraphs.first();
+    first->markFormat = cell.paragraphs.last()->markFormat;
+    first->runs.clear();
+    cell.paragraphs.resize(1);
+    const QTextCharFormat format = first->markFormat;
+    const QStringList pieces = normalisedBreaks(text).split(QLatin1Char('\n'));
+    ParagraphPtr paragraph = first;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            paragraph = paragraph->splitAt(paragraph->length());
+            cell.paragraphs.append(paragraph);
+        }
+        paragraph->insert(0, pieces.at(i), format);
+    }
+    const int after = cellLength(cell);
+    m_model->changed(m_target, after - before);
+    m_end = m_start + after;
+    return true;
+}
+
+// The text from the range's start to the cell mark replaced, as removing it and inserting the
+// new text would: typed on in the format of the character before.
+bool WordRange::setTailText(const QString& text)
+{
+    WordParagraph& last = *m_target.cell->paragraphs.last();
+    const QString normalised = normalisedBreaks(text);
+    if (normalised.contains(QLatin1Char('\n')) || m_model->holdsBookmark(*m_target.cell))
+        return false;
+    const int before = last.length();
+    last.remove(m_target.tail, before);
+    last.insert(m_target.tail, normalised, last.formatAt(m_target.tail));
+    m_model->changed(m_target, last.length() - before);
+    m_end = m_start + static_cast<int>(normalised.size()) + 1;
+    return true;
+}
+
 void WordRange::SetText(const QString& text)
 {
     clampToStory();
+    if (m_target.cell && (m_target.tail >= 0 ? setTailText(text) : setCellText(text)))
+        return;
     const int kept = m_model->removeText(*m_story, m_start, m_end);
     const int inserted = m_model->insertText(*m_story, m_start, text, std::nullopt);
     m_end = m_start + inserted + kept;
@@ -432,6 +522,7 @@ void WordRange::SetText(const QString& text)
 void WordRange::InsertAfter(const QString& text)
 {
     clampToStory();
+    m_target = {};
     m_end += m_model->insertText(*m_story, m_end, text, std::nullopt);
 }
 
@@ -456,22 +547,22 @@ void WordRange::InsertBreak()
 
 WordFont WordRange::Font()
 {
-    return WordFont(m_model, m_story, m_start, m_end, false);
+    return WordFont(m_model, m_story, m_start, m_end, false, m_target);
 }
 
 WordParagraphs WordRange::Paragraphs()
 {
-    return WordParagraphs(m_model, m_story, m_start, m_end);
+    return WordParagraphs(m_model, m_story, m_start, m_end, m_target);
 }
 
 WordShading WordRange::Shading()
 {
-    return WordShading(m_model, m_story, m_start, m_end, false);
+    return WordShading(m_model, m_story, m_start, m_end, false, m_target);
 }
 
 WordBorders WordRange::Borders()
 {
-    return WordBorders(m_model, m_story, m_start, m_end);
+    return WordBorders(m_model, m_story, m_start, m_end, m_target);
 }
 
 WordBookmarks WordRange::Bookmarks()
@@ -481,6 +572,10 @@ WordBookmarks WordRange::Bookmarks()
 
 void WordRange::SetOrientation(WordTextOrientation orientation)
 {
+    if (m_target.cell) {
+        m_target.cell->direction = static_cast<int>(orientation);
+        return;
+    }
     for (const CellPtr& cell : cellsTouched(*m_model, *m_story, m_start, m_end))
         cell->direction = static_cast<int>(orientation);
 }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <utility>
@@ -40,6 +41,15 @@ QColor wordColor(int colorIndex);
 class WordDocument;
 class WordRange;
 
+// The table cell a range, font, paragraphs, shading or borders were taken from while they cover
+// exactly that cell: what is set on them goes straight to the cell, not looked for by position.
+struct WordCellTarget {
+    std::shared_ptr<WordCellData> cell;
+    std::shared_ptr<WordTableData> table;
+    int row = 0; // where the cell was last seen
+    int tail = -1; // where in the cell's last paragraph the range starts; -1 for the whole cell
+};
+
 // Range.Font / Selection.Font. On a collapsed selection the settings apply to what is typed next.
 class WordFont {
 public:
@@ -57,14 +67,15 @@ private:
     friend class WordRange;
     friend class WordSelection;
     friend class WordShading;
-    WordFont(WordModel* model, WordStory* story, int start, int end, bool selection);
+    WordFont(WordModel* model, WordStory* story, int start, int end, bool selection, WordCellTarget target = {});
     template <typename Change>
-    void apply(Change change);
+    void apply(int kind, const QVariant& argument, Change change);
     WordModel* m_model;
     WordStory* m_story;
     int m_start;
     int m_end;
     bool m_selection;
+    WordCellTarget m_target;
 };
 
 // Range.Paragraphs: every paragraph the range touches, the one holding a collapsed range included.
@@ -78,13 +89,14 @@ public:
 
 private:
     friend class WordRange;
-    WordParagraphs(WordModel* model, WordStory* story, int start, int end);
+    WordParagraphs(WordModel* model, WordStory* story, int start, int end, WordCellTarget target = {});
     template <typename Change>
-    void apply(Change change);
+    void apply(int kind, const QVariant& argument, Change change);
     WordModel* m_model;
     WordStory* m_story;
     int m_start;
     int m_end;
+    WordCellTarget m_target;
 };
 
 // Shading.BackgroundPatternColorIndex of cells, or of text where the range holds no cell mark.
@@ -96,12 +108,13 @@ private:
     friend class WordRange;
     friend class WordSelection;
     friend class WordCell;
-    WordShading(WordModel* model, WordStory* story, int start, int end, bool selection);
+    WordShading(WordModel* model, WordStory* story, int start, int end, bool selection, WordCellTarget target = {});
     WordModel* m_model;
     WordStory* m_story;
     int m_start;
     int m_end;
     bool m_selection;
+    WordCellTarget m_target;
 };
 
 // Borders of cells (a table, a cell, or the cells a range touches) or of the paragraphs of a
@@ -115,11 +128,12 @@ private:
     friend class WordRange;
     friend class WordCell;
     friend class WordTable;
-    WordBorders(WordModel* model, WordStory* story, int start, int end);
+    WordBorders(WordModel* model, WordStory* story, int start, int end, WordCellTarget target = {});
     WordModel* m_model;
     WordStory* m_story;
     int m_start;
     int m_end;
+    WordCellTarget m_target;
 };
 
 class WordBookmark {
@@ -187,12 +201,15 @@ protected:
     friend class WordTable;
     friend class WordBookmark;
     friend class WordBookmarks;
-    WordRange(WordModel* model, WordStory* story, int start, int end);
+    WordRange(WordModel* model, WordStory* story, int start, int end, WordCellTarget target = {});
     void clampToStory();
+    bool setCellText(const QString& text);
+    bool setTailText(const QString& text);
     WordModel* m_model;
     WordStory* m_story;
     int m_start;
     int m_end;
+    WordCellTarget m_target; // dropped when the range moves off its cell
 };
 
 // ActiveWindow.ActivePane.Selection: a range in the story that SeekView shows, kept per story.
@@ -238,6 +255,7 @@ private:
     // The cell's row and column; the row is looked for from where the cell was last seen.
     std::pair<int, int> place() const;
     void changedRows(int first, int before, int after) const;
+    WordCellTarget target() const;
     WordModel* m_model = nullptr;
     std::shared_ptr<WordTableData> m_table;
     std::shared_ptr<WordCellData> m_cell;

@@ -6,6 +6,17 @@
 
 // ---- paragraphs
 
+namespace {
+
+// Only a format that breaks is changed: changing one copies the format its paragraphs share.
+void withoutPageBreak(QTextBlockFormat& format)
+{
+    if (format.pageBreakPolicy() != QTextFormat::PageBreak_Auto)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+}
+
+} // namespace
+
 int WordParagraph::length() const
 {
     int length = 0;
@@ -92,7 +103,7 @@ ParagraphPtr WordParagraph::splitAt(int offset)
     splitRunsAt(offset);
     auto tail = std::make_shared<WordParagraph>(*this);
     tail->runs.clear();
-    tail->format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    withoutPageBreak(tail->format);
     int position = 0;
     for (qsizetype i = 0; i < runs.size();) {
         const int end = position + static_cast<int>(runs.at(i).text.size());
@@ -117,7 +128,7 @@ ParagraphPtr newEmptyParagraph(const WordParagraph& like)
 {
     auto paragraph = std::make_shared<WordParagraph>();
     paragraph->format = like.format;
-    paragraph->format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    withoutPageBreak(paragraph->format);
     paragraph->markFormat = like.markFormat;
     return paragraph;
 }
@@ -229,6 +240,23 @@ void WordModel::changed(WordStory& story, int block, int row, int delta)
     if (row >= 0)
         story.blocks.at(block).table->index.changedAt(row, delta);
     story.index.changedAt(block, delta);
+}
+
+void WordModel::changed(const WordCellTarget& target, int delta)
+{
+    const int row = rowOf(*target.table, target.cell, target.row);
+    if (row < 0)
+        throw Exception(QString::fromUtf8("Błąd tabeli dokumentu: komórka nie istnieje"));
+    changed(storyOf(target.table), blockOf(target.table), row, delta);
+}
+
+bool WordModel::holdsBookmark(const WordCellData& cell) const
+{
+    for (const WordBookmarkData& bookmark : bookmarks)
+        for (const WordAnchor* anchor : {&bookmark.start, &bookmark.end})
+            if (const ParagraphPtr paragraph = anchor->paragraph.lock(); paragraph && cell.paragraphs.contains(paragraph))
+                return true;
+    return false;
 }
 
 namespace {
@@ -349,6 +377,14 @@ int WordModel::cellStart(const TablePtr& table, int row, int column) const
 
 // ---- model
 
+QString normalisedBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar(0x2029), QLatin1Char('\n'));
+    return text;
+}
+
 namespace {
 
 // A new story holds one empty paragraph in Word's default font.
@@ -358,14 +394,6 @@ void initStory(WordStory& story)
     paragraph->markFormat.setFontFamilies({QStringLiteral("Times New Roman")});
     paragraph->markFormat.setFontPointSize(12);
     story.blocks.append(WordBlock{paragraph, nullptr});
-}
-
-QString normalisedBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QChar(0x2029), QLatin1Char('\n'));
-    return text;
 }
 
 } // namespace

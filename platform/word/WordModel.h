@@ -12,6 +12,7 @@
 #include <QTextListFormat>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -145,6 +146,34 @@ struct WordPageNumbers {
     bool firstPage = true;
 };
 
+// The kinds of format change the document writer makes, each with the format it last changed and
+// what that became: runs and cells written alike then share one format instead of a copy each.
+enum class WordCharChange { Bold, Italic, Underline, StrikeThrough, Superscript, Subscript, Size, Name, Color, Background, Count };
+enum class WordBlockChange { Alignment, SpaceBefore, SpaceAfter, LeftIndent, RightIndent, Count };
+
+template <typename Format>
+struct WordFormatMemo {
+    bool used = false;
+    QVariant argument;
+    Format from;
+    Format to;
+};
+
+// change applied to format, or the format it made of an equal one with the same argument.
+template <typename Format, typename Change>
+void changeShared(WordFormatMemo<Format>& memo, const QVariant& argument, Format& format, const Change& change)
+{
+    if (memo.used && memo.from == format && memo.argument == argument) {
+        format = memo.to;
+        return;
+    }
+    memo.used = true;
+    memo.argument = argument;
+    memo.from = format;
+    change(format);
+    memo.to = format;
+}
+
 struct WordModel {
     WordModel();
     WordStory main;
@@ -155,6 +184,8 @@ struct WordModel {
     WordPageNumbers pageNumbers;
     QList<WordBookmarkData> bookmarks;
     int nextListKey = 1;
+    std::array<WordFormatMemo<QTextCharFormat>, size_t(WordCharChange::Count)> charMemos;
+    std::array<WordFormatMemo<QTextBlockFormat>, size_t(WordBlockChange::Count)> blockMemos;
 
     WordStory& storyOfView();
     QSizeF paperSize() const; // width and height of the page as the orientation turns it
@@ -175,6 +206,9 @@ struct WordModel {
     int cellStart(const TablePtr& table, int row, int column) const;
     // A change of length delta in a block, or in a row of the table that block holds.
     void changed(WordStory& story, int block, int row, int delta);
+    void changed(const WordCellTarget& target, int delta);
+    // Whether a bookmark starts or ends in the cell.
+    bool holdsBookmark(const WordCellData& cell) const;
 
     // Editing; every change keeps the bookmarks on their text.
     int insertText(WordStory& story, int position, const QString& text, const std::optional<QTextCharFormat>& format);
@@ -194,6 +228,8 @@ int rowLength(const WordRowData& row);
 // The row of table holding cell, searched outward from the row near; -1 when none does.
 int rowOf(const WordTableData& table, const CellPtr& cell, int near);
 ParagraphPtr newEmptyParagraph(const WordParagraph& like);
+// "\r\n", "\r" and the paragraph separator as "\n".
+QString normalisedBreaks(QString text);
 
 // RTF of the document, and the blocks of an RTF file.
 QByteArray writeWordRtf(const WordModel& model);

@@ -249,7 +249,12 @@ WordRange WordCell::Range() const
 {
     const auto [row, column] = place();
     const int start = m_model->cellStart(m_table, row, column);
-    return WordRange(m_model, &m_model->storyOf(m_table), start, start + cellLength(*m_cell));
+    return WordRange(m_model, &m_model->storyOf(m_table), start, start + cellLength(*m_cell), target());
+}
+
+WordCellTarget WordCell::target() const
+{
+    return WordCellTarget{m_cell, m_table, m_row};
 }
 
 double WordCell::Width() const
@@ -361,14 +366,15 @@ void WordCell::Merge(const WordCell& other)
 
 WordShading WordCell::Shading()
 {
-    const WordRange range = Range();
-    return WordShading(m_model, range.m_story, range.Start(), range.End(), false);
+    // A cell's shading and borders are the cell's own: no position is needed to set them.
+    check();
+    return WordShading(m_model, &m_model->storyOf(m_table), 0, 0, false, target());
 }
 
 WordBorders WordCell::Borders()
 {
-    const WordRange range = Range();
-    return WordBorders(m_model, range.m_story, range.Start(), range.End());
+    check();
+    return WordBorders(m_model, &m_model->storyOf(m_table), 0, 0, target());
 }
 
 // ---- table

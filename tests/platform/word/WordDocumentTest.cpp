@@ -335,6 +335,55 @@ TEST(WordDocument, SplitsCellsIntoPiecesOfTheirWidth)
     EXPECT_THROW(table.Cell(1, 1).Merge(table.Cell(2, 1)), Exception); // 150 over 100: no rectangle
 }
 
+// A cell's own range sets its text and formats in place; a range found by position walks the
+// document. Both must leave the same document, whatever the cell held before.
+TEST(WordDocument, ACellsOwnRangeEditsAsARangeByPositionDoes)
+{
+    const auto build = [](bool byPosition) {
+        auto doc = std::make_unique<WordDocument>();
+        WordTable table = tableAtEnd(*doc, 2, 3);
+        const auto cellRange = [&](int row, int column) {
+            WordRange own = table.Cell(row, column).Range();
+            return byPosition ? doc->Range(own.Start(), own.End()) : own;
+        };
+        table.Range().Bookmarks().Add("Marked", table.Cell(2, 3).Range());
+        const QString texts[] = {"Hałas", "dwa\r\nwiersze\rtrzy", "", "stary tekst", "Pył", "z zakładką"};
+        for (int i = 0; i < 6; ++i) {
+            const int row = i / 3 + 1;
+            const int column = i % 3 + 1;
+            cellRange(row, column).SetText(texts[i]);
+            if (i == 3)
+                cellRange(row, column).SetText("nowy");
+            WordRange range = cellRange(row, column);
+            WordFont font = range.Font();
+            font.SetBold(i % 2 == 0);
+            font.SetSize(8 + i);
+            font.SetName(i < 3 ? "Arial" : "Courier New");
+            font.SetColorIndex(i);
+            range.Paragraphs().SetAlignment(i == 1 ? WordAlignment::Right : WordAlignment::Center);
+            range.SetOrientation(i == 4 ? WordTextOrientation::Upward : WordTextOrientation::Horizontal);
+            range.Shading().SetBackgroundPatternColorIndex(i == 2 ? 7 : 0);
+            range.Borders().SetVisible(WordBorder::Left, i % 2 != 0);
+        }
+        for (const MarkedCharacter& marked : decodeMarkup("mg/m^3")) {
+            WordRange range = cellRange(2, 2);
+            range.SetStart(range.End() - 1);
+            range.SetText(QString(marked.character));
+            range.Font().SetSuperscript(marked.alignment == QTextCharFormat::AlignSuperScript);
+        }
+        return doc;
+    };
+    const auto byCell = build(false);
+    const auto byPosition = build(true);
+    EXPECT_EQ(byCell->CharactersCount(), byPosition->CharactersCount());
+    EXPECT_EQ(byCell->Content().Text(), byPosition->Content().Text());
+    EXPECT_EQ(byCell->ToRtf(), byPosition->ToRtf());
+    WordTable table = byCell->Table(1);
+    EXPECT_EQ(table.Cell(1, 2).Range().Text(), "dwa\rwiersze\rtrzy\r");
+    EXPECT_EQ(table.Cell(2, 2).Range().Text(), "Pyłmg/m3\r");
+    EXPECT_EQ(table.Range().Bookmarks().Item(1).Range().End(), table.Cell(2, 3).Range().End());
+}
+
 TEST(WordDocument, BookmarksFollowTheirCellsThroughSplits)
 {
     WordDocument doc;
