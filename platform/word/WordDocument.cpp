@@ -83,6 +83,11 @@ Qt::Alignment qtAlignment(WordAlignment alignment)
     }
 }
 
+bool hasBreaks(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch == u'\n' || ch == u'\r' || ch == QChar(0x2029); });
+}
+
 void setBackground(QTextCharFormat& format, const QColor& color)
 {
     if (color.isValid())
@@ -325,6 +330,12 @@ void WordBorders::SetVisible(WordBorder side, bool visible)
         m_target.cell->borders[sideIndex(side)] = visible;
         return;
     }
+    if (m_target.table) {
+        for (const WordRowData& row : m_target.table->rows)
+            for (const CellPtr& cell : row.cells)
+                cell->borders[sideIndex(side)] = visible;
+        return;
+    }
     const QList<CellPtr> cells = cellsTouched(*m_model, *m_story, m_start, m_end);
     if (!cells.isEmpty()) {
         for (const CellPtr& cell : cells)
@@ -477,7 +488,7 @@ bool WordRange::setCellText(const QString& text)
     first->runs.clear();
     cell.paragraphs.resize(1);
     const QTextCharFormat format = first->markFormat;
-    const QStringList pieces = normalisedBreaks(text).split(QLatin1Char('\n'));
+    const QStringList pieces = hasBreaks(text) ? normalisedBreaks(text).split(QLatin1Char('\n')) : QStringList{text};
     ParagraphPtr paragraph = first;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0) {

@@ -428,6 +428,6 @@ WordRange WordTable::Range() const
 
 WordBorders WordTable::Borders()
 {
-    const WordRange range = Range();
-    return WordBorders(m_model, range.m_story, range.Start(), range.End());
+    // The table's borders are its cells' own: no position is needed to set them.
+    return WordBorders(m_model, &m_model->storyOf(m_table), 0, 0, WordCellTarget{nullptr, m_table});
 }

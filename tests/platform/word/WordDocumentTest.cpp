@@ -347,6 +347,8 @@ TEST(WordDocument, ACellsOwnRangeEditsAsARangeByPositionDoes)
             return byPosition ? doc->Range(own.Start(), own.End()) : own;
         };
         table.Range().Bookmarks().Add("Marked", table.Cell(2, 3).Range());
+        const WordRange whole = table.Range();
+        (byPosition ? doc->Range(whole.Start(), whole.End()).Borders() : table.Borders()).SetVisible(WordBorder::Top, false);
         const QString texts[] = {"Hałas", "dwa\r\nwiersze\rtrzy", "", "stary tekst", "Pył", "z zakładką"};
         for (int i = 0; i < 6; ++i) {
             const int row = i / 3 + 1;
