@@ -255,7 +255,33 @@ QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey
     return out + "\\ls" + number(static_cast<int>(index + 1)) + "\\ilvl" + number(level) + ' ';
 }
 
+namespace {
+
+bool sameLook(const RtfEmitter::Cell& a, const RtfEmitter::Cell& b)
+{
+    return std::equal(std::begin(a.borders), std::end(a.borders), std::begin(b.borders)) && a.borderWidth == b.borderWidth
+        && a.borderColor == b.borderColor && a.doubleBorder == b.doubleBorder && a.shading == b.shading
+        && a.verticalMerge == b.verticalMerge && a.direction == b.direction;
+}
+
+} // namespace
+
+// Cells of a table mostly look alike: the words before the cell's right edge are kept for the next.
 void RtfEmitter::appendCellDefinition(QByteArray& out, const Cell& cell)
+{
+    if (!m_lastCell || !sameLook(m_lastCell->format, cell)) {
+        QByteArray look;
+        writeCellLook(look, cell);
+        m_lastCell = Written<Cell>{cell, look};
+    }
+    out.append(m_lastCell->words);
+    Words words(out);
+    words.add("\\cellx");
+    words.add(twipsOf(cell.right));
+    words.add('\n');
+}
+
+void RtfEmitter::writeCellLook(QByteArray& out, const Cell& cell)
 {
     Words words(out);
     if (cell.verticalMerge == 1)
@@ -283,9 +309,6 @@ void RtfEmitter::appendCellDefinition(QByteArray& out, const Cell& cell)
         words.add("\\cltxbtlr");
     else if (cell.direction == rtf_format::Downward)
         words.add("\\cltxtbrl");
-    words.add("\\cellx");
-    words.add(twipsOf(cell.right));
-    words.add('\n');
 }
 
 void RtfEmitter::appendRowStart(QByteArray& out, double left) const
@@ -330,5 +353,10 @@ QByteArray RtfEmitter::document(const QByteArray& body, const QByteArray& sectio
                 + number(static_cast<int>(i + 1)) + '}';
         out += "}\n";
     }
-    return out + sectionFormat + body + "}\n";
+    // The body is copied once: a long document's body is most of the file.
+    out.reserve(out.size() + sectionFormat.size() + body.size() + 2);
+    out += sectionFormat;
+    out += body;
+    out += "}\n";
+    return out;
 }

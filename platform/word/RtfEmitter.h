@@ -55,6 +55,7 @@ private:
     };
     void writeCharFormat(QByteArray& out, const QTextCharFormat& format);
     void writeParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const;
+    void writeCellLook(QByteArray& out, const Cell& cell);
     int fontIndex(const QString& family);
     int twipsOf(double length) const;
 
@@ -70,6 +71,7 @@ private:
     QList<List> m_lists;
     std::optional<Written<QTextCharFormat>> m_lastChar;
     std::optional<Written<QTextBlockFormat>> m_lastParagraph;
+    std::optional<Written<Cell>> m_lastCell;
     bool m_lastInTable = false;
 };
 

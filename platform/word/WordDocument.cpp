@@ -106,7 +106,7 @@ WordFont::WordFont(WordModel* model, WordStory* story, int start, int end, bool 
 }
 
 template <typename Change>
-void WordFont::apply(int kind, const QVariant& argument, Change change)
+void WordFont::apply(int kind, const WordChangeArgument& argument, Change change)
 {
     WordFormatMemo<QTextCharFormat>& memo = m_model->charMemos[std::size_t(kind)];
     const auto changed = [&](QTextCharFormat& format) { changeShared(memo, argument, format, change); };
@@ -251,7 +251,7 @@ WordParagraphs::WordParagraphs(WordModel* model, WordStory* story, int start, in
 }
 
 template <typename Change>
-void WordParagraphs::apply(int kind, const QVariant& argument, Change change)
+void WordParagraphs::apply(int kind, const WordChangeArgument& argument, Change change)
 {
     WordFormatMemo<QTextBlockFormat>& memo = m_model->blockMemos[std::size_t(kind)];
     if (m_target.cell) {
@@ -355,21 +355,22 @@ WordBookmarks::WordBookmarks(WordModel* model, WordStory* story, int start, int 
 
 QStringList WordBookmarks::names() const
 {
-    m_model->dropDeadBookmarks();
     struct Found {
         int start;
         int end;
         QString name;
     };
     QList<Found> found;
-    for (const WordBookmarkData& b : m_model->bookmarks) {
-        if (b.story != m_story)
-            continue;
+    // A bookmark whose text is gone goes with it; each position is found once.
+    m_model->bookmarks.removeIf([&](const WordBookmarkData& b) {
         const int start = m_model->anchorPosition(*b.story, b.start);
         const int end = m_model->anchorPosition(*b.story, b.end);
-        if (start >= m_start && end <= m_end)
+        if (start < 0 || end < 0)
+            return true;
+        if (b.story == m_story && start >= m_start && end <= m_end)
             found.append({start, end, b.name});
-    }
+        return false;
+    });
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.start != b.start ? a.start < b.start : a.end < b.end;
     });

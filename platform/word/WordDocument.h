@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <memory>
 #include <utility>
@@ -24,6 +23,7 @@ struct WordModel;
 struct WordStory;
 struct WordCellData;
 struct WordTableData;
+struct WordChangeArgument;
 
 enum class WordAlignment { Left = 0, Center = 1, Right = 2, Justify = 3 }; // wdAlignParagraph...
 enum class WordSeekView { MainDocument = 0, PrimaryHeader = 1, PrimaryFooter = 4 }; // wdSeek...
@@ -69,7 +69,7 @@ private:
     friend class WordShading;
     WordFont(WordModel* model, WordStory* story, int start, int end, bool selection, WordCellTarget target = {});
     template <typename Change>
-    void apply(int kind, const QVariant& argument, Change change);
+    void apply(int kind, const WordChangeArgument& argument, Change change);
     WordModel* m_model;
     WordStory* m_story;
     int m_start;
@@ -91,7 +91,7 @@ private:
     friend class WordRange;
     WordParagraphs(WordModel* model, WordStory* story, int start, int end, WordCellTarget target = {});
     template <typename Change>
-    void apply(int kind, const QVariant& argument, Change change);
+    void apply(int kind, const WordChangeArgument& argument, Change change);
     WordModel* m_model;
     WordStory* m_story;
     int m_start;

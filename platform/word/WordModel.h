@@ -151,19 +151,28 @@ struct WordPageNumbers {
 enum class WordCharChange { Bold, Italic, Underline, StrikeThrough, Superscript, Subscript, Size, Name, Color, Background, Count };
 enum class WordBlockChange { Alignment, SpaceBefore, SpaceAfter, LeftIndent, RightIndent, Count };
 
+// What a change sets: a number, or a font's name.
+struct WordChangeArgument {
+    WordChangeArgument(double value) : number(value) {}
+    WordChangeArgument(const QString& value) : text(value) {}
+    bool operator==(const WordChangeArgument&) const = default;
+    double number = 0;
+    QString text;
+};
+
 template <typename Format>
 struct WordFormatMemo {
     bool used = false;
-    QVariant argument;
+    WordChangeArgument argument = 0.0;
     Format from;
     Format to;
 };
 
 // change applied to format, or the format it made of an equal one with the same argument.
 template <typename Format, typename Change>
-void changeShared(WordFormatMemo<Format>& memo, const QVariant& argument, Format& format, const Change& change)
+void changeShared(WordFormatMemo<Format>& memo, const WordChangeArgument& argument, Format& format, const Change& change)
 {
-    if (memo.used && memo.from == format && memo.argument == argument) {
+    if (memo.used && memo.argument == argument && memo.from == format) {
         format = memo.to;
         return;
     }
