@@ -110,17 +110,23 @@ void TQRWaitExport::StepProgress()
     // A step costs little next to setting the bar and its time text, so both are set only when
     // they show something new: the bar grown by a pixel or full, the time changed by a second.
     const auto filled = [this, maximum](int position) { return qint64(position) * Postep->width() / std::max(1, maximum); };
-    const bool grown = m_position == maximum || filled(m_position) != filled(Postep->value());
-    if (grown)
+    // Only what changed is painted again: the rest of the window shows the same.
+    if (m_position == maximum || filled(m_position) != filled(Postep->value())) {
         Postep->setValue(m_position);
+        repaintShown(Postep);
+    }
     const qint64 seconds = remainingSeconds(m_start.elapsed(), m_position, maximum);
-    const bool retimed = seconds != m_shownSeconds;
-    if (retimed) {
+    if (seconds != m_shownSeconds) {
         m_shownSeconds = seconds;
         LCzas->setText(secondsText(seconds));
+        repaintShown(LCzas);
     }
-    if (grown || retimed)
-        Refresh();
+}
+
+void TQRWaitExport::repaintShown(QWidget* part)
+{
+    if (isVisible())
+        part->repaint();
 }
 
 void TQRWaitExport::Refresh()
