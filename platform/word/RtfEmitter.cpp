@@ -6,6 +6,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -41,6 +42,19 @@ public:
     {
         while (*word)
             add(*word++);
+        return *this;
+    }
+    Words& add(const QByteArray& bytes)
+    {
+        if (m_size + bytes.size() > kCapacity) {
+            flush();
+            if (bytes.size() > kCapacity) {
+                m_out.append(bytes);
+                return *this;
+            }
+        }
+        std::copy(bytes.begin(), bytes.end(), m_data + m_size);
+        m_size += int(bytes.size());
         return *this;
     }
     Words& add(int value)
@@ -92,9 +106,10 @@ int RtfEmitter::twipsOf(double length) const
     return static_cast<int>(std::lround(length * m_twipsPerLength));
 }
 
-void RtfEmitter::appendText(QByteArray& out, const QString& text)
+namespace {
+
+void writeText(Words& words, const QString& text)
 {
-    Words words(out);
     static const char hex[] = "0123456789abcdef";
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
@@ -120,6 +135,30 @@ void RtfEmitter::appendText(QByteArray& out, const QString& text)
                 words.add('?');
         }
     }
+}
+
+} // namespace
+
+void RtfEmitter::appendText(QByteArray& out, const QString& text)
+{
+    Words words(out);
+    writeText(words, text);
+}
+
+void RtfEmitter::appendRun(QByteArray& out, const QTextCharFormat& format, const QString& text)
+{
+    const QByteArray& formatWords = charFormatWords(format);
+    Words words(out);
+    words.add('{').add(formatWords);
+    writeText(words, text);
+    words.add('}');
+}
+
+void RtfEmitter::appendMark(QByteArray& out, const QTextCharFormat& format, const char* mark)
+{
+    const QByteArray& formatWords = charFormatWords(format);
+    Words words(out);
+    words.add('{').add(formatWords).add(mark).add("}\n");
 }
 
 int RtfEmitter::fontIndex(const QString& family)
@@ -148,13 +187,17 @@ int RtfEmitter::colorIndex(const QColor& color)
 // shared format costs next to nothing, reading its properties again does not.
 void RtfEmitter::appendCharFormat(QByteArray& out, const QTextCharFormat& format)
 {
-    if (m_lastChar && format == m_lastChar->format) {
-        out.append(m_lastChar->words);
-        return;
+    out.append(charFormatWords(format));
+}
+
+const QByteArray& RtfEmitter::charFormatWords(const QTextCharFormat& format)
+{
+    if (!m_lastChar || !(format == m_lastChar->format)) {
+        QByteArray words;
+        writeCharFormat(words, format);
+        m_lastChar = Written<QTextCharFormat>{format, words};
     }
-    const qsizetype from = out.size();
-    writeCharFormat(out, format);
-    m_lastChar = Written<QTextCharFormat>{format, out.mid(from)};
+    return m_lastChar->words;
 }
 
 void RtfEmitter::writeCharFormat(QByteArray& out, const QTextCharFormat& format)
@@ -266,15 +309,21 @@ bool sameLook(const RtfEmitter::Cell& a, const RtfEmitter::Cell& b)
 
 } // namespace
 
-// Cells of a table mostly look alike: the words before the cell's right edge are kept for the next.
+// A table's cells come in a few looks: the words before each look's right edge are kept.
 void RtfEmitter::appendCellDefinition(QByteArray& out, const Cell& cell)
 {
-    if (!m_lastCell || !sameLook(m_lastCell->format, cell)) {
+    const auto kept = std::find_if(m_cellLooks.begin(), m_cellLooks.end(),
+                                   [&cell](const Written<Cell>& look) { return sameLook(look.format, cell); });
+    if (kept != m_cellLooks.end()) {
+        out.append(kept->words);
+    } else {
         QByteArray look;
         writeCellLook(look, cell);
-        m_lastCell = Written<Cell>{cell, look};
+        out.append(look);
+        if (m_cellLooks.size() == kKeptCellLooks)
+            m_cellLooks.removeFirst();
+        m_cellLooks.append(Written<Cell>{cell, look});
     }
-    out.append(m_lastCell->words);
     Words words(out);
     words.add("\\cellx");
     words.add(twipsOf(cell.right));

@@ -24,6 +24,10 @@ public:
     // Each writes its words onto the end of out, so a long body is never built from pieces.
     static void appendText(QByteArray& out, const QString& text);
     void appendCharFormat(QByteArray& out, const QTextCharFormat& format);
+    // A run's group: its format, then its text.
+    void appendRun(QByteArray& out, const QTextCharFormat& format, const QString& text);
+    // A paragraph or cell mark's group in its format, ending the line.
+    void appendMark(QByteArray& out, const QTextCharFormat& format, const char* mark);
     void appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable);
     // A list paragraph's reference to its list; a paragraph without indents of its own gets the
     // hanging indent that puts the bullet left of the text, where the editor shows it.
@@ -53,6 +57,7 @@ private:
         Format format;
         QByteArray words;
     };
+    const QByteArray& charFormatWords(const QTextCharFormat& format);
     void writeCharFormat(QByteArray& out, const QTextCharFormat& format);
     void writeParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const;
     void writeCellLook(QByteArray& out, const Cell& cell);
@@ -71,7 +76,8 @@ private:
     QList<List> m_lists;
     std::optional<Written<QTextCharFormat>> m_lastChar;
     std::optional<Written<QTextBlockFormat>> m_lastParagraph;
-    std::optional<Written<Cell>> m_lastCell;
+    static constexpr int kKeptCellLooks = 16;
+    QList<Written<Cell>> m_cellLooks;
     bool m_lastInTable = false;
 };
 

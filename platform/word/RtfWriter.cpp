@@ -50,12 +50,8 @@ private:
                                            list->format().style(), list->format().indent());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.isValid()) {
-                out += '{';
-                m_emitter.appendCharFormat(out, fragment.charFormat());
-                RtfEmitter::appendText(out, fragment.text());
-                out += '}';
-            }
+            if (fragment.isValid())
+                m_emitter.appendRun(out, fragment.charFormat(), fragment.text());
         }
         out += '{';
         m_emitter.appendCharFormat(out, block.charFormat());

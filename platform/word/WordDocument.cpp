@@ -233,11 +233,10 @@ void WordFont::SetName(const QString& family)
 void WordFont::SetColorIndex(int colorIndex)
 {
     const QColor color = wordColor(colorIndex);
-    const QBrush brush(color);
-    apply(int(WordCharChange::Color), colorIndex, [&color, &brush](QTextCharFormat& f) {
+    apply(int(WordCharChange::Color), colorIndex, [&color](QTextCharFormat& f) {
         const bool has = f.hasProperty(QTextFormat::ForegroundBrush);
-        if (color.isValid() && (!has || f.foreground() != brush))
-            f.setForeground(brush);
+        if (color.isValid() && (!has || f.foreground() != QBrush(color)))
+            f.setForeground(QBrush(color));
         else if (!color.isValid() && has)
             f.clearForeground();
     });

@@ -21,6 +21,7 @@ struct WordRun {
     QString text;
     QTextCharFormat format;
 };
+Q_DECLARE_TYPEINFO(WordRun, Q_RELOCATABLE_TYPE);
 
 struct WordParagraph {
     QList<WordRun> runs;
@@ -55,6 +56,9 @@ using CellPtr = std::shared_ptr<WordCellData>;
 struct WordRowData {
     QList<CellPtr> cells;
 };
+// Rows, blocks and runs hold only lists and shared pointers: moved in memory as they are, a
+// table's rows shift without touching every cell's count.
+Q_DECLARE_TYPEINFO(WordRowData, Q_RELOCATABLE_TYPE);
 
 // Starts of a container's parts (a story's blocks, a table's rows) and the container's length,
 // kept between edits: an edit of part i leaves the starts up to i valid and moves the length by
@@ -86,6 +90,7 @@ struct WordBlock {
     ParagraphPtr paragraph;
     TablePtr table;
 };
+Q_DECLARE_TYPEINFO(WordBlock, Q_RELOCATABLE_TYPE);
 
 // Where a paragraph lies in its story.
 struct WordPlace {

@@ -44,15 +44,9 @@ private:
         for (int side = 0; side < 4; ++side)
             if (p.borders[side])
                 out.append(sides[side]).append("\\brdrs\\brdrw10\\brsp20 ");
-        for (const WordRun& run : p.runs) {
-            out.append('{');
-            m_emitter.appendCharFormat(out, run.format);
-            RtfEmitter::appendText(out, run.text);
-            out.append('}');
-        }
-        out.append('{');
-        m_emitter.appendCharFormat(out, p.markFormat);
-        out.append(mark).append("}\n");
+        for (const WordRun& run : p.runs)
+            m_emitter.appendRun(out, run.format, run.text);
+        m_emitter.appendMark(out, p.markFormat, mark);
     }
 
     void table(QByteArray& out, const WordTableData& table)
