@@ -183,21 +183,25 @@ int RtfEmitter::colorIndex(const QColor& color)
     return static_cast<int>(m_colors.size());
 }
 
-// Runs written alike share their format, so the words of the last one are kept: comparing a
-// shared format costs next to nothing, reading its properties again does not.
 void RtfEmitter::appendCharFormat(QByteArray& out, const QTextCharFormat& format)
 {
     out.append(charFormatWords(format));
 }
 
+// A document's runs come in a few formats, shared by the runs written alike: comparing a shared
+// format costs next to nothing, reading its properties again does not.
 const QByteArray& RtfEmitter::charFormatWords(const QTextCharFormat& format)
 {
-    if (!m_lastChar || !(format == m_lastChar->format)) {
-        QByteArray words;
-        writeCharFormat(words, format);
-        m_lastChar = Written<QTextCharFormat>{format, words};
-    }
-    return m_lastChar->words;
+    const auto kept = std::find_if(m_charFormats.begin(), m_charFormats.end(),
+                                   [&format](const Written<QTextCharFormat>& written) { return written.format == format; });
+    if (kept != m_charFormats.end())
+        return kept->words;
+    QByteArray words;
+    writeCharFormat(words, format);
+    if (m_charFormats.size() == kKeptFormats)
+        m_charFormats.removeFirst();
+    m_charFormats.append(Written<QTextCharFormat>{format, words});
+    return m_charFormats.last().words;
 }
 
 void RtfEmitter::writeCharFormat(QByteArray& out, const QTextCharFormat& format)
@@ -320,7 +324,7 @@ void RtfEmitter::appendCellDefinition(QByteArray& out, const Cell& cell)
         QByteArray look;
         writeCellLook(look, cell);
         out.append(look);
-        if (m_cellLooks.size() == kKeptCellLooks)
+        if (m_cellLooks.size() == kKeptFormats)
             m_cellLooks.removeFirst();
         m_cellLooks.append(Written<Cell>{cell, look});
     }

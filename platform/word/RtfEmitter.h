@@ -74,9 +74,9 @@ private:
         QTextListFormat::Style style;
     };
     QList<List> m_lists;
-    std::optional<Written<QTextCharFormat>> m_lastChar;
+    static constexpr int kKeptFormats = 16;
+    QList<Written<QTextCharFormat>> m_charFormats;
     std::optional<Written<QTextBlockFormat>> m_lastParagraph;
-    static constexpr int kKeptCellLooks = 16;
     QList<Written<Cell>> m_cellLooks;
     bool m_lastInTable = false;
 };

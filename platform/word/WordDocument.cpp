@@ -352,6 +352,21 @@ WordBookmarks::WordBookmarks(WordModel* model, WordStory* story, int start, int 
 {
 }
 
+namespace {
+
+// A whole cell's bookmark runs from its first paragraph's start to behind its cell mark.
+std::pair<WordAnchor, WordAnchor> cellAnchors(const WordModel& model, const WordCellTarget& target)
+{
+    const int row = rowOf(*target.table, target.cell, target.row);
+    const int block = model.blockOf(target.table);
+    const ParagraphPtr& first = target.cell->paragraphs.first();
+    const ParagraphPtr& last = target.cell->paragraphs.last();
+    return {WordAnchor{first, 0, target.cell, target.table, block, row},
+            WordAnchor{last, last->length() + 1, target.cell, target.table, block, row}};
+}
+
+} // namespace
+
 QStringList WordBookmarks::names() const
 {
     struct Found {
@@ -384,8 +399,13 @@ WordBookmark WordBookmarks::Add(const QString& name, const WordRange& range)
     if (name.isEmpty())
         throw Exception(QString::fromUtf8("Błąd dodawania zakładki: pusta nazwa"));
     m_model->bookmarks.removeIf([&](const WordBookmarkData& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; });
-    m_model->bookmarks.append({name, range.m_story, m_model->anchorAt(*range.m_story, range.Start(), true),
-                               m_model->anchorAt(*range.m_story, range.End(), false)});
+    if (range.m_target.cell && range.m_target.tail < 0) {
+        const auto [start, end] = cellAnchors(*m_model, range.m_target);
+        m_model->bookmarks.append({name, range.m_story, start, end});
+    } else {
+        m_model->bookmarks.append({name, range.m_story, m_model->anchorAt(*range.m_story, range.Start(), true),
+                                   m_model->anchorAt(*range.m_story, range.End(), false)});
+    }
     return WordBookmark(m_model, name);
 }
 
