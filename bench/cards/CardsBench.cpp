@@ -271,10 +271,11 @@ void benchDocuments(const QString& folder, int size, QWidget& owner, const QStri
     setUpStore(store);
     Aggregated aggregated(store);
     TRaportStan form(&owner, nullptr, {}, &aggregated.params);
-    const double ours = fastestMs(3, [&] { form.ExportWord(out + "/karta.rtf"); });
-    const double plain = fastestMs(3, [&] { writePlainCard(form, out + "/karta_wprost.rtf"); });
-    std::printf("card document of %d hazard rows: %.1f ms, plain RTF writer %.1f ms\n", aggregated.rows, ours, plain);
-    std::printf("ratio card_word_%d %.2f\n", size, ours / plain);
+    const FastestPair card = fastestPairMs(
+        5, [&] { form.ExportWord(out + "/karta.rtf"); }, [&] { writePlainCard(form, out + "/karta_wprost.rtf"); });
+    std::printf("card document of %d hazard rows: %.1f ms, plain RTF writer %.1f ms\n", aggregated.rows, card.ours,
+                card.reference);
+    std::printf("ratio card_word_%d %.2f\n", size, card.ratio());
 
     TRaportCharakterProf report(&owner, &aggregated.profile, 1);
     report.PzpList.clear();
@@ -291,10 +292,10 @@ void benchDocuments(const QString& folder, int size, QWidget& owner, const QStri
         report.PzpList.push_back(std::move(work));
         report.MopList.push_back(std::move(place));
     }
-    const double profileOurs = fastestMs(3, [&] { report.ExportWord(out + "/profil.rtf"); });
-    const double profilePlain = fastestMs(3, [&] { writePlainProfile(report, out + "/profil_wprost.rtf"); });
-    std::printf("profile document of %d works: %.1f ms, plain RTF writer %.1f ms\n", size, profileOurs, profilePlain);
-    std::printf("ratio profile_word_%d %.2f\n", size, profileOurs / profilePlain);
+    const FastestPair profile = fastestPairMs(
+        5, [&] { report.ExportWord(out + "/profil.rtf"); }, [&] { writePlainProfile(report, out + "/profil_wprost.rtf"); });
+    std::printf("profile document of %d works: %.1f ms, plain RTF writer %.1f ms\n", size, profile.ours, profile.reference);
+    std::printf("ratio profile_word_%d %.2f\n", size, profile.ratio());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
 #include "platform/word/Markup.h"
+#include "bench/support/BenchSupport.h"
 #include "bench/support/PlainRtf.h"
 
 #include <QApplication>
@@ -222,18 +223,20 @@ double compareDocuments(int rows, const QString& folder)
     auto* grid = new TQRGridEx(&report.report);
     fillModel(*grid, rows);
     grid->PrepareData();
-    const double exported = fastest([&] {
-        TQRMakeWord word(grid);
-        word.OpenDocument();
-        word.ExportGrid(grid);
-        word.SaveAs(folder + "/tabela.rtf");
-        word.CloseDocument();
-    });
     const double width = 841.9 - 2 * 42.0;
-    const double plain = fastest([&] { writePlain(*grid, rows, width, folder + "/wprost.rtf"); });
-    std::printf("%d rows: export %.1f ms (%.1f us a row), plain RTF writer %.1f ms\n", rows, exported, exported * 1000 / rows,
-                plain);
-    return exported / plain;
+    const FastestPair times = fastestPairMs(
+        5,
+        [&] {
+            TQRMakeWord word(grid);
+            word.OpenDocument();
+            word.ExportGrid(grid);
+            word.SaveAs(folder + "/tabela.rtf");
+            word.CloseDocument();
+        },
+        [&] { writePlain(*grid, rows, width, folder + "/wprost.rtf"); });
+    std::printf("%d rows: export %.1f ms (%.1f us a row), plain RTF writer %.1f ms\n", rows, times.ours,
+                times.ours * 1000 / rows, times.reference);
+    return times.ratio();
 }
 
 int main(int argc, char** argv)

@@ -35,6 +35,16 @@ double fastestMs(int runs, const std::function<void()>& run, const std::function
     return fastest;
 }
 
+FastestPair fastestPairMs(int runs, const std::function<void()>& ours, const std::function<void()>& reference)
+{
+    FastestPair fastest{1e300, 1e300};
+    for (int i = 0; i < runs; ++i) {
+        fastest.ours = std::min(fastest.ours, fastestMs(1, ours));
+        fastest.reference = std::min(fastest.reference, fastestMs(1, reference));
+    }
+    return fastest;
+}
+
 QString benchFolder(const QTemporaryDir& temporary, const QString& name)
 {
     const QString kept = qEnvironmentVariable("BENCH_DATA");

@@ -21,6 +21,15 @@ void preferOffscreen();
 // The fastest of runs runs of run, in milliseconds; setup, when given, runs untimed before each.
 double fastestMs(int runs, const std::function<void()>& run, const std::function<void()>& setup = {});
 
+// The fastest of runs runs of ours and of reference, in milliseconds, taken in turn so that a busy
+// moment of the machine falls on both.
+struct FastestPair {
+    double ours;
+    double reference;
+    double ratio() const { return ours / reference; }
+};
+FastestPair fastestPairMs(int runs, const std::function<void()>& ours, const std::function<void()>& reference);
+
 // The program folder a benchmark keeps its own company in: BENCH_DATA/name, or temporary's path
 // when BENCH_DATA is not set.
 QString benchFolder(const QTemporaryDir& temporary, const QString& name);
