@@ -346,7 +346,7 @@ TEST(WordDocument, ACellsOwnRangeEditsAsARangeByPositionDoes)
             WordRange own = table.Cell(row, column).Range();
             return byPosition ? doc->Range(own.Start(), own.End()) : own;
         };
-        table.Range().Bookmarks().Add("Marked", table.Cell(2, 3).Range());
+        table.Range().Bookmarks().Add("Marked", cellRange(2, 3));
         const WordRange whole = table.Range();
         (byPosition ? doc->Range(whole.Start(), whole.End()).Borders() : table.Borders()).SetVisible(WordBorder::Top, false);
         const QString texts[] = {"Hałas", "dwa\r\nwiersze\rtrzy", "", "stary tekst", "Pył", "z zakładką"};
