@@ -528,14 +528,13 @@ bool WordRange::setCellText(const QString& text)
 bool WordRange::setTailText(const QString& text)
 {
     WordParagraph& last = *m_target.cell->paragraphs.last();
-    const QString normalised = normalisedBreaks(text);
-    if (normalised.contains(QLatin1Char('\n')) || m_model->holdsBookmark(*m_target.cell))
+    if (hasBreaks(text) || m_model->holdsBookmark(*m_target.cell))
         return false;
     const int before = last.length();
     last.remove(m_target.tail, before);
-    last.insert(m_target.tail, normalised, last.formatAt(m_target.tail));
+    last.insert(m_target.tail, text, last.formatAt(m_target.tail));
     m_model->changed(m_target, last.length() - before);
-    m_end = m_start + static_cast<int>(normalised.size()) + 1;
+    m_end = m_start + static_cast<int>(text.size()) + 1;
     return true;
 }
 

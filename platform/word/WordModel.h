@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct WordRun {
     QString text;
@@ -165,27 +166,44 @@ struct WordChangeArgument {
     QString text;
 };
 
+// The last few changes of one kind: what format each was given, with what argument, and what
+// it made of it.
 template <typename Format>
 struct WordFormatMemo {
-    bool used = false;
-    WordChangeArgument argument = 0.0;
-    Format from;
-    Format to;
+    struct Entry {
+        WordChangeArgument argument;
+        Format from;
+        Format to;
+    };
+    static constexpr std::size_t kept = 4;
+    std::vector<Entry> entries;
+    std::size_t next = 0; // the entry a new change replaces once all are taken
 };
 
-// change applied to format, or the format it made of an equal one with the same argument.
+// change applied to format, or the format it made of an equal one with the same argument; a
+// result equal to one made before is taken as that one, so that equal formats stay shared.
 template <typename Format, typename Change>
 void changeShared(WordFormatMemo<Format>& memo, const WordChangeArgument& argument, Format& format, const Change& change)
 {
-    if (memo.used && memo.argument == argument && memo.from == format) {
-        format = memo.to;
-        return;
-    }
-    memo.used = true;
-    memo.argument = argument;
-    memo.from = format;
+    for (const auto& entry : memo.entries)
+        if (entry.argument == argument && entry.from == format) {
+            format = entry.to;
+            return;
+        }
+    typename WordFormatMemo<Format>::Entry made{argument, format, {}};
     change(format);
-    memo.to = format;
+    for (const auto& entry : memo.entries)
+        if (entry.to == format) {
+            format = entry.to;
+            break;
+        }
+    made.to = format;
+    if (memo.entries.size() < memo.kept) {
+        memo.entries.push_back(std::move(made));
+    } else {
+        memo.entries[memo.next] = std::move(made);
+        memo.next = (memo.next + 1) % memo.kept;
+    }
 }
 
 struct WordModel {
