@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 
@@ -198,23 +197,7 @@ void writePlain(const TQRGridEx& grid, int rows, double tableWidth, const QStrin
     rtf.save(path);
 }
 
-qint64 timed(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed();
-}
-
 } // namespace
-
-double fastest(const std::function<void()>& work)
-{
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run)
-        best = std::min(best, timed(work));
-    return best / 1e6;
-}
 
 // Export and plain writer of a table of rows rows; prints both and their ratio.
 double compareDocuments(int rows, const QString& folder)
@@ -252,14 +235,16 @@ int main(int argc, char** argv)
     fillModel(*grid, rows);
     const QSizeF page(1050, 680); // A4 across, less the margins, in layout pixels
     int plainPages = 0;
-    const double prepared = fastest([&] {
-        grid->PrepareData();
-        gridReport.report.Prepare();
-    });
-    const double painted = fastest([&] { plainPages = layOutPlain(*grid, rows, page); });
+    const FastestPair prepared = fastestPairMs(
+        5,
+        [&] {
+            grid->PrepareData();
+            gridReport.report.Prepare();
+        },
+        [&] { plainPages = layOutPlain(*grid, rows, page); });
     std::printf("rows %d pages %d / %d\n", rows, gridReport.report.PageCount(), plainPages);
-    std::printf("prepare %.1f ms, the same texts and frames laid out by hand %.1f ms\n", prepared, painted);
-    std::printf("ratio qrgrid_prepare %.2f\n", prepared / painted);
+    std::printf("prepare %.1f ms, the same texts and frames laid out by hand %.1f ms\n", prepared.ours, prepared.reference);
+    std::printf("ratio qrgrid_prepare %.2f\n", prepared.ratio());
 
     const double small = compareDocuments(std::min(rows, 125), folder.path());
     std::printf("ratio qrgrid_word_125 %.2f\n", small);
