@@ -107,25 +107,19 @@ void TQRWaitExport::StepProgress()
     if (!m_start.isValid())
         m_start.start();
     ++m_position;
-    // A step costs little next to setting the bar and its time text, so both are set only when
-    // they show something new: the bar grown by a pixel or full, the time changed by a second.
+    // A step costs little next to setting the bar and its time text, so both are set, and painted
+    // again on their own, only when they show something new: the bar grown by a pixel or full
+    // (it paints itself), the time changed by a second.
     const auto filled = [this, maximum](int position) { return qint64(position) * Postep->width() / std::max(1, maximum); };
-    // Only what changed is painted again, the rest of the window shows the same; the bar paints
-    // itself when its value changes.
     if (m_position == maximum || filled(m_position) != filled(Postep->value()))
         Postep->setValue(m_position);
     const qint64 seconds = remainingSeconds(m_start.elapsed(), m_position, maximum);
     if (seconds != m_shownSeconds) {
         m_shownSeconds = seconds;
         LCzas->setText(secondsText(seconds));
-        repaintShown(LCzas);
+        if (isVisible())
+            LCzas->repaint();
     }
-}
-
-void TQRWaitExport::repaintShown(QWidget* part)
-{
-    if (isVisible())
-        part->repaint();
 }
 
 void TQRWaitExport::Refresh()

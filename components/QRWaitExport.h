@@ -36,7 +36,6 @@ public:
 private:
     void buildUi();
     void placeCentred();
-    void repaintShown(QWidget* part);
 
     QElapsedTimer m_start;
     int m_position = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 
 int twips(double points)
@@ -188,20 +189,9 @@ void RtfEmitter::appendCharFormat(QByteArray& out, const QTextCharFormat& format
     out.append(charFormatWords(format));
 }
 
-// A document's runs come in a few formats, shared by the runs written alike: comparing a shared
-// format costs next to nothing, reading its properties again does not.
 const QByteArray& RtfEmitter::charFormatWords(const QTextCharFormat& format)
 {
-    const auto kept = std::find_if(m_charFormats.begin(), m_charFormats.end(),
-                                   [&format](const Written<QTextCharFormat>& written) { return written.format == format; });
-    if (kept != m_charFormats.end())
-        return kept->words;
-    QByteArray words;
-    writeCharFormat(words, format);
-    if (m_charFormats.size() == kKeptFormats)
-        m_charFormats.removeFirst();
-    m_charFormats.append(Written<QTextCharFormat>{format, words});
-    return m_charFormats.last().words;
+    return m_charFormats.of(format, std::equal_to<>(), [&](QByteArray& words) { writeCharFormat(words, format); });
 }
 
 void RtfEmitter::writeCharFormat(QByteArray& out, const QTextCharFormat& format)
@@ -238,14 +228,8 @@ void RtfEmitter::writeCharFormat(QByteArray& out, const QTextCharFormat& format)
 
 void RtfEmitter::appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable)
 {
-    if (m_lastParagraph && m_lastInTable == inTable && format == m_lastParagraph->format) {
-        out.append(m_lastParagraph->words);
-        return;
-    }
-    const qsizetype from = out.size();
-    writeParagraphFormat(out, format, inTable);
-    m_lastParagraph = Written<QTextBlockFormat>{format, out.mid(from)};
-    m_lastInTable = inTable;
+    out.append(m_paragraphFormats.of({format, inTable}, std::equal_to<>(),
+                                     [&](QByteArray& words) { writeParagraphFormat(words, format, inTable); }));
 }
 
 void RtfEmitter::writeParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable) const
@@ -313,21 +297,10 @@ bool sameLook(const RtfEmitter::Cell& a, const RtfEmitter::Cell& b)
 
 } // namespace
 
-// A table's cells come in a few looks: the words before each look's right edge are kept.
+// The words before a cell's right edge depend only on how it looks.
 void RtfEmitter::appendCellDefinition(QByteArray& out, const Cell& cell)
 {
-    const auto kept = std::find_if(m_cellLooks.begin(), m_cellLooks.end(),
-                                   [&cell](const Written<Cell>& look) { return sameLook(look.format, cell); });
-    if (kept != m_cellLooks.end()) {
-        out.append(kept->words);
-    } else {
-        QByteArray look;
-        writeCellLook(look, cell);
-        out.append(look);
-        if (m_cellLooks.size() == kKeptFormats)
-            m_cellLooks.removeFirst();
-        m_cellLooks.append(Written<Cell>{cell, look});
-    }
+    out.append(m_cellLooks.of(cell, sameLook, [&](QByteArray& words) { writeCellLook(words, cell); }));
     Words words(out);
     words.add("\\cellx");
     words.add(twipsOf(cell.right));

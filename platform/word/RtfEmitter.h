@@ -9,7 +9,7 @@
 #include <QTextFormat>
 #include <QTextListFormat>
 
-#include <optional>
+#include <utility>
 
 // Pieces of RTF shared by the rich-text writer and the document writer: the font, colour and
 // list tables that the body refers to, and the control words of character, paragraph and cell
@@ -52,10 +52,32 @@ public:
     int colorIndex(const QColor& color);
 
 private:
+    // The words written for the last few formats of one kind: a document's runs, paragraphs and
+    // cells come in a few formats, and comparing one costs far less than reading it again.
     template <typename Format>
-    struct Written {
-        Format format;
-        QByteArray words;
+    class KeptWords {
+    public:
+        template <typename Same, typename Write>
+        const QByteArray& of(const Format& format, Same same, Write write)
+        {
+            for (const Kept& kept : m_kept)
+                if (same(kept.format, format))
+                    return kept.words;
+            QByteArray words;
+            write(words);
+            if (m_kept.size() == kKept)
+                m_kept.removeFirst();
+            m_kept.append(Kept{format, words});
+            return m_kept.last().words;
+        }
+
+    private:
+        static constexpr int kKept = 16;
+        struct Kept {
+            Format format;
+            QByteArray words;
+        };
+        QList<Kept> m_kept;
     };
     const QByteArray& charFormatWords(const QTextCharFormat& format);
     void writeCharFormat(QByteArray& out, const QTextCharFormat& format);
@@ -74,11 +96,9 @@ private:
         QTextListFormat::Style style;
     };
     QList<List> m_lists;
-    static constexpr int kKeptFormats = 16;
-    QList<Written<QTextCharFormat>> m_charFormats;
-    std::optional<Written<QTextBlockFormat>> m_lastParagraph;
-    QList<Written<Cell>> m_cellLooks;
-    bool m_lastInTable = false;
+    KeptWords<QTextCharFormat> m_charFormats;
+    KeptWords<std::pair<QTextBlockFormat, bool>> m_paragraphFormats; // with whether in a table
+    KeptWords<Cell> m_cellLooks;
 };
 
 int twips(double points);

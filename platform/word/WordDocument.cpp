@@ -83,6 +83,13 @@ Qt::Alignment qtAlignment(WordAlignment alignment)
     }
 }
 
+// The paragraphs a cell's range covers: all of them, or the last one from where the range starts.
+QList<ParagraphPtr> targetParagraphs(const WordCellTarget& target)
+{
+    const QList<ParagraphPtr>& paragraphs = target.cell->paragraphs;
+    return target.tail >= 0 ? paragraphs.sliced(paragraphs.size() - 1) : paragraphs;
+}
+
 bool hasBreaks(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch == u'\n' || ch == u'\r' || ch == QChar(0x2029); });
@@ -120,22 +127,16 @@ void WordFont::apply(int kind, const WordChangeArgument& argument, Change change
             change(at.paragraph->markFormat);
         return;
     }
-    if (m_target.cell && m_target.tail >= 0) {
-        WordParagraph& last = *m_target.cell->paragraphs.last();
-        last.splitRunsAt(m_target.tail);
-        int position = 0;
-        for (WordRun& run : last.runs) {
-            if (position >= m_target.tail)
-                changed(run.format);
-            position += static_cast<int>(run.text.size());
-        }
-        changed(last.markFormat);
-        return;
-    }
     if (m_target.cell) {
-        for (const ParagraphPtr& paragraph : m_target.cell->paragraphs) {
-            for (WordRun& run : paragraph->runs)
-                changed(run.format);
+        const int from = std::max(0, m_target.tail);
+        for (const ParagraphPtr& paragraph : targetParagraphs(m_target)) {
+            paragraph->splitRunsAt(from);
+            int position = 0;
+            for (WordRun& run : paragraph->runs) {
+                if (position >= from)
+                    changed(run.format);
+                position += static_cast<int>(run.text.size());
+            }
             changed(paragraph->markFormat);
         }
         return;
@@ -254,8 +255,7 @@ void WordParagraphs::apply(int kind, const WordChangeArgument& argument, Change 
 {
     WordFormatMemo<QTextBlockFormat>& memo = m_model->blockMemos[std::size_t(kind)];
     if (m_target.cell) {
-        const qsizetype first = m_target.tail >= 0 ? m_target.cell->paragraphs.size() - 1 : 0;
-        for (const ParagraphPtr& paragraph : m_target.cell->paragraphs.sliced(first))
+        for (const ParagraphPtr& paragraph : targetParagraphs(m_target))
             changeShared(memo, argument, paragraph->format, change);
         return;
     }

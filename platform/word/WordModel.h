@@ -152,8 +152,8 @@ struct WordPageNumbers {
     bool firstPage = true;
 };
 
-// The kinds of format change the document writer makes, each with the format it last changed and
-// what that became: runs and cells written alike then share one format instead of a copy each.
+// The kinds of format change the document writer makes, each remembering the formats it last
+// changed and what they became: runs and cells written alike then share one format, not a copy each.
 enum class WordCharChange { Bold, Italic, Underline, StrikeThrough, Superscript, Subscript, Size, Name, Color, Background, Count };
 enum class WordBlockChange { Alignment, SpaceBefore, SpaceAfter, LeftIndent, RightIndent, Count };
 
