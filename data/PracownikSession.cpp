@@ -6,6 +6,9 @@
 #include "data/SessionRows.h"
 #include "data/ZadaniaSession.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <memory>
 
 using SessionRows::locateFromFirst;
@@ -59,21 +62,35 @@ void TPracownikSession::LoadDzkorPracownik(TSetOfDzkor* actions)
 {
     if (!actions || !TableActive())
         return;
+    // Id_prac is the key: one walk gathers the names the actions ask for, one pass hands them out.
+    QSet<int> wanted;
+    for (int i = 0; i < actions->Count; ++i) {
+        const TDzkor& action = actions->Items[i];
+        wanted << action.Id_osoba1 << action.Id_osoba2 << action.Id_osoba3;
+    }
+    TField* key = Table->FieldByName(KeyColumn);
+    TField* firstName = Table->FieldByName(QStringLiteral("Imie"));
+    TField* lastName = Table->FieldByName(QStringLiteral("Nazwisko"));
+    QHash<int, QString> names;
     Table->First();
     const int n = Table->RecordCount();
     for (int row = 0; row < n; ++row) {
-        const int id = Table->FieldByName(KeyColumn)->AsInteger();
-        const QString name = SessionRows::cut(fullName(Table), TDzkor::OsobaWidth);
-        for (int i = 0; i < actions->Count; ++i) {
-            TDzkor& action = actions->Items[i];
-            if (action.Id_osoba1 == id)
-                action.Osoba1 = name;
-            if (action.Id_osoba2 == id)
-                action.Osoba2 = name;
-            if (action.Id_osoba3 == id)
-                action.Osoba3 = name;
-        }
+        const int id = key->AsInteger();
+        if (wanted.contains(id))
+            names.insert(id, SessionRows::cut(firstName->AsString() + QLatin1Char(' ') + lastName->AsString(),
+                                              TDzkor::OsobaWidth));
         Table->Next();
+    }
+    const auto nameOf = [&names](int id, QString& name) {
+        const auto found = names.constFind(id);
+        if (found != names.constEnd())
+            name = *found;
+    };
+    for (int i = 0; i < actions->Count; ++i) {
+        TDzkor& action = actions->Items[i];
+        nameOf(action.Id_osoba1, action.Osoba1);
+        nameOf(action.Id_osoba2, action.Osoba2);
+        nameOf(action.Id_osoba3, action.Osoba3);
     }
 }
 

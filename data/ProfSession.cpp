@@ -10,6 +10,9 @@
 #include "data/SessionRows.h"
 #include "platform/system/Exception.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <memory>
 
 using SessionRows::locateFromFirst;
@@ -38,15 +41,25 @@ void TProfSession::LoadDzkorProfil(TSetOfDzkor* actions)
     CheckOpened(QStringLiteral("LoadDzkorProfil"));
     if (!TableActive() || !actions || actions->Count <= 0 || !actions->Items)
         return;
+    // Id_profil is the key: one walk for the names asked for, one pass to hand them out.
+    QSet<int> wanted;
+    for (int i = 0; i < actions->Count; ++i)
+        wanted << actions->Items[i].Id_profil;
+    TField* key = Table->FieldByName(KeyColumn);
+    TField* name = Table->FieldByName(QStringLiteral("Nazwa"));
+    QHash<int, QString> names;
     const int n = Table->RecordCount();
     for (int row = 0; row < n; ++row) {
-        const int id = Table->FieldByName(KeyColumn)->AsInteger();
-        const QString name = Table->FieldByName(QStringLiteral("Nazwa"))->AsString();
-        for (int i = 0; i < actions->Count; ++i) {
-            if (actions->Items[i].Id_profil == id)
-                actions->Items[i].Tekst = SessionRows::cut(name, TDzkor::TekstWidth);
-        }
+        const int id = key->AsInteger();
+        if (wanted.contains(id))
+            names.insert(id, SessionRows::cut(name->AsString(), TDzkor::TekstWidth));
         Table->Next();
+    }
+    for (int i = 0; i < actions->Count; ++i) {
+        TDzkor& action = actions->Items[i];
+        const auto found = names.constFind(action.Id_profil);
+        if (found != names.constEnd())
+            action.Tekst = *found;
     }
 }
 

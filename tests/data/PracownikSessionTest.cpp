@@ -133,21 +133,40 @@ TEST_F(Employees, NamesReachTheResponsiblePersons)
     jan.Imie = "Jan";
     jan.Nazwisko = "Kowalski";
     employees.WritePracownik(&jan, true);
-    TSetOfDzkor actions(1);
-    TDzkor action;
-    action.Id_osoba1 = jan.Id_prac;
-    action.Id_osoba3 = jan.Id_prac;
-    action.Id_osoba2 = 999;
-    action.Osoba2 = "bez zmian";
-    actions.Add(&action);
+    TPracownik ewa;
+    ewa.Imie = "Ewa";
+    ewa.Nazwisko = "Żak";
+    employees.WritePracownik(&ewa, true);
+    const QString ewaName = "Ewa Żak";
+    struct Case {
+        int ids[3];
+        QStringList names;   // what each person's text reads afterwards
+    };
+    const int unknown = 999;
+    const Case cases[] = {
+        {{jan.Id_prac, 0, jan.Id_prac}, {"Jan Kowalski", "bez zmian", "Jan Kowalski"}},
+        {{ewa.Id_prac, jan.Id_prac, unknown}, {ewaName, "Jan Kowalski", "bez zmian"}},
+        {{unknown, ewa.Id_prac, 0}, {"bez zmian", ewaName, "bez zmian"}},
+    };
+    TSetOfDzkor actions(3);
+    for (const Case& c : cases) {
+        TDzkor action;
+        action.Id_osoba1 = c.ids[0];
+        action.Id_osoba2 = c.ids[1];
+        action.Id_osoba3 = c.ids[2];
+        action.Osoba1 = action.Osoba2 = action.Osoba3 = "bez zmian";
+        actions.Add(&action);
+    }
     employees.LoadDzkorPracownik(&actions);
-    EXPECT_EQ(actions.Items[0].Osoba1, "Jan Kowalski");
-    EXPECT_EQ(actions.Items[0].Osoba2, "bez zmian");
-    EXPECT_EQ(actions.Items[0].Osoba3, "Jan Kowalski");
+    for (int i = 0; i < actions.Count; ++i) {
+        SCOPED_TRACE(i);
+        const TDzkor& action = actions.Items[i];
+        EXPECT_EQ((QStringList{action.Osoba1, action.Osoba2, action.Osoba3}), cases[i].names);
+    }
     QList<QPair<QString, int>> list;
     employees.Table->First();
     employees.GetPracownikList(&list);
-    ASSERT_EQ(list.size(), 1);
+    ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].first, "Jan Kowalski");
     EXPECT_EQ(list[0].second, jan.Id_prac);
 }
