@@ -136,7 +136,7 @@ void TCellEx::FSetMaster(TCellEx* master)
 
 void TCellEx::Invalidate()
 {
-    if (!Master && Col >= 0 && Row && Grid && Row->Active && Row->Index >= 0 && Grid->FGetCanUse())
+    if (!Master && Col >= 0 && Row && Grid && !Grid->Filling() && Row->Active && Row->Index >= 0 && Grid->FGetCanUse())
         Grid->invalidateCellObject(*this);
 }
 
@@ -377,6 +377,18 @@ bool TDrawGridPro::enabledSwitch() const
 bool TDrawGridPro::FGetCanUse() const
 {
     return m_cellsReady && isVisible() && enabledSwitch();
+}
+
+TDrawGridPro::FillScope::FillScope(TDrawGridPro* grid)
+    : m_grid(grid)
+{
+    ++m_grid->m_filling;
+}
+
+TDrawGridPro::FillScope::~FillScope()
+{
+    if (--m_grid->m_filling == 0)
+        m_grid->repaintGrid();
 }
 
 void TDrawGridPro::repaintGrid()

@@ -187,6 +187,20 @@ public:
     void FSeTCellEx(const int ACol, const int ARow, TCellEx* Value);
     bool FGetCanUse() const;
 
+    // While a scope lives, changed cells do not repaint one by one: a grid filled whole repaints
+    // once, when the scope ends.
+    class FillScope {
+    public:
+        explicit FillScope(TDrawGridPro* grid);
+        ~FillScope();
+        FillScope(const FillScope&) = delete;
+        FillScope& operator=(const FillScope&) = delete;
+
+    private:
+        TDrawGridPro* m_grid;
+    };
+    bool Filling() const { return m_filling > 0; }
+
     int ColCount() const { return m_colCount; }
     void FSetColCount(int Value);
     int RowCount() const { return m_rowCount; }
@@ -353,6 +367,7 @@ private:
     std::unique_ptr<TCellEx> m_sentinel;
     bool m_loaded = false;
     bool m_cellsReady = false;
+    int m_filling = 0;
     bool m_colSortIcon = false;
     int m_colIconUp = -1;
     int m_colIconDown = -1;

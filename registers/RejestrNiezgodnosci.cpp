@@ -272,6 +272,7 @@ void TViewRejestrNiezgodnosci::writeHeaders()
 void TViewRejestrNiezgodnosci::FillGrid()
 {
     const std::vector<NonconformityRow> rows = NonconformityRows(Firma.get(), FirmaInfo, Wspolne.get(), WspolneInfo, Method);
+    const TDrawGridPro::FillScope filling(DzkorGrid);
     DzkorGrid->FSetRowCount(1 + std::max<int>(1, int(rows.size())));
     for (int row = 1; row < DzkorGrid->RowCount(); ++row)
         for (int col = 0; col < Columns; ++col) {
@@ -285,7 +286,6 @@ void TViewRejestrNiezgodnosci::FillGrid()
     enableCommands(!rows.empty());
     writeHeaders();
     DzkorGrid->setLeftCol(0);
-    DzkorGrid->invalidateGrid();
 }
 
 void TViewRejestrNiezgodnosci::fillRow(int row, const NonconformityRow& line)

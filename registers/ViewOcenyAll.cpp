@@ -219,6 +219,7 @@ void TView_OcenyAll::LoadPlans()
 void TView_OcenyAll::FillGrid()
 {
     const int count = Plans ? Plans->Count : 0;
+    const TDrawGridPro::FillScope filling(DrawOceny);
     DrawOceny->FSetRowCount(TitleRows + std::max(count, 1));
     for (int row = TitleRows; row < DrawOceny->RowCount(); ++row)
         for (int col = 0; col < Columns; ++col) {
@@ -251,7 +252,6 @@ void TView_OcenyAll::FillGrid()
             cell->FSetAlignment(taCenter);
         }
     DrawOceny->setLeftCol(0);
-    DrawOceny->invalidateGrid();
 }
 
 void TView_OcenyAll::showPlan(int row, const TOcenyPlan_4& plan)

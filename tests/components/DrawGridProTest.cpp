@@ -6,6 +6,7 @@
 #include "platform/system/Fonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -255,6 +256,43 @@ TEST_F(MergedTitlesTest, TwoByTwoAreaCoversItsCellsExactly)
     EXPECT_FALSE(near(image.pixelColor(area.right() + 1, area.top() + 2), Qt::yellow));
     EXPECT_FALSE(near(image.pixelColor(area.left() + 2, area.bottom() + 1), Qt::yellow));
     EXPECT_FALSE(near(image.pixelColor(area.left() - 1, area.top() + 2), Qt::yellow));
+}
+
+namespace {
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(DrawGridProTest, GridFilledInAScopeRepaintsOnceAtItsEnd)
+{
+    gui_testing::showWindow(&grid);
+    gui_testing::processEvents();
+    PaintCounter counter;
+    grid.viewport()->installEventFilter(&counter);
+    {
+        const TDrawGridPro::FillScope filling(&grid);
+        for (int r = 1; r < grid.RowCount(); ++r)
+            grid.FGetCellEx(2, r)->FSetColor(Qt::yellow);
+        gui_testing::processEvents();
+        EXPECT_EQ(counter.paints, 0);
+    }
+    gui_testing::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    const QImage image = picture();
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(near(image.pixelColor(grid.cellRect(2, r).center()), Qt::yellow));
+    }
 }
 
 TEST_F(DrawGridProTest, MergesRefusedAndBoundedByTheGrid)
