@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 namespace {
 
 const QStringList& sharedTables()
@@ -152,12 +154,17 @@ bool present(const std::optional<QString>& text)
     return text.has_value() && !text->isEmpty();
 }
 
-double repointNorm(double stored, const TSetOfMapId* map)
+double repointNorm(double stored, const std::function<int(int)>& map)
 {
     TIdsPN ids = TIdsPN::FromDouble(stored);
-    ids.IdWsk1 = int16_t(mappedId(map, ids.IdWsk1) & 0xFFFF);
-    ids.IdWsk2 = int16_t(mappedId(map, ids.IdWsk2) & 0xFFFF);
+    ids.IdWsk1 = int16_t(map(ids.IdWsk1) & 0xFFFF);
+    ids.IdWsk2 = int16_t(map(ids.IdWsk2) & 0xFFFF);
     return ids.ToDouble();
+}
+
+double repointNorm(double stored, const TSetOfMapId* map)
+{
+    return repointNorm(stored, [map](int id) { return mappedId(map, id); });
 }
 
 bool normUnset(TTable* table)
@@ -250,6 +257,31 @@ int mappedId(const TSetOfMapId* map, int oldId)
     const TMapId* entry = findEntry(map, oldId);
     return entry ? entry->IdCurrent : oldId;
 }
+
+namespace {
+
+// The new id of each old one; the first entry of each old id counts, as in every map.
+QHash<int, int> firstEntries(const TSetOfMapId* map)
+{
+    QHash<int, int> first;
+    for (int i = 0; map && i < map->Count; ++i) {
+        const TMapId* entry = map->Get(i);
+        if (!first.contains(entry->IdImport))
+            first.insert(entry->IdImport, entry->IdCurrent);
+    }
+    return first;
+}
+
+// Whether the map gives any old key a new one.
+bool changesKey(const QHash<int, int>& map)
+{
+    for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
+        if (entry.value() != entry.key())
+            return true;
+    return false;
+}
+
+} // namespace
 
 QString importedCompanyFileName(const QString& name, int oldId, int newId)
 {
@@ -357,6 +389,9 @@ bool TImportFirma::Staged(QString& reason)
     SetPhase(0);
     if (!copyFolder(target, swap.stagingFolder(), reason))
         return false;
+    // Nothing relies on the staged set until it is synced whole and swapped in: its phases commit
+    // without syncing, and a failure or a kill leaves the old set as it was.
+    const TableStagingFolder staged(swap.stagingFolder());
     try {
         CurrentFolder staging(swap.stagingFolder());
         RunPhases();
@@ -368,8 +403,8 @@ bool TImportFirma::Staged(QString& reason)
         reason = "Nie można dopisać przedsiębiorstwa do tabeli przedsiębiorstw.";
         return false;
     }
-    // The old set is removed by the swap: the copies must be on disk before it.
-    return syncFolderTree(swap.stagingFolder(), &reason) && swap.commit(&reason);
+    // The old set is removed by the swap: the staged set must be on disk before it.
+    return staged.Sync(&reason) && swap.commit(&reason);
 }
 
 void TImportFirma::RunPhases()
@@ -697,8 +732,9 @@ void TImportFirma::RelinkFirmData()
     {
         TDorZagrSession links(NewFirmId, false);
         requireOpened(links, RiskStore->CurrentDir + "/DorZagr_" + QString::number(NewFirmId) + ".db");
-        if (DorMap)
-            repointColumn(links.Table, "Id_dor", [this](int id) { return mappedId(DorMap.get(), id); });
+        const QHash<int, int> actions = firstEntries(DorMap.get());
+        if (changesKey(actions))
+            repointColumn(links.Table, "Id_dor", [&actions](int id) { return actions.value(id, id); });
     }
     if (!map)
         return;
@@ -718,6 +754,11 @@ void TImportFirma::RelinkFirmData()
         }
         transaction.Commit();
     }
+    const QHash<int, int> limits = firstEntries(NdsMap.get());
+    auto limitOf = [&limits](int id) { return limits.value(id, id); };
+    // Maps that keep every key leave the company's hazards and actions as they are.
+    if (!changesKey(templates) && !changesKey(groups) && !changesKey(limits))
+        return;
     TZagrSession hazards(NewFirmId, -1, false);
     requireOpened(hazards, RiskStore->CurrentDir + "/Zagr_" + QString::number(NewFirmId) + ".db");
     TTable* table = hazards.Table;
@@ -725,7 +766,6 @@ void TImportFirma::RelinkFirmData()
     TField* work = table->FieldByName("Id_gzagr");
     TField* parent = table->FieldByName("Id_parent");
     TField* norm = table->FieldByName("IdsPN");
-    const TSetOfMapId* limits = NdsMap && !NdsMap->Items.empty() ? NdsMap.get() : nullptr;
     TableTransaction transaction(*table);
     int row = 0;
     for (table->First(); !table->Eof() && !table->IsEmpty(); table->Next()) {
@@ -733,7 +773,7 @@ void TImportFirma::RelinkFirmData()
         const int oldWork = work->AsInteger(), oldParent = parent->AsInteger();
         const TIdsPN oldIds = TIdsPN::FromDouble(norm->AsFloat());
         const int newWork = templateOf(oldWork), newParent = groupOf(oldParent);
-        const TIdsPN newIds = TIdsPN::FromDouble(limits ? repointNorm(norm->AsFloat(), limits) : norm->AsFloat());
+        const TIdsPN newIds = TIdsPN::FromDouble(repointNorm(norm->AsFloat(), limitOf));
         if (newWork == oldWork && newParent == oldParent && newIds == oldIds)
             continue;
         table->Edit();
@@ -744,6 +784,8 @@ void TImportFirma::RelinkFirmData()
         table->Post();
     }
     transaction.Commit();
+    if (!changesKey(templates))
+        return;
     TDzkorSession actions(NewFirmId, false);
     requireOpened(actions, RiskStore->CurrentDir + "/Dzkor_" + QString::number(NewFirmId) + ".db");
     repointColumn(actions.Table, "Id_gzagr", templateOf);

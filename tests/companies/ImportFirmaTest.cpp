@@ -274,6 +274,71 @@ TEST_F(CompanyExchange, ImportMergesCataloguesAndRepointsEveryReference)
     EXPECT_EQ(store->NdsList->Get(0)->Id, 3);
 }
 
+namespace {
+
+// Counts the syncs SQLite asks of the files it opens while installed as its default file system.
+class CountedSyncs {
+public:
+    CountedSyncs()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "counted-syncs";
+        m_vfs.xOpen = open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~CountedSyncs()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    CountedSyncs(const CountedSyncs&) = delete;
+    CountedSyncs& operator=(const CountedSyncs&) = delete;
+
+    static inline int syncs = 0;
+
+private:
+    // The real file's own methods, but for the sync that is counted first.
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const int rc = s_real->xOpen(s_real, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && file->pMethods) {
+            if (!s_realSync) {
+                s_methods = *file->pMethods;
+                s_realSync = s_methods.xSync;
+                s_methods.xSync = sync;
+            }
+            if (file->pMethods->xSync == s_realSync)
+                file->pMethods = &s_methods;
+        }
+        return rc;
+    }
+    static int sync(sqlite3_file* file, int flags)
+    {
+        ++syncs;
+        return s_realSync(file, flags);
+    }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline sqlite3_io_methods s_methods{};
+    static inline int (*s_realSync)(sqlite3_file*, int) = nullptr;
+    sqlite3_vfs m_vfs;
+};
+
+} // namespace
+
+// The staged set is made durable whole before the swap, so its tables' commits sync nothing.
+TEST_F(CompanyExchange, AnImportSyncsItsStagedSetOnceInsteadOfEveryCommit)
+{
+    const CountedSyncs counted;
+    CountedSyncs::syncs = 0;
+    TImportFirma engine;
+    ASSERT_EQ(importIt(engine), 0);
+    ASSERT_EQ(engine.NewFirmId, 37);
+    EXPECT_EQ(CountedSyncs::syncs, 0);
+    EXPECT_EQ(rowsOf<TZagrSession>({"Id_zagr"}, 37, -1, true).size(), 4);
+}
+
 TEST_F(CompanyExchange, StaleFilesOfTheNewIdGiveWayToTheCopies)
 {
     writeBytes(store->DataDir + "/Zagr_37.db", "stary");
