@@ -7,13 +7,18 @@
 
 using namespace tablestore;
 
-// A query's result is read whole when it opens, so nothing stays locked while it is walked.
+// A query's result is read whole when it opens, so nothing stays locked while it is walked. It is
+// kept in blocks of rows of a fixed size, so a large result is never copied as it grows.
 struct TQuery::Result : TDataSet::Impl {
     explicit Result(TQuery* owner) : query(owner) {}
 
+    static constexpr int BlockRows = 1024;
+
     TQuery* query;
     QString directory;
-    RowSet rows;
+    std::vector<RowSet> blocks;
+    int rowCount = 0;
+    int position = 0;
     int rowsAffected = 0;
 
     QString displayName() const override { return QStringLiteral("zapytanie"); }
@@ -22,37 +27,56 @@ struct TQuery::Result : TDataSet::Impl {
     void next() override
     {
         bof = false;
-        if (currentRow + 1 < rows.rows())
-            moveTo(currentRow + 1);
+        if (position + 1 < rowCount)
+            moveTo(position + 1);
         else
             eof = true;
     }
     void prior() override
     {
         eof = false;
-        if (currentRow > 0)
-            moveTo(currentRow - 1);
+        if (position > 0)
+            moveTo(position - 1);
         else
             bof = true;
     }
     void last() override
     {
-        moveTo(rows.rows() - 1);
+        moveTo(rowCount - 1);
         eof = true;
     }
-    int recordCount() override { return rows.rows(); }
+    int recordCount() override { return rowCount; }
 
     void moveTo(int row)
     {
-        if (row < 0 || rows.rows() == 0) {
+        if (row < 0 || rowCount == 0) {
             current = nullptr;
             currentRow = 0;
+            position = 0;
             eof = bof = true;
             return;
         }
-        current = &rows;
-        currentRow = row;
+        position = row;
+        current = &blocks[size_t(row / BlockRows)];
+        currentRow = row % BlockRows;
         eof = false;
+    }
+
+    // Steps the statement to its end, each row into the last block.
+    static int readRows(sqlite3_stmt* statement, int columns, std::vector<RowSet>& into, int& rc)
+    {
+        int count = 0;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (count % BlockRows == 0) {
+                RowSet& block = into.emplace_back();
+                block.reset(columns);
+                block.cells.reserve(size_t(BlockRows) * size_t(columns));
+                block.rowids.reserve(BlockRows);
+            }
+            ++count;
+            into.back().appendFromStatement(statement, 0, count);
+        }
+        return count;
     }
 
     QString text() const { return query->SQL.join('\n'); }
@@ -100,11 +124,9 @@ struct TQuery::Result : TDataSet::Impl {
             columnInfo.push_back(fieldFromColumn(QString::fromUtf8(sqlite3_column_name(statement, c)),
                                                  declared ? QString::fromUtf8(declared) : QString(), false, false));
         }
-        RowSet result;
-        result.reset(columns);
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            result.appendFromStatement(statement, 0, result.rows() + 1);
+        std::vector<RowSet> result;
+        int rc = SQLITE_OK;
+        const int count = readRows(statement, columns, result, rc);
         const QString reason = failureReason(connection.db(), rc, what);
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE)
@@ -116,7 +138,8 @@ struct TQuery::Result : TDataSet::Impl {
             return;
         }
         fields = std::move(columnInfo);
-        rows = std::move(result);
+        blocks = std::move(result);
+        rowCount = count;
         query->rebuildFieldObjects();
         state = dsBrowse;
         moveTo(0);
@@ -127,7 +150,9 @@ struct TQuery::Result : TDataSet::Impl {
     {
         fields.clear();
         query->rebuildFieldObjects();
-        rows.clear();
+        blocks.clear();
+        rowCount = 0;
+        position = 0;
         current = nullptr;
         state = dsInactive;
         eof = bof = true;

@@ -116,9 +116,10 @@ struct TTable::Cursor : TDataSet::Impl {
         if (state != dsInactive)
             return;
         path = resolvedPath();
-        if (!QFileInfo::exists(path))
-            throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" nie istnieje"));
+        // A kept connection that still serves the path has found the file there already.
         std::unique_ptr<Connection> opened = exclusive ? nullptr : reuseConnection(path, !readOnly);
+        if (!opened && !QFileInfo::exists(path))
+            throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" nie istnieje"));
         if (!opened)
             opened = std::make_unique<Connection>(path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
         opened->setBusyTimeout(kOpenBusyMs);
@@ -131,18 +132,13 @@ struct TTable::Cursor : TDataSet::Impl {
         connection = std::move(opened);
         connectionShared = !exclusive;
         fields = std::move(columns);
-        keyColumn = -1;
-        columnList = QStringLiteral("rowid");
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].type == ftAutoInc && keyColumn < 0)
-                keyColumn = int(i);
-            columnList += ',' + quoteIdentifier(fields[i].name);
-        }
+        keyColumn = connection->keyColumn();
+        columnList = connection->columnList();
         insertPrepared = deletePrepared = nullptr;
         updateStatements.clear();
         viewStatements.clear();
-        rowStatement = QStringLiteral("SELECT ") + columnList + QStringLiteral(" FROM records WHERE rowid = ?");
-        counter = changeCounter(path);
+        rowStatement = connection->rowStatement();
+        counter = connection->changes();
         // The data version counts per connection: the one of a connection used before compares with nothing.
         seenDataVersion = -1;
         seenReadEpoch = 0;

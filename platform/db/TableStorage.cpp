@@ -495,6 +495,16 @@ const std::vector<FieldInfo>& Connection::columns(const QString& password)
     }
     m_schemaVersion = -1;
     m_columns = readFields(m_db, m_path, &m_schemaVersion);
+    m_keyColumn = -1;
+    m_columnList = QStringLiteral("rowid");
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].type == ftAutoInc && m_keyColumn < 0)
+            m_keyColumn = int(i);
+        m_columnList += ',' + quoteIdentifier(m_columns[i].name);
+    }
+    m_rowStatement = QStringLiteral("SELECT ") + m_columnList + QStringLiteral(" FROM records WHERE rowid = ?");
+    if (!m_changes)
+        m_changes = changeCounter(m_path);
     if (!protectionMatches(m_db, password)) {
         m_schemaVersion = -1;
         throw Exception(QStringLiteral("Tabela ") + m_path + QStringLiteral(" jest chroniona innym hasłem głównym"));

@@ -145,6 +145,13 @@ public:
     // The file's columns, its protection checked against password; read again only when the
     // stored definition or the password changed since the last call. Throws as readFields.
     const std::vector<FieldInfo>& columns(const QString& password);
+    // What a cursor builds of the columns, kept with them: the first auto-increment column (-1
+    // without one), the quoted select list after the rowid, and the select of one row by rowid.
+    int keyColumn() const { return m_keyColumn; }
+    const QString& columnList() const { return m_columnList; }
+    const QString& rowStatement() const { return m_rowStatement; }
+    // The change counter of the file, looked up once per connection.
+    const std::shared_ptr<std::atomic<quint64>>& changes() const { return m_changes; }
     // Still the file now found at path (not replaced or removed meanwhile), writable if asked.
     bool serves(const QString& path, bool writable) const;
 
@@ -157,6 +164,10 @@ private:
     sqlite3_vfs* m_vfs = nullptr;
     bool m_staged = false;
     std::vector<FieldInfo> m_columns;
+    int m_keyColumn = -1;
+    QString m_columnList;
+    QString m_rowStatement;
+    std::shared_ptr<std::atomic<quint64>> m_changes;
     int m_schemaVersion = -1;
     QString m_checkedPassword;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
