@@ -3,7 +3,9 @@
 // with PN-N-18002 values, two action links each and an inherited copy after every tenth), each
 // beside raw SQLite stepping the same join over the same table files to the end in the same run.
 // Usage: bench_aggregation (no arguments); the company is made in a temporary folder, or kept in
-// BENCH_DATA/aggregation and reused. Prints "ratio <name> <ours/raw>"; the goal is at most 3.
+// BENCH_DATA/aggregation and reused, then again at four times the hazards (BENCH_DATA/
+// aggregation_4x). Prints "ratio <name> <ours/raw>", with "_4x" after the name at four times the
+// rows; the goal is at most 3.
 
 #include "bench/support/BenchSupport.h"
 #include "tests/support/make_company/CompanyGenerator.h"
@@ -70,18 +72,16 @@ void report(const char* name, double ours, double raw)
     std::printf("ratio %s %.2f\n", name, ours / raw);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The figures of one company, made scale times the base size (20 hazards per pair) unless kept.
+void benchAt(int scale)
 {
-    QCoreApplication app(argc, argv);
-    PrintingSink sink;
-    installMessageSink(&sink);
     QTemporaryDir temporary;
-    const QString folder = benchFolder(temporary, "aggregation");
+    const QString name = scale == 1 ? QStringLiteral("aggregation") : QStringLiteral("aggregation_%1x").arg(scale);
+    const QString folder = benchFolder(temporary, name);
     const int firm = 1;
     if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
         CompanySizes sizes;
+        sizes.hazards *= scale;
         sizes.mixedGroups = 1;
         sizes.pnValues = 1;
         sizes.actionLinks = 2;
@@ -95,6 +95,8 @@ int main(int argc, char** argv)
     const QString dir = store.CurrentDir;
     const QString c = QString::number(firm);
     const QStringList joined{"Prof_" + c + ".db", "MopPzpProf_" + c + ".db", "Zagr_" + c + ".db"};
+    const QString at = scale == 1 ? QString() : QStringLiteral("_%1x").arg(scale);
+    const auto named = [&at](const char* base) { return (QString::fromLatin1(base) + at).toLatin1(); };
     for (int method : {0, 1}) {
         store.Options->SetMethod(method);
         const double raw = fastestMs(3, [&] { stepRaw(dir, joined, rawSelect(firm, method == 0)); });
@@ -108,8 +110,8 @@ int main(int argc, char** argv)
             s.LoadZagrProf();
             s.BuildRData();
         });
-        report(method == 0 ? "aggregate_rs" : "aggregate_pn", aggregate, raw);
-        report(method == 0 ? "summary_rs" : "summary_pn", summary, raw);
+        report(named(method == 0 ? "aggregate_rs" : "aggregate_pn").constData(), aggregate, raw);
+        report(named(method == 0 ? "summary_rs" : "summary_pn").constData(), summary, raw);
     }
     store.Options->SetMethod(0);
     ProfileAggregation loaded(firm, 0, store.Threshold, dir);
@@ -125,6 +127,18 @@ int main(int argc, char** argv)
         stepRaw(dir, {"DorZagr_" + c + ".db", "Dor_0.db"},
                 "select l.Id_zagr, l.Id_dor, d.Opis from s0.records as l, s1.records as d where l.Id_dor = d.Id_dor");
     });
-    report("load_dors", dors, rawDors);
+    report(named("load_dors").constData(), dors, rawDors);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    PrintingSink sink;
+    installMessageSink(&sink);
+    // At four times the rows too, so that growth faster than the data shows.
+    for (int scale : {1, 4})
+        benchAt(scale);
     return 0;
 }

@@ -1,6 +1,7 @@
-// Times opening the company register of nonconformities (loading both tables with their
-// descriptions and person names, and filling the grid) on the generated company, beside a plain
-// window in the same frame whose QTableWidget of as many columns is filled with the same rows and
+// Times opening the company register of nonconformities on the shown main window until its first
+// paint (loading both tables with their descriptions and person names, filling the grid and
+// painting it) on the generated company, beside a plain window in the same frame whose QTableView
+// on a minimal model of as many columns is filled with the same rows and
 // the names they show, read by raw SQLite with one prepared join on a connection kept open, in the
 // same run. Usage: bench_registers [program folder]. Prints both times and
 // "ratio nonconformity_register X" (goal 2).
@@ -16,31 +17,17 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
 
-double bestOf(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 // The entries of both tables with the hazard, place, work, profile and person names the grid shows.
-long long plainRegister(QWidget* main, int columns, const QString& data, int firm)
+QWidget* plainRegister(QWidget* main, int columns, const QString& data, int firm, long long& shown)
 {
     static sqlite3* db = nullptr;
     static sqlite3_stmt* statement = nullptr;
@@ -86,8 +73,8 @@ long long plainRegister(QWidget* main, int columns, const QString& data, int fir
     }
     sqlite3_reset(statement);
     fillTable(addTable(window, columns), rows);
-    delete window;
-    return rows.size();
+    shown = rows.size();
+    return window;
 }
 
 } // namespace
@@ -107,29 +94,33 @@ int main(int argc, char** argv)
     const int firm = 1;
     TViewMain main;
     main.LoggedIn = true;
+    // Nothing else opens over the main window while the register is timed.
+    main.NewInfoShown = true;
+    store.AssistantShown = true;
     main.CurrentFirmId = firm;
     main.resize(1200, 800);
+    main.show();
+    QApplication::processEvents();
 
-    int rows = 0;
-    const double ours = bestOf(3, [&] {
-        // The main window stays hidden (its start-up dialogs would wait): the load and the fill
-        // that showing the register runs are called as its show runs them.
-        auto* window = new TViewRejestrNiezgodnosci(&main);
-        window->show();
-        window->LoadDzkor();
-        window->FillGrid();
-        rows = window->DzkorGrid->RowCount() - 1;
-        delete window;
-    });
     int columns = 1;
     {
         TViewRejestrNiezgodnosci probe(&main);
         columns = std::max(1, probe.DzkorGrid->ColCount());
     }
+    int rows = 0;
     long long raw = 0;
-    const double reference = bestOf(3, [&] { raw = plainRegister(&main, columns, store.CurrentDir, firm); });
-    std::printf("register %d rows in %.1f ms, reference (a QTableWidget filled by raw SQLite) %lld rows in %.1f ms\n", rows,
-                ours, raw, reference);
-    std::printf("ratio nonconformity_register %.2f\n", ours / reference);
+    const FirstPaints opened = fastestFirstPaints(
+        3,
+        [&]() -> QWidget* {
+            auto* window = new TViewRejestrNiezgodnosci(&main);
+            window->show();
+            rows = window->DzkorGrid->RowCount() - 1;
+            return window;
+        },
+        [&] { return plainRegister(&main, columns, store.CurrentDir, firm, raw); });
+    std::printf("register %d rows in %.1f ms, reference (a QTableView on a minimal model filled by raw SQLite) %lld rows "
+                "in %.1f ms, each to its first paint\n",
+                rows, opened.ours, raw, opened.reference);
+    std::printf("ratio nonconformity_register %.2f\n", opened.ratio());
     return 0;
 }

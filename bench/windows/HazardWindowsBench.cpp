@@ -1,6 +1,7 @@
-// Times two hazard windows made and shown offscreen on the large generated company (45,000
-// hazards), each until it is filled, beside a plain window in the same frame (QTableWidgets and a
-// QTreeView on a QStandardItemModel) filled with the rows it shows, read by raw SQLite through
+// Times two hazard windows opened and shown offscreen on the large generated company (45,000
+// hazards), each until its first paint, beside a plain window in the same frame (QTableViews on
+// a minimal model and a QTreeView on a QStandardItemModel) filled with the rows it shows, read by
+// raw SQLite through
 // prepared statements on connections kept open, in the same run:
 // - the template catalogue until its list is filled (the templates and the hazard categories);
 // - the profile risk estimation with the largest profile chosen, its first work and the first
@@ -24,9 +25,7 @@
 #include "bench/windows/PlainWindow.h"
 #include "platform/gui/FormBase.h"
 
-#include <QElapsedTimer>
 #include <QHash>
-#include <QTableWidget>
 #include <QFileInfo>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -160,15 +159,8 @@ QWidget* plainEstimation(const QString& dir, const Chosen& chosen, long long& ro
     fillTable(addTable(window, 1), works);
     auto* places = new QStandardItemModel(window);
     QHash<int, QStandardItem*> byId;
-    keptRows(dir, tables, "select Id_mop, Id_premop, Poziom, Nazwa, Opis from Mop_1.records", [&](sqlite3_stmt* s) {
-        QStandardItem* parent = intAt(s, 2) != 0 ? byId.value(intAt(s, 1)) : nullptr;
-        auto* item = new QStandardItem(textAt(s, 3));
-        if (parent)
-            parent->appendRow(item);
-        else
-            places->appendRow(item);
-        byId.insert(intAt(s, 0), item);
-    });
+    keptRows(dir, tables, "select Id_mop, Id_premop, Poziom, Nazwa, Opis from Mop_1.records",
+             [&](sqlite3_stmt* s) { addPlace(places, byId, s); });
     addTree(window, places);
     keptRows(dir, tables,
              QString("select * from MopPzpProf_1.records where Id_profil = %1 and Id_pzp = %2 and Id_mop = %3")
@@ -197,39 +189,15 @@ int largestProfile(const QString& dir)
     return profil;
 }
 
-struct Times {
-    double ours = 1e300;
-    double raw = 1e300;
-};
-
-double elapsedMs(const std::function<void()>& run)
+// Each opening to its first paint, ours and the plain reference in turn, the fastest of each. Each
+// opening starts without the store's caches, as the first one does, unless told to keep them.
+FirstPaints timeWindow(int runs, const std::function<QWidget*()>& open, const std::function<QWidget*()>& reference,
+                       bool keepCaches = false)
 {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// Making and showing the window and every step until it is filled, and the same for the plain
-// reference window (their deletions left out), alternated so that a busy moment of the shared
-// machine falls on both; the fastest of each. Each opening starts without the store's caches, as
-// the first one does, unless told to keep them.
-Times timeWindow(int runs, const std::function<QWidget*()>& open, const std::function<QWidget*()>& reference,
-                 bool keepCaches = false)
-{
-    Times fastest;
-    for (int i = 0; i < runs; ++i) {
+    return fastestFirstPaints(runs, open, reference, [keepCaches] {
         if (!keepCaches)
             RiskStore->FreeCaches();
-        for (auto [make, best] : {std::pair{&open, &fastest.ours}, std::pair{&reference, &fastest.raw}}) {
-            QWidget* window = nullptr;
-            *best = std::min(*best, elapsedMs([&] { window = (*make)(); }));
-            QApplication::processEvents();
-            delete window;
-            QApplication::processEvents();
-        }
-    }
-    return fastest;
+    });
 }
 
 void chooseProfile(TViewSzacowanieProfil& w, Chosen& chosen)
@@ -281,18 +249,18 @@ int main(int argc, char** argv)
     long long catalogueRows = 0;
     auto plainRows = [&] { return plainCatalogue(store.CurrentDir, catalogueRows); };
     // A quick window: many runs, for its fastest to stand out of the shared machine's noise.
-    const Times catalogue = timeWindow(25, openCatalogue, plainRows);
-    const Times again = timeWindow(25, openCatalogue, plainRows, true);
-    std::printf("template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), reference (a QTableWidget "
-                "and a QTreeView filled by raw SQLite) %.2f ms (%lld rows)\n",
-                listed, catalogue.ours, again.ours, catalogue.raw, catalogueRows);
-    std::printf("ratio template_catalogue %.2f\n", catalogue.ours / catalogue.raw);
+    const FirstPaints catalogue = timeWindow(25, openCatalogue, plainRows);
+    const FirstPaints again = timeWindow(25, openCatalogue, plainRows, true);
+    std::printf("template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), reference (a QTableView "
+                "on a minimal model and a QTreeView filled by raw SQLite) %.2f ms (%lld rows), each to its first paint\n",
+                listed, catalogue.ours, again.ours, catalogue.reference, catalogueRows);
+    std::printf("ratio template_catalogue %.2f\n", catalogue.ours / catalogue.reference);
 
     Chosen chosen;
     chosen.profil = largestProfile(store.CurrentDir);
     int hazards = 0;
     long long estimationRows = 0;
-    const Times estimation = timeWindow(
+    const FirstPaints estimation = timeWindow(
         9,
         [&] {
             auto* w = new TViewSzacowanieProfil(nullptr, firm);
@@ -302,9 +270,10 @@ int main(int argc, char** argv)
             return w;
         },
         [&] { return plainEstimation(store.CurrentDir, chosen, estimationRows); });
-    std::printf("profile %d (work %d, place %d, %d hazards listed): %.1f ms, reference (three QTableWidgets and a QTreeView "
-                "filled by raw SQLite, every occurrence of every profile read) %.2f ms (%lld rows)\n",
-                chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.raw, estimationRows);
-    std::printf("ratio profile_estimation %.2f\n", estimation.ours / estimation.raw);
+    std::printf("profile %d (work %d, place %d, %d hazards listed): %.1f ms, reference (three QTableViews on a minimal "
+                "model and a QTreeView filled by raw SQLite, every occurrence of every profile read) %.2f ms (%lld rows), each "
+                "to its first paint\n",
+                chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.reference, estimationRows);
+    std::printf("ratio profile_estimation %.2f\n", estimation.ours / estimation.reference);
     return 0;
 }

@@ -2,12 +2,18 @@
 
 #include "platform/gui/FormBase.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QStandardItemModel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -32,6 +38,51 @@ sqlite3_stmt* keptStatement(sqlite3* db, const QString& sql)
         throw std::runtime_error("cannot prepare " + sql.toStdString() + ": " + sqlite3_errmsg(db));
     return statement;
 }
+
+// The least a table model needs: rows of texts, shown as they are.
+class RowsModel : public QAbstractTableModel {
+public:
+    RowsModel(int columns, QObject* parent) : QAbstractTableModel(parent), m_columns(columns) {}
+
+    void setRows(const QList<QStringList>& rows)
+    {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const QStringList& row = m_rows.at(index.row());
+        return index.column() < row.size() ? row.at(index.column()) : QString();
+    }
+
+private:
+    int m_columns;
+    QList<QStringList> m_rows;
+};
+
+// Notes the first paint of a window or of anything in it.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType()
+            && (object == m_window || m_window->isAncestorOf(static_cast<QWidget*>(object))))
+            painted = true;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
 
 } // namespace
 
@@ -92,9 +143,22 @@ FormBase* plainWindow(QWidget* main, const QString& title)
     return window;
 }
 
-QTableWidget* addTable(FormBase* window, int columns)
+QStandardItem* addPlace(QStandardItemModel* places, QHash<int, QStandardItem*>& byId, sqlite3_stmt* row)
 {
-    auto* table = new QTableWidget(0, columns, window);
+    QStandardItem* parent = intAt(row, 2) != 0 ? byId.value(intAt(row, 1)) : nullptr;
+    auto* item = new QStandardItem(textAt(row, 3));
+    if (parent)
+        parent->appendRow(item);
+    else
+        places->appendRow(item);
+    byId.insert(intAt(row, 0), item);
+    return item;
+}
+
+QTableView* addTable(FormBase* window, int columns)
+{
+    auto* table = new QTableView(window);
+    table->setModel(new RowsModel(columns, table));
     table->verticalHeader()->hide();
     window->layout()->addWidget(table);
     return table;
@@ -109,10 +173,39 @@ QTreeView* addTree(FormBase* window, QStandardItemModel* model)
     return tree;
 }
 
-void fillTable(QTableWidget* table, const QList<QStringList>& rows)
+void fillTable(QTableView* table, const QList<QStringList>& rows)
 {
-    table->setRowCount(int(rows.size()));
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        for (qsizetype c = 0; c < rows.at(r).size() && c < table->columnCount(); ++c)
-            table->setItem(int(r), int(c), new QTableWidgetItem(rows.at(r).at(c)));
+    static_cast<RowsModel*>(table->model())->setRows(rows);
+}
+
+double msToFirstPaint(const std::function<QWidget*()>& open)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QWidget* window = open();
+    window->show();
+    double elapsed = 0;
+    {
+        FirstPaint first(window);
+        // A window that never paints (hidden by its own code) is timed to its show.
+        for (int turns = 0; !first.painted && turns < 1000 && window->isVisible(); ++turns)
+            QApplication::processEvents();
+        elapsed = timer.nsecsElapsed() / 1e6;
+    }
+    delete window;
+    QApplication::processEvents();
+    return elapsed;
+}
+
+FirstPaints fastestFirstPaints(int runs, const std::function<QWidget*()>& ours, const std::function<QWidget*()>& reference,
+                               const std::function<void()>& before)
+{
+    FirstPaints fastest;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        fastest.ours = std::min(fastest.ours, msToFirstPaint(ours));
+        fastest.reference = std::min(fastest.reference, msToFirstPaint(reference));
+    }
+    return fastest;
 }

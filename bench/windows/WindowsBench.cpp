@@ -1,6 +1,7 @@
-// Times the job profiles window made and shown offscreen on a company of 500 profiles until its
-// first profile's works and place tree are filled (best of 20 openings), beside a plain window in
-// the same MDI frame: two QTableWidgets (the profiles, that profile's works) and a QTreeView on a
+// Times the job profiles window opened offscreen on the shown main window, on a company of 500
+// profiles, until its first paint with its first profile's works and place tree filled (best of
+// 20 openings), beside a plain window in the same MDI frame: two QTableViews on a minimal model
+// (the profiles, that profile's works) and a QTreeView on a
 // QStandardItemModel (the places, marked with the first work's place shares), filled with the
 // same rows read by raw SQLite with prepared statements, in the same run.
 // Usage: bench_windows (no arguments); the company is made in a temporary folder, or kept in
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardItemModel>
-#include <QTableWidget>
 #include <QTreeView>
 #include <QTemporaryDir>
 
@@ -81,23 +81,6 @@ QWidget* plainProfiles(QWidget* main, const QString& dir, int& profil, int& link
     return window;
 }
 
-// Best of runs: making and showing the window; its first paint and its deletion left out.
-double fastestOpening(int runs, const std::function<QWidget*()>& make)
-{
-    double fastest = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        QWidget* window = make();
-        window->show();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-        QApplication::processEvents();
-        delete window;
-        QApplication::processEvents();
-    }
-    return fastest;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,7 +112,6 @@ int main(int argc, char** argv)
     main.resize(1200, 800);
     main.show();
     QApplication::processEvents();
-    const double ours = fastestOpening(20, [&] { return new TViewPP(&main); });
     auto* probe = new TViewPP(&main);
     probe->show();
     const int profil = probe->Id_profil;
@@ -138,13 +120,15 @@ int main(int argc, char** argv)
     delete probe;
     int plainProfil = 0;
     int plainLink = 0;
-    const double plain = fastestOpening(20, [&] { return plainProfiles(&main, store.CurrentDir, plainProfil, plainLink); });
+    const FirstPaints opened = fastestFirstPaints(20, [&] { return new TViewPP(&main); },
+                                                  [&] { return plainProfiles(&main, store.CurrentDir, plainProfil, plainLink); });
     if (profil <= 0 || link <= 0 || profil != plainProfil)
         std::fprintf(stderr, "the windows did not fill the same first profile (profile %d / %d, work %d / %d)\n", profil,
                      plainProfil, link, plainLink);
-    std::printf("profiles_open %.1f ms, reference (two QTableWidgets and a QTreeView on a QStandardItemModel) %.1f ms\n"
+    std::printf("profiles_open %.1f ms, reference (two QTableViews on a minimal model and a QTreeView on a "
+                "QStandardItemModel) %.1f ms, each to its first paint\n"
                 "ratio profiles_open %.2f\n",
-                ours, plain, ours / plain);
+                opened.ours, opened.reference, opened.ratio());
     benchWorkWindows(main);
     return 0;
 }

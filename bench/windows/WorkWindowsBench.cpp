@@ -1,7 +1,8 @@
-// Times, on the large generated company, the company choice, the places tree and the
-// measurement register made and shown offscreen until they are filled, each beside a plain Qt
-// window in the same MDI frame (a QTableWidget, or a QTreeView on a QStandardItemModel) filled
-// with the same rows read by raw SQLite with prepared statements, in the same run. Prints each
+// Times, on the large generated company, the company choice (of 200 companies), the places tree
+// and the measurement register opened offscreen on the shown main window until their first paint, each
+// beside a plain Qt window in the same MDI frame (a QTableView on a minimal model, or a QTreeView
+// on a QStandardItemModel) filled with the same rows read by raw SQLite with prepared statements,
+// in the same run. Prints each
 // window's time beside its reference's and "ratio <window> X"; the goal is at most 2 for each.
 
 #include "bench/windows/WorkWindowsBench.h"
@@ -12,6 +13,8 @@
 #include "companies/WyborFirmy.h"
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
+#include "data/SessionRows.h"
+#include "platform/db/Table.h"
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MainWindowLink.h"
 #include "registers/ViewRejestr.h"
@@ -19,10 +22,8 @@
 #include "workplaces/MOP.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardItemModel>
-#include <QTableWidget>
 #include <QTreeView>
 
 #include <sqlite3.h>
@@ -35,27 +36,10 @@ namespace {
 
 constexpr int runs = 20;
 
-// Best of runs: making and showing the window, which fills it; its first paint and its
-// deletion are left out.
-double fastestShown(const std::function<QWidget*()>& make)
+void report(const char* window, const FirstPaints& times, const char* what)
 {
-    double fastest = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        QWidget* window = make();
-        window->show();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-        QApplication::processEvents();
-        delete window;
-        QApplication::processEvents();
-    }
-    return fastest;
-}
-
-void report(const char* window, double ours, double reference, const char* what)
-{
-    std::printf("%s %.2f ms, reference (%s) %.2f ms\nratio %s %.2f\n", window, ours, what, reference, window, ours / reference);
+    std::printf("%s %.2f ms, reference (%s) %.2f ms, each to its first paint\nratio %s %.2f\n", window, times.ours, what,
+                times.reference, window, times.ratio());
 }
 
 QWidget* plainCompanyChoice(QWidget* main, const QString& dir)
@@ -117,6 +101,38 @@ QWidget* plainRegister(QWidget* main, const QString& dir, const QString& firm)
     return window;
 }
 
+// Companies added to the company table so that the choice lists as many as a consultant keeps,
+// taken out again when it goes, so the shared company's folder stays as it was.
+class ManyCompanies {
+public:
+    explicit ManyCompanies(int wanted)
+    {
+        TFirmSession firms(false);
+        TTable* table = firms.Table;
+        TableTransaction transaction(*table);
+        for (int n = table->RecordCount(); n < wanted; ++n) {
+            table->Append();
+            table->FieldByName("Nazwa")->SetAsString(QStringLiteral("Przedsiębiorstwo %1").arg(n + 1, 3, 10, QLatin1Char('0')));
+            table->Post();
+            m_added << table->FieldByName("Id_firm")->AsInteger();
+        }
+        transaction.Commit();
+    }
+    ~ManyCompanies()
+    {
+        TFirmSession firms(false);
+        TableTransaction transaction(*firms.Table);
+        for (int id : m_added)
+            SessionRows::deleteEveryMatch(firms.Table, "Id_firm", id);
+        transaction.Commit();
+    }
+    ManyCompanies(const ManyCompanies&) = delete;
+    ManyCompanies& operator=(const ManyCompanies&) = delete;
+
+private:
+    QList<int> m_added;
+};
+
 void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
 {
     if (!QFileInfo::exists(store.DataDir + "/Rejestr_" + QString::number(firmId) + ".db"))
@@ -126,7 +142,9 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
 
     // What every window below pays before it reads a row: its frame over the main window, the
     // main window's command lock within that, and a table session opened.
-    const double empty = fastestShown([&] { return new FormBase(&main, FormKind::MdiChild); });
+    double empty = 1e300;
+    for (int i = 0; i < runs; ++i)
+        empty = std::min(empty, msToFirstPaint([&] { return new FormBase(&main, FormKind::MdiChild); }));
     const double lock = fastestMs(runs, [] { EnableMainCommands(false); }, [] { EnableMainCommands(true); });
     EnableMainCommands(true);
     const double session = fastestMs(runs, [] { TFirmSession firms(true); });
@@ -135,18 +153,20 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
 
     // After login no company is chosen yet.
     main.CurrentFirmId = -1;
-    const double choice = fastestShown([&] { return new TViewWyborFirmy(&main); });
-    report("company_choice", choice, fastestShown([&] { return plainCompanyChoice(&main, dir); }), "QTableWidget");
+    const ManyCompanies companies(200);
+    report("company_choice",
+           fastestFirstPaints(runs, [&] { return new TViewWyborFirmy(&main); }, [&] { return plainCompanyChoice(&main, dir); }),
+           "a QTableView on a minimal model, 200 companies");
 
     main.CurrentFirmId = firmId;
     const QString firm = QString::number(firmId);
-    const double tree = fastestShown([&] { return new TViewMOP(&main); });
-    report("places_tree", tree, fastestShown([&] { return plainPlacesTree(&main, dir, firm); }),
-           "QTreeView on a QStandardItemModel");
+    report("places_tree",
+           fastestFirstPaints(runs, [&] { return new TViewMOP(&main); }, [&] { return plainPlacesTree(&main, dir, firm); }),
+           "a QTreeView on a QStandardItemModel");
 
-    const double register_ = fastestShown([&] { return new TView_Rejestr(&main); });
-    report("measurement_register", register_, fastestShown([&] { return plainRegister(&main, dir, firm); }),
-           "two QTableWidgets");
+    report("measurement_register",
+           fastestFirstPaints(runs, [&] { return new TView_Rejestr(&main); }, [&] { return plainRegister(&main, dir, firm); }),
+           "two QTableViews on a minimal model");
     main.CurrentFirmId = before;
 }
 

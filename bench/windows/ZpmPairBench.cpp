@@ -1,9 +1,11 @@
 // Times the pair hazards window choosing one pair of 1000 hazards until its list is filled,
-// beside a QTableWidget of as many columns in a plain window of the same frame, filled with that
-// pair's rows and their template names read by raw SQLite with prepared statements, in the same
-// run. Usage: bench_zpm_pair (no arguments); the company (one profile, one work at one place,
-// 1000 hazards) is made in a temporary folder. Prints both times and "ratio zpm_pair X"; the
-// goal is at most 2.
+// beside a QTableView on a minimal model of as many columns in a plain window of the same frame,
+// filled with that pair's rows and their template names read by raw SQLite with prepared
+// statements, in the same run; then the window's opening on the large generated company to its
+// first paint against the places tree and the works read the same way ("ratio zpm_open X").
+// Usage: bench_zpm_pair (no arguments); the small company (one profile, one work at one place,
+// 1000 hazards) is made in a temporary folder, the large one as BenchCompany makes it. Prints
+// both times and "ratio zpm_pair X"; the goal is at most 2.
 
 #include "bench/support/BenchSupport.h"
 #include "tests/support/make_company/CompanyGenerator.h"
@@ -17,8 +19,10 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QTableWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <sqlite3.h>
 
@@ -28,12 +32,12 @@
 namespace {
 
 // The pair's rows with every column and their template names, read through prepared statements
-// on kept connections, shown in a QTableWidget of as many columns as the pair's grid.
-long long plainPair(QTableWidget* table, const QString& dir, int firm, int work, int place)
+// on kept connections, shown in a QTableView on a minimal model of as many columns as the pair's grid.
+long long plainPair(QTableView* table, const QString& dir, int firm, int work, int place)
 {
     QHash<int, QString> names;
     QList<QStringList> rows;
-    const int columns = table->columnCount();
+    const int columns = table->model()->columnCount();
     int templateColumn = -1;
     rawRows(dir + "/Zagr_" + QString::number(firm) + ".db", QStringLiteral("select * from records where Id_pzp = ? and Id_mop = ?"),
             {work, place}, [&](sqlite3_stmt* s) {
@@ -55,6 +59,43 @@ long long plainPair(QTableWidget* table, const QString& dir, int firm, int work,
             });
     fillTable(table, rows);
     return rows.size();
+}
+
+// The window's opening on the large company in a plain window: the places tree, expanded whole,
+// and the works sorted by their names.
+QWidget* plainOpening(const QString& dir, int firm, long long& rows)
+{
+    FormBase* window = plainWindow(nullptr, QStringLiteral("Zagrożenia ZPM"));
+    auto* places = new QStandardItemModel(window);
+    QHash<int, QStandardItem*> byId;
+    rawRows(dir + "/Mop_" + QString::number(firm) + ".db", QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa from records"),
+            {}, [&](sqlite3_stmt* s) { addPlace(places, byId, s); });
+    addTree(window, places)->expandAll();
+    QList<QStringList> works;
+    rawRows(dir + "/Pzp_" + QString::number(firm) + ".db", QStringLiteral("select Opis from records order by Opis"), {},
+            [&](sqlite3_stmt* s) { works.append({textAt(s, 0)}); });
+    fillTable(addTable(window, 1), works);
+    rows = byId.size() + works.size();
+    return window;
+}
+
+// The window opened on the large generated company to its first paint, against plainOpening.
+void benchOpening()
+{
+    TRiskStore* const previous = RiskStore;
+    {
+        BenchCompany company;
+        TRiskStore store(company.folder());
+        long long rows = 0;
+        const FirstPaints opened = fastestFirstPaints(
+            5, [&] { return new TViewZPM(nullptr, company.firmId()); },
+            [&] { return plainOpening(store.CurrentDir, company.firmId(), rows); });
+        std::printf("pair window opened on the large company: %.1f ms, reference (a QTreeView on a QStandardItemModel and a "
+                    "QTableView on a minimal model filled by raw SQLite, %lld rows) %.1f ms, each to its first paint\n",
+                    opened.ours, rows, opened.reference);
+        std::printf("ratio zpm_open %.2f\n", opened.ratio());
+    }
+    RiskStore = previous;
 }
 
 } // namespace
@@ -87,7 +128,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     window->MopId = place;
     FormBase* plain = plainWindow(nullptr, QStringLiteral("Zagrożenia"));
-    QTableWidget* plainTable = addTable(plain, std::max(1, window->SgZagr->ColCount()));
+    QTableView* plainTable = addTable(plain, std::max(1, window->SgZagr->ColCount()));
     plain->show();
     QApplication::processEvents();
     long long listed = 0;
@@ -101,14 +142,15 @@ int main(int argc, char** argv)
             window->SelectPzp(work);
             listed = window->SgZagr->RowCount() - 1;
         }));
-        plainTable->setRowCount(0);
+        fillTable(plainTable, {});
         raw = std::min(raw, fastestMs(1, [&] { rawRows = plainPair(plainTable, store.CurrentDir, company.firmId, work, place); }));
     }
-    std::printf("pair of %lld hazards listed (%lld rows in the reference): %.1f ms, reference (a QTableWidget filled by raw "
+    std::printf("pair of %lld hazards listed (%lld rows in the reference): %.1f ms, reference (a QTableView on a minimal model filled by raw "
                 "SQLite) %.1f ms\n",
                 listed, rawRows, ours, raw);
     std::printf("ratio zpm_pair %.2f\n", ours / raw);
     window->close();
     delete plain;
+    benchOpening();
     return 0;
 }
