@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <algorithm>
 
 namespace {
 
@@ -48,15 +47,23 @@ const QStringList& TFirmSession::CompanyTableBases()
     return bases;
 }
 
+QSet<int> TFirmSession::CompanyTableIds(const QString& folder)
+{
+    QSet<int> ids;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        const auto match = companyTablePattern().match(name);
+        const int id = match.captured(QStringLiteral("id")).toInt();
+        if (match.hasMatch() && id > 0
+            && match.captured(QStringLiteral("ext")).compare(QStringLiteral("db"), Qt::CaseInsensitive) == 0
+            && match.captured(QStringLiteral("backup")).isEmpty())
+            ids.insert(id);
+    }
+    return ids;
+}
+
 bool TFirmSession::CompanyTablesExist(const QString& folder)
 {
-    const QStringList names = QDir(folder).entryList(QDir::Files);
-    return std::any_of(names.begin(), names.end(), [](const QString& name) {
-        const auto match = companyTablePattern().match(name);
-        return match.hasMatch() && match.captured(QStringLiteral("id")).toInt() > 0
-            && match.captured(QStringLiteral("ext")).compare(QStringLiteral("db"), Qt::CaseInsensitive) == 0
-            && match.captured(QStringLiteral("backup")).isEmpty();
-    });
+    return !CompanyTableIds(folder).isEmpty();
 }
 
 TFirmSession::TFirmSession(bool readOnly)

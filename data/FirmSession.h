@@ -2,6 +2,8 @@
 
 #include "data/DBSession.h"
 
+#include <QSet>
+
 class TOptions;
 class TZagrSession;
 
@@ -22,7 +24,9 @@ public:
 
     // The file name bases of the per-company tables.
     static const QStringList& CompanyTableBases();
-    // True when folder holds a table of some company (an Id_firm above 0).
+    // The companies (Id_firm above 0) whose tables folder holds.
+    static QSet<int> CompanyTableIds(const QString& folder);
+    // True when folder holds a table of some company.
     static bool CompanyTablesExist(const QString& folder);
 
 private:

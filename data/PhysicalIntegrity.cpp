@@ -2,12 +2,14 @@
 
 #include "data/FirmSession.h"
 #include "data/MaintenanceReport.h"
+#include "data/PhysicalIntegrityLoss.h"
 
 #include "platform/db/TableUtility.h"
 #include "platform/system/Exception.h"
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -50,16 +52,15 @@ void showUtilityError(const Exception& error)
 // Rebuilds a table the verification found repairable; false when the table is not usable.
 // What the rebuild lost goes into rebuilt: a table can be usable and still miss rows.
 bool rebuildDamagedTable(const QString& path, const TableUtilityProgress& progress, QStringList& report,
-                         QHash<QString, TableRebuildResult>& rebuiltTables)
+                         std::optional<TableRebuildResult>& rebuilt)
 {
     try {
-        const TableRebuildResult rebuilt = rebuildTable(path, progress);
-        rebuiltTables.insert(path, rebuilt);
+        rebuilt = rebuildTable(path, progress);
         report.append("Przebudowa bazy danych pomyślnie zakończona");
         // Rows that could not be read are gone from the table; its backup still holds them.
         report.append("Liczba rekordów, których nie przeniesiono: "
-                      + (rebuilt.RowsLost < 0 ? QString("nieznana") : QString::number(rebuilt.RowsLost)));
-        report.append("Kopia bazy sprzed przebudowy: " + rebuilt.BackupPath);
+                      + (rebuilt->RowsLost < 0 ? QString("nieznana") : QString::number(rebuilt->RowsLost)));
+        report.append("Kopia bazy sprzed przebudowy: " + rebuilt->BackupPath);
         return true;
     } catch (const Exception& error) {
         showUtilityError(error);
@@ -70,7 +71,7 @@ bool rebuildDamagedTable(const QString& path, const TableUtilityProgress& progre
 
 // Verifies one table and acts on its status; false when the table is not usable.
 bool checkTable(const QString& path, const TableUtilityProgress& progress, QStringList& report,
-                QHash<QString, TableRebuildResult>& rebuiltTables)
+                std::optional<TableRebuildResult>& rebuilt)
 {
     report.append(path);
     bool usable = true;
@@ -90,7 +91,7 @@ bool checkTable(const QString& path, const TableUtilityProgress& progress, QStri
     case tvsRepairable:
         report.append("Weryfikacja wykonana:");
         addFindings(report, verified.Findings);
-        usable = rebuildDamagedTable(path, progress, report, rebuiltTables);
+        usable = rebuildDamagedTable(path, progress, report, rebuilt);
         break;
     case tvsIncomplete:
         // A table that could not be wholly verified is not known to be sound.
@@ -113,30 +114,61 @@ bool checkTable(const QString& path, const TableUtilityProgress& progress, QStri
     return usable;
 }
 
+// A rebuilt company table may miss rows its count never saw, as when a damaged inner page
+// hides whole runs of them: the companies whose tables are left without a row are lost too.
+// The loss is kept beside the backup; false when it could not be.
+bool keepCompanyTableLoss(const QString& folder, const TableRebuildResult& rebuilt, const QList<int>& ids,
+                          QStringList& report)
+{
+    CompanyTableLoss loss;
+    loss.BackupPath = rebuilt.BackupPath;
+    loss.RowsLost = rebuilt.RowsLost;
+    const QSet<int> kept(ids.begin(), ids.end());
+    QList<int> orphans = TFirmSession::CompanyTableIds(folder).subtract(kept).values();
+    std::sort(orphans.begin(), orphans.end());
+    loss.LostCompanies = orphans;
+    if (loss.RowsLost == 0 && loss.LostCompanies.isEmpty())
+        return true;
+    if (!loss.LostCompanies.isEmpty()) {
+        QStringList names;
+        for (int id : loss.LostCompanies)
+            names.append(QString::number(id));
+        report.insert(report.size() - 1, "Przedsiębiorstwa, których tabele zostały bez rekordu: " + names.join(", "));
+    }
+    try {
+        saveCompanyTableLoss(loss);
+    } catch (const Exception& error) {
+        showUtilityError(error);
+        report.insert(report.size() - 1, "Nie można zapisać informacji o utraconych rekordach");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool TRiskStore::CheckPhysicalIntegrity(bool& /*repair*/)
 {
     QStringList report{"Raport fizycznej integralności danych", reportTimeLine(), ""};
     bool result = true;
-    RebuiltTables.clear();
     const TableUtilityProgress progress = [this](int percent) { ProgressCount = percent; };
+    std::optional<TableRebuildResult> rebuilt;
     const auto checkNamed = [&](const QString& name) {
+        rebuilt.reset();
         const QString file = findFileIgnoringCase(CurrentDir, name);
-        if (!file.isEmpty() && !checkTable(joinPath(CurrentDir, file), progress, report, RebuiltTables))
+        if (!file.isEmpty() && !checkTable(joinPath(CurrentDir, file), progress, report, rebuilt))
             result = false;
     };
     for (const QString& name : CatalogueTables)
         checkNamed(name);
-    std::optional<QList<int>> ids = companyIds();
-    if (!ids && !findFileIgnoringCase(CurrentDir, "Firma.db").isEmpty()) {
-        // An unreadable company table is checked and rebuilt too: unseen, it would leave the
-        // data called usable with none of the company tables verified.
-        checkNamed("Firma.db");
-        ids = companyIds();
-        if (!ids)
-            result = false;
-    }
+    // The company table reads on past damage that hides rows, so it is always verified, and
+    // before its rows name the company tables to verify.
+    checkNamed("Firma.db");
+    const std::optional<QList<int>> ids = companyIds();
+    if (!ids && !findFileIgnoringCase(CurrentDir, "Firma.db").isEmpty())
+        result = false;
+    if (rebuilt && !keepCompanyTableLoss(CurrentDir, *rebuilt, ids.value_or(QList<int>()), report))
+        result = false;
     for (int firmId : ids.value_or(QList<int>())) {
         for (const QString& base : CompanyTables)
             checkNamed(base + QString::number(firmId) + ".db");

@@ -3,7 +3,6 @@
 #include "data/Nds.h"
 #include "data/Options.h"
 #include "data/Tablica.h"
-#include "platform/db/TableUtility.h"
 
 #include <QFont>
 #include <QHash>
@@ -137,8 +136,6 @@ public:
 
     // Verifies and repairs the tables of CurrentDir and writes raportF.txt; true when usable.
     bool CheckPhysicalIntegrity(bool& repair);
-    // The tables the last physical check rebuilt, by path: their backups and the rows lost.
-    QHash<QString, TableRebuildResult> RebuiltTables;
 
     // Drops both caches; whoever replaces the data of a data set in place calls it.
     void FreeCaches();

@@ -2,6 +2,7 @@
 
 #include "data/FirmSession.h"
 #include "data/PasswordVerifier.h"
+#include "data/PhysicalIntegrityLoss.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,15 +47,29 @@ QString restoreAdvice(const QString& backup)
     return "Odtwórz dane z archiwum lub z kopii tabeli sprzed naprawy" + backup;
 }
 
-// Rows the rebuild of the company table could not carry over may have held the password.
-QString rebuildLossText(const QString& path)
+QString lossLine(const CompanyTableLoss& loss)
 {
-    const auto rebuilt = RiskStore->RebuiltTables.constFind(path);
-    if (rebuilt == RiskStore->RebuiltTables.constEnd() || rebuilt->RowsLost == 0)
-        return QString();
-    return "Tabela przedsiębiorstw " + path + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n"
-           "Bez nich nie można sprawdzić użytkownika i hasła.\n\n"
-        + restoreAdvice(": " + rebuilt->BackupPath);
+    QString line = "Kopia tabeli sprzed naprawy: " + loss.BackupPath + "\nLiczba utraconych rekordów: "
+                 + (loss.RowsLost < 0 ? QString("nieznana") : QString::number(std::max(loss.RowsLost, int(loss.LostCompanies.size()))));
+    if (!loss.LostCompanies.isEmpty()) {
+        QStringList ids;
+        for (int id : loss.LostCompanies)
+            ids.append(QString::number(id));
+        line += "\nPrzedsiębiorstwa, których tabele zostały bez rekordu: " + ids.join(", ");
+    }
+    return line;
+}
+
+// Rows a repair of the company table could not carry over are named at every login, until
+// the user of the installation acknowledges their loss.
+QString lossQuestion(const QString& path, const QList<CompanyTableLoss>& losses)
+{
+    QStringList lines;
+    for (const CompanyTableLoss& loss : losses)
+        lines.append(lossLine(loss));
+    return "Tabela przedsiębiorstw " + path + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n\n"
+         + lines.join("\n\n") + "\n\n" + restoreAdvice(".") + "\n\n"
+         + "Czy potwierdzasz utratę tych rekordów? Do czasu potwierdzenia zalogowanie nie jest możliwe.";
 }
 
 } // namespace
@@ -71,9 +88,10 @@ LoginTableState readLoginTable()
     try {
         readFirstCompany(firms.Table, state);
     } catch (const Exception&) {
-        state = LoginTableState{0, {}, {}, 0, 0, true, state.tablePath, {}};
+        state = LoginTableState{0, {}, {}, 0, 0, true, state.tablePath, {}, {}};
         return state;
     }
+    state.losses = companyTableLosses(RiskStore->CurrentDir);
     // Companies' tables without a company row: the rows, passwords with them, are lost.
     if (state.firmCount == 0 && TFirmSession::CompanyTablesExist(RiskStore->CurrentDir))
         state.refusal = "Tabela przedsiębiorstw " + state.tablePath
@@ -257,11 +275,8 @@ bool TViewLogin::repairDamagedTable()
         RiskStore->CheckPhysicalIntegrity(repair);
     }
     PrepareLogin(false);
-    if (!m_table.damaged) {
-        if (m_table.refusal.isEmpty())
-            m_table.refusal = rebuildLossText(m_table.tablePath);
+    if (!m_table.damaged)
         return true;
-    }
     messageBox("Nie udało się naprawić tabeli przedsiębiorstw " + m_table.tablePath
                    + ".\nOdtwórz dane z archiwum lub uruchom program konwersji danych.",
                "Informacja", MsgButtons::Ok, MsgIcon::Error, this);
@@ -276,6 +291,11 @@ bool TViewLogin::CheckCredentials()
         messageBox(m_table.refusal, "Informacja", MsgButtons::Ok, MsgIcon::Error, this);
         return false;
     }
+    return credentialsMatch() && acknowledgeLosses();
+}
+
+bool TViewLogin::credentialsMatch()
+{
     if (StoredPassword.isEmpty())
         return true;
     // A company stored without a user name asks for the password alone.
@@ -287,6 +307,21 @@ bool TViewLogin::CheckCredentials()
         informationBox("Wpisano błędne hasło!", "Informacja", this);
         return false;
     }
+    return true;
+}
+
+bool TViewLogin::acknowledgeLosses()
+{
+    if (m_table.losses.isEmpty())
+        return true;
+    if (!askYesNo(lossQuestion(m_table.tablePath, m_table.losses), "Logowanie", MsgIcon::Warning, this))
+        return false;
+    QString failed;
+    if (!acknowledgeCompanyTableLosses(RiskStore->CurrentDir, &failed)) {
+        messageBox("Nie można usunąć pliku " + failed, "Informacja", MsgButtons::Ok, MsgIcon::Error, this);
+        return false;
+    }
+    m_table.losses.clear();
     return true;
 }
 

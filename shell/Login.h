@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PhysicalIntegrityLoss.h"
 #include "platform/gui/FormBase.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct LoginTableState {
     QString tablePath;
     // Why the login is refused though the table reads; empty when it is not.
     QString refusal;
+    // Rows that repairs of the table lost and nobody has acknowledged.
+    QList<CompanyTableLoss> losses;
 };
 LoginTableState readLoginTable();
 
@@ -55,6 +58,8 @@ private:
     void buildUi();
     void convertInPlace();
     bool repairDamagedTable();
+    bool credentialsMatch();
+    bool acknowledgeLosses();
     bool backUpBeforeConversion();
     void setLabel(const QString& text, const QColor& colour, bool bold);
     void restoreLabel();

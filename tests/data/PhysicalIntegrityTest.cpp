@@ -2,10 +2,12 @@
 #include "tests/data/MaintenanceRows.h"
 
 #include "data/FirmSession.h"
+#include "data/PhysicalIntegrityLoss.h"
 #include "data/PzpSession.h"
 #include "data/ZagrSession.h"
 
 #include "platform/system/TextFile.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 
@@ -52,11 +54,59 @@ protected:
 const QString Header1 = "Raport fizycznej integralności danych";
 const QString Header2 = "Data/czas utworzenia raporu: 07-03-2026  09:05:04";
 
-TEST_F(PhysicalIntegrityTest, CompanyTableAloneGivesTheHeaderOnly)
+TEST_F(PhysicalIntegrityTest, CompanyTableAloneIsVerifiedToo)
 {
     addCompanies(2);
     EXPECT_TRUE(check());
-    EXPECT_EQ(reportLines(), (QStringList{Header1, Header2, "", ""}));
+    EXPECT_EQ(reportLines(), (QStringList{Header1, Header2, "", dataFile("Firma.db"),
+                                          "Weryfikacja wykonana.  Nie znaleziono błędów.", " ", ""}));
+}
+
+// A damaged inner page hides whole runs of companies while the table reads on: the check finds
+// it, rebuilds the table, and keeps the companies left without their row beside the backup.
+TEST_F(PhysicalIntegrityTest, CompanyTableThatReadsOnPastHiddenRowsIsRebuiltAndItsLossKept)
+{
+    {
+        TFirmSession firms(false);
+        TableTransaction transaction(*firms.Table);
+        for (int i = 1; i <= 40; ++i)
+            addRow(firms, {{"Nazwa", QString("Przedsiębiorstwo %1").arg(i)}, {"Opis", QString("opis ").repeated(100)}});
+        transaction.Commit();
+    }
+    for (int firmId = 1; firmId <= 40; ++firmId)
+        TPzpSession works(firmId, false);
+    const QString path = dataFile("Firma.db");
+    ASSERT_TRUE(testing_support::dropLastChildPointer(path));
+    QList<int> lost;
+    {
+        TFirmSession firms(true);
+        QSet<int> seen;
+        for (firms.Table->First(); !firms.Table->Eof(); firms.Table->Next())
+            seen.insert(firms.Table->FieldByName("Id_firm")->AsInteger());
+        for (int firmId = 1; firmId <= 40; ++firmId)
+            if (!seen.contains(firmId))
+                lost.append(firmId);
+    }
+    ASSERT_FALSE(lost.isEmpty());
+
+    EXPECT_TRUE(check());
+    const QStringList lines = reportLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.mid(3, 2), (QStringList{path, "Weryfikacja wykonana:"}));
+    EXPECT_TRUE(lines.contains("Kopia bazy sprzed przebudowy: " + path + ".bak"));
+    QStringList ids;
+    for (int id : lost)
+        ids.append(QString::number(id));
+    EXPECT_TRUE(lines.contains("Przedsiębiorstwa, których tabele zostały bez rekordu: " + ids.join(", ")));
+    const QList<CompanyTableLoss> losses = companyTableLosses(store->CurrentDir);
+    ASSERT_EQ(losses.size(), 1);
+    EXPECT_EQ(losses[0].BackupPath, path + ".bak");
+    EXPECT_EQ(losses[0].LostCompanies, lost);
+
+    // A second check of the rebuilt table finds it whole and keeps the loss as it was.
+    EXPECT_TRUE(check());
+    EXPECT_EQ(reportLines().mid(3, 2), (QStringList{path, "Weryfikacja wykonana.  Nie znaleziono błędów."}));
+    EXPECT_EQ(companyTableLosses(store->CurrentDir).size(), 1);
 }
 
 TEST_F(PhysicalIntegrityTest, WholeTablesAreListedInOrderWithoutFindings)

@@ -1,4 +1,5 @@
 #include "data/PasswordVerifier.h"
+#include "data/PhysicalIntegrityLoss.h"
 #include "data/SessionRows.h"
 #include "platform/db/Table.h"
 #include "platform/system/Paths.h"
@@ -116,39 +117,68 @@ TEST_F(Login, UnreadableCompanyTableRefusesAndOffersTheRepair)
     EXPECT_TRUE(QFile::exists(folder.file("raportF.txt")));
 }
 
-// Rows a repair could not carry over may have held the password: the login stays refused
-// and says where the data are still whole.
-TEST_F(Login, RepairThatLostCompanyRowsKeepsTheLoginRefused)
+// Rows a repair could not carry over are named at every login, a restart included, and the
+// login stays shut until the user of the installation acknowledges their loss.
+TEST_F(Login, RepairThatLostCompanyRowsAsksAtEveryLoginUntilAcknowledged)
 {
     const QString path = store->DataDir + "/Firma.db";
+    const QString verifier = PasswordVerifier::make("tajne");
     {
         TFirmSession firms(false);
         TableTransaction transaction(*firms.Table);
         for (int i = 1; i <= 3000; ++i) {
             firms.Table->Append();
             firms.Table->FieldByName("Nazwa")->SetAsString(QString("Zakład %1 ").arg(i).repeated(4));
+            firms.Table->FieldByName("Haslo")->SetAsString(verifier);
             firms.Table->Post();
         }
         transaction.Commit();
     }
-    // The first companies' rows, the password's among them, are unreadable.
+    // The first companies' rows are unreadable.
     ASSERT_TRUE(testing_support::replaceWithDamagedCopy(path, 4 * 4096 + 8, 4000));
     TViewLogin* dialog = prepared();
     boxes.expect("Nie można odczytać tabeli przedsiębiorstw " + path
                      + ".\nBez niej nie można sprawdzić użytkownika i hasła.\n\n"
                        "Czy sprawdzić i naprawić tabele danych teraz?",
                  MsgAnswer::Yes, "Logowanie");
-    const QString refusal = "Tabela przedsiębiorstw " + path
-                            + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n"
-                              "Bez nich nie można sprawdzić użytkownika i hasła.\n\n"
-                              "Odtwórz dane z archiwum lub z kopii tabeli sprzed naprawy: "
-                            + path + ".bak";
-    boxes.expect(refusal, MsgAnswer::Ok, "Informacja");
-    EXPECT_FALSE(dialog->CheckCredentials());
-    boxes.expect(refusal, MsgAnswer::Ok, "Informacja");
+    typeText(dialog->EHaslo, "inne");
+    boxes.expect("Wpisano błędne hasło!", MsgAnswer::Ok, "Informacja");
     EXPECT_FALSE(dialog->CheckCredentials());
     EXPECT_TRUE(boxes.satisfied());
     EXPECT_TRUE(QFile::exists(path + ".bak"));
+    const QList<CompanyTableLoss> losses = companyTableLosses(store->DataDir);
+    ASSERT_EQ(losses.size(), 1);
+    ASSERT_GT(losses[0].RowsLost, 0);
+    const QString question = "Tabela przedsiębiorstw " + path
+                             + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n\n"
+                               "Kopia tabeli sprzed naprawy: " + path + ".bak\nLiczba utraconych rekordów: "
+                             + QString::number(losses[0].RowsLost)
+                             + "\n\nOdtwórz dane z archiwum lub z kopii tabeli sprzed naprawy.\n\n"
+                               "Czy potwierdzasz utratę tych rekordów? Do czasu potwierdzenia zalogowanie nie jest możliwe.";
+
+    // A new start knows the loss from the file beside the backup.
+    const struct {
+        const char* name;
+        QString password;
+        MsgAnswer answer;
+        bool accepted;
+    } logins[] = {
+        {"wrong password: no word of the loss", "inne", MsgAnswer::Ok, false},
+        {"not acknowledged", "tajne", MsgAnswer::No, false},
+        {"acknowledged", "tajne", MsgAnswer::Yes, true},
+        {"after the acknowledgement", "tajne", MsgAnswer::Ok, true},
+    };
+    for (const auto& c : logins) {
+        SCOPED_TRACE(c.name);
+        dialog = prepared();
+        typeText(dialog->EHaslo, c.password);
+        if (c.password != "tajne")
+            boxes.expect("Wpisano błędne hasło!", MsgAnswer::Ok, "Informacja");
+        else if (c.answer != MsgAnswer::Ok)
+            boxes.expect(question, c.answer, "Logowanie");
+        EXPECT_EQ(dialog->CheckCredentials(), c.accepted);
+        EXPECT_TRUE(boxes.satisfied());
+    }
 }
 
 // An empty company table beside the tables of companies has lost its rows, passwords included.

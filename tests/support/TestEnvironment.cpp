@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -66,6 +67,37 @@ bool replaceWithDamagedCopy(const QString& path, qint64 offset, int length)
     if (!QFile::remove(path) || !file.open(QIODevice::WriteOnly))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+bool dropLastChildPointer(const QString& path)
+{
+    sqlite3* db = nullptr;
+    qint64 root = 0, pageSize = 0;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                   "WHERE name = 'records'", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW) {
+            root = sqlite3_column_int64(statement, 0);
+            pageSize = sqlite3_column_int64(statement, 1);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    QFile file(path);
+    if (root < 2 || pageSize <= 0 || !file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 page = (root - 1) * pageSize;
+    file.seek(page);
+    const QByteArray header = file.read(5);
+    if (header.size() < 5 || header[0] != char(0x05))
+        return false;
+    const int cells = (quint8(header[3]) << 8) | quint8(header[4]);
+    if (cells < 2)
+        return false;
+    const char count[2] = {char((cells - 1) >> 8), char((cells - 1) & 0xff)};
+    file.seek(page + 3);
+    return file.write(count, 2) == 2;
 }
 
 bool setImmutable(const QString& path, bool on)

@@ -19,6 +19,11 @@ bool setImmutable(const QString& path, bool on);
 // so that no connection kept open to the old one still serves its sound pages.
 bool replaceWithDamagedCopy(const QString& path, qint64 offset, int length);
 
+// Drops the last child pointer of the table's root page, as damage to an inner page does: the
+// rows below it are no longer reached, yet every page still reads. False when the root holds
+// no pointers to drop.
+bool dropLastChildPointer(const QString& path);
+
 // A fresh program folder for one test; removed with the object.
 class TempProgramFolder {
 public:
