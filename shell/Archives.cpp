@@ -76,7 +76,7 @@ QString restoreDataArchive(const QString& archivePath, const QString& targetFold
         return notRestored(reason);
     try {
         // Older archives may still carry the validity files, removed below.
-        extractZip(archivePath, swap.stagingFolder(), {}, {}, {archivedFilePatterns() << "*.val", 0});
+        extractZip(archivePath, swap.stagingFolder(), {}, {}, {archivedFilePatterns() << "*.val", ArchiveUnpackLimit});
         reason = checkExtracted(archivePath, swap.stagingFolder());
     } catch (const Exception& e) {
         reason = e.Message();

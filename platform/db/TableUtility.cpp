@@ -328,6 +328,9 @@ void compactTable(const QString& path)
     }
     Closer closer{db};
     registerPolishCollation(db);
+    // A table of a staging folder is written anew without syncs, as its other writes are.
+    if (inStagingFolder(path))
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     const QString temporary = path + QStringLiteral(".compact");
     QFile::remove(temporary);
     try {

@@ -8,8 +8,12 @@
 #include <QMutex>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 QString shippedFolderBeside(const QString& exeFolder)
 {
@@ -152,4 +156,17 @@ QString joinPath(const QString& folder, const QString& name)
     if (base.isEmpty())
         return rest;
     return base.endsWith('/') ? base + rest : base + "/" + rest;
+}
+
+bool syncToDisk(const QString& path, QString* reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced && reason)
+        *reason = QStringLiteral("Nie można zapisać na dysku ") + path + QStringLiteral(": ")
+                  + QString::fromLocal8Bit(std::strerror(error));
+    return synced;
 }

@@ -33,3 +33,6 @@ QString joinPath(const QString& folder, const QString& name);
 
 // A path written with "\" separators, as stored texts carry them, with "/" instead.
 QString toNativeSeparators(const QString& path);
+
+// Makes the file or folder at path durable (fsync); false with the reason, which names path.
+bool syncToDisk(const QString& path, QString* reason = nullptr);

@@ -1,14 +1,18 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/system/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -126,9 +130,9 @@ void addOneFile(zip_t* archive, const QString& archivePath, const QString& file,
     const bool store = isStoredSuffix(file, options.storedSuffixes);
     const bool compressed = zip_set_file_compression(archive, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                                      store ? 0 : zip_uint32_t(options.compressionLevel)) == 0;
-    const bool encrypted = options.password.isEmpty() ||
-                           zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256,
-                                                   options.password.toUtf8().constData()) == 0;
+    const bool clear = options.password.isEmpty() || options.clearNames.contains(name, Qt::CaseInsensitive);
+    const bool encrypted = clear || zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256,
+                                                            options.password.toUtf8().constData()) == 0;
     if (!compressed || !encrypted)
         throw ZipError(ZipError::Kind::Write, archivePath, name, polishReason(archive));
 }
@@ -183,11 +187,19 @@ void writeNewZip(const QString& archive, const QStringList& files, const ZipWrit
         QFile::remove(temporary);
         throw;
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(archive).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    // The archive is handed to the user as saved: its bytes and then its name reach the disk first.
+    QString reason;
+    if (!syncToDisk(temporary, &reason)) {
         QFile::remove(temporary);
         throw ZipError(ZipError::Kind::Write, archive, {}, reason);
     }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(archive).constData()) != 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        throw ZipError(ZipError::Kind::Write, archive, {}, reason);
+    }
+    if (!syncToDisk(QFileInfo(archive).absolutePath(), &reason))
+        throw ZipError(ZipError::Kind::Write, archive, {}, reason);
 }
 
 QStringList filesMatching(const QString& folder, const QStringList& patterns)
@@ -200,6 +212,23 @@ QStringList filesMatching(const QString& folder, const QStringList& patterns)
     for (const QString& name : dir.entryList())
         result.append(dir.filePath(name));
     return result;
+}
+
+QString unsafeMemberName(const QString& name)
+{
+    static const QRegularExpression drive("^[A-Za-z]:");
+    static const QRegularExpression separator("[/\\\\]");
+    static const QRegularExpression dotsAndExtension("^\\.*(\\.[^.]*)?$");
+    if (name.startsWith('/') || name.startsWith('\\') || drive.match(name).hasMatch() || name.split(separator).contains(".."))
+        return "ścieżka prowadzi poza folder docelowy";
+    if (name.isEmpty() || name == "." || name.contains('/') || name.contains('\\'))
+        return "archiwum nie może zawierać folderów";
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+        return "nazwa pliku zawiera znaki sterujące";
+    // "..db" or ".db": no name before the extension, only dots.
+    if (dotsAndExtension.match(name).hasMatch())
+        return "niedozwolona nazwa pliku";
+    return {};
 }
 
 QList<ZipEntry> listZip(const QString& archive)
@@ -273,21 +302,23 @@ void readMember(zip_t* archive, const QString& archivePath, const PlannedMember&
     }
 }
 
-// Why the member may not be extracted, empty when it may: the program writes flat archives of
-// plain files only, so a folder, a path, a link or a file of another kind is never its own.
+// Why the member may not be extracted, empty when it may.
 QString refusal(zip_t* archive, zip_uint64_t index, const QString& name, const ZipExtractLimits& limits)
 {
-    static const QRegularExpression drive("^[A-Za-z]:");
-    static const QRegularExpression separator("[/\\\\]");
-    if (name.startsWith('/') || name.startsWith('\\') || drive.match(name).hasMatch() || name.split(separator).contains(".."))
-        return "ścieżka prowadzi poza folder docelowy";
-    if (name.isEmpty() || name == "." || name.contains('/') || name.contains('\\'))
-        return "archiwum nie może zawierać folderów";
+    const QString unsafe = unsafeMemberName(name);
+    if (!unsafe.isEmpty())
+        return unsafe;
     if (isSymbolicLink(archive, index))
         return "archiwum nie może zawierać łączy";
     if (!limits.patterns.isEmpty() && !QDir::match(limits.patterns, name))
         return "niedozwolony rodzaj pliku";
     return {};
+}
+
+// Qt reports a full disk as a resource error, with the system's words in English or none at all.
+QString writeFailure(const QFileDevice& file)
+{
+    return file.error() == QFileDevice::ResourceError ? QStringLiteral("brak miejsca na dysku") : file.errorString();
 }
 
 QString sizeLimitText(qint64 bytes)
@@ -298,15 +329,23 @@ QString sizeLimitText(qint64 bytes)
 QList<PlannedMember> planExtraction(zip_t* archive, const QString& archivePath, const ZipExtractLimits& limits)
 {
     QList<PlannedMember> plan;
+    QSet<QString> folded;
     qint64 total = 0;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const zip_stat_t stat = statMember(archive, archivePath, zip_uint64_t(i));
         const PlannedMember member{zip_uint64_t(i), QString::fromUtf8(stat.name), isEncrypted(stat), qint64(stat.size),
                                    stat.mtime};
-        const QString reason = refusal(archive, member.index, member.name, limits);
+        QString reason = refusal(archive, member.index, member.name, limits);
+        // Files are found ignoring letter case, so of two such twins either could be taken.
+        const QString key = member.name.toLower();
+        if (reason.isEmpty() && folded.contains(key))
+            reason = "archiwum zawiera drugi plik tej nazwy, różniący się tylko wielkością liter";
+        folded.insert(key);
         if (!reason.isEmpty())
             throw ZipError(ZipError::Kind::UnsafePath, archivePath, member.name, reason);
+        if (limits.skipEncrypted && member.isEncrypted)
+            continue;
         total += member.size;
         if (limits.maxUnpackedBytes > 0 && (member.size < 0 || total > limits.maxUnpackedBytes))
             throw ZipError(ZipError::Kind::TooLarge, archivePath, member.name, sizeLimitText(limits.maxUnpackedBytes));
@@ -337,7 +376,8 @@ void extractZip(const QString& archive, const QString& targetFolder, const QStri
         if (QFileInfo(path).isSymLink())
             QFile::remove(path); // write the file itself, never through a link left in the folder
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        // Unbuffered, so a failed write is seen with its own cause, a full disk among them.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
         readMember(handle.get(), archive, member, [&](const char* data, zip_int64_t size) {
             done += size;
@@ -345,12 +385,12 @@ void extractZip(const QString& archive, const QString& targetFolder, const QStri
             if (limits.maxUnpackedBytes > 0 && done > limits.maxUnpackedBytes)
                 throw ZipError(ZipError::Kind::TooLarge, archive, member.name, sizeLimitText(limits.maxUnpackedBytes));
             if (file.write(data, size) != size)
-                throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
+                throw ZipError(ZipError::Kind::Write, archive, member.name, writeFailure(file));
             if (progress && total > 0)
                 progress(double(done) / double(total));
         });
         if (!file.commit())
-            throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
+            throw ZipError(ZipError::Kind::Write, archive, member.name, writeFailure(file));
         QFile written(path);
         if (written.open(QIODevice::ReadWrite))
             written.setFileTime(QDateTime::fromSecsSinceEpoch(member.modified), QFileDevice::FileModificationTime);

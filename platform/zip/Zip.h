@@ -47,6 +47,7 @@ struct ZipWriteOptions {
     QStringList storedSuffixes{"GIF", "PNG", "Z", "ZIP", "ZOO", "ARC", "LZH", "ARJ", "TAZ",
                                "TGZ", "LHA", "RAR", "ACE", "CAB", "GZ", "GZIP", "JAR"};
     QString password; // empty: none; else every added member is AES-256 encrypted
+    QStringList clearNames; // member names written unencrypted all the same, ignoring letter case
     ZipProgress progress;
 };
 
@@ -65,22 +66,33 @@ struct ZipEntry {
 void addFilesToZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options = {});
 
 // Writes a new archive holding exactly files: written under a temporary name beside archive and
-// renamed over it only when complete, so an old archive of that name stays whole until then and
-// a failure leaves no partial file. An empty list is refused. Throws ZipError.
+// renamed over it only when complete and on disk, so an old archive of that name stays whole
+// until then and a failure leaves no partial file; the rename is on disk too when it returns.
+// An empty list is refused. Throws ZipError.
 void writeNewZip(const QString& archive, const QStringList& files, const ZipWriteOptions& options = {});
 
 // The files of folder (not its sub-folders) whose names match one of the wildcard patterns
 // ("*.db"), ignoring letter case, in name order.
 QStringList filesMatching(const QString& folder, const QStringList& patterns);
 
+// Why name is no plain file name of a flat archive, empty when it is: a path or a folder, a
+// control character, or only dots before its extension ("..db"). Every extraction refuses such
+// members, and members whose names differ in letter case alone.
+QString unsafeMemberName(const QString& name);
+
+// The unpack bound of the archives the program reads back: far above any data it writes, far
+// below a disk filled by a small crafted archive.
+constexpr qint64 ArchiveUnpackLimit = qint64(4) << 30;
+
 // What an extraction accepts besides plain file names.
 struct ZipExtractLimits {
     QStringList patterns;         // wildcards ("*.db") every member name matches, ignoring letter case; empty: any
     qint64 maxUnpackedBytes = 0;  // the most bytes all members may unpack to together; 0: no bound
+    bool skipEncrypted = false;   // encrypted members are left in the archive, the others extracted
 };
 
-// Extracts every member into targetFolder (created when missing). Throws ZipError; a failure
-// while writing may leave the members written before it.
+// Extracts every member into targetFolder (created when missing). Throws ZipError, which names
+// a full disk as such; a failure while writing may leave the members written before it.
 void extractZip(const QString& archive, const QString& targetFolder, const QString& password = {},
                 const ZipProgress& progress = {}, const ZipExtractLimits& limits = {});
 

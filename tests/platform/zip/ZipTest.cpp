@@ -7,7 +7,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -258,6 +263,99 @@ TEST_F(Zip, FoldersLinksAndOtherKindsRefuseTheWholeArchive)
         EXPECT_FALSE(QFileInfo::exists(member("dobry.db")));
         EXPECT_FALSE(QFileInfo::exists(member(c.member)));
     }
+}
+
+// Names the program never writes, which a folder found ignoring letter case would take wrongly
+// or which no user could tell apart, refuse the whole archive too.
+TEST_F(Zip, OddMemberNamesRefuseTheWholeArchive)
+{
+    const struct {
+        const char* label;
+        const char* member;
+    } cases[] = {
+        {"line break", "Zagr_1\n.db"},
+        {"tab", "Zagr\t_1.db"},
+        {"delete", "Zagr_1.db\x7f"},
+        {"dots and an extension", "..db"},
+        {"extension alone", ".db"},
+        {"three dots", "..."},
+        {"letter-case twin", "ZAGR_1.DB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder.file("cache")).removeRecursively();
+        CraftedArchive crafted(archive);
+        crafted.add("Zagr_1.db", "ok");
+        crafted.add(c.member, "zło");
+        ASSERT_TRUE(crafted.close());
+        expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, c.member);
+        EXPECT_FALSE(QFileInfo::exists(member("Zagr_1.db")));
+    }
+}
+
+namespace {
+
+bool writeProcFile(const char* path, const QByteArray& text)
+{
+    const int fd = ::open(path, O_WRONLY);
+    const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+// A mount space of this process alone, as root or in a user namespace of its own.
+bool enterPrivateMountSpace()
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const QByteArray uid = QByteArray::number(::getuid()), gid = QByteArray::number(::getgid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") || !writeProcFile("/proc/self/gid_map", "0 " + gid + " 1"))
+            return false;
+    }
+    return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+} // namespace
+
+// The disk fills while a member is written: the failure says so in Polish.
+TEST_F(Zip, FullDiskIsNamedInPolish)
+{
+    CraftedArchive crafted(archive);
+    crafted.add("Zagr_1.db", QByteArray(2 << 20, 'z'));
+    ASSERT_TRUE(crafted.close());
+    const QString small = folder.makeFolder("maly");
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray answer = "SKIP";
+        if (enterPrivateMountSpace()
+            && ::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=256k") == 0) {
+            try {
+                extractZip(archive, small + "/cache");
+                answer = "no error";
+            } catch (const ZipError& e) {
+                answer = (QString::number(int(e.kind())) + "|" + e.Message()).toUtf8();
+            }
+        }
+        const bool sent = ::write(channel[1], answer.constData(), size_t(answer.size())) == answer.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, int(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (answer == "SKIP")
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const QString expected = QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + archive
+                           + ", plik Zagr_1.db: brak miejsca na dysku";
+    EXPECT_EQ(QString::fromUtf8(answer), expected);
 }
 
 TEST_F(Zip, MembersUnpackingBeyondTheBoundRefuseTheArchive)
