@@ -9,6 +9,7 @@
 #include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 
+#include "platform/db/TableStaging.h"
 #include "platform/db/TableUtility.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
@@ -223,6 +224,8 @@ int TExportFirma::Export(const QString& fileName, const int* firmId)
     bool ready = ErrorText.isEmpty();
     if (ready) {
         ClearTempDir();
+        // The copies are thrown away once packed: only the exported file needs to reach the disk.
+        const TableStagingFolder staging(TempDir);
         ready = CopyFiles(base) && ReduceCompanyTable(base, *firmId) && ReduceTemplates(base, *firmId)
              && CompactReducedCopies(base);
     }

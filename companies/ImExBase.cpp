@@ -17,7 +17,6 @@
 #include <QUuid>
 #include <QtEndian>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -205,11 +204,8 @@ QString withZipSuffix(const QString& fileName)
 
 bool isPlainBaseName(const QString& base)
 {
-    static const QRegularExpression drive("^[A-Za-z]:");
-    if (base.isEmpty() || base.contains('/') || base.contains('\\') || base.contains("..")
-        || drive.match(base).hasMatch())
-        return false;
-    return std::none_of(base.begin(), base.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    // The base names the record's own member, so it follows the archives' rule for names.
+    return !base.contains("..") && unsafeMemberName(base + ".rsk").isEmpty();
 }
 
 void removeStaleExchangeFolders(const QString& programDir)
@@ -290,12 +286,15 @@ int TImExBase::WriteInfo(const QString& fileName)
     ErrorText.clear();
     const QString path = InfoFilePath(fileName);
     int result = 0;
-    try {
-        writeFileAtomically(path, packImExInfo(Info));
-    } catch (const Exception&) {
+    // The record is packed into the archive and removed with the private folder, so it is
+    // written plainly, not synced.
+    QFile record(path);
+    const QByteArray bytes = packImExInfo(Info);
+    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate) || record.write(bytes) != bytes.size() || !record.flush()) {
         ErrorText = "Błąd przy zapisie do pliku informacyjnego.\r\n'" + path + "'";
         result = 2;
     }
+    record.close();
     if (result == 0 && hasZipSuffix(fileName)) {
         if (ZipTempDir(fileName))
             ClearTempDir();
@@ -316,9 +315,12 @@ bool TImExBase::ZipTempDir(const QString& target)
         if (!found.isEmpty())
             files.append(TempDir + found);
     }
+    ZipWriteOptions options;
+    options.password = ArchivePassword;
+    options.clearNames = {QFileInfo(files.first()).fileName()};
     try {
         QDir().mkpath(QFileInfo(target).absolutePath());
-        writeNewZip(target, files);
+        writeNewZip(target, files, options);
     } catch (const Exception& e) {
         ErrorText = "Błąd przy tworzeniu pliku eksportu.\r\n'" + target + "'\r\n" + e.Message();
         return false;
@@ -330,13 +332,26 @@ bool TImExBase::UnzipToTemp(const QString& fileName)
 {
     FileName = fileName;
     ClearTempDir();
+    m_wrongPassword = false;
+    Encrypted = false;
+    const bool withPassword = !ArchivePassword.isEmpty();
+    QStringList locked;
     try {
-        extractZip(fileName, TempDir, {}, {}, {{"*.rsk", "*.db", "*.mb", "*.px", "*.txt", "*.val"}, UnpackLimit});
+        for (const ZipEntry& entry : listZip(fileName)) {
+            Encrypted = Encrypted || entry.isEncrypted;
+            if (entry.isEncrypted && !withPassword)
+                locked.append(entry.name);
+        }
+        extractZip(fileName, TempDir, ArchivePassword, {},
+                   {{"*.rsk", "*.db", "*.mb", "*.px", "*.txt", "*.val"}, UnpackLimit, !withPassword});
     } catch (const Exception& e) {
         ClearTempDir();
+        const auto* zipError = dynamic_cast<const ZipError*>(&e);
+        m_wrongPassword = zipError && zipError->kind() == ZipError::Kind::WrongPassword;
         ErrorText = e.Message();
         return false;
     }
+    m_locked = locked;
     for (const QString& name : filesMatching(TempDir, {"*.val"}))
         QFile::remove(name);
     m_entries = QDir(TempDir).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -344,9 +359,17 @@ bool TImExBase::UnzipToTemp(const QString& fileName)
     return true;
 }
 
+bool TImExBase::Unlock(const QString& fileName, const QString& password)
+{
+    ArchivePassword = password;
+    m_unpackedFrom.clear();
+    return UnzipToTemp(fileName) || !m_wrongPassword;
+}
+
 void TImExBase::ClearTempDir()
 {
     m_entries.clear();
+    m_locked.clear();
     m_unpackedFrom.clear();
     if (TempDir.isEmpty())
         return;
@@ -412,7 +435,7 @@ int TImExBase::CheckImportFile(const QString& fileName)
     for (const QString& member : members) {
         if (result == 3 || !isExchangeMember(member, Info.Nazwa, Info.Id_firm))
             refused.append(member);
-        else if (UnpackedFile(member).isEmpty())
+        else if (UnpackedFile(member).isEmpty() && !m_locked.contains(member, Qt::CaseInsensitive))
             missing.append(TempDir + member);
     }
     if (!refused.isEmpty()) {

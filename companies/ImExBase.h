@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/zip/Zip.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -73,8 +75,12 @@ public:
     // Packs the record and the listed members alone into a new archive at target.
     bool ZipTempDir(const QString& target);
     // Empties the private folder and unpacks the archive into it: plain files of the exchange's
-    // kinds only, UnpackLimit bytes at most.
+    // kinds only, UnpackLimit bytes at most. Encrypted members wait for ArchivePassword.
     bool UnzipToTemp(const QString& fileName);
+    // Unpacks the file anew with the password; false when the password does not open it (other
+    // failures are told by the checks that follow).
+    bool Unlock(const QString& fileName, const QString& password);
+
     void ClearTempDir();
 
     // The private folder, with a trailing "/".
@@ -87,8 +93,14 @@ public:
     // brought none of that name.
     QString UnpackedFile(const QString& name) const;
 
-    // A company's tables stay far below this; an archive unpacking to more is refused.
-    qint64 UnpackLimit = qint64(4) << 30;
+    // An archive unpacking to more is refused.
+    qint64 UnpackLimit = ArchiveUnpackLimit;
+
+    // With it, ZipTempDir encrypts the tables (AES-256; the record stays readable) and the
+    // unpacking decrypts them. Kept in memory only.
+    QString ArchivePassword;
+    // The file last unpacked holds encrypted members; without ArchivePassword they stay packed.
+    bool Encrypted = false;
 
     bool Unpacked = false;
     QString ErrorText;
@@ -102,6 +114,8 @@ protected:
 private:
     std::unique_ptr<QLockFile> m_lock;
     QStringList m_entries;       // the names unpacked into the private folder
+    QStringList m_locked;        // the encrypted names left packed
+    bool m_wrongPassword = false;
     QString m_unpackedFrom;      // the archive they came from, with its size and time
 };
 

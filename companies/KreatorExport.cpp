@@ -2,6 +2,7 @@
 
 #include "companies/ExportFirma.h"
 #include "data/Options.h"
+#include "data/PasswordVerifier.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
@@ -138,18 +139,25 @@ QWidget* TView_KreatorExport::buildOptionsPage()
     CBHaslo = new QCheckBox("Hasło identyczne jak przy logowaniu", page);
     CBHaslo->setObjectName("CBHaslo");
     CBHaslo->setChecked(true);
+    LHaslo = new QLabel(page);
+    LHaslo->setObjectName("LHaslo");
     EHaslo = new QLineEdit(page);
     EHaslo->setObjectName("EHaslo");
     EHaslo->setEchoMode(QLineEdit::Password);
-    EHaslo->setEnabled(false);
+    auto* note = new QLabel("Hasło szyfruje tabele przedsiębiorstwa w pliku eksportu (AES-256): bez hasła nikt ich nie "
+                            "odczyta, także innym programem. Nazwa przedsiębiorstwa i opis eksportu pozostają jawne.",
+                            page);
+    note->setObjectName("LOchrona");
+    note->setWordWrap(true);
     CBDefault = new QCheckBox("Zapamiętaj opcje eksportu", page);
     CBDefault->setObjectName("CBDefault");
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(wizardLabel("Krok 2 - Wybierz opcje eksportu", page, "navy"));
     layout->addWidget(CBPasswordProtect);
     layout->addWidget(CBHaslo);
-    layout->addWidget(new QLabel("Hasło dostępu do pliku eksportowanego przedsiębiorstwa", page));
+    layout->addWidget(LHaslo);
     layout->addWidget(EHaslo);
+    layout->addWidget(note);
     layout->addWidget(CBDefault);
     layout->addStretch();
     return page;
@@ -192,10 +200,25 @@ void TView_KreatorExport::SetStep(int step)
 
 void TView_KreatorExport::CBHasloClick()
 {
-    // The stored login value is used as it is and never shown in the edit.
-    EHaslo->setEnabled(CBPasswordProtect->isChecked() && !CBHaslo->isChecked());
-    if (CBHaslo->isChecked())
-        EHaslo->clear();
+    // The stored login value is a verifier: the login password itself is typed to encrypt with.
+    EHaslo->setEnabled(CBPasswordProtect->isChecked());
+    EHaslo->clear();
+    LHaslo->setText(CBHaslo->isChecked() ? "Hasło logowania, którym zostanie zaszyfrowany plik eksportu"
+                                         : "Hasło dostępu do pliku eksportowanego przedsiębiorstwa");
+}
+
+QString TView_KreatorExport::passwordRefusal() const
+{
+    if (!CBPasswordProtect->isChecked())
+        return {};
+    if (!CBHaslo->isChecked())
+        return EHaslo->text().isEmpty() ? "Nie wpisano hasła pliku eksportu.\nWpisz hasło albo wyłącz ochronę pliku hasłem."
+                                        : QString();
+    if (StoredPassword.isEmpty())
+        return "Nie określono hasła logowania.\nWpisz hasło pliku albo wyłącz ochronę pliku hasłem.";
+    if (!PasswordVerifier::matches(EHaslo->text(), StoredPassword))
+        return "Wpisano błędne hasło logowania!";
+    return {};
 }
 
 void TView_KreatorExport::SpeedButton1Click()
@@ -234,8 +257,9 @@ void TView_KreatorExport::BPriorClick()
 void TView_KreatorExport::BExportClick()
 {
     // Protection without a password would write a file anyone can open.
-    if (CBPasswordProtect->isChecked() && !CBHaslo->isChecked() && EHaslo->text().isEmpty()) {
-        informationBox("Nie wpisano hasła pliku eksportu.\nWpisz hasło albo wyłącz ochronę pliku hasłem.", "Informacja", this);
+    const QString refusal = passwordRefusal();
+    if (!refusal.isEmpty()) {
+        informationBox(refusal, "Informacja", this);
         return;
     }
     {
@@ -248,6 +272,8 @@ void TView_KreatorExport::BExportClick()
         TExportFirma engine;
         engine.PasswordProtect = CBPasswordProtect->isChecked();
         engine.Password = exportPassword(engine.PasswordProtect, CBHaslo->isChecked(), EHaslo->text(), StoredPassword);
+        if (engine.PasswordProtect)
+            engine.ArchivePassword = EHaslo->text();
         engine.Description = MOpis->toPlainText();
         engine.Export(EFileName->text(), &FirmId);
         // A failed export has told its reason already.

@@ -53,6 +53,7 @@ public:
     QPlainTextEdit* MOpis = nullptr;
     QCheckBox* CBPasswordProtect = nullptr;
     QCheckBox* CBHaslo = nullptr;
+    QLabel* LHaslo = nullptr;
     QLineEdit* EHaslo = nullptr;
     QCheckBox* CBDefault = nullptr;
 
@@ -76,4 +77,6 @@ private:
     QWidget* buildFilePage();
     QWidget* buildOptionsPage();
     void limitDescription();
+    // Why the export may not run with the password as typed; empty when it may.
+    QString passwordRefusal() const;
 };

@@ -175,6 +175,9 @@ QWidget* TView_KreatorImport::buildPasswordPage()
     layout->addWidget(wizardLabel("Krok 3 - Podaj hasło dostępu", page, "navy"));
     layout->addWidget(new QLabel("Hasło dostępu do pliku importowanego przedsiębiorstwa", page));
     layout->addWidget(EHaslo);
+    auto* note = new QLabel("Tabele przedsiębiorstwa w pliku zaszyfrowanym odczytuje się tylko z hasłem nadanym przy eksporcie.", page);
+    note->setWordWrap(true);
+    layout->addWidget(note);
     layout->addStretch();
     return page;
 }
@@ -248,6 +251,7 @@ void TView_KreatorImport::ChooseFile(const QString& path)
             return;
         EFileName->setText(copy);
     }
+    Engine->ArchivePassword.clear();
     if (Engine->CheckImportFile(EFileName->text()) != 0)
         return;
     Engine->ReadHeader(EFileName->text());
@@ -268,11 +272,15 @@ void TView_KreatorImport::SaveOptions()
 void TView_KreatorImport::BNextClick()
 {
     if (Step == 1) {
+        // A password typed for another file must not be tried on this one.
+        Engine->ArchivePassword.clear();
         QString filePassword;
         const bool good = Engine->CheckImportFile(EFileName->text()) == 0;
         if (good)
             Engine->ReadPassword(EFileName->text(), filePassword);
-        PasswordNeeded = !filePassword.isEmpty() && filePassword != Haslo;
+        // Encrypted tables open with their password alone; files without encryption keep their
+        // verifier, which the login's own password passes.
+        PasswordNeeded = Engine->Encrypted || (!filePassword.isEmpty() && filePassword != Haslo);
         if (!good) {
             informationBox("Nie wybrano pliku importu przedsiębiorstwa lub plik jest uszkodzony!", "Informacja", this);
             return;
@@ -290,6 +298,10 @@ void TView_KreatorImport::BPriorClick()
 
 void TView_KreatorImport::BImportClick()
 {
+    if (Engine->Encrypted && !Engine->Unlock(EFileName->text(), EHaslo->text())) {
+        informationBox("Wprowadzono niepoprawne hasło!", "Informacja", this);
+        return;
+    }
     if (Engine->CheckImportFile(EFileName->text()) == 0) {
         QString filePassword;
         Engine->ReadPassword(EFileName->text(), filePassword);

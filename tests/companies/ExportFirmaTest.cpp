@@ -10,8 +10,45 @@
 #include <QAction>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 using namespace gui_testing;
+
+namespace {
+
+// The paths this process syncs while recording, as the export's own code and the libraries it
+// calls sync them.
+bool recordingSyncs = false;
+QStringList syncedPaths;
+
+void recordSync(int fd)
+{
+    if (!recordingSyncs)
+        return;
+    char link[4096];
+    const ssize_t size = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link, sizeof link);
+    if (size > 0)
+        syncedPaths.append(QFile::decodeName(QByteArray(link, int(size))));
+}
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    recordSync(fd);
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    recordSync(fd);
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
 
 TEST(MassExportNames, BecomeFileSafeAndUnique)
 {
@@ -89,4 +126,24 @@ TEST_F(ExchangeCommands, TheMainWindowsCommandsOpenTheWizards)
     processEvents();
     EXPECT_EQ(openCount<TView_KreatorExport>(), 1);
     EXPECT_EQ(openCount<TView_KreatorImport>(), 1);
+}
+
+// The exported file is on disk, name and all, before the export says it is saved; the copies it
+// packs and deletes are never synced.
+TEST_F(ExchangeCommands, TheExportSyncsTheFileItHandsOverAndNotItsThrowAwayCopies)
+{
+    const QString folder = store->ProgramDir + "/wymiana";
+    QDir().mkpath(folder);
+    TExportFirma engine;
+    syncedPaths.clear();
+    recordingSyncs = true;
+    engine.Export(folder + "/Zakład.zip", &first);
+    recordingSyncs = false;
+    ASSERT_TRUE(QFile::exists(folder + "/Zakład.zip"));
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    // The file is synced under the name it is written as before the rename.
+    EXPECT_FALSE(syncedPaths.filter(QRegularExpression("^" + QRegularExpression::escape(real + "/Zakład.zip"))).isEmpty())
+        << syncedPaths.join("\n").toStdString();
+    EXPECT_TRUE(syncedPaths.contains(real)) << syncedPaths.join("\n").toStdString();
+    EXPECT_EQ(syncedPaths.filter("/ImportTmp/"), QStringList());
 }

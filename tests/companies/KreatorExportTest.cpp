@@ -4,9 +4,11 @@
 
 #include "data/Options.h"
 #include "data/PasswordVerifier.h"
+#include "platform/zip/Zip.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,12 +57,25 @@ protected:
         wizard->SpeedButton1->click();
     }
 
-    QString passwordIn(const QString& file)
+    // The Haslo of the file's company table, read with the file's password.
+    QString passwordIn(const QString& file, const QString& filePassword = {})
     {
         TImportFirma reader;
+        if (!filePassword.isEmpty()) {
+            EXPECT_TRUE(reader.Unlock(file, filePassword));
+        }
         QString password;
         reader.ReadPassword(file, password);
         return password;
+    }
+
+    // Every table of the file is encrypted, the record alone readable without the password.
+    static void expectTablesEncrypted(const QString& file, bool encrypted)
+    {
+        for (const ZipEntry& entry : listZip(file)) {
+            SCOPED_TRACE(entry.name.toStdString());
+            EXPECT_EQ(entry.isEncrypted, encrypted && !entry.name.endsWith(".rsk"));
+        }
     }
 
     QString login;
@@ -78,8 +93,10 @@ TEST_F(ExportWizard, ExportsUnderTheLoginPasswordWithBothBoxesTicked)
     typeText(wizard->MOpis, "Opis żółtej firmy");
     click(wizard->BNext);
     EXPECT_TRUE(wizard->BExport->isVisible());
-    EXPECT_FALSE(wizard->EHaslo->isEnabled());
+    EXPECT_TRUE(wizard->EHaslo->isEnabled());
     EXPECT_TRUE(wizard->EHaslo->text().isEmpty()) << "the stored value is never shown";
+    EXPECT_EQ(wizard->LHaslo->text(), "Hasło logowania, którym zostanie zaszyfrowany plik eksportu");
+    typeText(wizard->EHaslo, "logowanie");
     const QString saveWindow = saveScreenshot(wizard, qEnvironmentVariable("RISK_WINDOW_PNG", folder.path()) + "/View_KreatorExport.png");
     EXPECT_FALSE(saveWindow.isEmpty());
     BoxResponder boxes;
@@ -87,9 +104,42 @@ TEST_F(ExportWizard, ExportsUnderTheLoginPasswordWithBothBoxesTicked)
                  "Eksport przedsiębiorstwa...");
     click(wizard->BExport);
     processEvents();
-    const QString stored = passwordIn(folder.path() + "/Eksport firmy.zip");
+    expectTablesEncrypted(folder.path() + "/Eksport firmy.zip", true);
+    EXPECT_TRUE(passwordIn(folder.path() + "/Eksport firmy.zip").isEmpty()) << "no table reads without the password";
+    const QString stored = passwordIn(folder.path() + "/Eksport firmy.zip", "logowanie");
     EXPECT_EQ(stored, login);
     EXPECT_TRUE(PasswordVerifier::matches("logowanie", stored));
+}
+
+// The login password is asked once and checked before it encrypts anything.
+TEST_F(ExportWizard, TheLoginPasswordMustBeTypedRightToEncryptWithIt)
+{
+    const struct {
+        const char* label;
+        QString storedLogin;
+        QString typed;
+        QString refusal;
+    } cases[] = {
+        {"nothing typed", login, "", "Wpisano błędne hasło logowania!"},
+        {"wrong", login, "inne", "Wpisano błędne hasło logowania!"},
+        {"no login password", "", "cokolwiek", "Nie określono hasła logowania.\nWpisz hasło pliku albo wyłącz ochronę pliku hasłem."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BoxResponder boxes;
+        auto* wizard = open();
+        wizard->StoredPassword = c.storedLogin;
+        const QString file = folder.path() + "/odmowa.zip";
+        choose(wizard, file);
+        click(wizard->BNext);
+        typeText(wizard->EHaslo, c.typed);
+        boxes.expect(c.refusal, MsgAnswer::Ok, "Informacja");
+        click(wizard->BExport);
+        processEvents();
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_FALSE(QFileInfo::exists(file));
+        wizard->close();
+    }
 }
 
 TEST_F(ExportWizard, ATypedPasswordTravelsAsAVerifierAndNoProtectionAsNothing)
@@ -113,7 +163,8 @@ TEST_F(ExportWizard, ATypedPasswordTravelsAsAVerifierAndNoProtectionAsNothing)
         boxes.expect("Zapisano eksport przedsiębiorstwa w pliku:\n" + file, MsgAnswer::Ok, "Eksport przedsiębiorstwa...");
         click(wizard->BExport);
         processEvents();
-        const QString stored = passwordIn(file);
+        expectTablesEncrypted(file, c.protect);
+        const QString stored = passwordIn(file, c.protect ? QString::fromUtf8(c.typed) : QString());
         if (c.protect) {
             EXPECT_TRUE(PasswordVerifier::isVerifier(stored));
             EXPECT_TRUE(PasswordVerifier::matches(QString::fromUtf8(c.typed), stored));

@@ -72,12 +72,14 @@ protected:
         owner->show();
     }
 
-    QString exportFirm(const QString& name, const QString& password)
+    // A file of the earlier kind, whose tables only a verifier guards, unless encryptWith is given.
+    QString exportFirm(const QString& name, const QString& password, const QString& encryptWith = {})
     {
         const QString file = folder.path() + "/" + name + ".zip";
         TExportFirma engine;
         engine.PasswordProtect = true;
         engine.Password = password;
+        engine.ArchivePassword = encryptWith;
         engine.Description = "Opis z żółwiem";
         engine.Export(file, &current);
         return file;
@@ -147,6 +149,32 @@ TEST_F(ImportWizard, AnotherPasswordIsAskedForAndAWrongOneKeepsTheWizardOpen)
     click(wizard->BImport);
     processEvents();
     EXPECT_EQ(firmColumn("Nazwa").last(), "Obca");
+    EXPECT_EQ(owner->imported.size(), 1);
+}
+
+// Encrypted tables open with their password alone, even when the file's verifier is the login's.
+TEST_F(ImportWizard, AnEncryptedFileAsksForItsPasswordAndDecryptsWithIt)
+{
+    BoxResponder boxes;
+    const QString file = exportFirm("Szyfrowana", login, "logowanie");
+    auto* wizard = openWith(file);
+    EXPECT_EQ(wizard->LFirmaName->text(), "Szyfrowana");
+    EXPECT_EQ(wizard->MOpis->toPlainText(), "Opis z żółwiem");
+    click(wizard->BNext);
+    click(wizard->BNext);
+    EXPECT_EQ(wizard->Step, 3);
+    typeText(wizard->EHaslo, "złe");
+    boxes.expect("Wprowadzono niepoprawne hasło!", MsgAnswer::Ok, "Informacja");
+    click(wizard->BImport);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(firmColumn("Nazwa").size(), 2);
+    wizard->EHaslo->clear();
+    typeText(wizard->EHaslo, "logowanie");
+    boxes.expect("Zaimportowano przedsiębiorstwo „Szyfrowana” z pliku:\n" + file, MsgAnswer::Ok, "Import przedsiębiorstwa...");
+    click(wizard->BImport);
+    processEvents();
+    EXPECT_EQ(firmColumn("Nazwa").last(), "Szyfrowana");
+    EXPECT_EQ(firmColumn("Haslo").last(), login);
     EXPECT_EQ(owner->imported.size(), 1);
 }
 
