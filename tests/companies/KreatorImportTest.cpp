@@ -130,52 +130,45 @@ TEST_F(ImportWizard, AFileUnderTheLoginPasswordImportsAsACopyWithoutAskingForIt)
     EXPECT_EQ(owner->imported[0], 3);
 }
 
-TEST_F(ImportWizard, AnotherPasswordIsAskedForAndAWrongOneKeepsTheWizardOpen)
+// A file under another password asks for it, and a wrong one keeps the wizard open. Encrypted
+// tables open with their password alone, even when the file's verifier is the login's.
+TEST_F(ImportWizard, AnotherPasswordOrAnEncryptedFileIsAskedForAndAWrongOneKeepsTheWizardOpen)
 {
-    BoxResponder boxes;
-    const QString file = exportFirm("Obca", "hasło pliku");
-    auto* wizard = openWith(file);
-    click(wizard->BNext);
-    click(wizard->BNext);
-    EXPECT_EQ(wizard->Step, 3);
-    typeText(wizard->EHaslo, "złe");
-    boxes.expect("Wprowadzono niepoprawne hasło!", MsgAnswer::Ok, "Informacja");
-    click(wizard->BImport);
-    EXPECT_TRUE(wizard->isVisible());
-    EXPECT_EQ(firmColumn("Nazwa").size(), 2);
-    wizard->EHaslo->clear();
-    typeText(wizard->EHaslo, "hasło pliku");
-    boxes.expect("Zaimportowano przedsiębiorstwo „Obca” z pliku:\n" + file, MsgAnswer::Ok, "Import przedsiębiorstwa...");
-    click(wizard->BImport);
-    processEvents();
-    EXPECT_EQ(firmColumn("Nazwa").last(), "Obca");
-    EXPECT_EQ(owner->imported.size(), 1);
-}
-
-// Encrypted tables open with their password alone, even when the file's verifier is the login's.
-TEST_F(ImportWizard, AnEncryptedFileAsksForItsPasswordAndDecryptsWithIt)
-{
-    BoxResponder boxes;
-    const QString file = exportFirm("Szyfrowana", login, "logowanie");
-    auto* wizard = openWith(file);
-    EXPECT_EQ(wizard->LFirmaName->text(), "Szyfrowana");
-    EXPECT_EQ(wizard->MOpis->toPlainText(), "Opis z żółwiem");
-    click(wizard->BNext);
-    click(wizard->BNext);
-    EXPECT_EQ(wizard->Step, 3);
-    typeText(wizard->EHaslo, "złe");
-    boxes.expect("Wprowadzono niepoprawne hasło!", MsgAnswer::Ok, "Informacja");
-    click(wizard->BImport);
-    EXPECT_TRUE(wizard->isVisible());
-    EXPECT_EQ(firmColumn("Nazwa").size(), 2);
-    wizard->EHaslo->clear();
-    typeText(wizard->EHaslo, "logowanie");
-    boxes.expect("Zaimportowano przedsiębiorstwo „Szyfrowana” z pliku:\n" + file, MsgAnswer::Ok, "Import przedsiębiorstwa...");
-    click(wizard->BImport);
-    processEvents();
-    EXPECT_EQ(firmColumn("Nazwa").last(), "Szyfrowana");
-    EXPECT_EQ(firmColumn("Haslo").last(), login);
-    EXPECT_EQ(owner->imported.size(), 1);
+    const struct {
+        const char* name;
+        QString verifier;
+        QString encryptWith;
+        QString password;
+    } cases[] = {
+        {"Obca", PasswordVerifier::make("hasło pliku"), "", "hasło pliku"},
+        {"Szyfrowana", login, "logowanie", "logowanie"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxResponder boxes;
+        const QString file = exportFirm(c.name, c.verifier, c.encryptWith);
+        const qsizetype companies = firmColumn("Nazwa").size();
+        auto* wizard = openWith(file);
+        EXPECT_EQ(wizard->LFirmaName->text(), c.name);
+        EXPECT_EQ(wizard->MOpis->toPlainText(), "Opis z żółwiem");
+        click(wizard->BNext);
+        click(wizard->BNext);
+        EXPECT_EQ(wizard->Step, 3);
+        typeText(wizard->EHaslo, "złe");
+        boxes.expect("Wprowadzono niepoprawne hasło!", MsgAnswer::Ok, "Informacja");
+        click(wizard->BImport);
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(firmColumn("Nazwa").size(), companies);
+        wizard->EHaslo->clear();
+        typeText(wizard->EHaslo, c.password);
+        boxes.expect("Zaimportowano przedsiębiorstwo „" + QString(c.name) + "” z pliku:\n" + file, MsgAnswer::Ok,
+                     "Import przedsiębiorstwa...");
+        click(wizard->BImport);
+        processEvents();
+        EXPECT_EQ(firmColumn("Nazwa").last(), c.name);
+        EXPECT_EQ(firmColumn("Haslo").last(), login);
+    }
+    EXPECT_EQ(owner->imported.size(), 2);
 }
 
 TEST_F(ImportWizard, WithoutACompanyTheLoginDataOfTheFirstRecordAreTaken)
