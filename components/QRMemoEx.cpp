@@ -4,6 +4,7 @@
 #include "platform/report/PageDevice.h"
 #include "platform/report/PageRenderer.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -66,6 +67,22 @@ double pixelsOf(double dots)
     return ReportCanvas::ToPixels(dots);
 }
 
+// The advance of a word or a character in the page font, kept for the last font: the rows of a
+// table repeat the same words, and a marked line is drawn character by character.
+double advanceOf(const QFont& font, const QFontMetricsF& metrics, const QString& text)
+{
+    thread_local QFont measured;
+    thread_local QHash<QString, double> advances;
+    if (measured != font || advances.size() > 20000) {
+        measured = font;
+        advances.clear();
+    }
+    auto found = advances.constFind(text);
+    if (found == advances.constEnd())
+        found = advances.insert(text, metrics.horizontalAdvance(text));
+    return *found;
+}
+
 } // namespace
 
 TQRMemoEx::TQRMemoEx(TQRBand* parent)
@@ -113,7 +130,7 @@ void TQRMemoEx::CalculateWordWrap(int width, TTextOrient orient)
     const QFontMetricsF metrics = ReportCanvas::Metrics(pageFont());
     const double blankWidth = pixelsOf(metrics.horizontalAdvance(blank));
     auto place = [&](const QString& word, double& running) {
-        const double wordWidth = pixelsOf(metrics.horizontalAdvance(word));
+        const double wordWidth = pixelsOf(advanceOf(pageFont(), metrics, word));
         running += wordWidth + blankWidth;
         if (running < width) {
             appendWord(work, word);
@@ -315,6 +332,6 @@ void TQRMemoEx::drawMarkedLine(ReportCanvas& canvas, QPointF pen, const QString&
         case MarkupRole::Raised: canvas.TextOut(pen - QPointF(0, raise), character, reduced, FontColor); break;
         case MarkupRole::Lowered: canvas.TextOut(pen + QPointF(0, lower), character, reduced, FontColor); break;
         }
-        pen.rx() += metrics.horizontalAdvance(character);
+        pen.rx() += advanceOf(pageFont(), metrics, character);
     }
 }
