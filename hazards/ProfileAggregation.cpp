@@ -8,7 +8,10 @@
 #include "reports/ProfileRisk.h"
 #include "reports/Progress.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <vector>
 
 namespace {
 
@@ -115,30 +118,60 @@ bool ProfileAggregation::BuildRData(ProgressReport* progress)
     return true;
 }
 
+// The descriptions come profile by profile, each profile's links in their order and each pair's
+// hazards in theirs, as the join of the links with the hazards gives them. The two tables are
+// walked once each and joined here: a join in SQL indexes the whole hazard table at every load.
 std::unique_ptr<ProfileCharacteristics> ProfileAggregation::LoadProfilZagrOpis()
 {
     auto characteristics = std::make_unique<ProfileCharacteristics>();
     if (HasMetoda) {
         const QString c = QString::number(FirmId);
-        TQuery query;
-        query.SetDirectory(Folder);
-        query.SQL << "select ZP.id_profil, Z.id_gzagr, Z.Opis from MopPzpProf_" + c + " ZP, Zagr_" + c
-                + " Z where ZP.Id_mop = Z.Id_mop and ZP.Id_pzp = Z.Id_pzp order by ZP.id_profil";
-        query.Open();
-        TField* profil = query.FieldByName("Id_profil");
-        TField* gzagr = query.FieldByName("Id_gzagr");
-        TField* opis = query.FieldByName("Opis");
+        struct Described {
+            int gzagr;
+            QString text;
+        };
+        std::vector<Described> described;
+        QHash<std::pair<int, int>, std::vector<int>> byPair;
+        {
+            TQuery hazards;
+            hazards.SetDirectory(Folder);
+            hazards.SQL << "select Id_pzp, Id_mop, Id_gzagr, Opis from Zagr_" + c
+                    + " where Id_pzp is not null and Id_mop is not null order by Id_zagr";
+            hazards.Open();
+            TField* pzp = hazards.FieldByName("Id_pzp");
+            TField* mop = hazards.FieldByName("Id_mop");
+            TField* gzagr = hazards.FieldByName("Id_gzagr");
+            TField* opis = hazards.FieldByName("Opis");
+            for (hazards.First(); !hazards.Eof(); hazards.Next()) {
+                QString text = opis->AsString();
+                if (text.isEmpty())
+                    continue;
+                byPair[{pzp->AsInteger(), mop->AsInteger()}].push_back(int(described.size()));
+                described.push_back({gzagr->AsInteger(), std::move(text)});
+            }
+        }
+        TQuery links;
+        links.SetDirectory(Folder);
+        links.SQL << "select Id_profil, Id_pzp, Id_mop from MopPzpProf_" + c
+                + " where Id_pzp is not null and Id_mop is not null order by Id_profil, Id_mpprofil";
+        links.Open();
+        TField* profil = links.FieldByName("Id_profil");
+        TField* pzp = links.FieldByName("Id_pzp");
+        TField* mop = links.FieldByName("Id_mop");
         const bool distinctOnly = RiskStore && RiskStore->Options && RiskStore->Options->Charakterystyka;
-        for (query.First(); !query.Eof(); query.Next()) {
-            const QString text = opis->AsString();
-            if (text.isEmpty())
+        for (links.First(); !links.Eof(); links.Next()) {
+            const auto pair = byPair.constFind({pzp->AsInteger(), mop->AsInteger()});
+            if (pair == byPair.constEnd())
                 continue;
-            const std::pair<int, int> key{profil->AsInteger(), gzagr->AsInteger()};
-            const auto found = characteristics->find(key);
-            if (found == characteristics->end())
-                characteristics->insert(key, text);
-            else if (!distinctOnly || !found.value().contains(text))
-                found.value() += "\r\n\r\n" + text;
+            for (int index : *pair) {
+                const Described& hazard = described[std::size_t(index)];
+                const std::pair<int, int> key{profil->AsInteger(), hazard.gzagr};
+                const auto found = characteristics->find(key);
+                if (found == characteristics->end())
+                    characteristics->insert(key, hazard.text);
+                else if (!distinctOnly || !found.value().contains(hazard.text))
+                    found.value() += "\r\n\r\n" + hazard.text;
+            }
         }
     }
     if (characteristics->isEmpty())
