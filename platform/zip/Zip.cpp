@@ -56,7 +56,7 @@ QString polishReason(const zip_error_t* error)
                                                              : QStringLiteral("błąd biblioteki ZIP nr %1").arg(code);
     const int system = zip_error_code_system(error);
     if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0)
-        text += ": " + QString::fromLocal8Bit(std::strerror(system));
+        text += ": " + (system == ENOSPC ? QStringLiteral("brak miejsca na dysku") : QString::fromLocal8Bit(std::strerror(system)));
     return text;
 }
 

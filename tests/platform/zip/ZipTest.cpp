@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -316,25 +317,20 @@ bool enterPrivateMountSpace()
     return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-} // namespace
-
-// The disk fills while a member is written: the failure says so in Polish.
-TEST_F(Zip, FullDiskIsNamedInPolish)
+// What action throws, run in a child process on a small file system of its own mounted at
+// folder; "SKIP" where none can be mounted.
+QString failureOnASmallDisk(const QString& folder, const std::function<void()>& action)
 {
-    CraftedArchive crafted(archive);
-    crafted.add("Zagr_1.db", QByteArray(2 << 20, 'z'));
-    ASSERT_TRUE(crafted.close());
-    const QString small = folder.makeFolder("maly");
     int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
+    if (::pipe(channel) != 0)
+        return "no pipe";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
         QByteArray answer = "SKIP";
-        if (enterPrivateMountSpace()
-            && ::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=256k") == 0) {
+        if (enterPrivateMountSpace() && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0) {
             try {
-                extractZip(archive, small + "/cache");
+                action();
                 answer = "no error";
             } catch (const ZipError& e) {
                 answer = (QString::number(int(e.kind())) + "|" + e.Message()).toUtf8();
@@ -351,11 +347,40 @@ TEST_F(Zip, FullDiskIsNamedInPolish)
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (answer == "SKIP")
-        GTEST_SKIP() << "no small file system can be mounted here";
-    const QString expected = QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + archive
-                           + ", plik Zagr_1.db: brak miejsca na dysku";
-    EXPECT_EQ(QString::fromUtf8(answer), expected);
+    return QString::fromUtf8(answer);
+}
+
+} // namespace
+
+// The disk fills while a member or an archive is written: the failure says so in Polish.
+TEST_F(Zip, FullDiskIsNamedInPolish)
+{
+    // Bytes that do not compress, so that the archive is as large as its member.
+    QByteArray noise(2 << 20, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    writeFile(folder.file("data_61/Zagr_1.db"), noise);
+    CraftedArchive crafted(archive);
+    crafted.add("Zagr_1.db", noise);
+    ASSERT_TRUE(crafted.close());
+    const QString small = folder.makeFolder("maly");
+    const struct {
+        const char* label;
+        std::function<void()> action;
+        QString failure;
+    } cases[] = {
+        {"extracting", [&] { extractZip(archive, small + "/cache"); },
+         QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + archive + ", plik Zagr_1.db: brak miejsca na dysku"},
+        {"archiving", [&] { writeNewZip(small + "/nowe.zip", {folder.file("data_61/Zagr_1.db")}); },
+         QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + small + "/nowe.zip: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString failure = failureOnASmallDisk(small, c.action);
+        if (failure == "SKIP")
+            GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_TRUE(failure.startsWith(c.failure)) << failure.toStdString();
+        EXPECT_TRUE(failure.endsWith("brak miejsca na dysku")) << failure.toStdString();
+    }
 }
 
 TEST_F(Zip, MembersUnpackingBeyondTheBoundRefuseTheArchive)
