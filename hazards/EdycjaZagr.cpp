@@ -4,6 +4,7 @@
 #include "data/Dor.h"
 #include "data/DzkorSession.h"
 #include "data/RiskDataPN.h"
+#include "data/RiskScoreScale.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
@@ -39,55 +40,55 @@ enum Tab { TabCharakter, TabSrodki, TabRiskScore, TabMetoda, TabPN, TabWskazniki
 enum ComboKind { People, Money, Exposure, Probability, Extra };
 
 struct Item {
-    const char* caption;
+    QString caption;
     int value;
 };
 
-const Item peopleItems[] = {{" - wybierz - ", -1},           {"wiele ofiar śmiertelnych", 100},
-                            {"kilka ofiar śmiertelnych", 40},  {"ofiara śmiertelna", 15},
-                            {"ciężkie uszkodzenie ciała", 7},  {"absencja", 3},
-                            {"udzielenie pierwszej pomocy", 1}};
-const Item moneyItems[] = {{" - wybierz -", -1},         {"powyżej 40 mln PLN", 100}, {"4 - 40 mln PLN", 40},
-                           {"400 tys. - 4 mln PLN", 15}, {"40 - 400 tys. PLN", 7},    {"4 - 40 tys. PLN", 3},
-                           {"poniżej 4 tys. PLN", 1}};
-const Item exposureItems[] = {{" - wybierz -", -1},
-                              {"stała - ", 100},
-                              {"częsta (codziennie) - ", 60},
-                              {"sporadyczna (raz na tydzień) - ", 30},
-                              {"okazjonalna (raz na miesiąc) - ", 20},
-                              {"minimalna (kilka razy rocznie) - ", 10},
-                              {"znikoma (raz do roku) - ", 5}};
-const char* const exposureRanges[2][7] = {
-    {"", ">80 %", "20,0 do 80,0 %", "5,0 do 20,0 %", "2,5 do 5,0 %", "0,5 do 2,5 %", "0 do 0,5 %"},
-    {"", "100 %", "50,0 do 99,9 %", "10,0 do 49,9 %", "2,6 do 9,9 %", "1,6 do 2,5 %", "0 do 1,5 %"}};
-const Item probabilityItemsA[] = {{" - wybierz -  ", -1},
-                                  {"bardzo prawdopodobne - 50 % (1 na 2)", 100},
-                                  {"całkiem prawdopodobne - 10 % (1 na 10)", 60},
-                                  {"praktycznie możliwe - 1 % (1 na 100)", 30},
-                                  {"mało prawdopodobne ale możliwe - 0,1 % (1 na 1 000)", 10},
-                                  {"tylko sporadycznie możliwe - 0,01 % (1 na 10 000)", 5},
-                                  {"możliwe do pomyślenia - 0,001 % (1 na 100 000)", 2},
-                                  {"tylko teoretycznie możliwe - 0,0001 % ( 1 na 1 000 000)", 1}};
-const Item probabilityItemsBC[] = {{" - wybierz -  ", -1},
-                                   {"bardzo prawdopodobne - 50 % (1 na 2)", 100},
-                                   {"całkiem możliwe - 10 % (1 na 10)", 60},
-                                   {"mało prawdopodobne ale możliwe - 1 % (1 na 100)", 30},
-                                   {"tylko sporadycznie możliwe - 0,1 % (1 na 1 000)", 10},
-                                   {"możliwe do pomyślenia - 0,01 % (1 na 10 000)", 5},
-                                   {"praktycznie niemożliwe - 0,001 % (1 na 100 000)", 2},
-                                   {"tylko teoretycznie możliwe - 0,0001 % ( 1 na 1 000 000)", 1}};
-const Item extraItems[] = {{" - wybierz -  ", 0}, {"kobieta w ciąży", 1}, {"nieletni", 2}, {"niepełnosprawny", 3}};
+int tenfold(double factor)
+{
+    return qRound(factor * 10);
+}
 
-template <std::size_t N>
-void fillCombo(QComboBox* combo, const Item (&items)[N], bool withValues, const char* const* suffixes = nullptr)
+QList<Item> peopleItems()
+{
+    QList<Item> items{{" - wybierz - ", -1}};
+    for (const RiskScoreScale::ConsequenceStep& step : RiskScoreScale::consequences())
+        items.append({RiskScoreScale::listedWord(step.people), step.score});
+    return items;
+}
+
+QList<Item> moneyItems()
+{
+    QList<Item> items{{" - wybierz -", -1}};
+    for (const RiskScoreScale::ConsequenceStep& step : RiskScoreScale::consequences())
+        items.append({RiskScoreScale::listedWord(step.money), step.score});
+    return items;
+}
+
+QList<Item> exposureItems(bool rangesB)
+{
+    QList<Item> items{{" - wybierz -", -1}};
+    for (const RiskScoreScale::ExposureStep& step : RiskScoreScale::exposures())
+        items.append({QString::fromUtf8(step.word) + " - " + QString::fromUtf8(rangesB ? step.rangeB : step.rangeA),
+                      tenfold(step.factor)});
+    return items;
+}
+
+QList<Item> probabilityItems()
+{
+    QList<Item> items{{" - wybierz -  ", -1}};
+    for (const RiskScoreScale::ProbabilityStep& step : RiskScoreScale::probabilities())
+        items.append({QString::fromUtf8(step.word), tenfold(step.factor)});
+    return items;
+}
+
+const QList<Item> extraItems{{" - wybierz -  ", 0}, {"kobieta w ciąży", 1}, {"nieletni", 2}, {"niepełnosprawny", 3}};
+
+void fillCombo(QComboBox* combo, const QList<Item>& items, bool withValues)
 {
     combo->clear();
-    for (std::size_t i = 0; i < N; ++i) {
-        QString caption = QString::fromUtf8(items[i].caption);
-        if (suffixes)
-            caption += QString::fromUtf8(suffixes[i]);
-        combo->addItem(caption, withValues ? items[i].value : 0);
-    }
+    for (const Item& item : items)
+        combo->addItem(item.caption, withValues ? item.value : 0);
     combo->setCurrentIndex(0);
 }
 
@@ -490,16 +491,13 @@ void TViewEdycjaZagr::connectRiskScore()
 void TViewEdycjaZagr::SetupScales(int method)
 {
     const bool rs = method != 1;
-    const int rangeSet = !RiskStore->Options || RiskStore->Options->ObliczanieEkspozycji == 1 ? 0 : 1;
+    const bool rangesB = !RiskStore->Options || RiskStore->Options->ObliczanieEkspozycji == 1;
     for (int v = 0; v < 3; ++v) {
         RiskScoreVariant& c = RS[std::size_t(v)];
-        fillCombo(c.CBLudzie, peopleItems, rs);
-        fillCombo(c.CBMoney, moneyItems, rs);
-        fillCombo(c.CBEkspo, exposureItems, rs, rs ? exposureRanges[rangeSet] : nullptr);
-        if (v == 0)
-            fillCombo(c.CBPrawdop, probabilityItemsA, rs);
-        else
-            fillCombo(c.CBPrawdop, probabilityItemsBC, rs);
+        fillCombo(c.CBLudzie, peopleItems(), rs);
+        fillCombo(c.CBMoney, moneyItems(), rs);
+        fillCombo(c.CBEkspo, exposureItems(rangesB), rs);
+        fillCombo(c.CBPrawdop, probabilityItems(), rs);
         fillCombo(c.CBCzynnikExtra, extraItems, rs);
         c.CBEkspo->setEnabled(exposureEditing());
         c.BSzacujP->setVisible(m_kind == KindOccurrence);

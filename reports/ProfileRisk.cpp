@@ -2,6 +2,7 @@
 
 #include "data/Nds.h"
 #include "data/RiskDataPN.h"
+#include "data/RiskScoreScale.h"
 #include "data/RiskStore.h"
 #include "data/ZagrSession.h"
 #include "platform/db/Table.h"
@@ -143,15 +144,6 @@ void LoadOccurrences(TSetOfZagrProf& set, const QString& folder, const QString& 
     }
 }
 
-namespace {
-
-int categoryOf(double r)
-{
-    return r >= 400 ? 5 : r >= 200 ? 4 : r >= 70 ? 3 : r >= 20 ? 2 : 1;
-}
-
-} // namespace
-
 void RiskScoreReader::Bind(TDataSet& row)
 {
     m_skutki = row.FieldByName("Skutki");
@@ -184,7 +176,7 @@ void RiskScoreReader::Read(TZagrProf& occurrence)
     }
     rs.R = rs.Skutki * exposure * rs.Prawdop * (rs.CzynnikExtra > 0 ? 2 : 1);
     rs.Acceptable = rs.R <= m_options.threshold;
-    rs.Category = categoryOf(rs.R);
+    rs.Category = RiskScoreScale::bandOf(rs.R).category;
 }
 
 void PNReader::Bind(TDataSet& row)

@@ -5,6 +5,8 @@
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
 #include "data/NeutralActivity.h"
+#include "data/RiskScoreScale.h"
+#include "data/RiskStore.h"
 #include "hazards/KalkPrawdop.h"
 #include "platform/db/Table.h"
 #include "tests/data/StoredRows.h"
@@ -72,6 +74,36 @@ TEST_F(EdycjaZagrTest, ANewTemplateStartsEmptyOnEveryFirstItem)
     EXPECT_TRUE(w->LWariant->text().isEmpty()) << "no variant is named before one is estimated";
     EXPECT_FALSE(w->Dzkor->isEnabled());
     EXPECT_TRUE(w->Unchanged());
+}
+
+// Every variant lists the method's own steps: the words the cards print, the stored factors.
+TEST_F(EdycjaZagrTest, EveryVariantListsTheScalesStepsAndWords)
+{
+    auto* w = openTemplate(0);
+    for (std::size_t v = 0; v < w->RS.size(); ++v) {
+        SCOPED_TRACE(v);
+        const auto& c = w->RS[v];
+        const auto consequences = RiskScoreScale::consequences();
+        ASSERT_EQ(c.CBLudzie->count(), int(consequences.size()) + 1);
+        for (std::size_t i = 0; i < consequences.size(); ++i) {
+            const int item = int(i) + 1;
+            EXPECT_EQ(c.CBLudzie->itemText(item), RiskScoreScale::listedWord(consequences[i].people));
+            EXPECT_EQ(c.CBMoney->itemText(item), RiskScoreScale::listedWord(consequences[i].money));
+            EXPECT_EQ(c.CBLudzie->itemData(item).toInt(), consequences[i].score);
+        }
+        const auto probabilities = RiskScoreScale::probabilities();
+        ASSERT_EQ(c.CBPrawdop->count(), int(probabilities.size()) + 1);
+        for (std::size_t i = 0; i < probabilities.size(); ++i) {
+            QString printed;
+            store->GetPrawdopText(&probabilities[i].factor, printed);
+            EXPECT_EQ(c.CBPrawdop->itemText(int(i) + 1), printed) << "the word the card prints";
+            EXPECT_EQ(c.CBPrawdop->itemData(int(i) + 1).toInt(), qRound(probabilities[i].factor * 10));
+        }
+        const auto exposures = RiskScoreScale::exposures();
+        ASSERT_EQ(c.CBEkspo->count(), int(exposures.size()) + 1);
+        for (std::size_t i = 0; i < exposures.size(); ++i)
+            EXPECT_TRUE(c.CBEkspo->itemText(int(i) + 1).startsWith(QString::fromUtf8(exposures[i].word) + " - "));
+    }
 }
 
 TEST_F(EdycjaZagrTest, ExposureOptionsDecideTheRangesAndTheStartingFactor)

@@ -2,6 +2,9 @@
 
 #include "data/DorSession.h"
 #include "data/NazwaOpis.h"
+#include "data/RiskScoreScale.h"
+#include "data/RiskStore.h"
+#include "data/Zagr.h"
 #include "hazards/ProfileAggregation.h"
 #include "platform/system/Exception.h"
 #include "reports/Progress.h"
@@ -94,6 +97,50 @@ TEST_F(ProfileAggregationTest, LocalRiskCategoryAndAcceptance)
         EXPECT_DOUBLE_EQ(rs.Eksp, 0.25);
         EXPECT_EQ(rs.Acceptable, threshold >= 90);
         EXPECT_EQ(occurrences(*a).at(0)->Nazwa, "Hałas");
+    }
+}
+
+// One table of boundary risks through the store's estimate, its level words and the reports'
+// reading of a profile: all three put a risk into the same band of the method's scale.
+TEST_F(ProfileAggregationTest, BoundaryRisksFallIntoTheSameBandInStoreWordsAndReport)
+{
+    const struct {
+        double risk;   // S 1 x E risk x P 1; -1 not estimated
+        int category;
+        const char* level;
+    } cases[] = {
+        {19.99, 1, "minimalne"}, {20, 2, "małe"},           {69.99, 2, "małe"},           {70, 3, "średnie"},
+        {199.99, 3, "średnie"},  {200, 4, "wysokie"},       {399.99, 4, "wysokie"},       {400, 5, "bardzo wysokie"},
+        {-1, -1, "-"},
+    };
+    const int profil = addProfile("Spawacz");
+    addLink(profil, 10, 20, 1, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.risk);
+        const int t = addTemplate(QString("Zagrożenie %1").arg(c.risk));
+        addHazard({.gzagr = t, .pzp = 10, .mop = 20, .skutki = 1, .ludz = 1, .mat = 1, .eksp = c.risk, .prawdop = 1});
+
+        TZagr zagr;
+        zagr.DaneRS = new TRiskScore();
+        zagr.DaneRS->Skutki_ludz = 1;
+        zagr.DaneRS->Skutki_mat = 1;
+        zagr.DaneRS->Ekspozycja = c.risk;
+        zagr.DaneRS->Prawdop = 1;
+        store->CalcRiskScore(&zagr, nullptr, 0);
+        EXPECT_EQ(zagr.DaneRS->KategoriaRyzyka, c.category) << "stored category";
+
+        QString level, recommendation;
+        EXPECT_EQ(store->GetDoruzaText(&zagr.DaneRS->WartoscRyzyka, level, recommendation), c.category);
+        EXPECT_EQ(level, QString::fromUtf8(c.level));
+        EXPECT_EQ(QString::fromUtf8(RiskScoreScale::bandOf(c.risk).level), level);
+
+        auto a = aggregation();
+        const TZagrProf* occurrence = nullptr;
+        for (const TZagrProf* o : occurrences(*a))
+            occurrence = o->Id_gzagr == t ? o : occurrence;
+        ASSERT_NE(occurrence, nullptr);
+        EXPECT_EQ(occurrence->RiskScore->Category, c.category) << "the report's category";
+        EXPECT_EQ(store->GetDoruzaText(&occurrence->RiskScore->R, level, recommendation), c.category);
     }
 }
 
