@@ -2,7 +2,7 @@
 # the application icon in the freedesktop places. cpack -G DEB makes the Debian package of it.
 install(TARGETS Dududu Trasvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/app/starter ${CMAKE_BINARY_DIR}/app/data_61_org
-  ${CMAKE_SOURCE_DIR}/help ${CMAKE_SOURCE_DIR}/reports/Akty
+  ${CMAKE_SOURCE_DIR}/help ${CMAKE_BINARY_DIR}/app/Akty
   DESTINATION ${RISK_SHARE_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/app/dududu.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/app/dududu.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

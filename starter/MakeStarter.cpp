@@ -1,6 +1,7 @@
 // Turns the readable starter source (zagrozenia.txt, dzialania.txt, przyklad.txt) into what the
 // programs ship: the starter data folder written into a fresh program folder, its description
-// documents, and the reference folder the conversion reads. Both come from one source, so they
+// documents, the reference folder the conversion reads, and the Risk Score method description
+// the cards print. The data and the reference come from one source, so they
 // never disagree. Usage: make_starter <source folder> <output folder>
 #include "converter/BuiltInNdsTable.h"
 #include "data/Dor.h"
@@ -19,6 +20,7 @@
 #include "data/Nds.h"
 #include "data/Ocena.h"
 #include "data/OcenaSession.h"
+#include "data/OcenyPlanSession.h"
 #include "data/Pracownik.h"
 #include "data/PracownikSession.h"
 #include "data/ProfOpisSession.h"
@@ -26,6 +28,7 @@
 #include "data/PzpProf.h"
 #include "data/PzpProfSession.h"
 #include "data/PzpSession.h"
+#include "data/RiskDataPN.h"
 #include "data/RiskStore.h"
 #include "data/StarterData.h"
 #include "data/Zagr.h"
@@ -35,6 +38,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
 #include "platform/word/RtfWriter.h"
+#include "starter/MethodDescription.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,6 +196,7 @@ void setMeasurement(TPolskaNorma& pn, int indicator, double limit, double measur
 
 struct Catalogue {
     QHash<QString, int> hazards;       // template name -> Id_zagr of Zagr_0
+    QHash<QString, int> groups;        // template name -> its Metoda
     QHash<QString, Limit> limits;      // template name -> its limit value
     QHash<QString, int> actions;       // action text -> Id_dor of Dor_0
 };
@@ -281,6 +286,7 @@ void writeHazards(const QList<Row>& rows, const QString& linksFolder, LimitList&
         link->Id_ZagrOpis = document.Id_ZagrOpis;
         hazards.AddZagr(zagr);
         catalogue.hazards.insert(name, zagr.Id_zagr);
+        catalogue.groups.insert(name, zagr.DaneRS->Metoda);
 
         TKatZagrZagr member;
         member.Id_Zagr = zagr.Id_zagr;
@@ -469,6 +475,8 @@ void readHazards(const QList<Row>& rows, const Catalogue& catalogue, LimitList& 
         if (rs.size() != 4)
             throw Exception("Niepoprawne wartości Risk Score: " + row[5]);
         zagr->DaneRS = new TRiskScore();
+        // The template's group, as a hazard chosen from the catalogue takes it.
+        zagr->DaneRS->Metoda = lookup(catalogue.groups, row[3], "zagrożenie");
         zagr->DaneRS->Skutki_ludz = int(number(rs[0]));
         zagr->DaneRS->Skutki_mat = int(number(rs[1]));
         zagr->DaneRS->Ekspozycja = number(rs[2]);
@@ -485,6 +493,7 @@ void readHazards(const QList<Row>& rows, const Catalogue& catalogue, LimitList& 
             zagr->DanePN->Prawdop1PN = number(levels.value(0));
             zagr->DanePN->Skutki1PN = number(levels.value(1));
         }
+        TRiskDataPN(zagr->DanePN).Compute(nullptr);
         QList<int> actions;
         for (const QString& action : row[7].split(';'))
             actions.append(lookup(catalogue.actions, action, "działanie"));
@@ -494,23 +503,43 @@ void readHazards(const QList<Row>& rows, const Catalogue& catalogue, LimitList& 
     }
 }
 
-// A nonconformity rides on its hazard as a corrective action, written with it.
+bool admissible(const TZagr& zagr, int method)
+{
+    return method == 1 ? zagr.DanePN->Dopuszczalne : zagr.DaneRS->Akceptowalne;
+}
+
+// A nonconformity rides on its hazard as a corrective action, written with it; every risk that
+// its method does not admit has one, as the program asks of a user.
 void addNonconformities(const QList<Row>& rows, Company& company)
 {
     for (const Row& row : rows) {
-        TZagr* zagr = lookup(company.hazards, hazardKey(row[1], row[2], row[3]), "zagrożenie stanowiska");
+        TZagr* zagr = lookup(company.hazards, hazardKey(row[2], row[3], row[4]), "zagrożenie stanowiska");
+        const int method = lookup(QHash<QString, int>{{"RS", 0}, {"PN", 1}}, row[1], "metoda");
+        if (admissible(*zagr, method))
+            throw Exception("Niezgodność dla ryzyka dopuszczalnego: " + row.join('|'));
         TDzkor entry;
         entry.Id_gzagr = zagr->Id_gzagr;
-        entry.TypNiezgodnosci = 1;
-        entry.Doruza1 = zagr->DaneRS->WartoscRyzyka;
-        entry.Przyczyna = row[4];
-        entry.OpisDzialania = row[5];
-        entry.Id_osoba1 = lookup(company.employees, row[6], "pracownik");
-        entry.Data = date(row[7]);
-        entry.Termin = date(row[8]);
-        entry.Budzet = number(row[9]);
+        entry.TypNiezgodnosci = method == 1 ? 3 : 1;
+        entry.Doruza1 = method == 1 ? zagr->DanePN->Wynik : zagr->DaneRS->WartoscRyzyka;
+        entry.Przyczyna = row[5];
+        entry.OpisDzialania = row[6];
+        entry.Id_osoba1 = lookup(company.employees, row[7], "pracownik");
+        entry.Data = date(row[8]);
+        entry.Termin = date(row[9]);
+        entry.Budzet = number(row[10]);
         entry.Stan = 2;
         zagr->DzialaniaKor.Add(&entry);
+    }
+    for (auto it = company.hazards.cbegin(); it != company.hazards.cend(); ++it) {
+        for (int method : {0, 1}) {
+            const TSetOfDzkor& entries = it.value()->DzialaniaKor;
+            const int type = method == 1 ? 3 : 1;
+            const bool planned = std::any_of(entries.Items, entries.Items + entries.Count,
+                                             [type](const TDzkor& entry) { return entry.TypNiezgodnosci == type; });
+            if (!admissible(*it.value(), method) && !planned)
+                throw Exception(QString("Ryzyko niedopuszczalne (%1) bez działań korygujących: %2")
+                                    .arg(method == 1 ? "PN-N-18002" : "Risk Score", it.key()));
+        }
     }
 }
 
@@ -522,10 +551,13 @@ void writeHazardsOfPairs(Company& company)
         hazards.AddZagr(*zagr);
 }
 
+// The assessment made, over its days, and the date of the next one in the profile's plan.
 void writeAssessments(const QList<Row>& rows, Company& company)
 {
     TOcenaSession assessments(company.id);
+    TOcenyPlanSession plans(company.id);
     require(assessments, "Ocena");
+    require(plans, "OcenyPlan");
     for (const Row& row : rows) {
         TOcena ocena;
         ocena.Id_profil = lookup(company.profiles, row[1], "profil");
@@ -536,8 +568,18 @@ void writeAssessments(const QList<Row>& rows, Company& company)
         ocena.Maszyna = row[6];
         ocena.DataOd = date(row[7]);
         ocena.DataDo = date(row[8]);
+        if (ocena.DataDo < ocena.DataOd || date(row[9]) <= ocena.DataDo)
+            throw Exception("Niepoprawne daty oceny: " + row.join('|'));
         if (!assessments.WriteOcena(ocena))
             throw Exception("Nie można zapisać oceny " + row[3]);
+        for (const auto& [type, value] : {std::pair{1, ocena.DataDo}, std::pair{2, date(row[9])}}) {
+            TOcenaPlan plan;
+            plan.Id_profil = ocena.Id_profil;
+            plan.Type = type;
+            plan.Value = value;
+            if (!plans.WriteOcenyPlan(plan))
+                throw Exception("Nie można zapisać planu ocen " + row[1]);
+        }
     }
 }
 
@@ -568,9 +610,9 @@ void writeExample(const QString& path, const Catalogue& catalogue, LimitList& li
     writeShares(rowsOf(rows, "udzial", 5), company);
     writeEmployees(rowsOf(rows, "pracownik", 6), company);
     readHazards(rowsOf(rows, "zagrozenie", 8), catalogue, limits, company);
-    addNonconformities(rowsOf(rows, "niezgodnosc", 10), company);
+    addNonconformities(rowsOf(rows, "niezgodnosc", 11), company);
     writeHazardsOfPairs(company);
-    writeAssessments(rowsOf(rows, "ocena", 9), company);
+    writeAssessments(rowsOf(rows, "ocena", 10), company);
 }
 
 // ---------------------------------------------------------------- the folders
@@ -605,6 +647,8 @@ void writeStarter(const QString& source, const QString& output)
         writeExample(source + "/przyklad.txt", catalogue, limits);
     }
     copyTables(dataDir, reference, {"Zagr_0.db", "ZagrOpis.db", "ZagrOpisZagr.db"});
+    QDir().mkpath(output + "/Akty");
+    writeRiskScoreDescription(output + "/Akty/OPIS METODY RS.rtf");
 }
 
 } // namespace

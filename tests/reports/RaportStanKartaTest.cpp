@@ -193,7 +193,7 @@ TEST_F(StanCard, TitleAndMethodPagesComeFirstWhenTheirFilesAndEntryAreThere)
 {
     useMethod(0);
     QDir().mkpath(store->ProgramDir + "/Akty");
-    QFile::copy(QStringLiteral(RISK_SOURCE_DIR) + "/reports/Akty/OPIS METODY RS.rtf",
+    QFile::copy(QStringLiteral(RISK_SHIPPED_FOLDER) + "/Akty/OPIS METODY RS.rtf",
                 store->ProgramDir + "/Akty/OPIS METODY RS.rtf");
     options->QRTytulStan = true;
     options->QRMetoda = true;

@@ -6,9 +6,11 @@
 #include "data/Nds.h"
 #include "data/Ocena.h"
 #include "data/OcenaSession.h"
+#include "data/OcenyPlanSession.h"
 #include "data/Options.h"
 #include "data/PzpSession.h"
 #include "data/ProfSession.h"
+#include "data/RiskScoreScale.h"
 #include "data/RiskStore.h"
 #include "data/StarterData.h"
 #include "data/Zagr.h"
@@ -20,6 +22,7 @@
 #include "platform/report/QuickRep.h"
 #include "platform/report/ReportPage.h"
 #include "platform/system/Paths.h"
+#include "platform/word/RtfReader.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/RaportSzczegKarta.h"
 #include "reports/ReportRecords.h"
@@ -28,11 +31,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -187,9 +192,111 @@ TEST_F(StarterFolder, TheExampleHasAnUnacceptableRiskWithItsCorrectiveAction)
     ASSERT_TRUE(found);
     ASSERT_TRUE(hazards.GetZagr(dust, true, true, true));
     EXPECT_FALSE(dust.DaneRS->Akceptowalne);
-    ASSERT_EQ(dust.DzialaniaKor.Count, 1);
-    EXPECT_EQ(dust.DzialaniaKor.Items[0].Doruza1, dust.DaneRS->WartoscRyzyka);
-    EXPECT_FALSE(dust.DzialaniaKor.Items[0].Osoba1.isEmpty()) << "the person responsible is an employee";
+    ASSERT_EQ(dust.DzialaniaKor.Count, 2) << "one under each method";
+    const TDzkor& riskScore = dust.DzialaniaKor.Items[0].TypNiezgodnosci == 1 ? dust.DzialaniaKor.Items[0]
+                                                                              : dust.DzialaniaKor.Items[1];
+    EXPECT_EQ(riskScore.Doruza1, dust.DaneRS->WartoscRyzyka);
+    EXPECT_FALSE(riskScore.Osoba1.isEmpty()) << "the person responsible is an employee";
+}
+
+// Every hazard of the example, read back whole, with the template it was chosen from.
+std::vector<std::pair<std::unique_ptr<TZagr>, std::unique_ptr<TZagr>>> exampleHazards()
+{
+    std::vector<std::pair<std::unique_ptr<TZagr>, std::unique_ptr<TZagr>>> all;
+    TZagrSession hazards(1, -1, true);
+    TZagrSession catalogue(0, -1, true);
+    std::vector<int> ids;
+    for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next())
+        ids.push_back(hazards.Table->FieldByName("Id_zagr")->AsInteger());
+    for (const int id : ids) {
+        auto zagr = std::make_unique<TZagr>();
+        zagr->Id_zagr = id;
+        EXPECT_TRUE(hazards.GetZagr(*zagr, true, true, true));
+        auto chosen = std::make_unique<TZagr>();
+        chosen->Id_zagr = zagr->Id_gzagr;
+        EXPECT_TRUE(catalogue.GetZagr(*chosen, true, true, false));
+        all.emplace_back(std::move(zagr), std::move(chosen));
+    }
+    return all;
+}
+
+TEST_F(StarterFolder, TheExampleHazardsHaveTheirTemplatesGroups)
+{
+    const auto hazards = exampleHazards();
+    ASSERT_GE(hazards.size(), 15u);
+    std::set<int> groups;
+    for (const auto& [zagr, chosen] : hazards) {
+        SCOPED_TRACE(chosen->Nazwa.toStdString());
+        EXPECT_EQ(zagr->DaneRS->Metoda, chosen->DaneRS->Metoda);
+        groups.insert(zagr->DaneRS->Metoda);
+    }
+    EXPECT_TRUE(groups.count(0) && groups.count(1)) << "noise is a disease hazard, machinery an accident one";
+}
+
+// The card prints the exposure from the profile's shares and the risk from the pair's own
+// exposure: in the example they agree, so every printed row multiplies out by hand.
+TEST_F(StarterFolder, EveryExampleRowMultipliesOutFromItsShare)
+{
+    store->Options->SetMethod(0);
+    ProfileAggregation aggregation(1, 0, store->Threshold, store->CurrentDir);
+    aggregation.LoadZagrProf();
+    ASSERT_GE(aggregation.ZagrProf->ZagrCount, 15);
+    for (int i = 0; i < aggregation.ZagrProf->ZagrCount; ++i) {
+        const TZagrProf* occurrence = aggregation.ZagrProf->Occurrence(i);
+        if (!occurrence)
+            continue;
+        SCOPED_TRACE(occurrence->Nazwa.toStdString());
+        const TZagrProfRiskScore& rs = *occurrence->RiskScore;
+        const double percent = occurrence->Udz_pzp * occurrence->Udz_mop * 100;
+        const double printedExposure = store->GetEkspozycjaValue(&percent);
+        EXPECT_EQ(rs.EkspZPM, printedExposure);
+        EXPECT_DOUBLE_EQ(rs.R, rs.Skutki * printedExposure * rs.Prawdop);
+    }
+}
+
+// Whichever method the user picks, a risk the method does not admit has its nonconformity.
+TEST_F(StarterFolder, EveryInadmissibleRiskOfTheExampleHasItsNonconformity)
+{
+    int inadmissible[2] = {0, 0};
+    for (const auto& [zagr, chosen] : exampleHazards()) {
+        SCOPED_TRACE(chosen->Nazwa.toStdString());
+        for (const int method : {0, 1}) {
+            const bool admitted = method == 1 ? zagr->DanePN->Dopuszczalne : zagr->DaneRS->Akceptowalne;
+            const int type = method == 1 ? 3 : 1;
+            const double value = method == 1 ? zagr->DanePN->Wynik : zagr->DaneRS->WartoscRyzyka;
+            int entries = 0;
+            for (int i = 0; i < zagr->DzialaniaKor.Count; ++i) {
+                const TDzkor& entry = zagr->DzialaniaKor.Items[i];
+                if (entry.TypNiezgodnosci == type) {
+                    ++entries;
+                    EXPECT_EQ(entry.Doruza1, value) << "planned for the risk the method gives";
+                }
+            }
+            EXPECT_EQ(entries, admitted ? 0 : 1) << "method " << method;
+            inadmissible[method] += admitted ? 0 : 1;
+        }
+    }
+    EXPECT_GE(inadmissible[0], 1);
+    EXPECT_GE(inadmissible[1], 1);
+}
+
+// The assessment ran over a few days; the next one is in the plan of assessments.
+TEST_F(StarterFolder, TheExampleAssessmentsRanOverDaysAndPlanTheNext)
+{
+    for (const char* name : {"Tokarz-spawacz", "Specjalista ds. administracyjnych"}) {
+        SCOPED_TRACE(name);
+        const int profile = profileId(QString::fromUtf8(name));
+        const std::unique_ptr<TOcena> assessment = assessmentOf(profile);
+        ASSERT_TRUE(assessment);
+        EXPECT_GE(assessment->DataDo, assessment->DataOd);
+        EXPECT_LE(assessment->DataDo - assessment->DataOd, 14) << "a period of days, not the validity";
+        TOcenyPlan_4 plan;
+        plan.Id_profil = profile;
+        TOcenyPlanSession plans(1);
+        plans.GetOcenyPlan_4(&plan);
+        EXPECT_EQ(plan.Values.at(0)->Value, assessment->DataDo) << "the assessment made";
+        EXPECT_GT(plan.Values.at(1)->Value, assessment->DataDo + 365) << "the next assessment";
+    }
 }
 
 // The workstation and the detailed card of the example's profile, by both methods.
@@ -252,6 +359,29 @@ TEST_F(StarterFolder, TheExampleCardsPrint)
         card->QuickRep1->QRPrinter()->WritePdf(pdf);
         EXPECT_GT(QFileInfo(pdf).size(), 0);
     }
+}
+
+// The method page the cards print names the bands and words the program computes with.
+TEST_F(StarterFolder, TheRiskScoreDescriptionPrintsTheMethodsOwnBandsAndWords)
+{
+    QFile file(program + "/Akty/OPIS METODY RS.rtf");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument document;
+    ASSERT_TRUE(readRtf(file.readAll(), &document));
+    const QString text = document.toPlainText();
+    EXPECT_TRUE(text.startsWith("Opis metody Risk Score"));
+    for (const RiskScoreScale::RiskBand& band : RiskScoreScale::bands()) {
+        SCOPED_TRACE(band.level);
+        EXPECT_TRUE(text.contains("R " + RiskScoreScale::rangeText(band) + " – ryzyko " + QString::fromUtf8(band.level) + "."));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(band.recommendation)));
+    }
+    EXPECT_TRUE(text.contains("R poniżej 20 – ryzyko minimalne"));
+    EXPECT_TRUE(text.contains("R od 70 do poniżej 200 – ryzyko średnie"));
+    for (const RiskScoreScale::ProbabilityStep& step : RiskScoreScale::probabilities())
+        EXPECT_TRUE(text.contains(QString::fromUtf8(step.word))) << step.word;
+    for (const RiskScoreScale::ConsequenceStep& step : RiskScoreScale::consequences())
+        EXPECT_TRUE(text.contains(RiskScoreScale::listedWord(step.people))) << step.people;
+    EXPECT_FALSE(text.contains("pomijalne"));
 }
 
 // Seeding writes only into a program folder that holds no data of any edition, and never over a file.
