@@ -462,8 +462,8 @@ void TViewMain::buildStartPanel()
         "następnie „Wybór przedsiębiorstwa”, wybrać konkretną branżę i kliknąć OK.  Następnie proszę z "
         "paska Menu wybrać zakładkę „Ocena ryzyka” i wskazać „Ocena ryzyka dla profilu pracy”. W "
         "nowym oknie po lewej stronie proszę zaznaczyć interesujące  Państwa stanowisko. Aby "
-        "przeglądać kartę  dla wybranego stanowiska proszę kliknąć poniżej „Stanowiskowa karta oceny "
-        "ryzyka” lub „Szczegółowa karta oceny ryzyka”.");
+        "przeglądać kartę  dla wybranego stanowiska proszę kliknąć poniżej „Sumaryczna ocena ryzyka”, "
+        "a w otwartym oknie „Stanowiskowa karta oceny ryzyka” lub „Szczegółowa karta oceny ryzyka”.");
     memo->setMaximumHeight(120);
     right->addWidget(memo);
     right->addStretch(1);

@@ -458,7 +458,8 @@ void TViewEdytorWymagania::Zamie1Click()
 
 void TViewEdytorWymagania::ToolButton7Click()
 {
-    RiskStore->ShowHelp(15, 1004);
+    // The editor's own page; topic 1004 tells what requirements are.
+    RiskStore->ShowHelp(15, 1005);
 }
 
 void TViewEdytorWymagania::SpeedButton1Click()
