@@ -118,15 +118,30 @@ QPoint keptOnScreen(const QPoint& wanted, const QSize& size, const QRect& screen
     return {x, y};
 }
 
+int assistantTopLimit(const QRect& workArea)
+{
+    // Above it: the main window's menu and tool bar, the frame buttons of a filled or maximised
+    // work window and the print preview's tool bar with its "Zamknij".
+    constexpr int frameBand = 64;
+    return workArea.top() + frameBand;
+}
+
 QPoint assistantPlace(const QPoint& stored, const QSize& size, const QRect& workArea, const QRect& screen)
 {
     const TOptions defaults;
-    if (stored != QPoint(defaults.Asystent_X, defaults.Asystent_Y))
-        return keptOnScreen(stored, size, screen);
-    // Clear of the start panel's steps and of the work windows, which open at the left.
-    constexpr int margin = 8;
     const QRect area = workArea.isEmpty() ? screen : workArea;
-    return keptOnScreen(QPoint(area.right() + 1 - size.width() - margin, area.top() + margin), size, screen);
+    const int top = assistantTopLimit(area);
+    if (stored != QPoint(defaults.Asystent_X, defaults.Asystent_Y)) {
+        const QPoint kept = keptOnScreen(stored, size, screen);
+        if (kept.y() >= top)
+            return kept;
+    }
+    // At the lower left, above a work window's bottom row of buttons; the start panel's steps
+    // are at the top.
+    constexpr int margin = 8;
+    constexpr int buttonRow = 48;
+    const int y = std::max(top, area.bottom() + 1 - size.height() - buttonRow);
+    return keptOnScreen(QPoint(area.left() + margin, y), size, screen);
 }
 
 TView_Fennix::TView_Fennix(QWidget* owner)

@@ -17,9 +17,12 @@ QPixmap fennixPicture(int frame);
 // The picture a tick of the animation shows (0 open, 1 shut, 2 wink), or -1 for no change.
 int fennixFrameAt(int tick);
 
-// Where the assistant opens: where it was left, kept whole on the screen; one never moved from the
-// options' default place opens at the top of the right edge of the main window's work area.
+// Where the assistant opens: where it was left, kept whole on the screen, unless that covers the
+// band along the top of the work area where work windows and the print preview have their frame
+// buttons and tool bars; else (and when never moved) at the lower left of the main window's work area.
 QPoint assistantPlace(const QPoint& stored, const QSize& size, const QRect& workArea, const QRect& screen);
+// The highest top at which the assistant opens clear of the band along the top of the work area.
+int assistantTopLimit(const QRect& workArea);
 // The nearest place to the wanted one that keeps a window of that size whole on the screen.
 QPoint keptOnScreen(const QPoint& wanted, const QSize& size, const QRect& screen);
 
