@@ -65,12 +65,14 @@ QList<Item> moneyItems()
     return items;
 }
 
-QList<Item> exposureItems(bool rangesB)
+// With the share ranges of the way of counting in use; without them outside the Risk Score method.
+QList<Item> exposureItems(bool ranges, bool rangesB)
 {
     QList<Item> items{{" - wybierz -", -1}};
-    for (const RiskScoreScale::ExposureStep& step : RiskScoreScale::exposures())
-        items.append({QString::fromUtf8(step.word) + " - " + QString::fromUtf8(rangesB ? step.rangeB : step.rangeA),
-                      tenfold(step.factor)});
+    for (const RiskScoreScale::ExposureStep& step : RiskScoreScale::exposures()) {
+        const QString range = ranges ? QString::fromUtf8(rangesB ? step.rangeB : step.rangeA) : QString();
+        items.append({QString::fromUtf8(step.word) + " - " + range, tenfold(step.factor)});
+    }
     return items;
 }
 
@@ -496,7 +498,7 @@ void TViewEdycjaZagr::SetupScales(int method)
         RiskScoreVariant& c = RS[std::size_t(v)];
         fillCombo(c.CBLudzie, peopleItems(), rs);
         fillCombo(c.CBMoney, moneyItems(), rs);
-        fillCombo(c.CBEkspo, exposureItems(rangesB), rs);
+        fillCombo(c.CBEkspo, exposureItems(rs, rangesB), rs);
         fillCombo(c.CBPrawdop, probabilityItems(), rs);
         fillCombo(c.CBCzynnikExtra, extraItems, rs);
         c.CBEkspo->setEnabled(exposureEditing());

@@ -11,9 +11,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QStyle>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 using namespace gui_testing;
 
