@@ -95,12 +95,15 @@ protected:
         return assessment;
     }
 
-    static QModelIndex place(QStandardItemModel* model, const QString& name)
+    // Picks a place in the tree of a window of works and places, as a user clicks it.
+    template <typename Window>
+    static void choosePlace(Window* window, const QString& placeName)
     {
-        const QModelIndexList found =
-            model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchRecursive | Qt::MatchStartsWith);
-        EXPECT_FALSE(found.isEmpty()) << name.toStdString();
-        return found.value(0);
+        const QModelIndexList found = window->MopModel->match(window->MopModel->index(0, 0), Qt::DisplayRole,
+                                                              placeName, 1, Qt::MatchRecursive | Qt::MatchStartsWith);
+        ASSERT_FALSE(found.isEmpty()) << placeName.toStdString();
+        window->ViewMOP->setCurrentIndex(found.first());
+        window->ViewMOPClick(found.first());
     }
 };
 
@@ -112,9 +115,7 @@ TEST_F(HelpPictures, OfTheExampleCompany)
     estimation->DrawProfilClick();
     chooseRow(estimation->DrawPzp, "Spawanie elementów konstrukcji stalowych");
     estimation->DrawPzpClick();
-    const QModelIndex welding = place(estimation->MopModel, "Stanowisko spawalnicze");
-    estimation->ViewMOP->setCurrentIndex(welding);
-    estimation->ViewMOPClick(welding);
+    choosePlace(estimation, "Stanowisko spawalnicze");
     save(framed(estimation), "ocena-profilu");
 
     estimation->BSuma->click();
@@ -139,9 +140,7 @@ TEST_F(HelpPictures, OfTheExampleCompany)
     ASSERT_TRUE(pairs);
     chooseRow(pairs->SgPzp, "Toczenie detali na tokarce");
     pairs->SgPzpClick();
-    const QModelIndex lathe = place(pairs->MopModel, "Stanowisko tokarskie");
-    pairs->ViewMOP->setCurrentIndex(lathe);
-    pairs->ViewMOPClick(lathe);
+    choosePlace(pairs, "Stanowisko tokarskie");
     save(framed(pairs), "zagrozenia");
 
     chooseRow(pairs->SgZagr, "Pochwycenie przez ruchome części maszyn");
