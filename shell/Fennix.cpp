@@ -136,12 +136,12 @@ QPoint assistantPlace(const QPoint& stored, const QSize& size, const QRect& work
         if (kept.y() >= top)
             return kept;
     }
-    // At the lower left, above a work window's bottom row of buttons; the start panel's steps
-    // are at the top.
-    constexpr int margin = 8;
-    constexpr int buttonRow = 48;
-    const int y = std::max(top, area.bottom() + 1 - size.height() - buttonRow);
-    return keptOnScreen(QPoint(area.left() + margin, y), size, screen);
+    // At the lower right, above a work window's two bottom rows of buttons and left of a grid's
+    // scroll bar; the start panel's steps are at the left.
+    constexpr int rightMargin = 40;
+    constexpr int buttonRows = 96;
+    const int y = std::max(top, area.bottom() + 1 - size.height() - buttonRows);
+    return keptOnScreen(QPoint(area.right() + 1 - size.width() - rightMargin, y), size, screen);
 }
 
 TView_Fennix::TView_Fennix(QWidget* owner)

@@ -19,7 +19,7 @@ int fennixFrameAt(int tick);
 
 // Where the assistant opens: where it was left, kept whole on the screen, unless that covers the
 // band along the top of the work area where work windows and the print preview have their frame
-// buttons and tool bars; else (and when never moved) at the lower left of the main window's work area.
+// buttons and tool bars; else (and when never moved) at the lower right of the main window's work area.
 QPoint assistantPlace(const QPoint& stored, const QSize& size, const QRect& workArea, const QRect& screen);
 // The highest top at which the assistant opens clear of the band along the top of the work area.
 int assistantTopLimit(const QRect& workArea);

@@ -95,18 +95,18 @@ TEST(AssistantPlace, OpensClearOfTheFramesAndStaysWholeOnTheScreen)
     const QSize size(317, 187);
     const QRect screen(0, 0, 1600, 1000);
     const QRect work(0, 80, 1600, 900);
-    const QPoint lowerLeft(8, 80 + 900 - 187 - 48);
+    const QPoint lowerRight(1600 - 317 - 40, 80 + 900 - 187 - 96);
     const struct {
         const char* name;
         QPoint stored;
         QPoint place;
     } cases[] = {
-        {"never moved: the work area's lower left", {100, 100}, lowerLeft},
+        {"never moved: the work area's lower right", {100, 100}, lowerRight},
         {"left where it was", {400, 300}, {400, 300}},
         {"left just below the frames' band", {900, 144}, {900, 144}},
-        {"left over the frame buttons of a maximised window", {1600 - 317 - 8, 88}, lowerLeft},
+        {"left over the frame buttons of a maximised window", {1600 - 317 - 8, 88}, lowerRight},
         {"beyond the right and bottom edges", {1500, 950}, {1600 - 317, 1000 - 187}},
-        {"above and left of the screen", {-200, -50}, lowerLeft},
+        {"above and left of the screen", {-200, -50}, lowerRight},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +170,7 @@ TEST_F(AssistantWindow, CoversNoFrameButtonNorTheToolBarOfTheWorkWindowsOrThePre
     }
 }
 
-TEST_F(AssistantWindow, OpensAtTheLowerLeftOfTheStartPanelAndIsNotDraggedOffTheScreen)
+TEST_F(AssistantWindow, OpensAtTheLowerRightOfTheStartPanelAndIsNotDraggedOffTheScreen)
 {
     showMain();
     // Inside the screen, so that the work area's edge is the screen's too.
@@ -179,8 +179,8 @@ TEST_F(AssistantWindow, OpensAtTheLowerLeftOfTheStartPanelAndIsNotDraggedOffTheS
     auto* assistant = new TView_Fennix(main.get());
     showWindow(assistant);
     const QRect work = mainWorkArea();
-    EXPECT_EQ(assistant->x(), work.left() + 8);
-    EXPECT_EQ(assistant->frameGeometry().bottom(), work.bottom() - 48);
+    EXPECT_EQ(assistant->frameGeometry().right(), work.right() - 40);
+    EXPECT_EQ(assistant->frameGeometry().bottom(), work.bottom() - 96);
     const QRect screen = assistant->screen()->availableGeometry();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), assistant->mapToGlobal(QPointF(10, 10)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -16,12 +16,14 @@
 #include "registers/RejestrNiezgodnosci.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/Reportviewer.h"
+#include "shell/Fennix.h"
 #include "workplaces/Pracownicy.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSlider>
@@ -62,7 +64,12 @@ protected:
     void save(QWidget* widget, const QString& name)
     {
         processEvents();
-        EXPECT_TRUE(widget->grab().save(pictures() + "/" + name + ".png")) << name.toStdString();
+        save(widget->grab(), name);
+    }
+
+    static void save(const QPixmap& picture, const QString& name)
+    {
+        EXPECT_TRUE(picture.save(pictures() + "/" + name + ".png")) << name.toStdString();
     }
 
     template <typename Window>
@@ -158,6 +165,23 @@ TEST_F(HelpPictures, OfTheExampleCompany)
     ASSERT_TRUE(register_);
     save(framed(register_), "niezgodnosci");
     register_->close();
+    processEvents();
+}
+
+// The start panel of the chosen example with the assistant where it opens.
+TEST_F(HelpPictures, OfTheMainWindow)
+{
+    main->resize(1000, 700);
+    processEvents();
+    auto* assistant = new TView_Fennix(main.get());
+    showWindow(assistant);
+    processEvents();
+    QPixmap picture = main->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(main->mapFromGlobal(assistant->pos()), assistant->grab());
+    painter.end();
+    save(picture, "okno-glowne");
+    assistant->close();
     processEvents();
 }
 
