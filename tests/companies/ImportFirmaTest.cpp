@@ -23,6 +23,8 @@
 
 #include <sqlite3.h>
 
+#include <map>
+
 using namespace exchange_testing;
 
 namespace {
@@ -277,19 +279,20 @@ TEST_F(CompanyExchange, ImportMergesCataloguesAndRepointsEveryReference)
 namespace {
 
 // Counts the syncs SQLite asks of the files it opens while installed as its default file system.
+// Each file keeps its own methods (a journal's differ from its table's) but for the sync.
 class CountedSyncs {
 public:
     CountedSyncs()
     {
         s_real = sqlite3_vfs_find(nullptr);
-        m_vfs = *s_real;
-        m_vfs.zName = "counted-syncs";
-        m_vfs.xOpen = open;
-        sqlite3_vfs_register(&m_vfs, 1);
+        s_vfs = *s_real;
+        s_vfs.zName = "counted-syncs";
+        s_vfs.xOpen = open;
+        sqlite3_vfs_register(&s_vfs, 1);
     }
     ~CountedSyncs()
     {
-        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_unregister(&s_vfs);
         sqlite3_vfs_register(s_real, 1);
     }
     CountedSyncs(const CountedSyncs&) = delete;
@@ -298,31 +301,38 @@ public:
     static inline int syncs = 0;
 
 private:
-    // The real file's own methods, but for the sync that is counted first.
+    struct Counted {
+        sqlite3_io_methods methods{};
+        int (*realSync)(sqlite3_file*, int) = nullptr;
+    };
+
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
     {
         const int rc = s_real->xOpen(s_real, name, file, flags, outFlags);
         if (rc == SQLITE_OK && file->pMethods) {
-            if (!s_realSync) {
-                s_methods = *file->pMethods;
-                s_realSync = s_methods.xSync;
-                s_methods.xSync = sync;
+            Counted& counted = s_counted[file->pMethods];
+            if (!counted.realSync) {
+                counted.methods = *file->pMethods;
+                counted.realSync = counted.methods.xSync;
+                counted.methods.xSync = sync;
             }
-            if (file->pMethods->xSync == s_realSync)
-                file->pMethods = &s_methods;
+            file->pMethods = &counted.methods;
         }
         return rc;
     }
     static int sync(sqlite3_file* file, int flags)
     {
         ++syncs;
-        return s_realSync(file, flags);
+        for (const auto& [real, counted] : s_counted)
+            if (&counted.methods == file->pMethods)
+                return counted.realSync(file, flags);
+        return SQLITE_IOERR_FSYNC;
     }
 
     static inline sqlite3_vfs* s_real = nullptr;
-    static inline sqlite3_io_methods s_methods{};
-    static inline int (*s_realSync)(sqlite3_file*, int) = nullptr;
-    sqlite3_vfs m_vfs;
+    static inline sqlite3_vfs s_vfs{};
+    // By the real methods; the nodes stay put for files still open when the counting ends.
+    static inline std::map<const sqlite3_io_methods*, Counted> s_counted;
 };
 
 } // namespace
