@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 double AccidentPercent(int employees, int fromYear, int accidents, int currentYear)
@@ -63,7 +62,8 @@ double RoundHundredths(double value)
     const bool half = rest[0] == '5' && !aboveHalf;
     if (aboveHalf || (half && (kept.back() - '0') % 2 == 1))
         incrementLastDigit(kept);
-    const double rounded = std::strtod(kept.c_str(), nullptr);
+    double rounded = std::fabs(value);
+    std::from_chars(kept.data(), kept.data() + kept.size(), rounded);
     return value < 0 ? -rounded : rounded;
 }
 

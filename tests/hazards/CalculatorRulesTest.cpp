@@ -1,10 +1,12 @@
 #include "data/RiskScore.h"
 #include "hazards/CalculatorRules.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 TEST(CalculatorRulesTest, ProbabilityFromTheAccidentStatistics)
 {
@@ -38,9 +40,15 @@ TEST(CalculatorRulesTest, LossesRoundHalfToEvenOnTheirDecimalDigits)
         double in, out;
     } cases[] = {{1.125, 1.12}, {1.135, 1.14}, {3.999, 4.00}, {2.675, 2.68}, {1.005, 1.00}, {1.015, 1.02},
                  {0.994999, 0.99}, {12.5, 12.5}, {-1.125, -1.12}, {9.995, 10.0}, {1e300, 1e300}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(RoundHundredths(c.in), c.out);
+    for (const bool polish : {false, true}) {
+        // The C library's decimal comma of a Polish desktop must not cut the digits after the point.
+        std::optional<testing_support::PolishNumericLocale> locale;
+        if (polish)
+            locale.emplace();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.in << (polish ? " pl_PL" : ""));
+            EXPECT_EQ(RoundHundredths(c.in), c.out);
+        }
     }
     TRiskScore rs;
     rs.SL = 1350;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -113,6 +114,48 @@ bool setImmutable(const QString& path, bool on)
     }
     ::close(fd);
     return done;
+}
+
+PolishNumericLocale::PolishNumericLocale()
+    : m_previous(std::setlocale(LC_NUMERIC, nullptr))
+{
+    if (!std::setlocale(LC_NUMERIC, "pl_PL.UTF-8"))
+        ADD_FAILURE() << "The locale pl_PL.UTF-8 is not installed (scripts/bootstrap generates it)";
+}
+
+PolishNumericLocale::~PolishNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, m_previous.c_str());
+}
+
+FakeDesktopOpener::FakeDesktopOpener(int exitStatus)
+    : m_folder(makeFreshFolder(processRoot(), "opener-" + QUuid::createUuid().toString(QUuid::WithoutBraces)))
+    , m_path(qgetenv("PATH"))
+{
+    QFile script(m_folder + "/xdg-open");
+    const QByteArray end = exitStatus < 0 ? "exec sleep 10\n" : "exit " + QByteArray::number(exitStatus) + "\n";
+    if (!script.open(QIODevice::WriteOnly)
+        || script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/calls.txt\"\n" + end) < 0) {
+        ADD_FAILURE() << "Cannot write " << script.fileName().toStdString();
+        return;
+    }
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ::setenv("PATH", (m_folder.toLocal8Bit() + ":" + m_path).constData(), 1);
+}
+
+FakeDesktopOpener::~FakeDesktopOpener()
+{
+    ::setenv("PATH", m_path.constData(), 1);
+    QDir(m_folder).removeRecursively();
+}
+
+QStringList FakeDesktopOpener::calls() const
+{
+    QFile file(m_folder + "/calls.txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 TempProgramFolder::TempProgramFolder()

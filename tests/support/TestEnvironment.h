@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <string>
 
 namespace testing_support {
 
@@ -23,6 +26,37 @@ bool replaceWithDamagedCopy(const QString& path, qint64 offset, int length);
 // rows below it are no longer reached, yet every page still reads. False when the root holds
 // no pointers to drop.
 bool dropLastChildPointer(const QString& path);
+
+// The C library's number notation of pl_PL.UTF-8 (decimal comma) for the object's life, as Qt
+// sets it from LANG on a Polish desktop; the test fails when that locale is not installed.
+class PolishNumericLocale {
+public:
+    PolishNumericLocale();
+    ~PolishNumericLocale();
+    PolishNumericLocale(const PolishNumericLocale&) = delete;
+    PolishNumericLocale& operator=(const PolishNumericLocale&) = delete;
+
+private:
+    std::string m_previous;
+};
+
+// An xdg-open of the test's own first on PATH for the object's life: it writes what it was
+// asked to open into a file and ends with exitStatus (3: no program takes the address), or,
+// with exitStatus below 0, keeps running as a program opened in the foreground does.
+class FakeDesktopOpener {
+public:
+    explicit FakeDesktopOpener(int exitStatus);
+    ~FakeDesktopOpener();
+    FakeDesktopOpener(const FakeDesktopOpener&) = delete;
+    FakeDesktopOpener& operator=(const FakeDesktopOpener&) = delete;
+
+    // What it was asked to open, one call a line.
+    QStringList calls() const;
+
+private:
+    QString m_folder;
+    QByteArray m_path;
+};
 
 // A fresh program folder for one test; removed with the object.
 class TempProgramFolder {
