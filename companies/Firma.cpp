@@ -58,6 +58,7 @@ ThresholdValidator::ThresholdValidator(QObject* parent)
 QValidator::State ThresholdValidator::validate(QString& input, int&) const
 {
     const QChar separator = decimalSeparator();
+    input = withTypedDecimalSeparator(input, separator);
     int separators = 0;
     int decimals = 0;
     for (const QChar ch : input) {

@@ -868,11 +868,8 @@ void TDrawGridEx::keyPress(QChar& key)
 void TDrawGridEx::KeyPressEx(QChar& Key)
 {
     const TCell* cell = cellAt(col(), row());
-    if (cell && cell->NumbersOnly) {
-        const bool control = Key == QChar(8) || Key == QChar(13);
-        if (!control && numbersOnlyText(cell->Text, QString(Key)).isEmpty())
-            Key = QChar();
-    }
+    if (cell && cell->NumbersOnly)
+        Key = numbersOnlyKey(cell->Text, Key);
     if (OnKeyPress)
         OnKeyPress(this, Key);
 }

@@ -881,11 +881,8 @@ void TDrawGridPro::keyPress(QChar& key)
 void TDrawGridPro::KeyPressEx(QChar& Key)
 {
     const TCellEx* cell = cellAt(col(), row());
-    if (cell && cell->NumbersOnly) {
-        const bool control = Key == QChar(8) || Key == QChar(13);
-        if (!control && numbersOnlyText(cell->Text, QString(Key)).isEmpty())
-            Key = QChar();
-    }
+    if (cell && cell->NumbersOnly)
+        Key = numbersOnlyKey(cell->Text, Key);
     if (OnKeyPress)
         OnKeyPress(this, Key);
 }

@@ -1,6 +1,7 @@
 #include "components/GridCellRules.h"
 
 #include "platform/gui/GridCanvas.h"
+#include "platform/system/NumberFormat.h"
 
 #include <QLocale>
 
@@ -43,18 +44,26 @@ QColor complementColour(const QColor& colour)
 
 QString numbersOnlyText(const QString& kept, const QString& inserted)
 {
-    const QString point = QLocale().decimalPoint();
+    const QChar point = QLocale().decimalPoint().front();
     bool hasPoint = kept.contains(point);
     QString accepted;
-    for (const QChar ch : inserted) {
+    for (const QChar ch : withTypedDecimalSeparator(inserted, point)) {
         if (ch.isDigit() && ch.unicode() < 128) {
             accepted += ch;
-        } else if (!hasPoint && QString(ch) == point) {
+        } else if (!hasPoint && ch == point) {
             accepted += ch;
             hasPoint = true;
         }
     }
     return accepted;
+}
+
+QChar numbersOnlyKey(const QString& kept, QChar key)
+{
+    if (key == QChar(8) || key == QChar(13))
+        return key;
+    const QString accepted = numbersOnlyText(kept, QString(key));
+    return accepted.isEmpty() ? QChar() : accepted.front();
 }
 
 QFont reducedMarkupFont(const QFont& normal)

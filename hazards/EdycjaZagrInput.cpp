@@ -1,5 +1,7 @@
 #include "hazards/EdycjaZagrInput.h"
 
+#include "platform/system/NumberFormat.h"
+
 #include <algorithm>
 
 QString KeepDigits(const QString& text)
@@ -15,7 +17,7 @@ QString KeepDecimal(const QString& text, QChar separator, int maxDecimals)
 {
     QString kept;
     int decimals = -1;   // -1 before the separator
-    for (const QChar c : text) {
+    for (const QChar c : withTypedDecimalSeparator(text, separator)) {
         if (c == separator && decimals < 0) {
             kept += c;
             decimals = 0;

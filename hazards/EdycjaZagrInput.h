@@ -9,7 +9,7 @@
 
 // The digits of text, nothing else.
 QString KeepDigits(const QString& text);
-// The digits of text and its first decimal separator; with maxDecimals of 0 or more, at most
+// The digits of text and its first decimal separator ("." and "," typed as it); with maxDecimals of 0 or more, at most
 // that many digits after the separator.
 QString KeepDecimal(const QString& text, QChar separator, int maxDecimals = -1);
 

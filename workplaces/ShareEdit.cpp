@@ -1,10 +1,12 @@
 #include "workplaces/ShareEdit.h"
 
+#include "platform/system/NumberFormat.h"
 #include "workplaces/ShareRules.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 
 namespace {
 
@@ -28,7 +30,14 @@ public:
         if (key->key() == Qt::Key_Backspace || key->text().isEmpty() || key->modifiers() & Qt::ControlModifier)
             return false;
         const QString typed = key->text();
-        return !ShareKeyAccepted(m_edit->text(), m_edit->cursorPosition(), typed.at(0));
+        const QString separator = QLocale().decimalPoint();
+        const QString meant = withTypedDecimalSeparator(typed, separator.front());
+        if (!ShareKeyAccepted(m_edit->text(), m_edit->cursorPosition(), meant.at(0)))
+            return true;
+        if (meant == typed)
+            return false;
+        m_edit->insert(meant);
+        return true;
     }
 
 private:

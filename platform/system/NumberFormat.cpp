@@ -265,3 +265,12 @@ bool textToFloat(const QString& text, double& value)
     value = parsed;
     return true;
 }
+
+QString withTypedDecimalSeparator(const QString& typed, QChar separator)
+{
+    QString text = typed;
+    for (QChar& ch : text)
+        if (ch == u'.' || ch == u',')
+            ch = separator;
+    return text;
+}

@@ -26,3 +26,8 @@ QString formatNumber(double value, int digits, int precision = 15);
 // Reads a number written with the locale's decimal separator (a "." is accepted too);
 // surrounding blanks are ignored. False, leaving value alone, for anything else.
 bool textToFloat(const QString& text, double& value);
+
+// A number's text as typed or pasted into an edit, with every "." and "," made the decimal
+// separator (the locale's): either key types it, as the keypad's decimal key gives "." on a
+// Polish layout too. The number edits take no thousands separators, so neither stands for one.
+QString withTypedDecimalSeparator(const QString& typed, QChar separator);

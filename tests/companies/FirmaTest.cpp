@@ -65,7 +65,7 @@ TEST(ThresholdField, AcceptsANumberWithTheLocaleSeparator)
         const char* text;
         bool accepted;
     } cases[] = {{"70", true},   {"85,5", true}, {"1,125", true}, {",", true},      {"", true},
-                 {"1,1234", false}, {"7,0,1", false}, {"-5", false}, {"1e3", false}, {"70.5", false}};
+                 {"1,1234", false}, {"7,0,1", false}, {"-5", false}, {"1e3", false}, {"70.5", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QString text = QString::fromUtf8(c.text);
@@ -74,6 +74,21 @@ TEST(ThresholdField, AcceptsANumberWithTheLocaleSeparator)
     }
     EXPECT_FALSE(thresholdFromText(","));
     EXPECT_DOUBLE_EQ(*thresholdFromText("85,5"), 85.5);
+}
+
+TEST_F(CompanyRecord, TheThresholdTakesThePointAndTheKeypadsKeyAsTheSeparator)
+{
+    TViewFirma* dialog = openRecord(-1, 0);
+    for (const gui_testing::TypedNumber& number : gui_testing::typedNumbers) {
+        SCOPED_TRACE(number.typed.toStdString());
+        gui_testing::typeNumber(dialog->ERisk, number);
+        EXPECT_EQ(dialog->ERisk->text(), number.shown);
+    }
+    fillNames(dialog, "Zakład Mechaniczny", "Zakład");
+    gui_testing::typeNumber(dialog->ERisk, {"62.5", true, "62,5"});
+    click(dialog->BOK);
+    processEvents();
+    EXPECT_EQ(firmColumn("Poziom").last(), "62,5");   // read back in the Polish notation
 }
 
 TEST_F(CompanyRecord, NewCompanyIsWrittenInOnePostAndReported)

@@ -453,6 +453,27 @@ TEST_F(DrawGridExTest, NumbersOnlyCellsTakeDigitsAndOneSeparator)
     EXPECT_EQ(grid.FGetCell(1, 3)->Text, "Źdźbło");
 }
 
+TEST_F(DrawGridExTest, NumbersOnlyCellsTakeThePointAndTheKeypadsKeyAsTheSeparator)
+{
+    gui_testing::showWindow(&grid);
+    grid.FGetCell(2, 2)->NumbersOnly = true;
+    for (const gui_testing::TypedNumber& number : gui_testing::typedNumbers) {
+        SCOPED_TRACE(number.typed.toStdString());
+        grid.FGetCell(2, 2)->Text.clear();
+        grid.setCurrentCell(2, 2);
+        gui_testing::typeNumber(&grid, number);
+        ASSERT_TRUE(grid.editorMode());
+        EXPECT_EQ(grid.FGetCell(2, 2)->Text, number.shown);
+        gui_testing::pressKey(grid.inplaceEditor(), Qt::Key_Return);
+    }
+    grid.setCurrentCell(2, 2);
+    gui_testing::typeText(&grid, "1");
+    grid.inplaceEditor()->clear();
+    QApplication::clipboard()->setText("0.75");
+    gui_testing::pressKey(grid.inplaceEditor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid.FGetCell(2, 2)->Text, "0,75");
+}
+
 TEST_F(DrawGridExTest, HintNamesTheColumnAndTheText)
 {
     gui_testing::showWindow(&grid);

@@ -142,6 +142,25 @@ TEST_F(CalculatorsTest, MaterialLossesAreRoundedSummedAndScored)
     mat->close();
 }
 
+TEST_F(CalculatorsTest, MaterialEditsTakeThePointAndTheKeypadsKeyAsTheSeparator)
+{
+    auto* mat = open(new TViewKalkStratyMat(&owner, 0, &zagr, "Pożar"));
+    for (QLineEdit* edit : {mat->ESL, mat->ESW, mat->ESP, mat->ESC, mat->EKA, mat->EUK, mat->EIS}) {
+        for (const gui_testing::TypedNumber& number : gui_testing::typedNumbers) {
+            SCOPED_TRACE(edit->objectName().toStdString() + " " + number.typed.toStdString());
+            gui_testing::typeNumber(edit, number);
+            EXPECT_EQ(edit->text(), number.shown);
+        }
+        // An emptied edit keeps its last number, so the next total starts from zeros.
+        gui_testing::typeNumber(edit, {"0", false, "0"});
+    }
+    gui_testing::typeNumber(mat->ESL, {"1.505", false, "1,505"});
+    gui_testing::typeNumber(mat->ESW, {"2.505", true, "2,505"});
+    EXPECT_EQ(mat->LStraty->text(), "4,00 tys. PLN");   // 1,50 + 2,50 (ties to the even hundredth)
+    EXPECT_EQ(mat->Result(), 3);
+    mat->close();
+}
+
 TEST_F(CalculatorsTest, MaterialEditsTakeOneSeparatorAndSaveTheScore)
 {
     zagr.DaneRS->SW = 2.5;

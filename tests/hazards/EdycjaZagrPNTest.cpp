@@ -162,6 +162,26 @@ TEST_F(EdycjaZagrPNTest, TheReminderOnClosingFollowsTheRiskJustSaved)
     }
 }
 
+TEST_F(EdycjaZagrPNTest, NumberEditsTakeThePointAndTheKeypadsKeyAsTheSeparator)
+{
+    auto* w = openTemplate(0);
+    w->PageControl->setCurrentIndex(TabWskazniki);
+    click(w->CBWsk[0]);
+    click(w->CBWsk[1]);
+    QList<QLineEdit*> edits{w->EMaxDop[0], w->EMaxDop[1]};
+    for (const auto& c : w->PN)
+        edits << c.EPom << c.EMax_Dop;
+    for (QLineEdit* edit : edits) {
+        // The limit of a variant is written by the window; it takes typing all the same.
+        edit->setEnabled(true);
+        for (const gui_testing::TypedNumber& number : gui_testing::typedNumbers) {
+            SCOPED_TRACE(edit->objectName().toStdString() + " " + number.typed.toStdString());
+            gui_testing::typeNumber(edit, number);
+            EXPECT_EQ(edit->text(), number.shown);
+        }
+    }
+}
+
 TEST_F(EdycjaZagrPNTest, ChoosingAnIndicatorGivesEveryVariantItsLimit)
 {
     auto* w = openTemplate(0);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -109,6 +110,30 @@ void typeText(QWidget* target, const QString& text)
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
 {
     sendKey(target, key, modifiers, QString());
+}
+
+void typeWithKeypadPoint(QWidget* target, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch == u'.')
+            sendKey(target, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+        else
+            sendKey(target, keyFor(ch), Qt::NoModifier, QString(ch));
+    }
+}
+
+const TypedNumber typedNumbers[4] = {
+    {"0.5", false, "0,5"}, {"62.5", true, "62,5"}, {"1,25", false, "1,25"}, {"7.2.5", false, "7,25"}};
+
+void typeNumber(QWidget* edit, const TypedNumber& number)
+{
+    // Typed over the whole text, as an edit that never stays empty is retyped.
+    if (auto* line = qobject_cast<QLineEdit*>(edit))
+        line->selectAll();
+    if (number.keypad)
+        typeWithKeypadPoint(edit, number.typed);
+    else
+        typeText(edit, number.typed);
 }
 
 namespace {

@@ -38,6 +38,19 @@ void click(QObject* root, const QString& buttonName);
 // text, so Polish letters arrive as typed (QTest::keyClicks cannot send them).
 void typeText(QWidget* target, const QString& text);
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// As typeText, each "." typed with the keypad's decimal key, which gives "." on a Polish layout too.
+void typeWithKeypadPoint(QWidget* target, const QString& text);
+
+// How a number is typed into an edit and what the edit then shows on a Polish desktop: "." and
+// the keypad's key are the decimal separator as "," is.
+struct TypedNumber {
+    QString typed;
+    bool keypad;   // its "." by the keypad's decimal key
+    QString shown;
+};
+extern const TypedNumber typedNumbers[4];
+// Types the case over the whole text of the edit.
+void typeNumber(QWidget* edit, const TypedNumber& number);
 
 // Runs the action on the next modal window once it is shown (a dialog started with ShowModal or
 // exec); the test fails when none comes up, and when the modal is still open after the action,

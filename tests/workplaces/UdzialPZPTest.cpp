@@ -84,6 +84,12 @@ TEST_F(UdzialPZPTest, TypedTextPassesTheFilter)
         EXPECT_EQ(dialog->EProcent->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(dialog->Bok->isEnabled(), c.ok);
     }
+    for (const TypedNumber& number : typedNumbers) {
+        SCOPED_TRACE(number.typed.toStdString());
+        dialog->EProcent->clear();
+        typeNumber(dialog->EProcent, number);
+        EXPECT_EQ(dialog->EProcent->text(), number.shown);
+    }
     // Pasted text that is no number counts as 0.
     dialog->EProcent->setText("x1");
     EXPECT_FALSE(dialog->Bok->isEnabled());
