@@ -14,7 +14,6 @@
 #include "hazards/GlobalneDOR.h"
 #include "hazards/ZagrOpis.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/system/Desktop.h"
 #include "registers/EdycjaDzkorLista.h"
 #include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RaportUniversal.h"
@@ -306,7 +305,7 @@ void TViewEdycjaZagr::DrawOpisDblClick(TDrawGridEx* grid)
 {
     if (const TZagrOpis* document = rowDocument(grid))
         if (const QString path = LinkedDocumentPath(document->FileName); !path.isEmpty())
-            openDocument(path);
+            openDocumentOrTell(path, this);
 }
 
 void TViewEdycjaZagr::AddOpis(TZagrOpis* document)

@@ -9,7 +9,6 @@
 #include "hazards/CatalogueCommands.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
-#include "platform/system/Desktop.h"
 #include "platform/system/Paths.h"
 
 #include <QFileDialog>
@@ -162,7 +161,7 @@ void TView_ZagrOpis::BOtworzClick()
         return;
     // A file missing from Links opens nothing, without a word.
     if (const QString path = LinkedDocumentPath(document->FileName); !path.isEmpty())
-        openDocument(path);
+        openDocumentOrTell(path, this);
 }
 
 int TView_ZagrOpis::Perform(int message, int code, void* pointer)

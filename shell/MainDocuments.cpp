@@ -263,8 +263,13 @@ void TViewMain::buildDocumentMenus()
 void TViewMain::openShippedDocument(const QString& relativePath)
 {
     const QString path = QDir(RiskStore->ProgramDir).filePath(relativePath);
-    if (QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (file.isFile())
         openDocumentOrTell(path, this);
+    else
+        informationBox("Brak dokumentu „" + file.fileName() + "”.\nAby go otworzyć, umieść ten plik w folderze:\n"
+                           + QDir::toNativeSeparators(file.absolutePath()),
+                       QStringLiteral("Informacja"), this);
 }
 
 void TViewMain::DocumentItemClick(int index)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -26,12 +27,31 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// How long the desktop's opener may take to tell whether a program takes the address. xdg-open
+// answers at once when nothing does (exit status 3); one still running by then has started a
+// program in the foreground, which counts as opened and is left to end on its own.
+constexpr int OpenerAnswerMs = 3000;
+
 bool openWithDesktop(const QUrl& url)
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QDesktopServices::openUrl(url);
-    // Without a GUI application Qt has no desktop services; the desktop's opener does the same.
-    return QProcess::startDetached("xdg-open", {url.toString()});
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QDesktopServices::openUrl(url);
+    auto* process = new QProcess;
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(OpenerAnswerMs)) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
 }
 
 } // namespace

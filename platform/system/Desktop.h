@@ -20,7 +20,8 @@ bool startProgramBeside(const QString& program, const QStringList& arguments, QS
 bool processRuns(qint64 processId);
 
 // Opens a document, text file or folder with the user's desktop application for it.
-// False with the reason when the path does not exist or no application takes it.
+// False with the reason when the path does not exist or no application takes it (the desktop's
+// opener says so within a few seconds; one still busy by then has started a program).
 bool openDocument(const QString& path, QString* error = nullptr);
 // Opens an address (a web page, a local page with an anchor) with the desktop.
 bool openUrl(const QUrl& url, QString* error = nullptr);

@@ -19,6 +19,7 @@
 #include "shell/WlasciwosciArch.h"
 #include "tests/support/DrawnWindow.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,6 +37,8 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace gui_testing;
 
@@ -56,6 +59,14 @@ protected:
     }
 
     void trigger(const QString& name) { main->findChild<QAction*>(name)->trigger(); }
+    // Triggers every item of the menu and its submenus with that caption.
+    static void triggerItem(QMenu* menu, const QString& caption)
+    {
+        for (QAction* action : menu->findChildren<QAction*>()) {
+            if (action->text() == caption)
+                action->trigger();
+        }
+    }
 
     QString screens() const { return QCoreApplication::applicationDirPath() + "/screens/"; }
     // A printed file that holds something.
@@ -136,14 +147,13 @@ TEST_F(MainCommands, DocumentsHelpAndVideosOpenWhatExists)
     EXPECT_EQ(videos->actions()[0]->text(), "Archiwa");
     EXPECT_EQ(videos->actions()[1]->text(), "Wprowadzenie");
     videos->actions()[1]->trigger();
+    boxes.expect("Brak dokumentu „Mechanik.doc”.\nAby go otworzyć, umieść ten plik w folderze:\n" + store->ProgramDir
+                     + "/Akty",
+                 MsgAnswer::Ok, "Informacja");
     const QList<std::pair<QMenu*, QString>> items = {
         {main->MM[8], "Tokarz"}, {main->Dyrektywy1, "30 listopada 1989"}, {main->MM[8], "Mechanik"}};
-    for (const auto& [menu, caption] : items) {
-        for (QAction* action : menu->findChildren<QAction*>()) {
-            if (action->text() == caption)
-                action->trigger();
-        }
-    }
+    for (const auto& [menu, caption] : items)
+        triggerItem(menu, caption);
     trigger("Spis1");
     trigger("Licencja1");
     QStringList files;
@@ -152,28 +162,60 @@ TEST_F(MainCommands, DocumentsHelpAndVideosOpenWhatExists)
     EXPECT_EQ(files, QStringList({"Wprowadzenie.avi", "Tokarz.doc", "30-listopada-1989-pierwsza.doc", "index.html",
                                   "9999.html"}));
     EXPECT_TRUE(QFileInfo::exists(store->ProgramDir + "/index_61.htm"));
+    EXPECT_TRUE(boxes.satisfied());
+}
+
+TEST_F(MainCommands, AMissingDocumentOfTheMenusNamesItsFileAndFolder)
+{
+    showMain();
+    QMenu* presentations = main->findChild<QMenu*>("Prezentacje1");
+    const struct {
+        QMenu* menu;
+        QString caption, file, folder;
+    } cases[] = {{presentations, "Azbest", "Azbest.pdf", "/Prezetacje"},
+                 {main->MM[8], "Spawacz elektryczny", "Spawacz elektryczny.doc", "/Akty"},
+                 {main->Dyrektywy1, "30 listopada 1989", "30-listopada-1989-pierwsza.doc", "/Akty"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        boxes.expect("Brak dokumentu „" + c.file + "”.\nAby go otworzyć, umieść ten plik w folderze:\n"
+                         + store->ProgramDir + c.folder,
+                     MsgAnswer::Ok, "Informacja");
+        triggerItem(c.menu, c.caption);
+        EXPECT_TRUE(boxes.satisfied());
+    }
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(MainCommands, ADocumentOrHelpPageTheDesktopCannotOpenIsReported)
 {
     writeFile(store->ProgramDir + "/Akty/Tokarz.doc", "x");
+    writeFile(store->ProgramDir + "/help/index.html", "<html/>");
     showMain();
-    installUrlOpener([](const QUrl&) { return false; });
-    boxes.expect("Nie można otworzyć pliku:\n" + store->ProgramDir
-                     + "/Akty/Tokarz.doc\nW systemie nie ma programu, który otwiera pliki tego rodzaju.",
-                 MsgAnswer::Ok, "Informacja");
-    for (QAction* action : main->MM[8]->findChildren<QAction*>()) {
-        if (action->text() == "Tokarz")
-            action->trigger();
+    for (const bool desktopOpener : {false, true}) {
+        SCOPED_TRACE(desktopOpener ? "xdg-open answers 3" : "the desktop refuses");
+        std::optional<testing_support::FakeDesktopOpener> opener;
+        if (desktopOpener) {
+            installUrlOpener({});
+            opener.emplace(3);
+        } else {
+            installUrlOpener([](const QUrl&) { return false; });
+        }
+        boxes.expect("Nie można otworzyć pliku:\n" + store->ProgramDir
+                         + "/Akty/Tokarz.doc\nW systemie nie ma programu, który otwiera pliki tego rodzaju.",
+                     MsgAnswer::Ok, "Informacja");
+        triggerItem(main->MM[8], "Tokarz");
+        boxes.expect("Uruchomienie systemu pomocy nie powiodło się.\nSkontaktuj się z producentem oprogramowania.",
+                     MsgAnswer::Ok, "Informacja");
+        trigger("Spis1");
+        boxes.expect("Nie można otworzyć adresu:\n" + QUrl(RISK_PUBLISHER_SITE).toDisplayString()
+                         + "\nW systemie nie ma przeglądarki, która by go otworzyła.",
+                     MsgAnswer::Ok, "Informacja");
+        trigger("ORBEX1");
+        EXPECT_TRUE(boxes.satisfied());
+        if (opener) {
+            EXPECT_EQ(opener->calls().size(), 3);
+        }
     }
-    boxes.expect("Uruchomienie systemu pomocy nie powiodło się.\nSkontaktuj się z producentem oprogramowania.",
-                 MsgAnswer::Ok, "Informacja");
-    trigger("Spis1");
-    boxes.expect("Nie można otworzyć adresu:\n" + QUrl(RISK_PUBLISHER_SITE).toDisplayString()
-                     + "\nW systemie nie ma przeglądarki, która by go otworzyła.",
-                 MsgAnswer::Ok, "Informacja");
-    trigger("ORBEX1");
-    EXPECT_TRUE(boxes.satisfied());
 }
 
 TEST_F(MainCommands, EmptyVideoFolderLeavesTheMenuDisabled)

@@ -132,3 +132,25 @@ TEST(Help, MissingPageIsAFailureNamingIt)
     EXPECT_TRUE(error.contains("help/RISK/index.html"));
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
+
+TEST(Desktop, TheOpenersAnswerDecides)
+{
+    testing_support::TempProgramFolder folder;
+    writeFile(folder.file("Akty/ustawa o bhp.pdf"), "%PDF");
+    const QString path = folder.file("Akty/ustawa o bhp.pdf");
+    const struct {
+        int exitStatus;
+        bool opened;
+    } cases[] = {{0, true}, {3, false}, {-1, true}};   // -1: still running, a program opened in the foreground
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitStatus);
+        testing_support::FakeDesktopOpener opener(c.exitStatus);
+        QString error;
+        EXPECT_EQ(openDocument(path, &error), c.opened);
+        EXPECT_EQ(opener.calls(), QStringList{path});
+        EXPECT_EQ(error.isEmpty(), c.opened);
+        if (!c.opened) {
+            EXPECT_TRUE(error.contains("ustawa o bhp.pdf"));
+        }
+    }
+}
