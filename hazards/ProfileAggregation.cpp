@@ -43,9 +43,7 @@ ProfileAggregation::~ProfileAggregation() = default;
 
 void ProfileAggregation::CheckTables()
 {
-    const QString c = QString::number(FirmId);
-    TablesPresent = tableExists(Folder, "Prof_" + c + ".db") && tableExists(Folder, "MopPzpProf_" + c + ".db")
-        && tableExists(Folder, "Zagr_" + c + ".db");
+    TablesPresent = OccurrenceTablesExist(FirmId, Folder);
     BuildAllowed = TablesPresent && tableExists(Folder, "Zagr_0.db");
 }
 

@@ -15,7 +15,7 @@ ProfileSummaryData::~ProfileSummaryData() = default;
 
 void ProfileSummaryData::LoadZagrProf()
 {
-    if (!ZagrProf || ZagrProf->ZagrCount > 0)
+    if (!ZagrProf || ZagrProf->ZagrCount > 0 || !OccurrenceTablesExist(FirmId, Folder))
         return;
     OccurrenceColumns columns;
     columns.riskScore = Method == 0;

@@ -22,7 +22,8 @@ public:
     std::unique_ptr<TSetOfZagrProf> ZagrProf = std::make_unique<TSetOfZagrProf>();
     std::unique_ptr<TSetOfRData> RData;
 
-    // Loads the hazard table once; a query or field error leaves it empty and is thrown on.
+    // Loads the hazard table once (none while the company has no profile tables yet); a query or
+    // field error leaves it empty and is thrown on.
     void LoadZagrProf();
     // Builds RData once; false when it exists already or there are no hazard slots.
     bool BuildRData();

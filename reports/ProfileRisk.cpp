@@ -129,6 +129,19 @@ QString OccurrenceSelect(int firmId, const OccurrenceColumns& columns)
           "+Zagr.Id_pzp = MopPzpProf.Id_pzp ";
 }
 
+bool OccurrenceTablesExist(int firmId, const QString& folder)
+{
+    const QString c = QString::number(firmId);
+    for (const QString& name : {"Prof_" + c, "MopPzpProf_" + c, "Zagr_" + c}) {
+        TTable table;
+        table.SetDirectory(folder);
+        table.SetTableName(name + ".db");
+        if (!table.Exists())
+            return false;
+    }
+    return true;
+}
+
 void LoadOccurrences(TSetOfZagrProf& set, const QString& folder, const QString& select, OccurrenceReader& reader)
 {
     TQuery query;

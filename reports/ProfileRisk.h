@@ -20,6 +20,9 @@ struct OccurrenceColumns {
     bool metoda = true;      // Risk Score: Zagr.Metoda
 };
 QString OccurrenceSelect(int firmId, const OccurrenceColumns& columns);
+// Whether the three tables that select joins are in folder: a company with no profiles yet has
+// no table of their works and places, and so no occurrences.
+bool OccurrenceTablesExist(int firmId, const QString& folder);
 
 // Reads the method data of the current row into its occurrence; Bind looks the columns up once
 // (a missing one throws the data layer's exception).

@@ -151,22 +151,26 @@ TEST_F(ProfileSummaryWindow, OnlyAPressInTheBoxColumnToggles)
 
 TEST_F(ProfileSummaryWindow, ACompanyWithoutProfilesShowsOneEmptyRow)
 {
-    TMOPPzpProfSession{firm};
-    TZagrSession{firm, -1, false};
-    TView_ZestawProfil* w = open();
-    ASSERT_EQ(w->DrawProfil->RowCount(), 2);
-    pressCell(w, 0, 1);
-    EXPECT_EQ(w->DrawProfil->FGetCell(0, 1)->ImageIndex, -1);
-    EXPECT_EQ(w->SelectionText(), "");
-    const QStringList texts = printTexts(w);
-    EXPECT_TRUE(texts.filter("Profil: ").isEmpty());
-    w->close();
+    // A new company has no table of profile works yet; one whose profiles were all removed has.
+    for (const bool tablesMade : {false, true}) {
+        SCOPED_TRACE(tablesMade ? "tables made" : "a new company");
+        if (tablesMade) {
+            TMOPPzpProfSession{firm};
+            TZagrSession{firm, -1, false};
+        }
+        TView_ZestawProfil* w = open();
+        ASSERT_EQ(w->DrawProfil->RowCount(), 2);
+        pressCell(w, 0, 1);
+        EXPECT_EQ(w->DrawProfil->FGetCell(0, 1)->ImageIndex, -1);
+        EXPECT_EQ(w->SelectionText(), "");
+        const QStringList texts = printTexts(w);
+        EXPECT_TRUE(texts.filter("Profil: ").isEmpty());
+        w->close();
+    }
 }
 
 TEST_F(ProfileSummaryWindow, TheMainCommandOpensIt)
 {
-    TMOPPzpProfSession{firm};
-    TZagrSession{firm, -1, false};
     main->findChild<QAction*>("Zagroeniawprofilach1")->trigger();
     processEvents();
     auto* w = main->findChild<TView_ZestawProfil*>();
