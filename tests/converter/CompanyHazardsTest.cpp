@@ -1,6 +1,7 @@
 #include "tests/converter/ConversionFixture.h"
 
 #include "platform/db/Table.h"
+#include "platform/system/NumberFormat.h"
 
 namespace {
 
@@ -11,17 +12,19 @@ using CompanyHazards = ConversionFixture;
 TEST_F(CompanyHazards, RiskColumnsFollowTheOldLayoutsGroups)
 {
     const QStringList columns{"Skutki", "USD", "Metoda", "Ekspozycja1", "CzynnikExtra", "IdsPN", "NDS_Max1PN", "CzynnikExtraPN1", "Opis"};
-    // An older layout lacks CzynnikExtra until the check upgrades the table; extra adds it.
+    // An older layout lacks CzynnikExtra until the check upgrades the table; extra adds it. A float
+    // reads as text in the user's notation.
+    const QString oneAndAHalf = floatToText(1.5);
     const struct {
         QStringList dropped;
         bool extra;
         QString expected;
     } cases[] = {
-        {{}, true, "8|7|1|6|1|1.5|85|1|hala"},
-        {{"Ekspozycja1"}, true, "8|4|2|-1|0|1.5|85|1|hala"},
-        {{}, false, "8|7|1|6|0|1.5|85|1|hala"},
+        {{}, true, QString("8|7|1|6|1|%1|85|1|hala").arg(oneAndAHalf)},
+        {{"Ekspozycja1"}, true, QString("8|4|2|-1|0|%1|85|1|hala").arg(oneAndAHalf)},
+        {{}, false, QString("8|7|1|6|0|%1|85|1|hala").arg(oneAndAHalf)},
         {{"IdsPN"}, true, "8|7|1|6|1|0|0|0|hala"},
-        {{"CzynnikExtraPN1"}, true, "8|7|1|6|1|1.5|85|0|hala"},
+        {{"CzynnikExtraPN1"}, true, QString("8|7|1|6|1|%1|85|0|hala").arg(oneAndAHalf)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dropped.join(",").toStdString());

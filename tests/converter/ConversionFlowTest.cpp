@@ -5,6 +5,7 @@
 #include "data/PasswordVerifier.h"
 #include "platform/db/Table.h"
 #include "platform/system/Exception.h"
+#include "platform/system/NumberFormat.h"
 #include "platform/system/TextFile.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
     EXPECT_EQ(rows("Pzp_1.db", {"Id_pzp", "Opis"}), QStringList({"1|Cięcie", "2|Szlifowanie"}));
     EXPECT_EQ(rows("Prof_1.db", {"Nazwa", "Data", "Zmieniony", "Zmieniony_opis", "Wymagania"}),
               QStringList({"Spawacz|0|False|?|"}));
-    EXPECT_EQ(rows("PzpProf_1.db", {"Id_profil", "Id_pzp", "Udz_pzp"}), QStringList({"1|1|0.5"}));
+    EXPECT_EQ(rows("PzpProf_1.db", {"Id_profil", "Id_pzp", "Udz_pzp"}), QStringList({"1|1|" + floatToText(0.5)}));
     EXPECT_EQ(rows("MopPzpProf_1.db", {"Id_pzpprofil", "Id_pzp", "Id_mop", "Id_profil"}), QStringList({"1|1|2|1"}));
     // The inherited copy names the new head of its group.
     EXPECT_EQ(rows("Zagr_1.db", {"Id_gzagr", "Id_pzp", "Id_mop", "Id_parent", "Skutki_ludz"}),
