@@ -242,7 +242,7 @@ void TView_KreatorExport::BNextClick()
     if (Step == 1) {
         const QString name = EFileName->text();
         if (name.isEmpty() || !QFileInfo(QFileInfo(name).absolutePath()).isDir()) {
-            informationBox("Nie wybrano pliku exportu przedsiębiorstwa lub katalog nie istnieje!", "Informacja", this);
+            informationBox("Nie wybrano pliku eksportu przedsiębiorstwa lub katalog nie istnieje!", "Informacja", this);
             return;
         }
     }

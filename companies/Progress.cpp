@@ -46,8 +46,8 @@ QString TView_Progress::PhaseCaption(int phase)
         "Finalizowanie i uspójnianie baz ...",
         "Uzupełnianie globalnej bazy kategorii zagrożeń ...",
         "Uzupełnianie globalnej bazy zagrożeń o nowe opisy i karty charakterystyk...",
-        "Odwzorowyanie połaczeń zagrożeń z kategoriami...",
-        "Odwzorowyanie połaczeń zagrożeń z opisami i kartami...",
+        "Odwzorowanie połączeń zagrożeń z kategoriami...",
+        "Odwzorowanie połączeń zagrożeń z opisami i kartami...",
     };
     return phase >= 1 && phase <= 13 ? QString::fromUtf8(captions[phase - 1]) : QString();
 }

@@ -371,7 +371,7 @@ void TViewWyborFirmy::BCopyClick()
     }
     hourglass.restore();
     if (result < 1) {
-        messageBox("Nie udało sie powielić firmy!", "Błąd przy powielaniu...", MsgButtons::Ok, MsgIcon::Error, this);
+        messageBox("Nie udało się powielić firmy!", "Błąd przy powielaniu...", MsgButtons::Ok, MsgIcon::Error, this);
         setEnabled(true);
         return;
     }

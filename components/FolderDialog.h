@@ -27,7 +27,7 @@ enum TFolderRoot : int {
 // folder chosen (with LastDir on) to open the next browse on it.
 class TFolderDialog {
 public:
-    QString Title = QStringLiteral("Wybierz flder ...");
+    QString Title = QStringLiteral("Wybierz folder ...");
     QString StatusText;
     QString FolderPath;
     QString Zmienna = QStringLiteral("tekst");

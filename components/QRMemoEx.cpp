@@ -91,7 +91,7 @@ TQRMemoEx::TQRMemoEx(TQRBand* parent)
     TQRCustomLabel::AutoSize = false;
     Width = 20;
     Height = 20;
-    Lines = QStringList{QString::fromUtf8("proszę wpisać text")};
+    Lines = QStringList{QString::fromUtf8("proszę wpisać tekst")};
 }
 
 // Font resolved for the page device once: measuring a font that is not makes Qt look it up

@@ -156,7 +156,7 @@ QString TDBSession::ReasonNotOpened()
 
 QString TDBSession::ReasonBadArguments()
 {
-    return "Błędne paramerty wejściowe";
+    return "Błędne parametry wejściowe";
 }
 
 QString TDBSession::ReasonTableClosed(const QString& kind)
@@ -237,7 +237,7 @@ void TDBSession::ProtectTable()
 void TDBSession::CreateFromDefinitions(const QString& routine, const QList<TFieldDef>& fields)
 {
     if (!Table || Table->TableName().isEmpty())
-        Fail(routine, "Nazwa tabeli jest nie poprawana");
+        Fail(routine, "Nazwa tabeli jest niepoprawna");
     Table->FieldDefs = fields;
     Table->CreateTable();
     Table->Close();

@@ -81,7 +81,7 @@ public:
 
     // The reasons of the session error texts "Błąd " + operation + ": " + reason.
     static QString ReasonNotOpened();                       // "Baza jest uszkodzona ..."
-    static QString ReasonBadArguments();                    // "Błędne paramerty wejściowe"
+    static QString ReasonBadArguments();                    // "Błędne parametry wejściowe"
     static QString ReasonTableClosed(const QString& kind);  // kind: "usuwania", "odczytu", ...
     static QString ReasonNotFound(const QString& keyColumn, int id);
     [[noreturn]] static void Fail(const QString& operation, const QString& reason);

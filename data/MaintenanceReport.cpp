@@ -46,7 +46,7 @@ QDateTime maintenanceReportTime()
 
 QString reportTimeLine()
 {
-    return "Data/czas utworzenia raporu: " + maintenanceReportTime().toString("dd-MM-yyyy  HH:mm:ss");
+    return "Data/czas utworzenia raportu: " + maintenanceReportTime().toString("dd-MM-yyyy  HH:mm:ss");
 }
 
 QByteArray encodeMaintenanceReport(const QStringList& lines)

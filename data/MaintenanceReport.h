@@ -11,7 +11,7 @@
 void setMaintenanceReportClock(std::function<QDateTime()> clock);
 QDateTime maintenanceReportTime();
 
-// "Data/czas utworzenia raporu: " followed by the time as "dd-mm-yyyy  hh:mm:ss".
+// "Data/czas utworzenia raportu: " followed by the time as "dd-mm-yyyy  hh:mm:ss".
 QString reportTimeLine();
 
 // Writes lines as <folder>/<stem>.txt, Windows-1250 with CR LF after every line.

@@ -127,7 +127,7 @@ QString composeSystemInfo(TRiskStore& store, const SystemFacts& facts)
     text += "Opis ścieżka danych: " + facts.dataFolderInfo + nl;
     text += "Opis ścieżka programu: " + facts.programFolderInfo + nl;
     // The table engine is linked into the program here; it has no folder of its own.
-    text += "Opis ściężka BDE: brak" + nl;
+    text += "Opis ścieżki BDE: brak" + nl;
     text += nl;
     for (const VolumeInfo& volume : facts.volumes) {
         text += "Dysk: " + volume.label + "(" + volume.root + "), Rozmiar: "

@@ -437,7 +437,7 @@ QWidget* TViewEdycjaZagr::buildMethodTab()
                                     "zagrożeń urazowych, awarii, wypadków", "innych zagrożeń, np. katastrof"};
     const char* const explanations[] = {
         "Dla wszystkich zagrożeń lokalnych ustalana jest łączna ekspozycja, która jest mnożona przez sumę iloczynów "
-        "skutków i prawdopobieństwa.",
+        "skutków i prawdopodobieństwa.",
         "Obliczana jest suma wszystkich  wartości ryzyka lokalnego bez rozróżniania skutków. ",
         "Dla każdego skutku obliczane są sumy ryzyka lokalnego. Największa z nich wybierana jest jako wartość ryzyka "
         "globalnego."};

@@ -305,7 +305,7 @@ void TViewGlobalneDOR::doubleClicked()
 void TViewGlobalneDOR::BUsunClick()
 {
     if (!askYesNo("Czy na pewno usunąć wzorcowe działanie ograniczające ryzyko?",
-                  "Usuwaie wzorcowych działaniań ograniczających ryzyko", MsgIcon::Information, this))
+                  "Usuwanie wzorcowych działań ograniczających ryzyko", MsgIcon::Information, this))
         return;
     TDor* dor = currentDor();
     const int index = indexInSet(*Dory, dor);

@@ -156,8 +156,8 @@ void TView_KatDor::BEditClick()
 
 void TView_KatDor::BUsunClick()
 {
-    if (!askYesNo("Czy na pewno usunąć kategorie wzorcowych działaniań ograniczających ryzyko?",
-                  "Usuwaie kategorii...", MsgIcon::Information, this))
+    if (!askYesNo("Czy na pewno usunąć kategorie wzorcowych działań ograniczających ryzyko?",
+                  "Usuwanie kategorii...", MsgIcon::Information, this))
         return;
     TKatDor* category = currentCategory();
     const int index = indexInSet(*Kategorie, category);
@@ -262,7 +262,7 @@ TView_EditKatDor::~TView_EditKatDor() = default;
 void TView_EditKatDor::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Nazwa kategorii działania ograniczjacego ryzyko", this));
+    layout->addWidget(new QLabel("Nazwa kategorii działania ograniczającego ryzyko", this));
     ENazwa = new QLineEdit(this);
     ENazwa->setObjectName("ENazwa");
     ENazwa->setMaxLength(127);
@@ -312,7 +312,7 @@ bool TView_EditKatDor::SaveData()
     const int id = Kategoria->Id_katDor;
     sendMessage(Owner(), WindowMessage::ActionCategory, WindowMessage::CategoryNameCheck, Kategoria.get());
     if (Kategoria->Id_katDor == -2) {
-        informationBox("Taka nazwa katagorii istnieje już w bazie. \nNależy zaproponować inną nazwę.", "Informacja",
+        informationBox("Taka nazwa kategorii istnieje już w bazie. \nNależy zaproponować inną nazwę.", "Informacja",
                        this);
         Kategoria->Id_katDor = id;
         return false;

@@ -7,7 +7,7 @@
 QString CardKindText(int kind)
 {
     static const QStringList texts{"brak danych", "Czynniki chemiczne", "Pyły", "Czynniki fizyczne",
-                                   "Czynniki biologoczne", "Czynniki uciążliwe"};
+                                   "Czynniki biologiczne", "Czynniki uciążliwe"};
     return kind >= 0 && kind < texts.size() ? texts[kind] : QString();
 }
 

@@ -23,7 +23,7 @@ TView_Rejestr::TView_Rejestr(QWidget* owner) : FormBase(owner, FormKind::MdiChil
 {
     setObjectName(QStringLiteral("View_Rejestr"));
     buildUi();
-    setWindowTitle(QStringLiteral("Rejestr wyników badań i pomiarów czynników szkodliwych dla zdowia..."));
+    setWindowTitle(QStringLiteral("Rejestr wyników badań i pomiarów czynników szkodliwych dla zdrowia..."));
     resize(669, 456);
     setMinimumWidth(669);
     placeOnMainWindow(0);
@@ -58,7 +58,7 @@ void TView_Rejestr::buildUi()
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* heading = new QLabel(
-        QStringLiteral("Rejestr wyników badań i pomiarów czynników szkodliwych dla zdowia na stanowisku pracy."), right);
+        QStringLiteral("Rejestr wyników badań i pomiarów czynników szkodliwych dla zdrowia na stanowisku pracy."), right);
     heading->setWordWrap(true);
     rightLayout->addWidget(heading);
     DrawRejestr = makeRegisterGrid(right, "DrawRejestr", {299, 148});
@@ -198,7 +198,7 @@ void TView_Rejestr::BEditClick()
 void TView_Rejestr::BUsunClick()
 {
     TRejestr* entry = currentEntry();
-    if (!entry || !askYesNo(QStringLiteral("Czy napewno usunąć rejestr?"), QStringLiteral("Usuwanie rejestru..."),
+    if (!entry || !askYesNo(QStringLiteral("Czy na pewno usunąć rejestr?"), QStringLiteral("Usuwanie rejestru..."),
                             MsgIcon::Question, this))
         return;
     const int key = entry->Id_Rejestr;

@@ -130,7 +130,7 @@ void TView_RejestrAdd::buildUi()
     auto* lower = new QWidget(lists);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* cardsHeading = boldLabel(lower, QStringLiteral("Wykaz czynników szkodliwych i uciążliwych, wystepujacych na stanowisku pracy"));
+    auto* cardsHeading = boldLabel(lower, QStringLiteral("Wykaz czynników szkodliwych i uciążliwych, występujących na stanowisku pracy"));
     cardsHeading->setWordWrap(true);
     lowerLayout->addWidget(cardsHeading);
     DrawKarty = makeRegisterGrid(lower, "DrawKarty", {216, 176});
@@ -318,7 +318,7 @@ void TView_RejestrAdd::BEdit_ZatrudClick()
 void TView_RejestrAdd::BUsun_ZatrudClick()
 {
     TZatrudnienie* employment = currentEmployment();
-    if (!employment || !askYesNo(QStringLiteral("Czy napewno usunąć zatrudnienie?"),
+    if (!employment || !askYesNo(QStringLiteral("Czy na pewno usunąć zatrudnienie?"),
                                  QStringLiteral("Usuwanie zatrudnienia..."), MsgIcon::Question, this))
         return;
     {
@@ -349,7 +349,7 @@ void TView_RejestrAdd::BEdit_KartaClick()
 void TView_RejestrAdd::BUsun_KartaClick()
 {
     TKarta* card = currentCard();
-    if (!card || !askYesNo(QStringLiteral("Czy napewno usunąć kartę pomiarów?"),
+    if (!card || !askYesNo(QStringLiteral("Czy na pewno usunąć kartę pomiarów?"),
                            QStringLiteral("Usuwanie karty pomiarów..."), MsgIcon::Question, this))
         return;
     {

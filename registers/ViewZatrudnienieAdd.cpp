@@ -34,7 +34,7 @@ void TView_ZatrudnienieAdd::buildUi()
                 {&E_Zatr_Ogolem, "E_Zatr_Ogolem", "Zatrudnienie ogółem"},
                 {&E_Kobiet, "E_Kobiet", "w tym: kobiet"},
                 {&E_Mlodych, "E_Mlodych", "młodocianych"},
-                {&E_Nocna, "E_Nocna", "pracujących na nocej zmianie"},
+                {&E_Nocna, "E_Nocna", "pracujących na nocnej zmianie"},
                 {&E_Narazonych, "E_Narazonych", "Liczba pracowników narażonych"},
                 {&E_Uciazliwych, "E_Uciazliwych", "Liczba pracowników zatrudnionych w warunkach uciążliwych"}};
     for (const auto& row : rows) {

@@ -152,7 +152,7 @@ void TAbout::buildUi()
     owner->addWidget(SystemFirma);
     owner->addWidget(SystemOsoba, 1);
     auto* facts = new QFormLayout(system);
-    facts->addRow("Nazwa systemu operacyjego:", SystemNazwa);
+    facts->addRow("Nazwa systemu operacyjnego:", SystemNazwa);
     facts->addRow(new QLabel("Firma, osoba, na którą zarejestrowany jest Windows:", system));
     facts->addRow(owner);
     facts->addRow("Nr wersji Windows:", SystemWersja);

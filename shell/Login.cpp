@@ -205,7 +205,7 @@ void TViewLogin::convertInPlace()
 {
     HourglassCursor hourglass;
     if (conversionProgramExists()) {
-        setLabel("Prosze czekać na zakończenie konwersji.", Qt::gray, false);
+        setLabel("Proszę czekać na zakończenie konwersji.", Qt::gray, false);
         BAccept->setEnabled(false);
         if (backUpBeforeConversion()) {
             QThread::msleep(200);

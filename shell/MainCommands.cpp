@@ -67,10 +67,10 @@ QString damagedDataText(const QString& kind)
 {
     return "Bazy danych programu są uszkodzone!!!\n"
            "Dalsza poprawna praca programu będzie możliwa po przywróceniu nieuszkodzonych baz\n"
-           "danch z wykonanych w programie archiwów lub po wprowadzeniu danych od nowa na \n"
+           "danych z wykonanych w programie archiwów lub po wprowadzeniu danych od nowa na \n"
            "podstawie raportu struktury danych.\n"
            "\n"
-           "Bieżący raport struktury danych można zobaczyć wybierając w menu 'Narzedzia'\n"
+           "Bieżący raport struktury danych można zobaczyć wybierając w menu 'Narzędzia'\n"
            "pozycję 'Ostatni raport struktury "
         + kind + " danych'.";
 }
@@ -263,7 +263,7 @@ void TViewMain::showReport(const QString& name)
         return;
     }
     if (!openDocument(path))
-        messageBox("Nie można uruchomić Notpad-a", "Błąd", MsgButtons::Ok, MsgIcon::None, nullptr);
+        messageBox("Nie można uruchomić edytora tekstu", "Błąd", MsgButtons::Ok, MsgIcon::None, nullptr);
 }
 
 void TViewMain::Raport2Click()

@@ -106,7 +106,7 @@ QString archiveKindText(const QString& name, bool* user)
 {
     *user = false;
     if (name.contains("Integral"))
-        return "Kopia zapasowa sprawdzenie integralnosci";
+        return "Kopia zapasowa sprawdzenie integralności";
     if (name.contains("Auto"))
         return "Automatyczna archiwizacja";
     if (name.contains("Sugest"))

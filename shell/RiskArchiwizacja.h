@@ -20,7 +20,7 @@ struct ArchiveListEntry {
     QDateTime stamp;
 };
 
-// The kind text of an archive file name ("Kopia zapasowa sprawdzenie integralnosci",
+// The kind text of an archive file name ("Kopia zapasowa sprawdzenie integralności",
 // "Automatyczna archiwizacja", "Sugestie" or the user archive's creation time); user tells which.
 QString archiveKindText(const QString& name, bool* user);
 // The archives of folder, newest first: filter 0 all, 1 the user's, 2 the others. Names count

@@ -121,7 +121,7 @@ ArchiveControls::ArchiveControls(QWidget* parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->addItems({"12 miesięcy", "11 miesięcy", "10 miesięcy", "9  miesięcy", "8  miesięcy", "7  miesięcy",
-                         "6  miesięcy", "5  miesięcy", "4  miesięce", "3  miesięce", "2  miesięce", "1  miesiąc"});
+                         "6  miesięcy", "5  miesięcy", "4  miesiące", "3  miesiące", "2  miesiące", "1  miesiąc"});
     Button2 = new QPushButton("Usuń", this);
     Button2->setObjectName("Button2");
     connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 // The error that the data layer and the windows throw and catch around every command:
-// a Polish message text such as "Błąd GetNazwaOpis: Błędne paramerty wejściowe".
+// a Polish message text such as "Błąd GetNazwaOpis: Błędne parametry wejściowe".
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const QString& message);

@@ -168,7 +168,7 @@ RoadTask exportCompany(RoadDriver& road)
     co_await road.window("TView_KreatorExport", &wizard);
     co_await road.type(road.named(wizard, "MOpis"), "Karta spawacza do drugiego programu");
     co_await road.click(wizard, "BNext");
-    co_await road.answer("Nie wybrano pliku exportu przedsiębiorstwa lub katalog nie istnieje!", "OK");
+    co_await road.answer("Nie wybrano pliku eksportu przedsiębiorstwa lub katalog nie istnieje!", "OK");
     co_await road.click(wizard, "SpeedButton1");
     const QString folder = roadFolder() + "/";
     co_await answerFileDialog(road, folder, false);

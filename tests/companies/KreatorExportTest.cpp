@@ -178,11 +178,11 @@ TEST_F(ExportWizard, StaysAtTheFirstStepWithoutAFileAndSavesTheOptionsOnlyWhenAs
 {
     BoxResponder boxes;
     auto* wizard = open();
-    boxes.expect("Nie wybrano pliku exportu przedsiębiorstwa lub katalog nie istnieje!", MsgAnswer::Ok, "Informacja");
+    boxes.expect("Nie wybrano pliku eksportu przedsiębiorstwa lub katalog nie istnieje!", MsgAnswer::Ok, "Informacja");
     click(wizard->BNext);
     EXPECT_EQ(wizard->Step, 1);
     choose(wizard, folder.path() + "/brak/plik.zip");
-    boxes.expect("Nie wybrano pliku exportu przedsiębiorstwa lub katalog nie istnieje!", MsgAnswer::Ok, "Informacja");
+    boxes.expect("Nie wybrano pliku eksportu przedsiębiorstwa lub katalog nie istnieje!", MsgAnswer::Ok, "Informacja");
     click(wizard->BNext);
     EXPECT_EQ(wizard->Step, 1);
     choose(wizard, folder.path() + "/plik.zip");

@@ -49,7 +49,7 @@ TEST_F(FolderDialog, OpensOnTheFolderChosenLast)
 {
     answer(documents + "/Sugestie");
     ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(caption, "Wybierz flder ...");
+    EXPECT_EQ(caption, "Wybierz folder ...");
     EXPECT_EQ(openedOn, documents);
     EXPECT_EQ(dialog.FolderPath, documents + "/Sugestie");
     answer(documents + "/Sugestie/Stare");

@@ -169,7 +169,7 @@ TEST_F(DBSessionTest, CreationWithoutTableNameIsRefused)
         session.CreateFirmaTable();
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), "Błąd CreateFirmaTable: Nazwa tabeli jest nie poprawana");
+        EXPECT_EQ(error.Message(), "Błąd CreateFirmaTable: Nazwa tabeli jest niepoprawna");
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(DBSessionTest, ErrorTexts)
     try {
         TDBSession::Fail("GetNazwaOpis", TDBSession::ReasonBadArguments());
     } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), "Błąd GetNazwaOpis: Błędne paramerty wejściowe");
+        EXPECT_EQ(error.Message(), "Błąd GetNazwaOpis: Błędne parametry wejściowe");
     }
 }
 

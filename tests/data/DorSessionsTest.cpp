@@ -179,7 +179,7 @@ TEST_F(DorSessions, DeleteByZagrChecksItsIdAndDeletesTheFilterSetBefore)
     addActionLink(1, 7, 1);
     TDorZagrSession links(1, false);
     EXPECT_EQ(thrownText([&] { links.DeleteByZagr(-1, true); }),
-              "Błąd DeleteByZagr: Błędne paramerty wejściowe");
+              "Błąd DeleteByZagr: Błędne parametry wejściowe");
     links.FetchDorZagr(QString("Id_zagr = 5 or Id_zagr = 7"));
     links.DeleteByZagr(0, false);
     links.Table->SetFiltered(false);

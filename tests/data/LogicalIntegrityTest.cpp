@@ -135,7 +135,7 @@ TEST_F(LogicalIntegrityTest, WithoutCompaniesTheReportHoldsTheHeaderAndProgressS
     store->ProgressTotal = 5;
     store->CheckLogicalIntegrity();
     EXPECT_EQ(readAll(folder.file("raportL.txt")),
-              QByteArray("Raport logicznej integralno\x9c" "ci danych\r\nData/czas utworzenia raporu: 07-03-2026  09:05:04\r\n\r\n"));
+              QByteArray("Raport logicznej integralno\x9c" "ci danych\r\nData/czas utworzenia raportu: 07-03-2026  09:05:04\r\n\r\n"));
     EXPECT_EQ(store->ProgressTotal, 5);
 }
 

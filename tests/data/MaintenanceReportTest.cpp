@@ -22,7 +22,7 @@ protected:
 
 TEST_F(MaintenanceReportTest, TimeLineUsesDayMonthYearAndTwoBlanks)
 {
-    EXPECT_EQ(reportTimeLine(), "Data/czas utworzenia raporu: 07-03-2026  09:05:04");
+    EXPECT_EQ(reportTimeLine(), "Data/czas utworzenia raportu: 07-03-2026  09:05:04");
 }
 
 TEST_F(MaintenanceReportTest, WritesWindows1250WithCrLfAfterEveryLine)

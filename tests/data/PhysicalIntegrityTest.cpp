@@ -52,7 +52,7 @@ protected:
 };
 
 const QString Header1 = "Raport fizycznej integralności danych";
-const QString Header2 = "Data/czas utworzenia raporu: 07-03-2026  09:05:04";
+const QString Header2 = "Data/czas utworzenia raportu: 07-03-2026  09:05:04";
 
 TEST_F(PhysicalIntegrityTest, CompanyTableAloneIsVerifiedToo)
 {

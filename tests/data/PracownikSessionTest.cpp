@@ -187,6 +187,6 @@ TEST_F(Employees, DeletingByProfileTakesTheTasksOfEveryEmployee)
         employees.DeletePracownik(0, 0);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Błąd DeletePracownik: Błędne paramerty wejściowe");
+        EXPECT_EQ(e.Message(), "Błąd DeletePracownik: Błędne parametry wejściowe");
     }
 }

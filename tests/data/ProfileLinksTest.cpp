@@ -172,7 +172,7 @@ TEST_F(ProfileLinks, DeletingByWorkOrByOneProfile)
     EXPECT_EQ(pairs(TPzpProfSession(Firm, true)), afterWork);
     EXPECT_EQ(pairs(TMOPPzpProfSession(Firm, true)), afterWork);
     EXPECT_EQ(thrownText([&] { links.DeleteByPzp(0); }),
-              "Błąd DeleteByPzp: Błędne paramerty wejściowe");
+              "Błąd DeleteByPzp: Błędne parametry wejściowe");
 }
 
 TEST_F(ProfileLinks, DeletingByProfileOnAnEmptyWorkTableLeavesThePlaceLinks)
@@ -267,7 +267,7 @@ TEST_F(ProfileLinks, NewNeutralHazardReachesEveryLinkedWork)
                                                     {100, Work + 1, Place, 60}}));
     neutral.Id_mop = 0;
     EXPECT_EQ(thrownText([&] { links.UpdateMOPforMOP(neutral); }),
-              "Błąd UpdateMOPforMOP: Błędne paramerty wejściowe");
+              "Błąd UpdateMOPforMOP: Błędne parametry wejściowe");
     neutral.Id_mop = Place + 5;
     links.UpdateMOPforMOP(neutral);
     EXPECT_EQ(companyHazards().size(), 2);

@@ -95,7 +95,7 @@ TEST_F(SystemInfoTest, TextKeepsTheLinesAndLabels)
         "Zalogowany użytkownik: jan\r\n"
         "Opis ścieżka danych:  (ext4)\r\n"
         "Opis ścieżka programu:  (xfs)\r\n"
-        "Opis ściężka BDE: brak\r\n"
+        "Opis ścieżki BDE: brak\r\n"
         "\r\n"
         "Dysk: dysk(/), Rozmiar: 2,00 kB, Wolne miejsce: 1,00 kB, Typ: dysk stały, System plików: ext4\r\n"
         "\r\n"

@@ -159,7 +159,7 @@ TEST_F(WorksPlaces, DeletePzpChecksInOrder)
 {
     TPzpSession works(1, false);
     const QList<QPair<int, QString>> cases = {
-        {0, "Błąd DeletePzp: Błędne paramerty wejściowe"},
+        {0, "Błąd DeletePzp: Błędne parametry wejściowe"},
     };
     for (const auto& [id, text] : cases) {
         SCOPED_TRACE(id);

@@ -398,7 +398,7 @@ TEST_F(ZagrSessionTest, UpdateFailures)
     TZagr zagr;
     zagr.Id_zagr = 0;
     EXPECT_EQ(thrownText([&] { company.UpdateZagr(zagr, true, false); }),
-              "Błąd update rekordu: Błędne paramerty wejściowe");
+              "Błąd update rekordu: Błędne parametry wejściowe");
     zagr.Id_zagr = 12;
     EXPECT_EQ(thrownText([&] { company.UpdateZagr(zagr, true, false); }),
               "Błąd UpdateZagr: Rekord nie został odnaleziony Id_zagr = 12");
@@ -449,7 +449,7 @@ TEST_F(ZagrSessionTest, FetchZagrFilterTexts)
     EXPECT_TRUE(company.Table->Filtered());
     company.FetchZagr(3, 12, 7);
     EXPECT_EQ(company.Table->Filter(), "Id_pzp = 3 and Id_mop = 12 and Id_gzagr = 7");
-    EXPECT_EQ(thrownText([&] { company.FetchZagr(3, 0, 7); }), "Błąd FetchZagr: Błędne paramerty wejściowe");
+    EXPECT_EQ(thrownText([&] { company.FetchZagr(3, 0, 7); }), "Błąd FetchZagr: Błędne parametry wejściowe");
 }
 
 TEST_F(ZagrSessionTest, TemplateNamesOfTheCatalogueOnly)

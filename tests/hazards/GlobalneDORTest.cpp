@@ -122,7 +122,7 @@ TEST_F(GlobalneDORTest, AddChangeAndDeleteAroundTheEmptyRow)
     selectRow(catalogue, "Żółte oznakowanie przejść");
     BoxResponder boxes;
     boxes.expect("Czy na pewno usunąć wzorcowe działanie ograniczające ryzyko?", MsgAnswer::Yes,
-                 "Usuwaie wzorcowych działaniań ograniczających ryzyko");
+                 "Usuwanie wzorcowych działań ograniczających ryzyko");
     click(catalogue->BUsun);
     EXPECT_EQ(catalogue->DrawDOR->RowCount(), 2);
     EXPECT_EQ(catalogue->DrawDOR->FGetCell(0, 1)->Data, nullptr);
@@ -243,7 +243,7 @@ TEST_F(GlobalneDORTest, ClosingTheCategoriesReadsTheCatalogueAgain)
     EXPECT_FALSE(catalogue->isEnabled());
     categories->DrawKat->setRow(1);
     BoxResponder boxes;
-    boxes.expect("Czy na pewno usunąć kategorie wzorcowych działaniań ograniczających ryzyko?", MsgAnswer::Yes);
+    boxes.expect("Czy na pewno usunąć kategorie wzorcowych działań ograniczających ryzyko?", MsgAnswer::Yes);
     click(categories->BUsun);
     categories->close();
     gui_testing::processEvents();

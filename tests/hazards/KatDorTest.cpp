@@ -89,7 +89,7 @@ TEST_F(KatDorTest, OnlyAnExactlyEqualNameOfAnotherCategoryIsRefused)
         list->DrawKat->setRow(1);
         BoxResponder boxes;
         if (c.refused)
-            boxes.expect("Taka nazwa katagorii istnieje już w bazie. \nNależy zaproponować inną nazwę.",
+            boxes.expect("Taka nazwa kategorii istnieje już w bazie. \nNależy zaproponować inną nazwę.",
                          MsgAnswer::Ok, "Informacja");
         QPointer<TView_EditKatDor> editor = save(list, c.mode, c.name);
         EXPECT_EQ(!editor.isNull(), c.refused);
@@ -137,8 +137,8 @@ TEST_F(KatDorTest, DeletingTheOnlyCategoryLeavesAnEmptyRowAndItsActionsWithout)
     auto* list = openList();
     list->DrawKat->setRow(1);
     BoxResponder boxes;
-    boxes.expect("Czy na pewno usunąć kategorie wzorcowych działaniań ograniczających ryzyko?", MsgAnswer::Yes,
-                 "Usuwaie kategorii...");
+    boxes.expect("Czy na pewno usunąć kategorie wzorcowych działań ograniczających ryzyko?", MsgAnswer::Yes,
+                 "Usuwanie kategorii...");
     click(list->BUsun);
     EXPECT_EQ(list->DrawKat->RowCount(), 2);
     EXPECT_EQ(list->DrawKat->FGetCell(0, 1)->Data, nullptr);
@@ -171,7 +171,7 @@ TEST_F(KatDorTest, AWriteToADamagedTableIsReportedAndTheListShowsWhatIsStored)
     EXPECT_EQ(names(list), (QStringList{"Środki techniczne", "Organizacyjne"}));
     EXPECT_EQ(list->Kategorie->Count, 2);
     list->DrawKat->setRow(2);
-    boxes.expect("Czy na pewno usunąć kategorie wzorcowych działaniań ograniczających ryzyko?", MsgAnswer::Yes);
+    boxes.expect("Czy na pewno usunąć kategorie wzorcowych działań ograniczających ryzyko?", MsgAnswer::Yes);
     boxes.expect("Błąd zapisu do bazy!", MsgAnswer::Ok, "Błąd");
     click(list->BUsun);
     EXPECT_EQ(names(list), (QStringList{"Środki techniczne", "Organizacyjne"}));

@@ -129,7 +129,7 @@ TEST_F(NonconformityPrint, PrintsFromTheRegisterAfterTheSaveQuestion)
 {
     TViewRejestrNiezgodnosci* w = openWith(1);
     w->DzkorGrid->setRow(1);
-    boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgorności i działań korygujących", MsgAnswer::Yes,
+    boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgodności i działań korygujących", MsgAnswer::Yes,
                  "Usuwanie wpisu...");
     click(w->BUsun);
     boxes.expect("Czy zapisać zmienione działania korygujące przed wygenerowaniem wydruku?", MsgAnswer::No,

@@ -9,7 +9,7 @@ TEST(RegisterRecords, CardKindsHaveTheirTextsAndOnlyThreePrint)
         const char* text;
         bool printable;
     } cases[] = {{0, "brak danych", false},       {1, "Czynniki chemiczne", true}, {2, "Pyły", true},
-                 {3, "Czynniki fizyczne", true},  {4, "Czynniki biologoczne", false},
+                 {3, "Czynniki fizyczne", true},  {4, "Czynniki biologiczne", false},
                  {5, "Czynniki uciążliwe", false}, {6, "", false},                  {-1, "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

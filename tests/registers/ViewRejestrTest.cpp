@@ -156,7 +156,7 @@ TEST_F(MeasurementRegister, DeletionsAreWrittenAtOnceAndAskNothingAtClosing)
     storeEntry(profil, "A-2");
     TView_Rejestr* w = open();
     w->DrawRejestr->setRow(1);
-    boxes.expect("Czy napewno usunąć rejestr?", MsgAnswer::Yes, "Usuwanie rejestru...");
+    boxes.expect("Czy na pewno usunąć rejestr?", MsgAnswer::Yes, "Usuwanie rejestru...");
     click(w->BUsun);
     EXPECT_EQ(stored()->Count, 1);
     EXPECT_EQ(text(w->DrawRejestr, 0, 1), "A-2");
@@ -273,7 +273,7 @@ TEST_F(MeasurementRegister, ClosingNewRecordsWithoutSavingHandsNothingBack)
     processEvents();
     EXPECT_EQ(editor->DrawZatrudn->RowCount(), 2);
     editor->DrawKarty->setRow(1);
-    boxes.expect("Czy napewno usunąć kartę pomiarów?", MsgAnswer::Yes, "Usuwanie karty pomiarów...");
+    boxes.expect("Czy na pewno usunąć kartę pomiarów?", MsgAnswer::Yes, "Usuwanie karty pomiarów...");
     click(editor->BUsun_Karta);
     EXPECT_FALSE(editor->BEdit_Karta->isEnabled());
     EXPECT_EQ(stored()->Get(0)->Karty->Count, 0);

@@ -115,7 +115,7 @@ TEST_F(MainCommands, IntegrityCheckWithoutItsBackupTouchesNothing)
     store->Options->ArchPath = folder.makeFolder("Archiwum") + "/";
     trigger("Sprawdintegralnodanych1");
     EXPECT_TRUE(QFileInfo::exists(store->ProgramDir + "/raportF.txt"));
-    EXPECT_EQ(listArchives(store->Options->ArchPath, 2).value(0).text, "Kopia zapasowa sprawdzenie integralnosci");
+    EXPECT_EQ(listArchives(store->Options->ArchPath, 2).value(0).text, "Kopia zapasowa sprawdzenie integralności");
     EXPECT_EQ(mainCommandLockCount(), 0);
 }
 
@@ -129,7 +129,7 @@ TEST_F(MainCommands, ReportsOpenInTheEditorOrSayThereIsNone)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toLocalFile(), store->ProgramDir + "/raportL.txt");
     installUrlOpener([](const QUrl&) { return false; });
-    boxes.expect("Nie można uruchomić Notpad-a", MsgAnswer::Ok, "Błąd");
+    boxes.expect("Nie można uruchomić edytora tekstu", MsgAnswer::Ok, "Błąd");
     trigger("Raport1");
 }
 

@@ -62,9 +62,9 @@ TEST_F(ArchiveWindow, ListsArchivesByKindAndCaseWithoutGenericHiddenOrFolders)
         int filter;
         QStringList texts;
     } cases[] = {
-        {0, {"Automatyczna archiwizacja", "Kopia zapasowa sprawdzenie integralnosci", "Sugestie",
+        {0, {"Automatyczna archiwizacja", "Kopia zapasowa sprawdzenie integralności", "Sugestie",
              "Data:  2020-01-01  Godzina:  12:00:00"}},
-        {2, {"Automatyczna archiwizacja", "Kopia zapasowa sprawdzenie integralnosci", "Sugestie"}},
+        {2, {"Automatyczna archiwizacja", "Kopia zapasowa sprawdzenie integralności", "Sugestie"}},
         {1, {"Data:  2020-01-01  Godzina:  12:00:00"}},
     };
     for (const auto& c : cases) {
