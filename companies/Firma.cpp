@@ -165,7 +165,8 @@ void TViewFirma::showEvent(QShowEvent* event)
         return;
     m_loaded = true;
     HourglassCursor hourglass;
-    ERisk->setText(formatFloat("0.00", 70.0));
+    // The same notation as a stored threshold shows on "Zmień", which keeps every decimal typed.
+    ERisk->setText(floatToText(70.0));
     runCommand([this] { LoadFirm(); });
     hourglass.restore();
     MNazwa->setFocus();

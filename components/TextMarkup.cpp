@@ -38,3 +38,28 @@ QString plainMarkupText(const QString& text)
     QString plain = text;
     return plain.replace(lower, QLatin1Char(' ')).replace(raise, QLatin1Char(' '));
 }
+
+QString unicodeMarkupText(const QString& text)
+{
+    static const QString raisedDigits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    static const QString loweredDigits = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
+    QString shown;
+    shown.reserve(text.size());
+    for (const MarkupCharacter& c : classifyMarkup(text)) {
+        const bool digit = c.character >= QLatin1Char('0') && c.character <= QLatin1Char('9');
+        const int index = c.character.unicode() - '0';
+        if (c.role == MarkupRole::Hidden)
+            continue;
+        if (c.role == MarkupRole::Raised && digit)
+            shown += raisedDigits[index];
+        else if (c.role == MarkupRole::Lowered && digit)
+            shown += loweredDigits[index];
+        else if (c.role == MarkupRole::Raised && c.character == QLatin1Char('o'))
+            shown += QChar(0x00B0);
+        else if (c.role == MarkupRole::Raised && c.character == QLatin1Char('-'))
+            shown += QChar(0x207B);
+        else
+            shown += c.character;
+    }
+    return shown;
+}

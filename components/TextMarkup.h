@@ -21,3 +21,7 @@ bool hasTextMarkup(const QString& text);
 QList<MarkupCharacter> classifyMarkup(const QString& text);
 // The text with every marker made a blank, for the places that show it unformatted (hints).
 QString plainMarkupText(const QString& text);
+// The text as printed where markup is not drawn: raised and lowered digits, a raised minus and the
+// raised "o" of degrees become their Unicode characters ("mg/m^3" is "mg/m³"), any other marked
+// character is shown level, the markers themselves not at all.
+QString unicodeMarkupText(const QString& text);

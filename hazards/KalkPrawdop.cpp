@@ -102,6 +102,8 @@ void TViewKalkPrawdop::buildUi()
     LDoruza = new QLabel(result);
     LDoruza->setObjectName("LDoruza");
     LDoruza->setFont(bold);
+    // The longest words of the scale run to two lines rather than cut the label before them.
+    LDoruza->setWordWrap(true);
     resultGrid->addWidget(new QLabel("Wartość arytmetyczna:", result), 0, 0);
     resultGrid->addWidget(LP, 0, 1);
     resultGrid->addWidget(Label9, 0, 2);

@@ -26,6 +26,7 @@
 #include "platform/gui/TreeWalk.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/RaportUniversal.h"
+#include "reports/ReportRecords.h"
 #include "workplaces/PodgladProfili.h"
 
 #include <QHBoxLayout>
@@ -333,7 +334,7 @@ QWidget* TViewZPM::buildHazardPanel()
     line->addWidget(LMiejsce, 1);
     box->addLayout(line);
     auto* note = new QLabel(QStringLiteral("UWAGA: Zagrożenie definiowane dla pracy w określonym miejscu dziedziczy "
-                                           "parametry z zagrożenia wzorcowego. Parametry te można póżniej niezależnie "
+                                           "parametry z zagrożenia wzorcowego. Parametry te można później niezależnie "
                                            "zmieniać."), panel);
     note->setWordWrap(true);
     box->addWidget(note);
@@ -575,7 +576,7 @@ void TViewZPM::showHazardRow(int row, TZagr& zagr, int templateId, bool neutral)
         const double threshold = RiskStore->Threshold;
         RiskStore->CalcRiskScore(&zagr, &threshold, 0);
         const double r = zagr.DaneRS ? zagr.DaneRS->WartoscRyzyka : 0.0;
-        // A hazard not yet estimated gets no value, level or verdict.
+        // A hazard not yet estimated shows what the summary and the cards show for it.
         if (r > 0) {
             QString level;
             QString action;
@@ -583,7 +584,7 @@ void TViewZPM::showHazardRow(int row, TZagr& zagr, int templateId, bool neutral)
             texts << formatFixed(r, 2, 14) << level
                   << (zagr.DaneRS->Akceptowalne ? QStringLiteral("tak") : QStringLiteral("nie"));
         } else {
-            texts << QStringLiteral("??") << QStringLiteral("??") << QStringLiteral("??");
+            texts << QStringLiteral("-") << NotEstimatedText << QStringLiteral("-");
         }
     } else if (method() == 1) {
         QString category;

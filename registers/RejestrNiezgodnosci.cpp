@@ -20,11 +20,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int Columns = 14;
+const QList<int> designedWidths{64, 194, 64, 64, 191, 64, 64, 64, 64, 64, 86, 64, 82, 64};
+// The cell's frame and the room its text keeps from it.
+constexpr int cellMargins = 8;
 
 bool suitsMethod(const TDzkor& entry, int method)
 {
@@ -137,9 +143,35 @@ const QStringList& NonconformityHeaders()
                                      "Koszt poniesiony",
                                      "Osoba potwierdzająca realizację",
                                      "Data potwierdzenia skuteczności",
-                                     "Osoba potwierdzjąca skuteczność",
+                                     "Osoba potwierdzająca skuteczność",
                                      "Wartość ryzyka po weryfikacji"};
     return headers;
+}
+
+QList<int> NonconformityColumnWidths(const QList<int>& designed, const QList<int>& needed, int room)
+{
+    QList<int> widths;
+    int total = 0;
+    for (qsizetype col = 0; col < designed.size(); ++col) {
+        widths.append(std::max(designed[col], needed.value(col)));
+        total += widths.last();
+    }
+    const QList<int> stretched{1, 3, 4};
+    int shared = 0;
+    for (int col : stretched)
+        shared += col < widths.size() ? widths[col] : 0;
+    const int left = room - total;
+    if (left <= 0 || shared <= 0)
+        return widths;
+    int given = 0;
+    for (int col : stretched) {
+        if (col >= widths.size())
+            continue;
+        const int extra = col == stretched.last() ? left - given : left * widths[col] / shared;
+        widths[col] += extra;
+        given += extra;
+    }
+    return widths;
 }
 
 TViewRejestrNiezgodnosci::TViewRejestrNiezgodnosci(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
@@ -167,9 +199,8 @@ void TViewRejestrNiezgodnosci::buildUi()
     DzkorGrid->FSetWrapLine(25);
     DzkorGrid->setOptions(DzkorGrid->options() | goRowSelect | goColSizing);
     DzkorGrid->Loaded();
-    const int widths[Columns] = {64, 194, 64, 64, 191, 64, 64, 64, 64, 64, 86, 64, 82, 64};
     for (int col = 0; col < Columns; ++col)
-        DzkorGrid->setColWidth(col, widths[col]);
+        DzkorGrid->setColWidth(col, designedWidths[col]);
     DzkorGrid->OnDblClick = guarded([this](QObject*) {
         if (BEdit->isEnabled())
             BEditClick();
@@ -198,6 +229,32 @@ void TViewRejestrNiezgodnosci::buildUi()
     connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });
     setDefaultButton(BZapisz);
     setCancelButton(BZamknij);
+}
+
+void TViewRejestrNiezgodnosci::resizeEvent(QResizeEvent* event)
+{
+    FormBase::resizeEvent(event);
+    fitColumns();
+}
+
+// A word wider than its column is cut in the middle: every column gets room for its longest word.
+void TViewRejestrNiezgodnosci::fitColumns()
+{
+    QList<int> needed;
+    for (int col = 0; col < Columns; ++col) {
+        int widest = 0;
+        for (int row = 0; row < DzkorGrid->RowCount(); ++row) {
+            const TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, row);
+            const QFontMetrics metrics(cell->Font);
+            for (const QString& word : cell->Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+        }
+        needed.append(widest + cellMargins);
+    }
+    const QList<int> widths = NonconformityColumnWidths(designedWidths, needed,
+                                                        DzkorGrid->viewport()->width() - Columns * DzkorGrid->gridLineWidth());
+    for (int col = 0; col < Columns; ++col)
+        DzkorGrid->setColWidth(col, widths[col]);
 }
 
 void TViewRejestrNiezgodnosci::showEvent(QShowEvent* event)
@@ -285,6 +342,7 @@ void TViewRejestrNiezgodnosci::FillGrid()
         fillRow(int(i) + 1, rows[i]);
     enableCommands(!rows.empty());
     writeHeaders();
+    fitColumns();
     DzkorGrid->setLeftCol(0);
 }
 
@@ -337,7 +395,7 @@ void TViewRejestrNiezgodnosci::BEditClick()
 
 void TViewRejestrNiezgodnosci::BUsunClick()
 {
-    if (!askYesNo(QStringLiteral("Czy usunąć wpis dotyczący rejestracji niezgorności i działań korygujących"),
+    if (!askYesNo(QStringLiteral("Czy usunąć wpis dotyczący rejestracji niezgodności i działań korygujących"),
                   QStringLiteral("Usuwanie wpisu..."), MsgIcon::Question, this))
         return;
     const int row = DzkorGrid->row();

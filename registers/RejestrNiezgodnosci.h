@@ -37,6 +37,9 @@ QStringList NonconformityTexts(const TDzkor& entry, const QString& typ);
 QColor NonconformityColour(int stan);
 // The header texts of the fourteen columns.
 const QStringList& NonconformityHeaders();
+// The column widths: each its designed width, widened to the longest word its title and cells
+// need; what the room leaves over goes to the text columns (type, cause, actions) by their width.
+QList<int> NonconformityColumnWidths(const QList<int>& designed, const QList<int>& needed, int room);
 
 // The company register of nonconformities and corrective actions.
 class TViewRejestrNiezgodnosci : public FormBase {
@@ -72,12 +75,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool canClose() override;
 
 private:
     void buildUi();
     void FormShow();
     void fillRow(int row, const NonconformityRow& line);
+    void fitColumns();
     void enableCommands(bool on);
     void writeHeaders();
     bool m_shown = false;

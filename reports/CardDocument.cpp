@@ -1,6 +1,7 @@
 #include "reports/CardDocument.h"
 
 #include "components/QRMemoEx.h"
+#include "components/TextMarkup.h"
 #include "data/NazwaOpis.h"
 #include "data/Nds.h"
 #include "data/Options.h"
@@ -18,6 +19,11 @@
 #include "reports/ReportRecords.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,6 +66,32 @@ bool titlePageWritten(const CardReport& card)
 bool measured(int methodWord)
 {
     return (methodWord & 0x6) != 0;
+}
+
+// The word processors break a title word that does not fit its cell inside the word: each column
+// is widened to the longest word of its title (bold, 9 points, plus the cell's gaps of 3.5 points
+// each side), and the first two columns, the names of works and places, give up that room.
+QList<double> widthsFittingHeader(QList<double> widths, const QStringList& header)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9);
+    font.setBold(true);
+    QImage points(1, 1, QImage::Format_Mono);
+    points.setDotsPerMeterX(2835); // 72 dots per inch: a dot is a point
+    points.setDotsPerMeterY(2835);
+    const QFontMetricsF metrics(font, &points);
+    double gained = 0;
+    for (int column = 2; column < widths.size() && column < header.size(); ++column) {
+        double need = 0;
+        for (const QString& word : header[column].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            need = std::max(need, std::ceil(metrics.horizontalAdvance(word) + 8));
+        gained += std::max(0.0, need - widths[column]);
+        widths[column] = std::max(widths[column], need);
+    }
+    const double names = widths[0] + widths[1];
+    for (int column : {0, 1})
+        widths[column] -= gained * widths[column] / names;
+    return widths;
 }
 
 } // namespace
@@ -300,7 +332,8 @@ void CardDocument::WritePNCharacteristic(const TRDataPLNorma& row)
     if (limit) {
         // A record without its limit value still fills its own rows, with empty values.
         const TNds* nds = row.Nds;
-        const QString unit = nds && nds->Jednostka && !nds->Jednostka->isEmpty() ? *nds->Jednostka : QString();
+        const QString unit =
+            nds && nds->Jednostka && !nds->Jednostka->isEmpty() ? unicodeMarkupText(*nds->Jednostka) : QString();
         const auto withUnit = [&unit](double value) {
             return unit.isEmpty() ? QString() : formatFloat(QStringLiteral("0.0###"), value) + QStringLiteral(" ") + unit;
         };
@@ -354,7 +387,7 @@ void CardDocument::WriteProtectiveMeasures(WordTable& table, int row, const TRDa
 
 WordTable CardDocument::occurrenceTable(int pairs, const QList<double>& widths, const QStringList& header)
 {
-    WordTable table = addTable(pairs + 1, int(widths.size()), true, widths);
+    WordTable table = addTable(pairs + 1, int(widths.size()), true, widthsFittingHeader(widths, header));
     table.Range().Font().SetSize(8);
     for (int column = 0; column < header.size(); ++column) {
         setCell(table, 1, column + 1, header[column], true, taCenter);

@@ -1,6 +1,7 @@
 #include "reports/RaportStanKarta.h"
 
 #include "components/QRMemoEx.h"
+#include "components/TextMarkup.h"
 #include "data/NazwaOpis.h"
 #include "data/Nds.h"
 #include "data/Ocena.h"
@@ -156,7 +157,7 @@ void CardReport::buildTitlePage()
     QRLabel29->Frame.DrawTop = QRLabel29->Frame.DrawBottom = QRLabel29->Frame.DrawLeft = QRLabel29->Frame.DrawRight = true;
     DocumentationLabel = addLabel(TitleBand1, 0, 260, 680, QStringLiteral("Dokumentacja"), 16, true, taCenter);
     QRMetodaFormTytul = addLabel(TitleBand1, 0, 292, 680, QString(), 12, false, taCenter);
-    const QStringList captions{QStringLiteral("Wydział:"), QStringLiteral("Hala:"), QStringLiteral("Maszyna / urzadzenie:")};
+    const QStringList captions{QStringLiteral("Wydział:"), QStringLiteral("Hala:"), QStringLiteral("Maszyna / urządzenie:")};
     TQRLabel** labels[3] = {&QRWydzialLabel, &QRHalaLabel, &QRMaszynaLabel};
     TQRLabel** values[3] = {&QRWydzial, &QRHala, &QRMaszyna};
     for (int level = 0; level < 3; ++level) {
@@ -655,7 +656,7 @@ void CardReport::FillPNDetail(const TRDataPLNorma& row)
         QRB_PN_Pomiar->Enabled = true;
         QString unit;
         if (row.Nds && row.Nds->Jednostka && !row.Nds->Jednostka->isEmpty())
-            unit = QStringLiteral(" ") + *row.Nds->Jednostka;
+            unit = QStringLiteral(" ") + unicodeMarkupText(*row.Nds->Jednostka);
         QR_PN_DopMax->Lines = QStringList{formatFloat(QStringLiteral("0.0###"), row.Skutki1PN) + unit};
         QR_PN_PomiarWsk->Lines = QStringList{formatFloat(QStringLiteral("0.0###"), row.Prawdop1PN) + unit};
         QRL_PN_PrawdopCzynnik->Font.setBold(false);

@@ -160,7 +160,8 @@ void TQuickReportViewer::buildUi()
     addSeparator();
     LoadReport = addTool(QStringLiteral("LoadReport"), QStringLiteral("Otwórz raport"), QStyle::SP_DialogOpenButton);
     SaveReport = addTool(QStringLiteral("SaveReport"), QStringLiteral("Zapisz raport"), QStyle::SP_DialogSaveButton);
-    ToolButton3 = addTool(QStringLiteral("ToolButton3"), QString(), QStyle::SP_FileIcon);
+    ToolButton3 = addTool(QStringLiteral("ToolButton3"), QStringLiteral("Zapisz jako dokument edytora tekstu (RTF)"),
+                          QStyle::SP_FileIcon);
     addSeparator();
     First = addTool(QStringLiteral("First"), QStringLiteral("Pierwsza strona"), QStyle::SP_MediaSkipBackward);
     Previous = addTool(QStringLiteral("Previous"), QStringLiteral("Poprzednia strona"), QStyle::SP_MediaSeekBackward);
@@ -255,7 +256,7 @@ void TQuickReportViewer::Preview(TQuickRep* report)
 {
     Report = report;
     if (!report) {
-        messageBox(QStringLiteral("Wskaznik do raporu jest pusty"), QStringLiteral("TQuickReportViewer::Preview"),
+        messageBox(QStringLiteral("Wskaźnik do raportu jest pusty"), QStringLiteral("TQuickReportViewer::Preview"),
                    MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }
@@ -286,7 +287,7 @@ void TQuickReportViewer::PrepareViewer(QObject* sender)
     FitWidth->setChecked(true);
     auto* printer = qobject_cast<TQRPrinter*>(sender);
     if (!printer) {
-        messageBox(QStringLiteral("Przygotowanie rapotu nie powiodło się"),
+        messageBox(QStringLiteral("Przygotowanie raportu nie powiodło się"),
                    QStringLiteral("TQuickReportViewer::PrepareViewer"), MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }

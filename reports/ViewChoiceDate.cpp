@@ -11,7 +11,30 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+int dateWidth(const QDateEdit& box, const QString& text)
+{
+    return QFontMetrics(box.font()).horizontalAdvance(text + QLatin1Char(' '));
+}
+
+// Qt sizes a date box by its first and last date cut to 18 characters, too narrow for a long
+// Polish date: it gets the room of the widest date of a year, every weekday and month name met.
+int dateBoxWidth(const QDateEdit& box)
+{
+    int measured = 0;
+    for (const QDate& day : {box.minimumDate(), box.maximumDate()})
+        measured = std::max(measured, dateWidth(box, box.locale().toString(day, box.displayFormat()).left(18)));
+    int widest = 0;
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1))
+        widest = std::max(widest, dateWidth(box, box.locale().toString(day, box.displayFormat())));
+    return box.sizeHint().width() - measured + widest;
+}
+
+} // namespace
 
 TView_ChoiceDate::TView_ChoiceDate(QWidget* owner, double* date) : FormBase(owner), m_date(date)
 {
@@ -33,6 +56,7 @@ void TView_ChoiceDate::buildUi()
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    DateTimePicker1->setMinimumWidth(dateBoxWidth(*DateTimePicker1));
     layout->addWidget(DateTimePicker1);
     auto* buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Wybierz"), this);

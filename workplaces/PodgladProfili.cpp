@@ -13,6 +13,7 @@
 #include "data/ZagrSession.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
+#include "reports/ReportRecords.h"
 #include "registers/RaportUniversal.h"
 
 #include <QFormLayout>
@@ -105,9 +106,9 @@ QStringList riskTexts(TZagr& hazard)
     const double threshold = RiskStore->Threshold;
     RiskStore->CalcRiskScore(&hazard, &threshold, 0);
     const double r = hazard.DaneRS->WartoscRyzyka;
-    // A hazard not yet estimated gets no level and no verdict, as in the pair window.
+    // A hazard not yet estimated shows what the pair window, the summary and the cards show for it.
     if (r <= 0)
-        return {QStringLiteral("??"), QStringLiteral("??"), QStringLiteral("??")};
+        return {QStringLiteral("-"), NotEstimatedText, QStringLiteral("-")};
     QString level;
     QString action;
     RiskStore->GetDoruzaText(&r, level, action);

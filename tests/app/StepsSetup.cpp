@@ -403,7 +403,7 @@ RoadTask riskScore(RoadDriver& road)
     co_await road.closed("TViewEdycjaZagr");
     auto* hazardGrid = road.named<TDrawGridEx>(pairs, "SgZagr");
     const int row = RoadDriver::gridRow(hazardGrid, 0, crushing);
-    co_await road.until("the risk value at the pair", [&] { return hazardGrid->FGetCell(1, row)->Text != "??"; });
+    co_await road.until("the risk value at the pair", [&] { return hazardGrid->FGetCell(1, row)->Text != "-"; });
     road.shot("pair-risk-score");
     co_await road.click(pairs, "BClose");
     co_await road.closed("TViewZPM");

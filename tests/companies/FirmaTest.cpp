@@ -96,7 +96,7 @@ TEST_F(CompanyRecord, NewCompanyIsWrittenInOnePostAndReported)
     addFirm("Pierwsza", 1, 70, "weryfikator", "Administrator");
     TViewFirma* dialog = openRecord(-1, 0);
     EXPECT_EQ(dialog->windowTitle(), "Dodaj - Nowe przedsiębiorstwo");
-    EXPECT_EQ(dialog->ERisk->text(), "70,00");
+    EXPECT_EQ(dialog->ERisk->text(), "70");
     EXPECT_EQ(dialog->Edits["EKod"]->maxLength(), 10);
     EXPECT_EQ(dialog->Edits["ECity"]->maxLength(), 64);
     fillNames(dialog, "Przedsiębiorstwo Usług Żeglugowych", "PUŻ Gdańsk");

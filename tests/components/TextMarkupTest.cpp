@@ -54,3 +54,19 @@ TEST(TextMarkup, KnowsMarkedTextsAndTheirPlainForm)
     EXPECT_FALSE(hasTextMarkup("mg/m3"));
     EXPECT_EQ(plainMarkupText("mg/m^3 i H~2O"), "mg/m 3 i H 2O");
 }
+
+TEST(TextMarkup, PrintsMarkedDigitsAndDegreesAsTheirCharacters)
+{
+    const struct {
+        QString text;
+        QString printed;
+    } cases[] = {
+        {"mg/m^3", "mg/m³"},        {"włókien/m^3", "włókien/m³"}, {"WBGT w ^oC", "WBGT w °C"},
+        {"H~2O", "H₂O"},            {"m·s^-^2", "m·s⁻²"},          {"MW~t/mg", "MWt/mg"},
+        {"dB", "dB"},               {"m^", "m"},                   {"10^23", "10²3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(unicodeMarkupText(c.text), c.printed);
+    }
+}

@@ -203,7 +203,7 @@ TEST_F(ZPMTest, ColumnTextsFollowTheMethod)
     addHazard({.gzagr = zar, .pzp = spawanie, .mop = hall});
     const Case cases[] = {
         {0, {"Nazwa zagrożenia", "Ryzyko", "Kategoria", "Akceptowalne lokalnie"},
-         {"Pył", "270,00", "wysokie", "nie"}, {"Żar", "??", "??", "??"}},
+         {"Pył", "270,00", "wysokie", "nie"}, {"Żar", "-", "nie oszacowano", "-"}},
         {1, {"Nazwa zagrożenia", "Szacowanie", "Ryzyko", "Dopuszczalność"},
          {"Pył", "wg ciężkości następstw"}, {"Żar", "wg ciężkości następstw"}},
     };

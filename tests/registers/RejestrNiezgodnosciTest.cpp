@@ -147,6 +147,26 @@ protected:
     TOptions* options = nullptr;
 };
 
+TEST(NonconformityColumns, WidenForTheirLongestWordAndShareTheRoomLeft)
+{
+    const QList<int> designed{60, 100, 60, 100, 100};
+    const struct {
+        const char* name;
+        QList<int> needed;
+        int room;
+        QList<int> widths;
+    } cases[] = {
+        {"designed widths fill the room", {10, 10, 10, 10, 10}, 420, {60, 100, 60, 100, 100}},
+        {"a long word widens its column", {90, 10, 10, 10, 10}, 450, {90, 100, 60, 100, 100}},
+        {"the room left goes to type, cause and actions", {10, 10, 10, 10, 10}, 720, {60, 200, 60, 200, 200}},
+        {"too little room scrolls", {10, 10, 10, 10, 10}, 300, {60, 100, 60, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NonconformityColumnWidths(designed, c.needed, c.room), c.widths);
+    }
+}
+
 TEST_F(NonconformityRegister, FillsTheWorkAreaAndListsSharedEntriesWithoutCompanyEntries)
 {
     addEntry(0, entry(0, 1, 0, "Wspólne działanie"));
@@ -157,6 +177,10 @@ TEST_F(NonconformityRegister, FillsTheWorkAreaAndListsSharedEntriesWithoutCompan
     ASSERT_EQ(w->DzkorGrid->RowCount(), 2);
     EXPECT_EQ(text(w, 4, 1), "Wspólne działanie");
     EXPECT_EQ(w->DzkorGrid->FGetCellEx(6, 1)->Tag, SharedOrigin);
+    int columns = 0;
+    for (int col = 0; col < w->DzkorGrid->ColCount(); ++col)
+        columns += w->DzkorGrid->colWidth(col) + w->DzkorGrid->gridLineWidth();
+    EXPECT_GE(columns, w->DzkorGrid->viewport()->width()) << "the columns fill the grid";
     EXPECT_TRUE(w->BDrukuj->isEnabled());
     w->close();
     processEvents();
@@ -168,7 +192,7 @@ TEST_F(NonconformityRegister, AnEmptyRegisterShowsOneEmptyRowAndDisabledCommands
     TViewRejestrNiezgodnosci* w = open();
     ASSERT_EQ(w->DzkorGrid->RowCount(), 2);
     EXPECT_EQ(text(w, 0, 0), "Data");
-    EXPECT_EQ(text(w, 12, 0), "Osoba potwierdzjąca skuteczność");
+    EXPECT_EQ(text(w, 12, 0), "Osoba potwierdzająca skuteczność");
     EXPECT_TRUE(text(w, 4, 1).isEmpty());
     for (const char* name : {"BEdit", "BUsun", "BZapisz", "BDrukuj"})
         EXPECT_FALSE(child<QPushButton>(w, name)->isEnabled()) << name;
@@ -181,7 +205,7 @@ TEST_F(NonconformityRegister, ADeletionStaysRedUntilSavedAndIsThenGone)
     addEntry(firm, entry(0, 2, 4, "Drugie"));
     TViewRejestrNiezgodnosci* w = open();
     w->DzkorGrid->setRow(1);
-    boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgorności i działań korygujących", MsgAnswer::Yes,
+    boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgodności i działań korygujących", MsgAnswer::Yes,
                  "Usuwanie wpisu...");
     click(w->BUsun);
     EXPECT_EQ(colour(w, 1), QColor(255, 0, 0));
@@ -228,7 +252,7 @@ TEST_F(NonconformityRegister, AnEditedTemplateEntryKeepsItsFiguresWhenSaved)
     EXPECT_EQ(text(w, 7, 1), "1500,0 zł");
     w->Firma->Items[2].Stan = 2; // as an entry added elsewhere and not yet stored
     w->DzkorGrid->setRow(2);
-    boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgorności i działań korygujących", MsgAnswer::Yes,
+    boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgodności i działań korygujących", MsgAnswer::Yes,
                  "Usuwanie wpisu...");
     click(w->BUsun);
     EXPECT_EQ(colour(w, 2), QColor(255, 0, 0));
@@ -264,7 +288,7 @@ TEST_F(NonconformityRegister, AFailedWriteLeavesTheRegisterUnsaved)
     addEntry(firm, entry(0, 1, 2, "Pierwsze"));
     TViewRejestrNiezgodnosci* w = open();
     w->DzkorGrid->setRow(1);
-    boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgorności i działań korygujących", MsgAnswer::Yes,
+    boxes.expect("Czy usunąć wpis dotyczący rejestracji niezgodności i działań korygujących", MsgAnswer::Yes,
                  "Usuwanie wpisu...");
     click(w->BUsun);
     breakTable(QString("Dzkor_%1.db").arg(firm));

@@ -7,6 +7,8 @@
 #include "reports/RaportSzczegKarta.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -46,6 +48,30 @@ struct ReadBack {
             }
         }
         return true;
+    }
+    // Each title cell of a table narrower than a word of its title, with the cell's gaps of 70
+    // twips each side taken off, as the word processors lay it out (widths are 96-dpi units).
+    QStringList narrowTitles() const
+    {
+        QImage screen(1, 1, QImage::Format_Mono);
+        screen.setDotsPerMeterX(3780);
+        screen.setDotsPerMeterY(3780);
+        QStringList faults;
+        for (QTextTable* table : tables) {
+            const QList<QTextLength> widths = table->format().columnWidthConstraints();
+            for (int column = 0; column < table->columns() && column < widths.size(); ++column) {
+                const QTextTableCell cell = table->cellAt(0, column);
+                const QFontMetricsF metrics(cell.firstCursorPosition().charFormat().font(), &screen);
+                const double room = widths[column].rawValue() - 2 * 70 / 15.0;
+                QTextCursor cursor = cell.firstCursorPosition();
+                cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                for (const QString& word : cursor.selectedText().split(' ', Qt::SkipEmptyParts)) {
+                    if (metrics.horizontalAdvance(word) > room)
+                        faults << QString("\"%1\" in %2 units").arg(word).arg(room);
+                }
+            }
+        }
+        return faults;
     }
     QTextDocument document;
     QString text;
@@ -175,6 +201,30 @@ TEST_F(CardDocuments, DetailedRiskScoreNamesTheWayOfCounting)
     const int pairs = 4;
     ASSERT_EQ(doc.tables[pairs]->columns(), 7);
     EXPECT_EQ(doc.cell(pairs, 1, 2), "0,2500");
+}
+
+TEST_F(CardDocuments, EveryTitleWordFitsItsCellInRiskScore)
+{
+    useMethod(0);
+    addRiskScore(7, 1, "Hałas", 45);
+    addOccurrence(1, "Spawanie", "Hala 2");
+    TRaportSzczeg card(owner.get(), nullptr, employees({"Nowak Anna"}), &params);
+    ASSERT_EQ(card.ExportWord(path("tytuly_rs")), 0);
+    const ReadBack doc(path("tytuly_rs"));
+    ASSERT_GT(doc.tables.size(), 4);
+    EXPECT_EQ(doc.narrowTitles(), QStringList());
+}
+
+TEST_F(CardDocuments, EveryTitleWordFitsItsCellInPN)
+{
+    useMethod(1);
+    addPN(7, 1, "Hałas", false);
+    addOccurrence(1, "Spawanie", "Hala 2");
+    TRaportSzczeg card(owner.get(), nullptr, employees({"Nowak Anna"}), &params);
+    ASSERT_EQ(card.ExportWord(path("tytuly_pn")), 0);
+    const ReadBack doc(path("tytuly_pn"));
+    ASSERT_GT(doc.tables.size(), 4);
+    EXPECT_EQ(doc.narrowTitles(), QStringList());
 }
 
 TEST_F(CardDocuments, NoRowsStillWriteTheIntroAndNoListTable)

@@ -175,8 +175,8 @@ TEST_F(StanCard, PNMatrixAndMeasurementTexts)
     EXPECT_TRUE(texts.contains("Ciężkość następstw:"));
     EXPECT_TRUE(texts.contains("Dopuszczalne"));
     EXPECT_TRUE(texts.contains("Wyczerpano wszystkie dostępne środki techniczne"));
-    EXPECT_EQ(form->QR_PN_DopMax->Lines, QStringList{"5,0 mg/m^3"});
-    EXPECT_EQ(form->QR_PN_PomiarWsk->Lines, QStringList{"3,25 mg/m^3"});
+    EXPECT_EQ(form->QR_PN_DopMax->Lines, QStringList{"5,0 mg/m³"});
+    EXPECT_EQ(form->QR_PN_PomiarWsk->Lines, QStringList{"3,25 mg/m³"});
     EXPECT_EQ(form->QRMetoda->Caption, "PN-N-18002");
     writeSample(*form->QuickRep1, "karta_stan_pn");
 }

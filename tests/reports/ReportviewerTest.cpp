@@ -110,6 +110,16 @@ TEST_F(Viewer, OnePageLeavesEveryPageButtonOff)
     });
 }
 
+TEST_F(Viewer, EveryToolSaysWhatItDoes)
+{
+    auto report = linesReport(2);
+    previewing(*report, [this] {
+        for (QToolButton* button : viewer->ToolBar->findChildren<QToolButton*>())
+            EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+        EXPECT_EQ(tool("ToolButton3")->toolTip(), "Zapisz jako dokument edytora tekstu (RTF)");
+    });
+}
+
 TEST_F(Viewer, FitButtonsAndTheZoomBarExcludeEachOther)
 {
     auto report = linesReport(5);

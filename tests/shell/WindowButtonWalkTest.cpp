@@ -1,16 +1,22 @@
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
+#include "data/RiskScore.h"
 #include "data/SugestSession.h"
 #include "data/UserSugestion.h"
+#include "data/Zagr.h"
+#include "hazards/KalkPrawdop.h"
 #include "hazards/SzacowanieProfil.h"
 #include "hazards/ZPM.h"
 #include "workplaces/PP.h"
 #include "workplaces/Pracownicy.h"
 #include "platform/gui/MainWindowLink.h"
+#include "reports/ViewChoiceDate.h"
 #include "tests/hazards/PairFixture.h"
 #include "tests/shell/WalkFixture.h"
 #include "tests/support/WindowLayout.h"
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QTreeView>
 
 using namespace gui_testing;
@@ -331,6 +337,53 @@ TEST_F(WindowButtonWalk, EveryWindowShowsItsControlsWhole)
         if (wizard->BDalej->isEnabled())
             click(wizard->BDalej);
     }
+    closeAll(windows, {});
+}
+
+// Windows whose texts grow with their values, at the longest: a printout's date on the longest
+// weekday and month, the probability calculator on the longest step of its scale, the register
+// of nonconformities with its titles. Labels are checked whole too.
+TEST_F(WindowButtonWalk, LongValuesStayWhole)
+{
+    const auto expectWhole = [](QWidget* window) {
+        processEvents();
+        QStringList faults = window_layout::layoutFaults(window);
+        window_layout::labelFaults(window, faults);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    };
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    double date = 0;
+    auto* box = new TView_ChoiceDate(main.get(), &date);
+    showWindow(box);
+    box->DateTimePicker1->setDate(QDate(2026, 10, 26));
+    processEvents();
+    auto* edit = box->DateTimePicker1->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "poniedziałek, 26 października 2026");
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->contentsRect().width() - 4);
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->windowTitle()), box->width() / 2)
+        << "the title shares the bar with its buttons";
+    expectWhole(box);
+    box->close();
+    delete box;
+    QLocale::setDefault(before);
+
+    TZagr zagr;
+    zagr.DaneRS = new TRiskScore;
+    zagr.DaneRS->N = 10;
+    zagr.DaneRS->R = 2000;
+    zagr.DaneRS->W = 0;
+    auto* calculator = new TViewKalkPrawdop(main.get(), 0, &zagr, "Hałas", 2026);
+    showWindow(calculator);
+    EXPECT_EQ(calculator->LDoruza->text(), "tylko teoretycznie możliwe - 0,0001 % ( 1 na 1 000 000)");
+    expectWhole(calculator);
+    calculator->close();
+    processEvents();
+
+    const QList<QPointer<QWidget>> windows = open({"Rejestr"}, "TViewRejestrNiezgodnosci", {});
+    ASSERT_TRUE(windows.value(0));
+    expectWhole(windows.value(0));
     closeAll(windows, {});
 }
 

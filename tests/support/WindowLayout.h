@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/DrawGridEx.h"
+#include "components/DrawGridPro.h"
 #include "platform/gui/FormBase.h"
 #include "platform/gui/ImageList.h"
 #include "tests/support/DrawnWindow.h"
@@ -156,6 +157,28 @@ inline void gridFaults(const QWidget* window, TDrawGridEx* grid, QStringList& fa
         faults << where(window, grid) + " has columns behind its edge or its scroll bar";
 }
 
+// The titles of a register grid break between words; no word is wider than its column, and the
+// columns fill the grid rather than leave its right part empty.
+inline void gridProFaults(const QWidget* window, TDrawGridPro* grid, QStringList& faults)
+{
+    int total = 0;
+    for (int col = 0; col < grid->ColCount(); ++col) {
+        const int width = grid->colWidth(col);
+        total += width + grid->gridLineWidth();
+        for (int row = 0; row < grid->FixedRows(); ++row) {
+            const TDrawGridPro::TCellEx* cell = grid->FGetCellEx(col, row);
+            const QFontMetrics metrics(cell->Font);
+            for (const QString& word : cell->Text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+                if (metrics.horizontalAdvance(word) > width - 4)
+                    faults << where(window, grid) + " title \"" + cell->Text + "\" is cut off";
+            }
+        }
+    }
+    // Its many columns may run behind the edge and scroll.
+    if (total < grid->viewport()->width() * 9 / 10)
+        faults << where(window, grid) + " leaves a tenth of its width empty";
+}
+
 // A one-line label shows its text whole: the text fits inside the label's frame and margin, and no
 // parent cuts the label.
 inline void labelFaults(QWidget* window, QStringList& faults)
@@ -193,6 +216,10 @@ inline QStringList layoutFaults(QWidget* window)
     for (TDrawGridEx* grid : window->findChildren<TDrawGridEx*>()) {
         if (grid->isVisible())
             gridFaults(window, grid, faults);
+    }
+    for (TDrawGridPro* grid : window->findChildren<TDrawGridPro*>()) {
+        if (grid->isVisible())
+            gridProFaults(window, grid, faults);
     }
     return faults;
 }

@@ -73,7 +73,7 @@ TEST_F(PodgladProfiliTest, AHazardNotYetEstimatedShowsNoLevelAndNoVerdict)
     const int zar = addTemplate("Żar");
     addHazard({.gzagr = zar, .pzp = 10, .mop = place});
     auto* w = open(10, place, zar);
-    EXPECT_EQ(w->GProfile->FGetRows(1).mid(0, 6), (QStringList{"Spawacz", "25,00 %", "50,00 %", "??", "??", "??"}));
+    EXPECT_EQ(w->GProfile->FGetRows(1).mid(0, 6), (QStringList{"Spawacz", "25,00 %", "50,00 %", "-", "nie oszacowano", "-"}));
     w->close();
 }
 
