@@ -144,7 +144,7 @@ bool TKonwersja::PrepareCopy(const QStringList& arguments)
         const QString old = FindOldFolder(lastTried);
         if (old.isEmpty()) {
             ReportError(QStringLiteral("Nie udało się wykonać konwersji ze względu na brak katalogu źródłowego."),
-                        QStringLiteral("Błąd: Scieżka ") + lastTried + QStringLiteral(" nie istnieje."));
+                        QStringLiteral("Błąd: Ścieżka ") + lastTried + QStringLiteral(" nie istnieje."));
             return false;
         }
         SourceDir = m_copyFolder;
@@ -157,7 +157,7 @@ bool TKonwersja::PrepareCopy(const QStringList& arguments)
     TargetDir = arguments.join(' ');
     if (!QFileInfo(TargetDir).isDir()) {
         ReportError(QStringLiteral("Nie udało się wykonać konwersji ze względu na brak katalogu źródłowego."),
-                    QStringLiteral("Błąd: Scieżka ") + TargetDir + QStringLiteral(" nie istnieje."));
+                    QStringLiteral("Błąd: Ścieżka ") + TargetDir + QStringLiteral(" nie istnieje."));
         return false;
     }
     SourceDir = m_copyFolder;

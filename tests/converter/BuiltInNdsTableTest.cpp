@@ -10,7 +10,7 @@ TEST(BuiltInNdsTable, HoldsItsLinesOfSevenFieldsWithTheTellingOnes)
     for (const QString& line : lines)
         EXPECT_EQ(line.count(';'), 6) << line.toStdString();
     for (const char* telling : {
-             "Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10, 12.5, 16;NDN40;db;80;NDNmax;db;100",
+             "Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10 / 12,5 / 16;NDN40;dB;80;NDNmax;dB;100",
              "Mikroklimat gorący, spoczynek, osoba niezaaklimatyzowana;WBGT;°C;32;;;",
              "Pyły zawierające krokidolit, włókna respirabilne;NDS;włókien/m^3;0,2;;;",
              "Substancje chemiczne - Wodorotlenek sodu;NDS;mg/m^3;0,50;NDSCh;mg/m^3;1,00",

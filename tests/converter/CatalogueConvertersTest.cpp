@@ -131,7 +131,7 @@ TEST_F(CatalogueConverters, BuiltInLinesLinkOneLimitRecordPerKindAndUnit)
     for (int i = 0; i < limits.Count; ++i)
         keys << TKonwersja::NdsKey(*limits.Items[i]);
     keys.sort();
-    EXPECT_EQ(keys, QStringList({";NDN40;db;", ";NDNmax;db;", ";NDS;mg/m^3;", ";NDS;włókien/m^3;",
+    EXPECT_EQ(keys, QStringList({";NDN40;dB;", ";NDNmax;dB;", ";NDS;mg/m^3;", ";NDS;włókien/m^3;",
                                  ";NDSCh;mg/m^3;", ";NDSP;mg/m^3;", ";WBGT;°C;"}));
     const auto idOf = [&](const QString& key) {
         for (int i = 0; i < limits.Count; ++i)
@@ -149,7 +149,7 @@ TEST_F(CatalogueConverters, BuiltInLinesLinkOneLimitRecordPerKindAndUnit)
         {"Substancje chemiczne - Aceton", ";NDS;mg/m^3;", ";NDSCh;mg/m^3;", 600.0, 1800.0, 0x0092, 0x00C0},
         {"Substancje chemiczne - Cyjanowodór", ";NDSP;mg/m^3;", QString(), 5.0, 0.0, 0x0092, 0x0040},
         {"Mikroklimat gorący, spoczynek, osoba niezaaklimatyzowana", ";WBGT;°C;", QString(), 32.0, 0.0, 0x0092, 0x0040},
-        {"Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10, 12.5, 16", ";NDN40;db;", ";NDNmax;db;", 80.0, 100.0, 0x0092, 0x00C0},
+        {"Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10 / 12,5 / 16", ";NDN40;dB;", ";NDNmax;dB;", 80.0, 100.0, 0x0092, 0x00C0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

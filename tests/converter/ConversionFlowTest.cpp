@@ -80,7 +80,7 @@ TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
 
     // The case variant HAŁAS joined Hałas; company actions of data before 1200 joined the catalogue.
     EXPECT_EQ(rows("Zagr_0.db", {"Id_zagr", "Nazwa"}).mid(0, 2),
-              QStringList({"1|Hałas", "2|Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10, 12.5, 16"}));
+              QStringList({"1|Hałas", "2|Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10 / 12,5 / 16"}));
     EXPECT_EQ(rows("Zagr_0.db", {"Nazwa"}).count("Pył"), 3);
     EXPECT_EQ(rows("Dor_0.db", {"Id_dor", "Opis", "Id_katDor"}), QStringList({"1|Ochronniki słuchu|1", "2|Osłony|0"}));
     // The neutral group of company 1 at its places, headed by its first row.
@@ -214,7 +214,7 @@ TEST_F(ConversionFlow, AMissingFolderOrCompanyTableEndsTheRunWithItsMessage)
     const QString missing = folder.path() + "/brak";
     ASSERT_FALSE(convert({missing}));
     EXPECT_EQ(sink.texts(), QStringList({"Nie udało się wykonać konwersji ze względu na brak katalogu źródłowego."}));
-    EXPECT_EQ(errorFile(), QStringList({"Błąd: Scieżka " + missing + " nie istnieje."}));
+    EXPECT_EQ(errorFile(), QStringList({"Błąd: Ścieżka " + missing + " nie istnieje."}));
 
     sink.clear();
     QFile::remove(oldFolder + "/Firma.db");

@@ -1,7 +1,9 @@
 #include "data/DorSession.h"
+#include "data/DorZagrSession.h"
 #include "data/DzkorSession.h"
 #include "data/FirmSession.h"
 #include "data/KatZagrSession.h"
+#include "data/KatZagrZagrSession.h"
 #include "data/NazwaOpis.h"
 #include "data/Nds.h"
 #include "data/Ocena.h"
@@ -92,6 +94,44 @@ protected:
         return -1;
     }
 
+    // The values of a column in the rows whose key column holds the value.
+    static QList<int> valuesWhere(TTable& t, const QString& key, int value, const QString& column)
+    {
+        QList<int> values;
+        for (t.First(); !t.Eof(); t.Next()) {
+            if (t.FieldByName(key)->AsInteger() == value)
+                values.append(t.FieldByName(column)->AsInteger());
+        }
+        return values;
+    }
+
+    // The texts of the template's actions and the names of its categories.
+    QStringList actionsOf(const QString& hazard)
+    {
+        TDorZagrSession links(0, true);
+        TDorSession actions(0, true);
+        QStringList texts;
+        for (int dor : valuesWhere(*links.Table, "Id_zagr", hazardId(hazard), "Id_dor")) {
+            for (actions.Table->First(); !actions.Table->Eof(); actions.Table->Next())
+                if (actions.Table->FieldByName("Id_dor")->AsInteger() == dor)
+                    texts.append(actions.Table->FieldByName("Opis")->AsString());
+        }
+        return texts;
+    }
+
+    QStringList categoriesOf(const QString& hazard)
+    {
+        TKatZagrZagrSession links(true);
+        TKatZagrSession categories(true);
+        QStringList names;
+        for (int category : valuesWhere(*links.Table, "Id_Zagr", hazardId(hazard), "Id_KatZagr")) {
+            for (categories.Table->First(); !categories.Table->Eof(); categories.Table->Next())
+                if (categories.Table->FieldByName("Id_KatZagr")->AsInteger() == category)
+                    names.append(categories.Table->FieldByName("Nazwa")->AsString());
+        }
+        return names;
+    }
+
     int profileId(const QString& name)
     {
         TProfSession profiles(1, true);
@@ -166,12 +206,25 @@ TEST_F(StarterFolder, HoldsTheCataloguesAndTheExampleCompany)
     EXPECT_EQ(noise.DaneRS->Skutki_ludz, 7);
 }
 
+// A template's actions are the ones its own description names, in the category it belongs to.
+TEST_F(StarterFolder, TemplatesCarryTheActionsTheirDescriptionsName)
+{
+    EXPECT_EQ(categoriesOf("Kontakt z gorącymi powierzchniami"), QStringList{"Zagrożenia termiczne"});
+    QStringList hot = actionsOf("Kontakt z gorącymi powierzchniami");
+    hot.sort();
+    EXPECT_EQ(hot, (QStringList{"Izolacja i osłonięcie gorących powierzchni urządzeń",
+                                "Oznakowanie gorących powierzchni znakami ostrzegawczymi",
+                                "Rękawice chroniące przed gorącem"}));
+    EXPECT_EQ(actionsOf("Mikroklimat umiarkowany niewłaściwy"),
+              QStringList{"Regulacja ogrzewania i wentylacji pomieszczeń, usunięcie źródeł przeciągów"});
+}
+
 TEST_F(StarterFolder, LimitValuesOfTheBuiltInTableAreListed)
 {
     QStringList kinds;
     for (int i = 0; i < store->NdsList->Count; ++i)
         kinds.append(store->NdsList->Get(i)->Nazwa.value_or("") + " " + store->NdsList->Get(i)->Jednostka.value_or(""));
-    for (const char* kind : {"NDS mg/m^3", "NDSCh mg/m^3", "NDSP mg/m^3", "NDN40 db", "NDNmax db", "WBGT °C"})
+    for (const char* kind : {"NDS mg/m^3", "NDSCh mg/m^3", "NDSP mg/m^3", "NDN40 dB", "NDNmax dB", "WBGT °C"})
         EXPECT_TRUE(kinds.contains(QString::fromUtf8(kind))) << kind;
 }
 
