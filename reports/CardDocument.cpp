@@ -70,7 +70,8 @@ bool measured(int methodWord)
 
 // The word processors break a title word that does not fit its cell inside the word: each column
 // is widened to the longest word of its title (bold, 9 points, plus the cell's gaps of 3.5 points
-// each side), and the first two columns, the names of works and places, give up that room.
+// and the paragraph's indents of 2 points each side, the borders and a point to spare), and the
+// first two columns, the names of works and places, give up that room.
 QList<double> widthsFittingHeader(QList<double> widths, const QStringList& header)
 {
     QFont font(QStringLiteral("Arial"));
@@ -84,7 +85,7 @@ QList<double> widthsFittingHeader(QList<double> widths, const QStringList& heade
     for (int column = 2; column < widths.size() && column < header.size(); ++column) {
         double need = 0;
         for (const QString& word : header[column].split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            need = std::max(need, std::ceil(metrics.horizontalAdvance(word) + 8));
+            need = std::max(need, std::ceil(metrics.horizontalAdvance(word) + 14));
         gained += std::max(0.0, need - widths[column]);
         widths[column] = std::max(widths[column], need);
     }

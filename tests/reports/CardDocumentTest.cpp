@@ -50,7 +50,8 @@ struct ReadBack {
         return true;
     }
     // Each title cell of a table narrower than a word of its title, with the cell's gaps of 70
-    // twips each side taken off, as the word processors lay it out (widths are 96-dpi units).
+    // twips, the paragraph's indents of 40 twips each side and the borders taken off, as the word
+    // processors lay it out (widths are 96-dpi units of 15 twips).
     QStringList narrowTitles() const
     {
         QImage screen(1, 1, QImage::Format_Mono);
@@ -62,7 +63,7 @@ struct ReadBack {
             for (int column = 0; column < table->columns() && column < widths.size(); ++column) {
                 const QTextTableCell cell = table->cellAt(0, column);
                 const QFontMetricsF metrics(cell.firstCursorPosition().charFormat().font(), &screen);
-                const double room = widths[column].rawValue() - 2 * 70 / 15.0;
+                const double room = widths[column].rawValue() - (2 * 70 + 2 * 40 + 20) / 15.0;
                 QTextCursor cursor = cell.firstCursorPosition();
                 cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
                 for (const QString& word : cursor.selectedText().split(' ', Qt::SkipEmptyParts)) {
@@ -81,6 +82,17 @@ struct ReadBack {
 class CardDocuments : public CardFixture {
 protected:
     QString path(const QString& name) const { return folder.path() + "/" + name + ".rtf"; }
+
+    // The title words too wide for their cells in the detailed card's document of one pair.
+    QStringList narrowTitlesOfDetailedCard(const QString& name)
+    {
+        addOccurrence(1, "Spawanie", "Hala 2");
+        TRaportSzczeg card(owner.get(), nullptr, employees({"Nowak Anna"}), &params);
+        EXPECT_EQ(card.ExportWord(path(name)), 0);
+        const ReadBack doc(path(name));
+        EXPECT_GT(doc.tables.size(), 4);
+        return doc.narrowTitles();
+    }
 };
 
 } // namespace
@@ -207,24 +219,14 @@ TEST_F(CardDocuments, EveryTitleWordFitsItsCellInRiskScore)
 {
     useMethod(0);
     addRiskScore(7, 1, "Hałas", 45);
-    addOccurrence(1, "Spawanie", "Hala 2");
-    TRaportSzczeg card(owner.get(), nullptr, employees({"Nowak Anna"}), &params);
-    ASSERT_EQ(card.ExportWord(path("tytuly_rs")), 0);
-    const ReadBack doc(path("tytuly_rs"));
-    ASSERT_GT(doc.tables.size(), 4);
-    EXPECT_EQ(doc.narrowTitles(), QStringList());
+    EXPECT_EQ(narrowTitlesOfDetailedCard("tytuly_rs"), QStringList());
 }
 
 TEST_F(CardDocuments, EveryTitleWordFitsItsCellInPN)
 {
     useMethod(1);
     addPN(7, 1, "Hałas", false);
-    addOccurrence(1, "Spawanie", "Hala 2");
-    TRaportSzczeg card(owner.get(), nullptr, employees({"Nowak Anna"}), &params);
-    ASSERT_EQ(card.ExportWord(path("tytuly_pn")), 0);
-    const ReadBack doc(path("tytuly_pn"));
-    ASSERT_GT(doc.tables.size(), 4);
-    EXPECT_EQ(doc.narrowTitles(), QStringList());
+    EXPECT_EQ(narrowTitlesOfDetailedCard("tytuly_pn"), QStringList());
 }
 
 TEST_F(CardDocuments, NoRowsStillWriteTheIntroAndNoListTable)

@@ -105,31 +105,33 @@ protected:
         return values;
     }
 
+    // The texts of a column in the rows whose key is one of the ids, in the order of the ids.
+    static QStringList textsWhere(TTable& t, const QString& key, const QList<int>& ids, const QString& column)
+    {
+        QStringList texts;
+        for (int id : ids) {
+            for (t.First(); !t.Eof(); t.Next())
+                if (t.FieldByName(key)->AsInteger() == id)
+                    texts.append(t.FieldByName(column)->AsString());
+        }
+        return texts;
+    }
+
     // The texts of the template's actions and the names of its categories.
     QStringList actionsOf(const QString& hazard)
     {
         TDorZagrSession links(0, true);
         TDorSession actions(0, true);
-        QStringList texts;
-        for (int dor : valuesWhere(*links.Table, "Id_zagr", hazardId(hazard), "Id_dor")) {
-            for (actions.Table->First(); !actions.Table->Eof(); actions.Table->Next())
-                if (actions.Table->FieldByName("Id_dor")->AsInteger() == dor)
-                    texts.append(actions.Table->FieldByName("Opis")->AsString());
-        }
-        return texts;
+        return textsWhere(*actions.Table, "Id_dor", valuesWhere(*links.Table, "Id_zagr", hazardId(hazard), "Id_dor"),
+                          "Opis");
     }
 
     QStringList categoriesOf(const QString& hazard)
     {
         TKatZagrZagrSession links(true);
         TKatZagrSession categories(true);
-        QStringList names;
-        for (int category : valuesWhere(*links.Table, "Id_Zagr", hazardId(hazard), "Id_KatZagr")) {
-            for (categories.Table->First(); !categories.Table->Eof(); categories.Table->Next())
-                if (categories.Table->FieldByName("Id_KatZagr")->AsInteger() == category)
-                    names.append(categories.Table->FieldByName("Nazwa")->AsString());
-        }
-        return names;
+        return textsWhere(*categories.Table, "Id_KatZagr",
+                          valuesWhere(*links.Table, "Id_Zagr", hazardId(hazard), "Id_KatZagr"), "Nazwa");
     }
 
     int profileId(const QString& name)
