@@ -4,6 +4,7 @@
 #include "data/DorZagrSession.h"
 #include "data/FirmSession.h"
 #include "data/MaintenanceReport.h"
+#include "data/Nds.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
 #include "data/ProfSession.h"
@@ -87,6 +88,61 @@ struct CompanyData {
     QHash<qint64, QList<int>> hazardsByPair;
     std::vector<TZagr> hazards;
 };
+
+// The hazard columns the report prints, looked up once per table rather than per row and field;
+// columns an older layout lacks stay unset.
+struct HazardFields {
+    explicit HazardFields(TTable& t)
+        : id(t.FieldByName("Id_zagr")), templateId(t.FieldByName("Id_gzagr")), work(t.FieldByName("Id_pzp")),
+          place(t.FieldByName("Id_mop")), description(t.FindField("Opis")), people(t.FieldByName("Skutki_ludz")),
+          material(t.FieldByName("Skutki_mat")), exposure(t.FieldByName("Ekspozycja")),
+          probability(t.FieldByName("Prawdop")), ids(t.FindField("IdsPN")), probabilityPN(t.FindField("Prawdop1PN")),
+          severityPN(t.FindField("Skutki1PN")), max1(t.FindField("NDS_Max1PN")), max2(t.FindField("NDS_Max2PN"))
+    {
+    }
+
+    void read(TZagr& zagr, const TSetNds* limits, bool& boxShown) const;
+
+    TField *id, *templateId, *work, *place, *description, *people, *material, *exposure, *probability;
+    TField *ids, *probabilityPN, *severityPN, *max1, *max2;
+};
+
+void HazardFields::read(TZagr& zagr, const TSetNds* limits, bool& boxShown) const
+{
+    zagr.Id_zagr = id->AsInteger();
+    zagr.Id_gzagr = templateId->AsInteger();
+    zagr.Id_pzp = work->AsInteger();
+    zagr.Id_mop = place->AsInteger();
+    try {
+        zagr.Opis = description ? description->AsString() : QString();
+    } catch (const std::exception&) {
+        // One box for the whole table, as the session's guarded read would show per row.
+        if (!boxShown)
+            TDBSession::ShowFieldReadError();
+        boxShown = true;
+        zagr.Opis = "?";
+    }
+    if (!zagr.DaneRS)
+        zagr.DaneRS = new TRiskScore();
+    zagr.DaneRS->Skutki_ludz = people->AsInteger();
+    zagr.DaneRS->Skutki_mat = material->AsInteger();
+    zagr.DaneRS->Ekspozycja = exposure->AsFloat();
+    zagr.DaneRS->Prawdop = probability->AsFloat();
+    if (!zagr.DanePN)
+        zagr.DanePN = new TPolskaNorma();
+    TPolskaNorma& pn = *zagr.DanePN;
+    if (!ids)
+        return;
+    *pn.pIdsPN = TIdsPN::FromDouble(ids->AsFloat());
+    pn.Prawdop1PN = probabilityPN->AsFloat();
+    pn.Skutki1PN = severityPN->AsFloat();
+    pn.NDS_Max1PN = max1->AsFloat();
+    pn.NDS_Max2PN = max2->AsFloat();
+    if (limits) {
+        pn.Wsk1 = limits->FindActive(pn.pIdsPN->IdWsk1);
+        pn.Wsk2 = limits->FindActive(pn.pIdsPN->IdWsk2);
+    }
+}
 
 class StructureWriter {
 public:
@@ -347,13 +403,14 @@ void StructureWriter::loadCompany(int firmId)
     if ((m_data.hazardsOpened = isOpen(hazards))) {
         TTable* table = hazards.Table;
         const int count = table->RecordCount();
+        const HazardFields fields(*table);
+        bool boxShown = false;
         m_data.hazards.resize(count);
         table->First();
-        // The quick read without the name, which is taken from the catalogue read once: the same
-        // name, without one catalogue session per hazard.
-        for (int i = 0; i < count; ++i) {
+        // Only the columns the report prints; the name is taken from the catalogue read once.
+        for (int i = 0; i < count; ++i, table->Next()) {
             TZagr& zagr = m_data.hazards[i];
-            hazards.GetZagr(zagr, false, false, false);
+            fields.read(zagr, m_store.NdsList, boxShown);
             zagr.Nazwa = templateName(zagr.Id_gzagr);
             m_data.hazardsByPair[pairKey(zagr.Id_pzp, zagr.Id_mop)].append(i);
         }

@@ -2,20 +2,23 @@
 // tests/support/make_company, each on a fresh copy of the folder and beside a reference in the same run:
 // the logical check beside raw SQLite reading every row and column of every table file of the
 // folder with prepared statements; the physical check beside SQLite's integrity_check of every
-// table file; the structure report beside the same reads as the logical check's followed by
-// writing the report's text (the one the report wrote) to a file; the company's
+// table file; the structure report beside the same reads as the logical check's with each row's
+// values built into a line of text, encoded and written to a file; the company's
 // duplicate and its copy to the clipboard beside cp copying the company's table files.
 // Usage: bench_maintenance [program folder [company id, default 1]]; without a folder it runs on
-// the generated company (BENCH_DATA's, made there when missing, or a temporary one).
+// the generated company (BENCH_DATA's, made there when missing, or a temporary one) and again on
+// one of four times the hazards (BENCH_DATA/maintenance_4x), the figures ending in "_4x".
 // Prints each time with its reference's and "ratio <name> X"; the goal is at most 3.
 
 #include "bench/support/BenchSupport.h"
 #include "tests/support/make_company/CompanyGenerator.h"
 #include "data/RiskStore.h"
+#include "platform/system/TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -86,13 +89,37 @@ void checkEveryTable(const QString& dataDir)
     }
 }
 
-// The reads, then the report's text written as the report writes its file.
-void readAndWrite(const QString& dataDir, const QByteArray& text, const QString& path)
+// The reads as readEveryTable's, each row turned into a line of its values as the report prints
+// them (texts as they stand, numbers in plain notation), the lines encoded in the report's code
+// page and written as the report writes its file.
+void readBuildAndWrite(const QString& dataDir, const QString& path)
 {
-    readEveryTable(dataDir);
+    QStringList lines;
+    for (const QString& name : QDir(dataDir).entryList({"*.db", "*.DB"}, QDir::Files)) {
+        sqlite3* db = openTable(dataDir + "/" + name);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "select * from records", -1, &statement, nullptr) == SQLITE_OK) {
+            const int columns = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                QString line;
+                for (int c = 0; c < columns; ++c) {
+                    line += QString::fromUtf8(sqlite3_column_name(statement, c)) + QStringLiteral(": ");
+                    if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
+                        line += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                                                  sqlite3_column_bytes(statement, c));
+                    else
+                        line += QString::number(sqlite3_column_double(statement, c));
+                    line += QLatin1Char('\t');
+                }
+                lines.append(line);
+            }
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
+        file.write(toWindows1250(lines.join(QStringLiteral("\r\n"))));
         file.commit();
     }
 }
@@ -120,32 +147,17 @@ double timeOperation(const QString& source, const std::function<void(TRiskStore&
     return timer.nsecsElapsed() / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every operation and its reference on one program folder; "at" follows each figure's name.
+void benchOn(const QString& source, int firmId, const char* at)
 {
-    QCoreApplication app(argc, argv);
-    if (argc > 1 && !QDir(QString::fromLocal8Bit(argv[1]) + "/data_61").exists()) {
-        std::fprintf(stderr, "usage: bench_maintenance [program folder with data_61 [company id]]\n");
-        return 2;
-    }
-    PrintingSink sink;
-    installMessageSink(&sink);
-    std::unique_ptr<BenchCompany> generated;
-    if (argc < 2)
-        generated = std::make_unique<BenchCompany>();
-    const QString source = generated ? generated->folder() : QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const int firmId = argc > 2 ? std::atoi(argv[2]) : 1;
-
     // Best of several runs on both sides, so a stray pause does not decide the ratio.
     constexpr int kRuns = 5;
     QTemporaryDir cpTarget;
     double cp = 1e300;
     for (int run = 0; run < kRuns; ++run)
         cp = std::min(cp, copyWithCp(source + "/data_61", firmId, cpTarget.path() + "/" + QString::number(run)));
-    std::printf("cp %.1f ms\n", cp);
+    std::printf("cp%s %.1f ms\n", at, cp);
 
-    QByteArray structureText;
     const auto reads = [](const QString& dataDir) { readEveryTable(dataDir); };
     const struct {
         const char* name;
@@ -154,15 +166,9 @@ int main(int argc, char** argv)
         std::function<void(const QString& dataDir)> referenceRun; // none: cp of the company's files
     } operations[] = {
         {"logical", [](TRiskStore& store) { store.CheckLogicalIntegrity(); }, "raw reads of every table", reads},
-        {"structure",
-         [&structureText](TRiskStore& store) {
-             store.ReportDataStructure(true);
-             QFile written(store.ProgramDir + "/raport_struktury.txt");
-             if (structureText.isEmpty() && written.open(QIODevice::ReadOnly))
-                 structureText = written.readAll();
-         },
-         "raw reads of every table and the report's text written",
-         [&structureText](const QString& dataDir) { readAndWrite(dataDir, structureText, dataDir + "/../raport.txt"); }},
+        {"structure", [](TRiskStore& store) { store.ReportDataStructure(true); },
+         "raw reads of every table, each row's values built into a line and the lines written",
+         [](const QString& dataDir) { readBuildAndWrite(dataDir, dataDir + "/../raport.txt"); }},
         {"physical",
          [](TRiskStore& store) {
              bool repair = true;
@@ -184,8 +190,42 @@ int main(int argc, char** argv)
             if (operation.referenceRun)
                 reference = std::min(reference, timeReference(source, operation.referenceRun));
         }
-        std::printf("%s %.1f ms, reference (%s) %.1f ms\nratio %s %.2f\n", operation.name, ms, operation.reference, reference,
-                    operation.name, ms / reference);
+        std::printf("%s%s %.1f ms, reference (%s) %.1f ms\nratio %s%s %.2f\n", operation.name, at, ms, operation.reference,
+                    reference, operation.name, at, ms / reference);
+    }
+}
+
+// The generated company at four times the hazards, made in BENCH_DATA/maintenance_4x unless kept.
+QString company4x(const QTemporaryDir& temporary)
+{
+    const QString folder = benchFolder(temporary, "maintenance_4x");
+    if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
+        CompanySizes sizes;
+        sizes.hazards *= 4;
+        generateCompany(folder, sizes);
+    }
+    return folder;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && !QDir(QString::fromLocal8Bit(argv[1]) + "/data_61").exists()) {
+        std::fprintf(stderr, "usage: bench_maintenance [program folder with data_61 [company id]]\n");
+        return 2;
+    }
+    PrintingSink sink;
+    installMessageSink(&sink);
+    if (argc > 1) {
+        benchOn(QDir(QString::fromLocal8Bit(argv[1])).absolutePath(), argc > 2 ? std::atoi(argv[2]) : 1, "");
+    } else {
+        // At four times the hazards too, so that growth faster than the data shows.
+        const BenchCompany generated;
+        benchOn(generated.folder(), generated.firmId(), "");
+        const QTemporaryDir temporary;
+        benchOn(company4x(temporary), 1, "_4x");
     }
     installMessageSink(nullptr);
     return 0;
