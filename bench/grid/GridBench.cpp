@@ -1,6 +1,6 @@
 // The data grid against a plain QTableWidget doing the same work on 5,000 rows of 8 columns:
 // filling every text and tag, rendering every page twice, appending rows one by one, sorting by a
-// text column and searching a column. Prints "ratio grid_fill X", "ratio grid_paint X",
+// text column and searching a column, and again at 20,000 rows (the figures ending in "_4x"). Prints "ratio grid_fill X", "ratio grid_paint X",
 // "ratio grid_append X", "ratio grid_sort X" and "ratio grid_find X" (our time / the reference's),
 // and for the second grid "ratio pro_fill X", "ratio pro_paint X" and "ratio pro_sort X" against
 // the same references; the goal is at most 1.5 each.
@@ -25,7 +25,10 @@
 
 namespace {
 
-constexpr int kRows = 5000;
+constexpr int kBaseRows = 5000;
+// The size being timed, and what follows each figure's name at it.
+int gRows = kBaseRows;
+const char* gAt = "";
 constexpr int kCols = 8;
 constexpr int kRuns = 9;
 constexpr int kSearches = 20;
@@ -57,8 +60,8 @@ qint64 best(const std::function<void()>& prepare, const std::function<void()>& w
 
 void printRatio(const char* name, qint64 ours, qint64 reference)
 {
-    std::printf("%s %.2f ms, reference (QTableWidget) %.2f ms\nratio %s %.2f\n", name, ours / 1e6, reference / 1e6, name,
-                double(ours) / double(std::max<qint64>(1, reference)));
+    std::printf("%s%s %.2f ms, reference (QTableWidget) %.2f ms\nratio %s%s %.2f\n", name, gAt, ours / 1e6, reference / 1e6,
+                name, gAt, double(ours) / double(std::max<qint64>(1, reference)));
 }
 
 void setUpGrid(TDrawGridEx& grid)
@@ -73,8 +76,8 @@ void setUpGrid(TDrawGridEx& grid)
 void fillGrid(TDrawGridEx& grid)
 {
     grid.Hold();
-    grid.FSetRowCount(kRows + 1);
-    for (int r = 1; r <= kRows; ++r) {
+    grid.FSetRowCount(gRows + 1);
+    for (int r = 1; r <= gRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             TCell* cell = grid.FGetCell(c, r);
             cell->Text = cellText(r, c);
@@ -87,9 +90,9 @@ void fillGrid(TDrawGridEx& grid)
 void fillTable(QTableWidget& table)
 {
     table.setUpdatesEnabled(false);
-    table.setRowCount(kRows + 1);
+    table.setRowCount(gRows + 1);
     table.setColumnCount(kCols);
-    for (int r = 1; r <= kRows; ++r) {
+    for (int r = 1; r <= gRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             auto* item = new QTableWidgetItem(cellText(r, c));
             item->setData(Qt::UserRole, r);
@@ -102,7 +105,7 @@ void fillTable(QTableWidget& table)
 void renderPages(QWidget& widget, const std::function<void(int)>& scrollTo, int pageRows)
 {
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
-    for (int top = 1; top <= kRows; top += pageRows) {
+    for (int top = 1; top <= gRows; top += pageRows) {
         scrollTo(top);
         for (int pass = 0; pass < 2; ++pass)
             widget.render(&image);
@@ -152,11 +155,11 @@ void benchAppend()
     QTableWidget table;
     table.setColumnCount(kCols);
     const qint64 ours = best([&] { grid.FSetRowCount(2); }, [&] {
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < gRows; ++i)
             grid.AddRow();
     });
     const qint64 reference = best([&] { table.setRowCount(2); }, [&] {
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < gRows; ++i)
             table.insertRow(table.rowCount());
     });
     printRatio("grid_append", ours, reference);
@@ -183,7 +186,7 @@ void benchSort()
     TDrawGridEx grid;
     setUpGrid(grid);
     QStringList texts;
-    for (int r = 1; r <= kRows; ++r)
+    for (int r = 1; r <= gRows; ++r)
         texts.append(cellText(r, 1));
     const qint64 ours = best([&] { fillGrid(grid); }, [&] { grid.SortCol(1, cstTextUp, -2); });
     // The same preparation on both sides, so that both start from the same state of the caches.
@@ -197,7 +200,7 @@ void benchFind()
     setUpGrid(grid);
     fillGrid(grid);
     QStringList texts;
-    for (int r = 1; r <= kRows; ++r)
+    for (int r = 1; r <= gRows; ++r)
         texts.append(cellText(r, 2));
     const QString missing = QStringLiteral("nieobecny");
     int found = 0;
@@ -234,8 +237,8 @@ void setUpPro(TDrawGridPro& grid)
 
 void fillPro(TDrawGridPro& grid)
 {
-    grid.FSetRowCount(kRows + 1);
-    for (int r = 1; r <= kRows; ++r) {
+    grid.FSetRowCount(gRows + 1);
+    for (int r = 1; r <= gRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             PDrawGridPro::TCellEx* cell = grid.FGetCellEx(c, r);
             cell->FSetText(cellText(r, c));
@@ -269,7 +272,7 @@ void benchProSort()
     TDrawGridPro grid;
     setUpPro(grid);
     QStringList texts;
-    for (int r = 1; r <= kRows; ++r)
+    for (int r = 1; r <= gRows; ++r)
         texts.append(cellText(r, 1));
     const qint64 ours = best([&] { fillPro(grid); }, [&] { grid.SortCol(1, cstTextUpPro, -1); });
     printRatio("pro_sort", ours, sortReference(texts, [&] { fillPro(grid); }));
@@ -289,8 +292,13 @@ int main(int argc, char** argv)
         {"grid_fill", benchFill}, {"grid_paint", benchPaint}, {"grid_append", benchAppend},
         {"grid_sort", benchSort}, {"grid_find", benchFind}, {"pro_fill", benchProFill},
         {"pro_paint", benchProPaint}, {"pro_sort", benchProSort}};
-    for (const auto& [name, run] : figures)
-        if (wanted.isEmpty() || wanted.contains(name))
-            run();
+    // At four times the rows too, so that growth faster than the data shows.
+    for (int scale : {1, 4}) {
+        gRows = scale * kBaseRows;
+        gAt = scale == 1 ? "" : "_4x";
+        for (const auto& [name, run] : figures)
+            if (wanted.isEmpty() || wanted.contains(name))
+                run();
+    }
     return 0;
 }

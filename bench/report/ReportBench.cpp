@@ -1,6 +1,6 @@
 // Prepares a 1,000-row list report (a sub-detail with three memos per row) and writes it to a PDF
 // file, and compares the time with writing the same rows straight to a PDF file through a
-// QPdfWriter without the engine.
+// QPdfWriter without the engine; again at 4,000 rows, the figures ending in "_4x".
 // Prints "ratio prepare X" (prepare and PDF time / direct PDF time); the goal is at most 1.5.
 
 #include "platform/report/QRPrinter.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRows = 1000;
+constexpr int kBaseRows = 1000;
 constexpr int kRuns = 5;
 const int kLeft[3] = {0, 200, 450};
 const int kWidth[3] = {190, 240, 260};
@@ -38,7 +38,7 @@ QString cellText(int row, int column)
     return text;
 }
 
-std::unique_ptr<TQuickRep> listReport()
+std::unique_ptr<TQuickRep> listReport(int rowCount)
 {
     auto report = std::make_unique<TQuickRep>();
     report->ReportTitle = "Lista";
@@ -53,8 +53,8 @@ std::unique_ptr<TQuickRep> listReport()
         memos.push_back(memo);
     }
     auto row = std::make_shared<int>(0);
-    rows->OnNeedData = [memos, row](TQRSubDetail*, bool& more) {
-        more = *row < kRows;
+    rows->OnNeedData = [memos, row, rowCount](TQRSubDetail*, bool& more) {
+        more = *row < rowCount;
         if (!more) {
             *row = 0;
             return;
@@ -67,7 +67,7 @@ std::unique_ptr<TQuickRep> listReport()
 }
 
 // The same rows written by hand: measure, break pages, draw wrapped text.
-qint64 writeDirectly(const QString& path)
+qint64 writeDirectly(const QString& path, int rowCount)
 {
     QElapsedTimer timer;
     timer.start();
@@ -84,7 +84,7 @@ qint64 writeDirectly(const QString& path)
     const double scale = 600.0 / 96.0;
     const double pageHeight = painter.viewport().height();
     double y = 0;
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < rowCount; ++row) {
         QRectF cells[3];
         double height = 20 * scale;
         for (int column = 0; column < 3; ++column) {
@@ -119,6 +119,26 @@ qint64 best(const std::vector<qint64>& times)
     return *std::min_element(times.begin(), times.end());
 }
 
+// Both sides at one size; "at" follows each figure's name.
+void benchAt(const QTemporaryDir& folder, int rowCount, const char* at)
+{
+    const QString ours = folder.filePath("raport.pdf");
+    const QString reference = folder.filePath("bezposrednio.pdf");
+    auto report = listReport(rowCount);
+    prepareAndWrite(*report, ours);
+    writeDirectly(reference, rowCount);
+    std::vector<qint64> prepared, direct;
+    for (int run = 0; run < kRuns; ++run) {
+        prepared.push_back(prepareAndWrite(*report, ours));
+        direct.push_back(writeDirectly(reference, rowCount));
+    }
+    const double prepareMs = best(prepared) / 1e6;
+    const double directMs = best(direct) / 1e6;
+    std::printf("rows %d pages %d\n", rowCount, report->PageCount());
+    std::printf("prepare and pdf%s %.1f ms, direct pdf %.1f ms\n", at, prepareMs, directMs);
+    std::printf("ratio prepare%s %.2f\n", at, prepareMs / directMs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,20 +147,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     installFontSubstitutions();
     QTemporaryDir folder;
-    const QString ours = folder.filePath("raport.pdf");
-    const QString reference = folder.filePath("bezposrednio.pdf");
-    auto report = listReport();
-    prepareAndWrite(*report, ours);
-    writeDirectly(reference);
-    std::vector<qint64> prepared, direct;
-    for (int run = 0; run < kRuns; ++run) {
-        prepared.push_back(prepareAndWrite(*report, ours));
-        direct.push_back(writeDirectly(reference));
-    }
-    const double prepareMs = best(prepared) / 1e6;
-    const double directMs = best(direct) / 1e6;
-    std::printf("rows %d pages %d\n", kRows, report->PageCount());
-    std::printf("prepare and pdf %.1f ms, direct pdf %.1f ms\n", prepareMs, directMs);
-    std::printf("ratio prepare %.2f\n", prepareMs / directMs);
+    // At four times the rows too, so that growth faster than the data shows.
+    benchAt(folder, kBaseRows, "");
+    benchAt(folder, 4 * kBaseRows, "_4x");
     return 0;
 }
