@@ -60,11 +60,6 @@ const QString clipboardDataText = QStringLiteral("UWAGA! Pracujesz na danych w s
 // A new installation archives weekly (days).
 constexpr int firstRunArchiveInterval = 7;
 
-// The start-panel steps that follow the company choice. "7. Karty pomiarów" is among them: without
-// a company it would open the register of company -1.
-const QStringList companyChoiceSteps = {"Label10", "Label7",  "Label8",  "Label9",  "Label11", "Label12", "Label23",
-                                        "Label13", "Label14", "Label18", "Label19", "Label20", "Label21", "Label22"};
-
 void setMenuEnabled(QMenu* menu, bool enabled)
 {
     if (menu)
@@ -125,7 +120,7 @@ void TViewMain::buildUi()
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
     setCentralWidget(MdiArea);
-    m_windowCommands = windowCommands();
+    m_commands = mainCommands();
     buildMenus();
     buildToolBar();
     buildStartPanel();
@@ -150,50 +145,67 @@ QAction* TViewMain::addItem(QMenu* menu, const QString& name, const QString& cap
     return action;
 }
 
-QAction* TViewMain::addCommand(QMenu* menu, const char* name)
-{
-    for (const WindowCommand& command : m_windowCommands) {
-        if (qstrcmp(command.action, name) == 0)
-            return addItem(menu, QString::fromLatin1(name), QString::fromUtf8(command.caption));
-    }
-    qFatal("The main window has no window command %s", name);
-}
-
 void TViewMain::buildMenus()
 {
     buildFileMenu();
     buildCompanyMenus();
     buildListMenus();
+    placeCommands();
+    Odtworzenie2->setVisible(false);
+    OpcjeArchiwizacji1->setVisible(false);
+    NDSNDS1->setVisible(false);
+    MM[6]->menuAction()->setVisible(false);
+}
+
+void TViewMain::placeCommands()
+{
+    for (const MainCommand& command : m_commands) {
+        auto* menu = findChild<QMenu*>(command.menu);
+        if (!menu)
+            qFatal("The main window has no menu %s for %s", command.menu, command.name);
+        QAction* item = nullptr;
+        if (command.separator())
+            item = menu->addSeparator();
+        else if (command.submenu())
+            item = menu->addMenu(QString::fromUtf8(command.caption))->menuAction();
+        else
+            item = menu->addAction(QString::fromUtf8(command.caption));
+        if (command.submenu())
+            item->menu()->setObjectName(command.name);
+        else if (*command.name)
+            item->setObjectName(command.name);
+    }
+    const auto action = [this](const char* name) { return findChild<QAction*>(name); };
+    Uytkownik1 = action("Uytkownik1");
+    Logowanie = action("Logowanie");
+    Rejestrowaniewskazwek1 = action("Rejestrowaniewskazwek1");
+    Archiwizacja1 = action("Archiwizacja1");
+    Odtworzenie1 = action("Odtworzenie1");
+    Odtworzenie2 = action("Odtworzenie2");
+    OpcjeArchiwizacji1 = action("OpcjeArchiwizacji1");
+    Narzdzia1 = findChild<QMenu*>("Narzdzia1");
+    RunOldWersja = action("RunOldWersja");
+    KonwerjaOldData = action("KonwerjaOldData");
+    Wyslijdane = action("Wyslijdane");
+    N5 = action("N5");
+    Zakocz1 = action("Zakocz1");
+    WyborFirmy = action("WyborFirmy");
+    NowaFirma = action("NowaFirma");
+    Informacjeoprzedsiebiorstwie1 = action("Informacjeoprzedsiebiorstwie1");
+    MiejscaObszary = action("MiejscaObszary");
+    PraceIZadania = action("PraceIZadania");
+    ProfilePracy = action("ProfilePracy");
+    Eksportprzedsibiorstwa1 = action("Eksportprzedsibiorstwa1");
+    Importprzedsibiorstwa1 = action("Importprzedsibiorstwa1");
+    Kartypomiarw1 = action("Kartypomiarw1");
+    NDSNDS1 = action("NDSNDS1");
+    Wyczyschowek1 = action("Wyczyschowek1");
+    Oprogramie1 = action("Oprogramie1");
 }
 
 void TViewMain::buildFileMenu()
 {
-    QMenu* file = addMenu(1, "&Plik");
-    Uytkownik1 = addCommand(file, "Uytkownik1");
-    Logowanie = addItem(file, "Logowanie", "Logowanie");
-    Rejestrowaniewskazwek1 = addCommand(file, "Rejestrowaniewskazwek1");
-    file->addSeparator();
-    Archiwizacja1 = addItem(file, "Archiwizacja1", "Archiwizacja");
-    Odtworzenie1 = addCommand(file, "Odtworzenie1");
-    Odtworzenie2 = addItem(file, "Odtworzenie2", "Odtworzenie danych bieżących");
-    Odtworzenie2->setVisible(false);
-    OpcjeArchiwizacji1 = addCommand(file, "OpcjeArchiwizacji1");
-    OpcjeArchiwizacji1->setVisible(false);
-    file->addSeparator();
-    Narzdzia1 = file->addMenu("Narzędzia");
-    Narzdzia1->setObjectName("Narzdzia1");
-    RunOldWersja = addItem(Narzdzia1, "RunOldWersja", "Uruchom poprzednią wersję programu");
-    KonwerjaOldData = addItem(Narzdzia1, "KonwerjaOldData", "Import danych z poprzedniej wersji programu");
-    Wyslijdane = addCommand(Narzdzia1, "Wyslijdane");
-    N5 = Narzdzia1->addSeparator();
-    N5->setObjectName("N5");
-    addItem(Narzdzia1, "Sprawdintegralnodanych1", "Sprawdź integralność danych");
-    addItem(Narzdzia1, "Raport2", "Ostatni raport integralności fizycznej danych");
-    addItem(Narzdzia1, "Raport1", "Ostatni raport integralności logicznej danych");
-    addItem(Narzdzia1, "RaportStuktury", "Ostatni raport struktury danych");
-    file->addSeparator();
-    Zakocz1 = addItem(file, "Zakocz1", "Zakończ");
-
+    addMenu(1, "&Plik");
     QMenu* method = addMenu(2, "&Metoda");
     auto* methods = new QActionGroup(this);
     RiskScore1 = addItem(method, "RiskScore1", "&Risk Score");
@@ -207,52 +219,15 @@ void TViewMain::buildFileMenu()
 
 void TViewMain::buildCompanyMenus()
 {
-    QMenu* company = addMenu(3, "P&rzedsiębiorstwo");
-    WyborFirmy = addItem(company, "WyborFirmy", "Wybór przedsiębiorstwa");
-    NowaFirma = addCommand(company, "NowaFirma");
-    Informacjeoprzedsiebiorstwie1 = addCommand(company, "Informacjeoprzedsiebiorstwie1");
-    company->addSeparator();
-    MiejscaObszary = addCommand(company, "MiejscaObszary");
-    PraceIZadania = addCommand(company, "PraceIZadania");
-    ProfilePracy = addCommand(company, "ProfilePracy");
-    company->addSeparator();
-    Eksportprzedsibiorstwa1 = addCommand(company, "Eksportprzedsibiorstwa1");
-    Importprzedsibiorstwa1 = addCommand(company, "Importprzedsibiorstwa1");
-
-    QMenu* risk = addMenu(4, "&Ocena ryzyka");
-    addCommand(risk, "WystapieniaZagrozen");
-    addCommand(risk, "SzacowanieRyzyka");
-
-    QMenu* registers = addMenu(5, "Re&jestry");
-    addCommand(registers, "Rejestr");
-    Kartypomiarw1 = addCommand(registers, "Kartypomiarw1");
-    QMenu* summaries = registers->addMenu("Zestawienia");
-    summaries->setObjectName("Zestawienia1");
-    addCommand(summaries, "Zagroeniawprofilach1");
+    addMenu(3, "P&rzedsiębiorstwo");
+    addMenu(4, "&Ocena ryzyka");
+    addMenu(5, "Re&jestry");
 }
 
 void TViewMain::buildListMenus()
 {
-    QMenu* lists = addMenu(7, "&Listy");
-    addCommand(lists, "Praceizadaniapracownik1");
-    QMenu* hazards = lists->addMenu("Zagrożenia");
-    hazards->setObjectName("Zagroenia1");
-    addCommand(hazards, "ZZZagroeniawzorcowe1");
-    addCommand(hazards, "KatZagr");
-    addCommand(hazards, "Opisyzagroeikartycharakterystyk1");
-    addCommand(hazards, "Kartycharakterystyk1");
-    QMenu* actions = lists->addMenu("Działania ograniczające ryzyko");
-    actions->setObjectName("Dziaaniaograniczajceryzyko1");
-    addCommand(actions, "DORDziaaniaograniczajceryzyko1");
-    addCommand(actions, "Kategoriedziaaograniczajacychryzyko1");
-    NDSNDS1 = addCommand(lists, "NDSNDS1");
-    NDSNDS1->setVisible(false);
-    addCommand(lists, "Listapracownik1");
-    addCommand(lists, "Wykonaneocenyryzyka1");
-
-    QMenu* options = addMenu(6, "Opcje");
-    options->menuAction()->setVisible(false);
-    addCommand(options, "Opcjeprogramu1");
+    addMenu(7, "&Listy");
+    addMenu(6, "Opcje");
 
     QMenu* documents = addMenu(8, "Dokumenty");
     Akty1 = documents->addMenu("Akty");
@@ -271,19 +246,8 @@ void TViewMain::buildListMenus()
         sets->addAction(item);
     }
     Daneuytkownika1->setChecked(true);
-    clipboard->addSeparator();
-    Wyczyschowek1 = addItem(clipboard, "Wyczyschowek1", "Wyczyść schowek");
 
-    QMenu* help = addMenu(0, "Po&moc");
-    help->setObjectName("Pomoc1");
-    addItem(help, "Asystent1", "Asystent");
-    addItem(help, "Spis1", "Spis treści");
-    addItem(help, "ORBEX1", "ORBEX");
-    addItem(help, "Licencja1", "Licencja");
-    addCommand(help, "Conowego1");
-    QMenu* videos = help->addMenu("Filmy instruktażowe");
-    videos->setObjectName("Filmyinstruktaowe1");
-    Oprogramie1 = addCommand(help, "Oprogramie1");
+    addMenu(0, "Po&moc")->setObjectName("Pomoc1");
 }
 
 QToolButton* TViewMain::addToolButton(int number, const QString& hint, QAction* action)
@@ -304,49 +268,36 @@ void TViewMain::buildToolBar()
     QToolBar* bar = addToolBar("ToolBar1");
     bar->setObjectName("ToolBar1");
     bar->setMovable(false);
+    // The bar's own buttons: its gaps (each before the button it is given with), the acts and the two data sets.
+    const QList<std::pair<int, int>> gaps = {{3, 4}, {7, 8}, {10, 11}, {18, 19}, {22, 21}};
     struct Button {
         int number;
-        const char* hint;
-        const char* sign;
+        QString hint;
+        QString sign;
         QColor colour;
         QAction* action;
     };
-    const QList<Button> buttons = {
-        {1, "Wybór przedsiębiorstwa", "W", QColor(30, 90, 160), WyborFirmy},
-        {2, "Nowe przedsiębiorstwo", "+", QColor(30, 130, 60), NowaFirma},
-        {3, "", "", {}, nullptr},
-        {4, "Miejsca i obszary przedsiębiorstwa", "MO", QColor(150, 90, 30), MiejscaObszary},
-        {5, "Prace i zadania pracowników", "PZ", QColor(150, 90, 30), PraceIZadania},
-        {6, "Profile pracy", "PP", QColor(150, 90, 30), ProfilePracy},
-        {7, "", "", {}, nullptr},
-        {8, "Konkretne zagrożenia dla prac w obszarach", "KZ", QColor(180, 40, 40), findChild<QAction*>("WystapieniaZagrozen")},
-        {9, "Ocena ryzyka dla profilu pracy", "R", QColor(180, 40, 40), findChild<QAction*>("SzacowanieRyzyka")},
-        {10, "", "", {}, nullptr},
-        {11, "Zagrożenia wzorcowe", "ZZ", QColor(110, 60, 140), findChild<QAction*>("ZZZagroeniawzorcowe1")},
-        {12, "Akty", "§", QColor(120, 90, 40), nullptr},
-        {13, "Rejestr niezgodności i działań korygujących", "RN", QColor(60, 100, 120), findChild<QAction*>("Rejestr")},
-        {14, "Kartoteka pracowników", "KP", QColor(60, 100, 120), findChild<QAction*>("Listapracownik1")},
-        {15, "Import przedsiębiorstwa", "Im", QColor(30, 130, 60), Importprzedsibiorstwa1},
-        {16, "Eksport przedsiębiorstwa", "Ek", QColor(30, 130, 60), Eksportprzedsibiorstwa1},
-        {17, "Karty pomiarów", "KM", QColor(60, 100, 120), Kartypomiarw1},
-        {18, "", "", {}, nullptr},
-        {19, "Aktualne dane użytkownika", "D", colours::green, nullptr},
-        {20, "Dane w schowku", "S", QColor(200, 0, 0), nullptr},
-        {22, "", "", {}, nullptr},
-        {21, "Asystent", "?", QColor(200, 150, 0), findChild<QAction*>("Asystent1")},
-        {30, "Spis treści", "H", QColor(90, 90, 90), findChild<QAction*>("Spis1")},
-        {31, "Katalog ORBEX", "O", QColor(90, 90, 90), findChild<QAction*>("ORBEX1")},
-    };
+    QList<Button> buttons = {{12, "Akty", "§", QColor(120, 90, 40), nullptr},
+                             {19, "Aktualne dane użytkownika", "D", colours::green, nullptr},
+                             {20, "Dane w schowku", "S", QColor(200, 0, 0), nullptr}};
+    for (const MainCommand& command : m_commands) {
+        if (const ToolButtonLook& look = command.button; look.number > 0)
+            buttons.append({look.number, QString::fromUtf8(look.hint ? look.hint : command.caption),
+                            QString::fromUtf8(look.sign), look.colour, findChild<QAction*>(command.name)});
+    }
+    std::sort(buttons.begin(), buttons.end(), [](const Button& a, const Button& b) { return a.number < b.number; });
     for (const Button& entry : buttons) {
-        QToolButton* button = addToolButton(entry.number, QString::fromUtf8(entry.hint), entry.action);
-        if (!*entry.sign) {
+        for (const auto& [gap, before] : gaps) {
+            if (before != entry.number)
+                continue;
             // The tool bar's gaps are buttons of their own, as on the designed bar.
+            QToolButton* button = addToolButton(gap, QString(), nullptr);
             button->setEnabled(false);
             button->setFixedWidth(8);
             bar->addWidget(button);
-            continue;
         }
-        button->setIcon(commandIcon(QString::fromUtf8(entry.sign), entry.colour));
+        QToolButton* button = addToolButton(entry.number, entry.hint, entry.action);
+        button->setIcon(commandIcon(entry.sign, entry.colour));
         bar->addWidget(button);
     }
     ToolButtons[12]->setMenu(Akty1);
@@ -475,10 +426,6 @@ void TViewMain::buildStartPanel()
 void TViewMain::connectCommands()
 {
     // An exception escaping a command shows the error box, as around the work windows' commands.
-    connectGuarded(Logowanie, &QAction::triggered, this, [this] { LogowanieClick(); });
-    connectGuarded(Zakocz1, &QAction::triggered, this, [this] { Zakocz1Click(); });
-    connectGuarded(Odtworzenie2, &QAction::triggered, this, [this] { Odtworzenie2Click(); });
-    connectGuarded(WyborFirmy, &QAction::triggered, this, [this] { WyborFirmyExecute(); });
     connectGuarded(RiskScore1, &QAction::triggered, this, [this] { RiskScore1Click(RiskScore1); });
     connectGuarded(PNN180021, &QAction::triggered, this, [this] { RiskScore1Click(PNN180021); });
     connectGuarded(LRiskEScore, &TLinkLabel::clicked, this, [this] { RiskScore1Click(RiskScore1); });
@@ -489,15 +436,12 @@ void TViewMain::connectCommands()
         QToolButton* button = ToolButtons[number];
         connectGuarded(button, &QToolButton::clicked, this, [this, button] { Danewschowku1Click(button); });
     }
-    connectGuarded(Wyczyschowek1, &QAction::triggered, this, [this] { Wyczyschowek1Click(); });
     // The work share dialog picks its work from the company's list.
     SetWorksPicker([](QWidget* owner, TPzp* pzp) -> QWidget* {
         auto* list = new TViewLokalnePZP(owner, pzp, 0);
         list->show();
         return list;
     });
-    for (const QString& name : {QStringLiteral("Label5"), QStringLiteral("L_8")})
-        connectGuarded(StepLabels[name], &TLinkLabel::clicked, this, [this] { WyborFirmyExecute(); });
     connectMainCommands();
 }
 
@@ -789,8 +733,7 @@ void TViewMain::RunLoginSequence()
     }
     EnableMainCommands(false);
     const int result = login->ShowModal();
-    const QList<QAction*> items = {Oprogramie1,        Uytkownik1,          Archiwizacja1, Odtworzenie1,
-                                   Odtworzenie2,       OpcjeArchiwizacji1,  Narzdzia1->menuAction()};
+    const QList<QAction*> items = commandItems([](const MainCommand& command) { return command.needs == Needs::Login; });
     // Only an accepted login lets the user in; a dialog ended any other way counts as cancelled.
     if (result != mrOk) {
         Zakocz1->setEnabled(true);
@@ -905,7 +848,11 @@ void TViewMain::applyCommandLock(bool enable)
         setMenuEnabled(MM[1], true);
     if (LockCount <= 0 && !firmChosen && LoggedIn) {
         // A switch of the data set forgets the company, so the way back to the other set stays open.
-        for (int number : {1, 2, 15, 19, 20})
+        for (const MainCommand& command : m_commands) {
+            if (command.withoutCompany && command.button.number > 0)
+                ToolButtons[command.button.number]->setEnabled(true);
+        }
+        for (int number : {19, 20})
             ToolButtons[number]->setEnabled(true);
         setMenuEnabled(MM[9], true);
     }
@@ -1024,18 +971,48 @@ void TViewMain::showCompanyCommands()
 {
     const bool chosen = CurrentFirmId != -1;
     if (!chosen) {
-        for (QAction* item : {MM[1]->menuAction(), Uytkownik1, Archiwizacja1, Odtworzenie1, Odtworzenie2,
-                              OpcjeArchiwizacji1, Narzdzia1->menuAction(), MM[3]->menuAction(), WyborFirmy, NowaFirma})
+        for (QAction* item : {MM[1]->menuAction(), MM[3]->menuAction()})
             item->setEnabled(true);
-        ToolButtons[1]->setEnabled(true);
-        ToolButtons[2]->setEnabled(true);
+        for (QAction* item : commandItems([](const MainCommand& command) { return command.withoutCompany; }))
+            item->setEnabled(true);
+        // The import's button waits for the lock's release, as before a company is chosen.
+        for (const char* name : {"WyborFirmy", "NowaFirma"})
+            commandButton(name)->setEnabled(true);
         LActiveZaklad->clear();
     }
-    for (QAction* item :
-         {Eksportprzedsibiorstwa1, Informacjeoprzedsiebiorstwie1, MiejscaObszary, PraceIZadania, ProfilePracy})
+    for (QAction* item : commandItems([](const MainCommand& command) { return command.needs == Needs::Company; }))
         item->setEnabled(chosen);
-    for (const QString& name : companyChoiceSteps)
-        StepLabels[name]->setEnabled(chosen);
+    // Every step but the choice and the import follows the company: "7. Karty pomiarów" without one
+    // would open the register of company -1.
+    for (const MainCommand& command : m_commands) {
+        for (const QString& label : command.labels) {
+            if (!command.withoutCompany)
+                StepLabels[label]->setEnabled(chosen);
+        }
+    }
+}
+
+QList<QAction*> TViewMain::commandItems(const std::function<bool(const MainCommand&)>& wanted) const
+{
+    QList<QAction*> items;
+    for (const MainCommand& command : m_commands) {
+        if (!wanted(command))
+            continue;
+        if (command.submenu())
+            items.append(findChild<QMenu*>(command.name)->menuAction());
+        else
+            items.append(findChild<QAction*>(command.name));
+    }
+    return items;
+}
+
+QToolButton* TViewMain::commandButton(const char* name) const
+{
+    for (const MainCommand& command : m_commands) {
+        if (qstrcmp(command.name, name) == 0)
+            return ToolButtons.value(command.button.number);
+    }
+    return nullptr;
 }
 
 void TViewMain::WyborFirmyExecute()

@@ -4,6 +4,7 @@
 #include "platform/gui/WindowMessages.h"
 #include "platform/gui/WindowOpening.h"
 
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
@@ -32,6 +33,38 @@ class TViewWyborFirmy;
 class TViewMain : public QMainWindow, public MessageReceiver {
     Q_OBJECT
 public:
+    // What a command needs before it can be used: nothing more than the menu it sits in, an
+    // accepted login, or a chosen company.
+    enum class Needs { Menu, Login, Company };
+    // A command's picture on the tool bar; number 0: none.
+    struct ToolButtonLook {
+        int number = 0;
+        const char* sign = "";
+        QColor colour = {};
+        const char* hint = nullptr; // the caption when none
+    };
+    // One command of the menus: the item's object name and caption ("-" a separator), the menu it is
+    // placed in (by object name, in the table's order), its tool button, what it needs, whether it
+    // stays usable without a company, the start-panel labels that run it too, and the window it opens
+    // (with the box shown when that cannot be made) or the handler it runs. A row with neither is a
+    // submenu the rows naming it fill.
+    struct MainCommand {
+        const char* name;
+        const char* caption;
+        const char* menu;
+        ToolButtonLook button = {};
+        Needs needs = Needs::Menu;
+        bool withoutCompany = false;
+        QStringList labels = {};
+        FailureBox failure = FailureBox::Plain;
+        std::function<QWidget*()> open = {};
+        std::function<void()> run = {};
+        bool separator() const { return qstrcmp(caption, "-") == 0; }
+        bool submenu() const { return !separator() && !open && !run; }
+    };
+    // The commands in the order of their menus.
+    const QList<MainCommand>& Commands() const { return m_commands; }
+
     explicit TViewMain(QWidget* owner = nullptr);
     ~TViewMain() override;
 
@@ -190,25 +223,18 @@ private:
     void buildToolBar();
     void buildStartPanel();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
-    // The menu item of the window command of that name, with the command's caption.
-    QAction* addCommand(QMenu* menu, const char* name);
     QMenu* addMenu(int number, const QString& caption);
     QToolButton* addToolButton(int number, const QString& hint, QAction* action);
     TLinkLabel* addStepLabel(QWidget* parent, const QString& name, const QString& caption);
     void connectCommands();
     void connectMainCommands();
-    // A command that opens a window: its menu item and caption, the start-panel labels that run it
-    // too (tool buttons trigger their menu items), the box shown when the window cannot be made,
-    // and the window it opens.
-    struct WindowCommand {
-        const char* action;
-        const char* caption;
-        QStringList labels;
-        FailureBox failure;
-        std::function<QWidget*()> open;
-    };
-    QList<WindowCommand> windowCommands();
-    void connectWindowCommands();
+    QList<MainCommand> mainCommands();
+    void placeCommands();
+    void connectCommandRows();
+    // The tool button of the command of that name.
+    QToolButton* commandButton(const char* name) const;
+    // The items (submenus by their menu items) of the commands wanted.
+    QList<QAction*> commandItems(const std::function<bool(const MainCommand&)>& wanted) const;
     void closeAssistant();
     // Closes every open work window through its own close path; false when one stays open.
     bool closeWorkWindows();
@@ -241,8 +267,8 @@ private:
     QList<TViewWyborFirmy*> openCompanyChoices() const;
 
     std::unique_ptr<InstanceLock> m_windowMutex;
-    // The window commands, made once before the menus that take their captions.
-    QList<WindowCommand> m_windowCommands;
+    // The commands, made once before the menus and the tool bar that place them.
+    QList<MainCommand> m_commands;
     // What the start panel looked like when StartPanelSnapshot was taken.
     WidgetLook m_startPanelLook;
     bool m_terminating = false;

@@ -77,86 +77,163 @@ QString damagedDataText(const QString& kind)
 
 } // namespace
 
-QList<TViewMain::WindowCommand> TViewMain::windowCommands()
+QList<TViewMain::MainCommand> TViewMain::mainCommands()
 {
+    const QColor company(30, 130, 60);
+    const QColor places(150, 90, 30);
+    const QColor risk(180, 40, 40);
+    const QColor registers(60, 100, 120);
+    const QColor help(90, 90, 90);
+    const auto handler = [this](void (TViewMain::*click)()) { return [this, click] { (this->*click)(); }; };
     // clang-format off
     return {
-        {"Uytkownik1", "Użytkownik", {}, FailureBox::Plain, [this] { return new TViewUzytkownik(this); }},
-        {"Rejestrowaniewskazwek1", "Sugestie do programu", {}, FailureBox::Plain,
-         [this] { return new TView_Uwagi(this); }},
-        {"Odtworzenie1", "Odtworzenie", {}, FailureBox::Plain, [this] { return new TView_RiskArchiwizacja(this); }},
-        {"OpcjeArchiwizacji1", "Właściwości archiwizacji", {}, FailureBox::Plain,
-         [this] { return new TViewWlasciwosciArch(this); }},
-        {"Wyslijdane", "Wyślij dane sprzed konwersji", {}, FailureBox::Plain,
-         [this] {
+        {.name = "Uytkownik1", .caption = "Użytkownik", .menu = "MM1", .needs = Needs::Login, .withoutCompany = true,
+         .open = [this] { return new TViewUzytkownik(this); }},
+        {.name = "Logowanie", .caption = "Logowanie", .menu = "MM1", .run = handler(&TViewMain::LogowanieClick)},
+        {.name = "Rejestrowaniewskazwek1", .caption = "Sugestie do programu", .menu = "MM1",
+         .open = [this] { return new TView_Uwagi(this); }},
+        {.name = "", .caption = "-", .menu = "MM1"},
+        {.name = "Archiwizacja1", .caption = "Archiwizacja", .menu = "MM1", .needs = Needs::Login,
+         .withoutCompany = true, .run = handler(&TViewMain::Archiwizacja1Click)},
+        {.name = "Odtworzenie1", .caption = "Odtworzenie", .menu = "MM1", .needs = Needs::Login, .withoutCompany = true,
+         .open = [this] { return new TView_RiskArchiwizacja(this); }},
+        {.name = "Odtworzenie2", .caption = "Odtworzenie danych bieżących", .menu = "MM1", .needs = Needs::Login,
+         .withoutCompany = true, .run = handler(&TViewMain::Odtworzenie2Click)},
+        {.name = "OpcjeArchiwizacji1", .caption = "Właściwości archiwizacji", .menu = "MM1", .needs = Needs::Login,
+         .withoutCompany = true, .open = [this] { return new TViewWlasciwosciArch(this); }},
+        {.name = "", .caption = "-", .menu = "MM1"},
+        {.name = "Narzdzia1", .caption = "Narzędzia", .menu = "MM1", .needs = Needs::Login, .withoutCompany = true},
+        {.name = "RunOldWersja", .caption = "Uruchom poprzednią wersję programu", .menu = "Narzdzia1",
+         .run = handler(&TViewMain::RunOldWersjaClick)},
+        {.name = "KonwerjaOldData", .caption = "Import danych z poprzedniej wersji programu", .menu = "Narzdzia1",
+         .run = handler(&TViewMain::KonwerjaOldDataClick)},
+        {.name = "Wyslijdane", .caption = "Wyślij dane sprzed konwersji", .menu = "Narzdzia1",
+         .open = [this] {
              const QString file = RiskStore->Options ? ArchiveFolder() + "Generic.zip" : QString();
              return new TViewSendMail(this, file);
          }},
-        {"NowaFirma", "Nowe przedsiębiorstwo", {}, FailureBox::Plain,
-         [this] {
+        {.name = "N5", .caption = "-", .menu = "Narzdzia1"},
+        {.name = "Sprawdintegralnodanych1", .caption = "Sprawdź integralność danych", .menu = "Narzdzia1",
+         .run = handler(&TViewMain::Sprawdintegralnodanych1Click)},
+        {.name = "Raport2", .caption = "Ostatni raport integralności fizycznej danych", .menu = "Narzdzia1",
+         .run = handler(&TViewMain::Raport2Click)},
+        {.name = "Raport1", .caption = "Ostatni raport integralności logicznej danych", .menu = "Narzdzia1",
+         .run = handler(&TViewMain::Raport1Click)},
+        {.name = "RaportStuktury", .caption = "Ostatni raport struktury danych", .menu = "Narzdzia1",
+         .run = handler(&TViewMain::RaportStukturyClick)},
+        {.name = "", .caption = "-", .menu = "MM1"},
+        {.name = "Zakocz1", .caption = "Zakończ", .menu = "MM1", .run = handler(&TViewMain::Zakocz1Click)},
+
+        {.name = "WyborFirmy", .caption = "Wybór przedsiębiorstwa", .menu = "MM3",
+         .button = {1, "W", QColor(30, 90, 160)}, .withoutCompany = true, .labels = {"Label5", "L_8"},
+         .run = handler(&TViewMain::WyborFirmyExecute)},
+        {.name = "NowaFirma", .caption = "Nowe przedsiębiorstwo", .menu = "MM3", .button = {2, "+", company},
+         .withoutCompany = true,
+         .open = [this] {
              const int added = -1;
              const int mode = 0;
              return new TViewFirma(this, nullptr, &added, &mode);
          }},
-        {"Informacjeoprzedsiebiorstwie1", "&Informacje o przedsiębiorstwie", {}, FailureBox::Plain,
-         [this] {
+        {.name = "Informacjeoprzedsiebiorstwie1", .caption = "&Informacje o przedsiębiorstwie", .menu = "MM3",
+         .needs = Needs::Company,
+         .open = [this] {
              const int mode = 2;
              return new TViewFirma(this, nullptr, &CurrentFirmId, &mode);
          }},
-        {"MiejscaObszary", "Miejsca i obszary przedsiębiorstwa", {"Label7"}, FailureBox::Plain,
-         [this] { return new TViewMOP(this); }},
-        {"PraceIZadania", "Prace i zadania pracowników", {"Label8"}, FailureBox::Plain,
-         [this] { return new TViewLokalnePZP(this, nullptr, 1); }},
-        {"ProfilePracy", "Profile pracy", {"Label11"}, FailureBox::Plain, [this] { return new TViewPP(this); }},
-        {"Eksportprzedsibiorstwa1", "Eksport przedsiębiorstwa", {"Label14"}, FailureBox::Named,
-         [this] { return new TView_KreatorExport(this, CurrentFirmName, &CurrentFirmId); }},
-        {"Importprzedsibiorstwa1", "Import przedsiębiorstwa", {"Label15"}, FailureBox::Named,
-         [this] { return new TView_KreatorImport(this); }},
-        {"WystapieniaZagrozen", "Konkretne zagrożenia dla prac w obszarach", {"Label9"}, FailureBox::Plain,
-         [this] { return new TViewZPM(this); }},
-        {"SzacowanieRyzyka", "Ocena ryzyka dla profilu pracy", {"Label12"}, FailureBox::Plain,
-         [this] { return new TViewSzacowanieProfil(this); }},
-        {"Rejestr", "Rejestr niezgodności i działań korygujących", {"Label13"}, FailureBox::Named,
-         [this] { return new TViewRejestrNiezgodnosci(this); }},
-        {"Kartypomiarw1", "Karty pomiarów", {"Label23"}, FailureBox::Named, [this] { return new TView_Rejestr(this); }},
-        {"Zagroeniawprofilach1", "Zagrożenia w profilach", {}, FailureBox::Named,
-         [this] { return new TView_ZestawProfil(this); }},
-        {"Praceizadaniapracownik1", "PZP  - &Prace i zadania pracowników", {"Label18"}, FailureBox::Plain,
-         [this] { return new TViewGlobalnePZP(this); }},
-        {"ZZZagroeniawzorcowe1", "ZZ    - &Zagrożenia wzorcowe", {"Label10"}, FailureBox::Plain,
-         [this] { return new TViewGlobalneZZ(this, nullptr, CurrentFirmId, TViewGlobalneZZ::ModeCatalogue); }},
-        {"KatZagr", "Kategorie zagrożeń", {}, FailureBox::Named, [this] { return new TView_KatZZ(this); }},
-        {"Opisyzagroeikartycharakterystyk1", "Opisy zagrożeń", {}, FailureBox::Named,
-         [this] { return new TView_ZagrOpis(this, 1); }},
-        {"Kartycharakterystyk1", "Charakterystyka substancji i mieszanin chemicznych", {}, FailureBox::Named,
-         [this] { return new TView_ZagrOpis(this, 2); }},
-        {"DORDziaaniaograniczajceryzyko1", "DOR - &Działania ograniczające ryzyko", {"Label19"}, FailureBox::Plain,
-         [this] { return new TViewGlobalneDOR(this, nullptr, nullptr, 1); }},
-        {"Kategoriedziaaograniczajacychryzyko1", "Kategorie działań ograniczających ryzyko", {"Label20"}, FailureBox::Named,
-         [this] { return new TView_KatDor(this); }},
-        {"NDSNDS1", "NDS/NDN - wielkości charakteryzujące narażenie", {}, FailureBox::Named,
-         [this] { return new TView_NDS(this); }},
-        {"Listapracownik1", "Kartoteka pracowników", {}, FailureBox::Named,
-         [this] {
+        {.name = "", .caption = "-", .menu = "MM3"},
+        {.name = "MiejscaObszary", .caption = "Miejsca i obszary przedsiębiorstwa", .menu = "MM3",
+         .button = {4, "MO", places}, .needs = Needs::Company, .labels = {"Label7"},
+         .open = [this] { return new TViewMOP(this); }},
+        {.name = "PraceIZadania", .caption = "Prace i zadania pracowników", .menu = "MM3", .button = {5, "PZ", places},
+         .needs = Needs::Company, .labels = {"Label8"},
+         .open = [this] { return new TViewLokalnePZP(this, nullptr, 1); }},
+        {.name = "ProfilePracy", .caption = "Profile pracy", .menu = "MM3", .button = {6, "PP", places},
+         .needs = Needs::Company, .labels = {"Label11"}, .open = [this] { return new TViewPP(this); }},
+        {.name = "", .caption = "-", .menu = "MM3"},
+        {.name = "Eksportprzedsibiorstwa1", .caption = "Eksport przedsiębiorstwa", .menu = "MM3",
+         .button = {16, "Ek", company}, .needs = Needs::Company, .labels = {"Label14"}, .failure = FailureBox::Named,
+         .open = [this] { return new TView_KreatorExport(this, CurrentFirmName, &CurrentFirmId); }},
+        {.name = "Importprzedsibiorstwa1", .caption = "Import przedsiębiorstwa", .menu = "MM3",
+         .button = {15, "Im", company}, .withoutCompany = true, .labels = {"Label15"}, .failure = FailureBox::Named,
+         .open = [this] { return new TView_KreatorImport(this); }},
+
+        {.name = "WystapieniaZagrozen", .caption = "Konkretne zagrożenia dla prac w obszarach", .menu = "MM4",
+         .button = {8, "KZ", risk}, .labels = {"Label9"}, .open = [this] { return new TViewZPM(this); }},
+        {.name = "SzacowanieRyzyka", .caption = "Ocena ryzyka dla profilu pracy", .menu = "MM4",
+         .button = {9, "R", risk}, .labels = {"Label12"}, .open = [this] { return new TViewSzacowanieProfil(this); }},
+
+        {.name = "Rejestr", .caption = "Rejestr niezgodności i działań korygujących", .menu = "MM5",
+         .button = {13, "RN", registers}, .labels = {"Label13"}, .failure = FailureBox::Named,
+         .open = [this] { return new TViewRejestrNiezgodnosci(this); }},
+        {.name = "Kartypomiarw1", .caption = "Karty pomiarów", .menu = "MM5", .button = {17, "KM", registers},
+         .labels = {"Label23"}, .failure = FailureBox::Named, .open = [this] { return new TView_Rejestr(this); }},
+        {.name = "Zestawienia1", .caption = "Zestawienia", .menu = "MM5"},
+        {.name = "Zagroeniawprofilach1", .caption = "Zagrożenia w profilach", .menu = "Zestawienia1",
+         .failure = FailureBox::Named, .open = [this] { return new TView_ZestawProfil(this); }},
+
+        {.name = "Praceizadaniapracownik1", .caption = "PZP  - &Prace i zadania pracowników", .menu = "MM7",
+         .labels = {"Label18"}, .open = [this] { return new TViewGlobalnePZP(this); }},
+        {.name = "Zagroenia1", .caption = "Zagrożenia", .menu = "MM7"},
+        {.name = "ZZZagroeniawzorcowe1", .caption = "ZZ    - &Zagrożenia wzorcowe", .menu = "Zagroenia1",
+         .button = {11, "ZZ", QColor(110, 60, 140), "Zagrożenia wzorcowe"}, .labels = {"Label10"},
+         .open = [this] { return new TViewGlobalneZZ(this, nullptr, CurrentFirmId, TViewGlobalneZZ::ModeCatalogue); }},
+        {.name = "KatZagr", .caption = "Kategorie zagrożeń", .menu = "Zagroenia1", .failure = FailureBox::Named,
+         .open = [this] { return new TView_KatZZ(this); }},
+        {.name = "Opisyzagroeikartycharakterystyk1", .caption = "Opisy zagrożeń", .menu = "Zagroenia1",
+         .failure = FailureBox::Named, .open = [this] { return new TView_ZagrOpis(this, 1); }},
+        {.name = "Kartycharakterystyk1", .caption = "Charakterystyka substancji i mieszanin chemicznych",
+         .menu = "Zagroenia1", .failure = FailureBox::Named, .open = [this] { return new TView_ZagrOpis(this, 2); }},
+        {.name = "Dziaaniaograniczajceryzyko1", .caption = "Działania ograniczające ryzyko", .menu = "MM7"},
+        {.name = "DORDziaaniaograniczajceryzyko1", .caption = "DOR - &Działania ograniczające ryzyko",
+         .menu = "Dziaaniaograniczajceryzyko1", .labels = {"Label19"},
+         .open = [this] { return new TViewGlobalneDOR(this, nullptr, nullptr, 1); }},
+        {.name = "Kategoriedziaaograniczajacychryzyko1", .caption = "Kategorie działań ograniczających ryzyko",
+         .menu = "Dziaaniaograniczajceryzyko1", .labels = {"Label20"}, .failure = FailureBox::Named,
+         .open = [this] { return new TView_KatDor(this); }},
+        {.name = "NDSNDS1", .caption = "NDS/NDN - wielkości charakteryzujące narażenie", .menu = "MM7",
+         .failure = FailureBox::Named, .open = [this] { return new TView_NDS(this); }},
+        {.name = "Listapracownik1", .caption = "Kartoteka pracowników", .menu = "MM7", .button = {14, "KP", registers},
+         .failure = FailureBox::Named,
+         .open = [this] {
              // The employee file owns its print parameters.
              auto* file = new TViewPracownik(this, pkEmployeeFile, new TOcenaParams);
              file->setWindowTitle("Kartoteka pracowników");
              return file;
          }},
-        {"Wykonaneocenyryzyka1", "Wykonane oceny ryzyka", {"Label21"}, FailureBox::Named,
-         [this] { return new TView_OcenyAll(this); }},
-        {"Opcjeprogramu1", "Opcje programu", {"Label22"}, FailureBox::Plain, [this] { return new TViewOpcje(this); }},
-        {"Oprogramie1", "O programie", {}, FailureBox::Plain, [this] { return new TAbout(this); }},
-        {"Conowego1", "Co nowego w programie", {}, FailureBox::Plain, [this] { return new TView_NewInfo(this); }},
+        {.name = "Wykonaneocenyryzyka1", .caption = "Wykonane oceny ryzyka", .menu = "MM7", .labels = {"Label21"},
+         .failure = FailureBox::Named, .open = [this] { return new TView_OcenyAll(this); }},
+
+        {.name = "Opcjeprogramu1", .caption = "Opcje programu", .menu = "MM6", .labels = {"Label22"},
+         .open = [this] { return new TViewOpcje(this); }},
+
+        {.name = "", .caption = "-", .menu = "MM9"},
+        {.name = "Wyczyschowek1", .caption = "Wyczyść schowek", .menu = "MM9", .run = handler(&TViewMain::Wyczyschowek1Click)},
+
+        {.name = "Asystent1", .caption = "Asystent", .menu = "Pomoc1", .button = {21, "?", QColor(200, 150, 0)},
+         .run = handler(&TViewMain::Asystent1Click)},
+        {.name = "Spis1", .caption = "Spis treści", .menu = "Pomoc1", .button = {30, "H", help},
+         .run = handler(&TViewMain::Spis1Click)},
+        {.name = "ORBEX1", .caption = "ORBEX", .menu = "Pomoc1", .button = {31, "O", help, "Katalog ORBEX"},
+         .run = handler(&TViewMain::ORBEX1Click)},
+        {.name = "Licencja1", .caption = "Licencja", .menu = "Pomoc1", .run = handler(&TViewMain::Licencja1Click)},
+        {.name = "Conowego1", .caption = "Co nowego w programie", .menu = "Pomoc1",
+         .open = [this] { return new TView_NewInfo(this); }},
+        {.name = "Filmyinstruktaowe1", .caption = "Filmy instruktażowe", .menu = "Pomoc1"},
+        {.name = "Oprogramie1", .caption = "O programie", .menu = "Pomoc1", .needs = Needs::Login,
+         .open = [this] { return new TAbout(this); }},
     };
     // clang-format on
 }
 
-void TViewMain::connectWindowCommands()
+void TViewMain::connectCommandRows()
 {
-    for (const WindowCommand& command : m_windowCommands) {
-        auto run = [this, open = command.open, failure = command.failure] { openWindow(this, open, failure); };
-        connectGuarded(findChild<QAction*>(command.action), &QAction::triggered, this, run);
+    for (const MainCommand& command : m_commands) {
+        if (command.separator() || command.submenu())
+            continue;
+        std::function<void()> run = command.run;
+        if (command.open)
+            run = [this, open = command.open, failure = command.failure] { openWindow(this, open, failure); };
+        connectGuarded(findChild<QAction*>(command.name), &QAction::triggered, this, run);
         for (const QString& label : command.labels)
             connectGuarded(StepLabels[label], &TLinkLabel::clicked, this, run);
     }
@@ -165,28 +242,9 @@ void TViewMain::connectWindowCommands()
 void TViewMain::connectMainCommands()
 {
     buildDocumentMenus();
-    connectWindowCommands();
-    const QList<std::pair<const char*, void (TViewMain::*)()>> commands = {
-        {"Archiwizacja1", &TViewMain::Archiwizacja1Click},
-        {"RunOldWersja", &TViewMain::RunOldWersjaClick},
-        {"KonwerjaOldData", &TViewMain::KonwerjaOldDataClick},
-        {"Sprawdintegralnodanych1", &TViewMain::Sprawdintegralnodanych1Click},
-        {"Raport2", &TViewMain::Raport2Click},
-        {"Raport1", &TViewMain::Raport1Click},
-        {"RaportStuktury", &TViewMain::RaportStukturyClick},
-        {"Asystent1", &TViewMain::Asystent1Click},
-        {"Spis1", &TViewMain::Spis1Click},
-        {"ORBEX1", &TViewMain::ORBEX1Click},
-        {"Licencja1", &TViewMain::Licencja1Click},
-    };
-    for (const auto& [name, handler] : commands) {
-        QAction* action = findChild<QAction*>(name);
-        connectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    }
+    connectCommandRows();
     if (auto* readMore = findChild<TLinkLabel*>("Label25"))
         connectGuarded(readMore, &TLinkLabel::clicked, this, [this] { Label25Click(); });
-    for (int number : {21, 30, 31})
-        ToolButtons[number]->setEnabled(true);
     setSuggestionHandler([this](QWidget* window) { runGuarded([this, window] { ShowSugestEdit(window); }); });
 }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 
 using namespace gui_testing;
 
@@ -22,6 +24,79 @@ struct Command {
 };
 
 using CommandWalk = WalkFixture;
+
+// Every item the menu bar reaches, submenus' items included.
+QList<QAction*> menuBarItems(QMenuBar* bar)
+{
+    QList<QAction*> items;
+    QList<QAction*> waiting = bar->actions();
+    while (!waiting.isEmpty()) {
+        QAction* item = waiting.takeFirst();
+        items.append(item);
+        if (QMenu* menu = item->menu())
+            waiting.append(menu->actions());
+    }
+    return items;
+}
+
+TEST_F(CommandWalk, EveryCommandRowSitsInAMenuAndOpensItsWindowFromEachControl)
+{
+    const QList<QAction*> reached = menuBarItems(main->menuBar());
+    for (const TViewMain::MainCommand& command : main->Commands()) {
+        if (!*command.name)
+            continue;
+        SCOPED_TRACE(command.name);
+        QAction* item = command.submenu() ? main->findChild<QMenu*>(command.name)->menuAction()
+                                          : main->findChild<QAction*>(command.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(reached.contains(item));
+        EXPECT_EQ(item->isSeparator(), command.separator());
+        if (command.submenu()) {
+            auto* menu = qobject_cast<QMenu*>(item->menu()->parent());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->objectName(), command.menu);
+        } else if (!command.separator()) {
+            EXPECT_EQ(item->text(), QString::fromUtf8(command.caption));
+            EXPECT_TRUE(item->associatedObjects().contains(main->findChild<QMenu*>(command.menu)));
+        }
+        if (command.button.number > 0) {
+            QToolButton* button = main->ToolButtons.value(command.button.number);
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_EQ(button->toolTip(), QString::fromUtf8(command.button.hint ? command.button.hint : command.caption));
+        }
+    }
+    // Some windows are reached under one method only.
+    QStringList walked;
+    for (const QString& method : {QStringLiteral("RiskScore1"), QStringLiteral("PNN180021")}) {
+        press(method);
+        for (const TViewMain::MainCommand& command : main->Commands()) {
+            if (!command.open || walked.contains(command.name) || !main->findChild<QAction*>(command.name)->isVisible())
+                continue;
+            SCOPED_TRACE(command.name);
+            QStringList controls = {command.name};
+            if (command.button.number > 0)
+                controls.append("ToolButton" + QString::number(command.button.number));
+            controls.append(command.labels);
+            QString windowClass;
+            for (const QString& control : controls) {
+                SCOPED_TRACE(control.toStdString());
+                const QList<window_walk::Opened> windows = window_walk::runAndClose([&] { press(control); });
+                ASSERT_FALSE(windows.isEmpty());
+                if (windowClass.isEmpty())
+                    windowClass = windows.first().windowClass;
+                EXPECT_EQ(windows.first().windowClass, windowClass);
+                EXPECT_EQ(mainCommandLockCount(), 0);
+            }
+            walked.append(command.name);
+        }
+    }
+    for (const TViewMain::MainCommand& command : main->Commands()) {
+        if (command.open) {
+            EXPECT_TRUE(walked.contains(command.name)) << command.name << " was not walked";
+        }
+    }
+}
 
 TEST_F(CommandWalk, EveryCommandReachesItsWindowAndReleasesTheLock)
 {
