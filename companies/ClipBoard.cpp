@@ -5,6 +5,7 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/TreeWalk.h"
 #include "platform/system/NumberFormat.h"
@@ -96,8 +97,7 @@ void TView_ClipBoard::buildUi()
     ViewMOP->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LUdzialRazem = new QLabel(this);
     LUdzialRazem->setObjectName("LUdzialRazem");
-    auto* BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
+    auto* BClose = namedButton(this, "BClose", "Zamknij");
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("Nazwa profilu", this));

@@ -5,6 +5,7 @@
 #include "data/RiskClipBoard.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 
@@ -45,12 +46,9 @@ void TView_ClipboardDor::buildUi()
     DrawDOR->TextDecode = true;
     DrawDOR->Loaded();
 
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
-    BCancel = new QPushButton("Anuluj", this);
-    BCancel->setObjectName("BCancel");
-    BClear = new QPushButton("Wyczyść zawartość", this);
-    BClear->setObjectName("BClear");
+    BClose = namedButton(this, "BClose", "Zamknij");
+    BCancel = namedButton(this, "BCancel", "Anuluj");
+    BClear = namedButton(this, "BClear", "Wyczyść zawartość");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(BClear);
     bottom->addWidget(createSuggestionButton(this));

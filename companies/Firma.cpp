@@ -5,6 +5,7 @@
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
@@ -136,10 +137,8 @@ void TViewFirma::buildUi()
     grid->addWidget(thresholdLabel, row, 0, 1, 3);
     grid->addWidget(ERisk, row, 3);
 
-    BOK = new QPushButton("OK", this);
-    BOK->setObjectName("BOK");
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
+    BOK = namedButton(this, "BOK", "OK");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     connectCommand(BOK, &TViewFirma::BOKClick);
     connectCommand(BAnuluj, &TViewFirma::BAnulujClick);
     // Enter in a single-line field saves and closes; the memo keeps it for its new lines.

@@ -451,14 +451,16 @@ void TViewWyborFirmy::BExportClick()
     if (!rowParams(row))
         return;
     const int id = DrawFirma->FGetCell(0, row)->Tag;
-    (new TView_KreatorExport(this, DrawFirma->FGetCell(0, row)->Text, &id))->show();
+    openWindow(this, [&] {
+        return new TView_KreatorExport(this, DrawFirma->FGetCell(0, row)->Text, &id);
+    }, FailureBox::Named);
 }
 
 void TViewWyborFirmy::BImportClick()
 {
     if (RefuseStaleSet())
         return;
-    (new TView_KreatorImport(this))->show();
+    openWindow(this, [&] { return new TView_KreatorImport(this); }, FailureBox::Named);
 }
 
 void TViewWyborFirmy::HiddenExportDblClick()

@@ -7,6 +7,7 @@
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 
@@ -86,8 +87,7 @@ void TView_ZPM_Zagr::buildUi()
     ESzukajNazwa = new QLineEdit(search);
     ESzukajNazwa->setObjectName("ESzukajNazwa");
     ESzukajNazwa->installEventFilter(this);
-    BSzukaj = new QPushButton("&Znajdź", search);
-    BSzukaj->setObjectName("BSzukaj");
+    BSzukaj = namedButton(search, "BSzukaj", "&Znajdź");
     auto* options = new QGroupBox(" Opcje wyszukiwania : ", search);
     RBFirst = new QRadioButton("Szukaj na początku nazwy", options);
     RBFirst->setObjectName("RBFirst");
@@ -118,12 +118,9 @@ void TView_ZPM_Zagr::buildUi()
     SgZagroz->setRowHeight(0, 46);
     SgZagroz->Loaded();
 
-    BWybierz = new QPushButton("Wybierz", this);
-    BWybierz->setObjectName("BWybierz");
-    BCancel = new QPushButton("Zamknij", this);
-    BCancel->setObjectName("BCancel");
-    BDel = new QPushButton("Wyczyść", this);
-    BDel->setObjectName("BDel");
+    BWybierz = namedButton(this, "BWybierz", "Wybierz");
+    BCancel = namedButton(this, "BCancel", "Zamknij");
+    BDel = namedButton(this, "BDel", "Wyczyść");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(BDel);
     bottom->addWidget(createSuggestionButton(this));

@@ -2,6 +2,7 @@
 
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/MessageSink.h"
 
@@ -135,16 +136,13 @@ void ConversionWindow::buildUi()
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(0, kHeight - kButtonsHeight, kWidth, kButtonsHeight);
-    OK = new QPushButton(QStringLiteral("OK"), Panel3);
-    OK->setObjectName(QStringLiteral("OK"));
+    OK = namedButton(Panel3, QStringLiteral("OK"), QStringLiteral("OK"));
     OK->setFont(boldFont(font()));
     OK->setGeometry(176, 8, 137, 25);
     OK->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("Drukuj"), Panel3);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = namedButton(Panel3, QStringLiteral("Button1"), QStringLiteral("Drukuj"));
     Button1->setGeometry(116, 8, 54, 25);
-    Anuluj = new QPushButton(QStringLiteral("Zamknij"), Panel3);
-    Anuluj->setObjectName(QStringLiteral("Anuluj"));
+    Anuluj = namedButton(Panel3, QStringLiteral("Anuluj"), QStringLiteral("Zamknij"));
     Anuluj->setGeometry(8, 8, 75, 25);
 
     connectGuarded(OK, &QPushButton::clicked, this, [this] { OKClick(); });

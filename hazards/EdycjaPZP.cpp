@@ -4,6 +4,7 @@
 #include "components/ListGrid.h"
 #include "data/NeutralActivity.h"
 #include "data/PzpSession.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 
 #include <QHBoxLayout>
@@ -160,10 +161,8 @@ void TViewEdycjaPZP::buildUi()
     layout->addWidget(ENazwa);
     auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
-    BOk = new QPushButton("OK", this);
-    BOk->setObjectName("BOk");
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
+    BOk = namedButton(this, "BOk", "OK");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     buttons->addWidget(BUserSugest);
     buttons->addStretch();
     buttons->addWidget(BOk);

@@ -12,6 +12,7 @@
 #include "hazards/KalkPrawdop.h"
 #include "hazards/KalkStratyMat.h"
 #include "hazards/VariantRules.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
@@ -250,10 +251,8 @@ void TViewEdycjaZagr::buildUi()
                         "Charakterystyka substancji i mieszanin chemicznych");
     layout->addWidget(PageControl, 1);
     auto* buttons = new QHBoxLayout;
-    BZapisz = new QPushButton("Zapisz", this);
-    BZapisz->setObjectName("BZapisz");
-    BZamknij = new QPushButton("Zamknij", this);
-    BZamknij->setObjectName("BZamknij");
+    BZapisz = namedButton(this, "BZapisz", "Zapisz");
+    BZamknij = namedButton(this, "BZamknij", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BZapisz);
@@ -328,10 +327,8 @@ QWidget* TViewEdycjaZagr::buildRiskScoreTab()
     LAkcja0 = makeLabel(PMaxDoruza, "LAkcja0");
     LAkcja0->setWordWrap(true);
     LAkccept0 = makeLabel(PMaxDoruza, "LAkccept0", true);
-    Dzkor = new QPushButton("Zaplanuj działania korygujące", PMaxDoruza);
-    Dzkor->setObjectName("Dzkor");
-    DzkorWeryfikacja = new QPushButton("Zarejestruj weryfikację", PMaxDoruza);
-    DzkorWeryfikacja->setObjectName("DzkorWeryfikacja");
+    Dzkor = namedButton(PMaxDoruza, "Dzkor", "Zaplanuj działania korygujące");
+    DzkorWeryfikacja = namedButton(PMaxDoruza, "DzkorWeryfikacja", "Zarejestruj weryfikację");
     summary->addWidget(LWariant, 0, 0, 1, 3);
     summary->addWidget(new QLabel("Wartość ryzyka:", PMaxDoruza), 1, 0);
     summary->addWidget(LWartoscRyzyka0, 1, 1);
@@ -358,8 +355,7 @@ QWidget* TViewEdycjaZagr::buildRiskScoreVariant(int v)
     auto* skutkiGrid = new QGridLayout(skutki);
     c.CBLudzie = makeCombo(skutki, "CBLudzie" + n);
     c.CBMoney = makeCombo(skutki, "CBMoney" + n);
-    c.BSzacujS = new QPushButton("Szacuj", skutki);
-    c.BSzacujS->setObjectName("BSzacujS_" + n);
+    c.BSzacujS = namedButton(skutki, "BSzacujS_" + n, "Szacuj");
     skutkiGrid->addWidget(new QLabel("dla ludzi:", skutki), 0, 0);
     skutkiGrid->addWidget(c.CBLudzie, 0, 1);
     skutkiGrid->addWidget(new QLabel("straty materialne:", skutki), 1, 0);
@@ -382,8 +378,7 @@ QWidget* TViewEdycjaZagr::buildRiskScoreVariant(int v)
     auto* prawdop = new QGroupBox(" Prawdopodobieństwo ", page);
     auto* prawdopGrid = new QGridLayout(prawdop);
     c.CBPrawdop = makeCombo(prawdop, "CBPrawdop" + n);
-    c.BSzacujP = new QPushButton("Szacuj", prawdop);
-    c.BSzacujP->setObjectName("BSzacujP_" + n);
+    c.BSzacujP = namedButton(prawdop, "BSzacujP_" + n, "Szacuj");
     prawdopGrid->addWidget(c.CBPrawdop, 0, 0);
     prawdopGrid->addWidget(c.BSzacujP, 0, 1);
     prawdopGrid->setColumnStretch(0, 1);

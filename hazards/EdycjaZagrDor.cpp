@@ -14,6 +14,7 @@
 #include "hazards/GlobalneDOR.h"
 #include "hazards/ZagrOpis.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "registers/EdycjaDzkorLista.h"
 #include "registers/EdycjaNiezgodnosci.h"
 #include "registers/RaportUniversal.h"
@@ -94,7 +95,7 @@ void TViewEdycjaZagr::connectAttachmentTabs()
 
 void TViewEdycjaZagr::BDodajClick()
 {
-    (new TViewGlobalneDOR(this, SgZagroz, m_pick.get(), 0))->show();
+    openWindow(this, [&] { return new TViewGlobalneDOR(this, SgZagroz, m_pick.get(), 0); }, FailureBox::Named);
 }
 
 void TViewEdycjaZagr::BUsunClick()
@@ -134,7 +135,7 @@ void TViewEdycjaZagr::BCopyDorAllClick()
 void TViewEdycjaZagr::BPastDorClick()
 {
     const int pick = 0;
-    (new TView_ClipboardDor(this, SgZagroz, m_pick.get(), &pick))->show();
+    openWindow(this, [&] { return new TView_ClipboardDor(this, SgZagroz, m_pick.get(), &pick); }, FailureBox::Named);
 }
 
 void TViewEdycjaZagr::BPastDorAllClick()
@@ -153,7 +154,7 @@ void TViewEdycjaZagr::BPastDorAllClick()
 void TViewEdycjaZagr::BViewDorClick()
 {
     const int view = 1;
-    (new TView_ClipboardDor(this, nullptr, nullptr, &view))->show();
+    openWindow(this, [&] { return new TView_ClipboardDor(this, nullptr, nullptr, &view); }, FailureBox::Named);
 }
 
 void TViewEdycjaZagr::BDrukujClick()

@@ -12,7 +12,9 @@
 #include "hazards/VariantRules.h"
 #include "hazards/ViewLongOpis.h"
 #include "hazards/ViewNDS.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/NumberFormat.h"
 
 #include <QButtonGroup>
@@ -147,10 +149,8 @@ QWidget* TViewEdycjaZagr::buildPNTab()
     MParam->setObjectName("MParam");
     MParam->setReadOnly(true);
     MParam->setMaximumHeight(60);
-    Dzkor2 = new QPushButton("Zaplanuj działania ", result);
-    Dzkor2->setObjectName("Dzkor2");
-    DzkorWeryfikacja2 = new QPushButton("Zarejestruj weryfikację", result);
-    DzkorWeryfikacja2->setObjectName("DzkorWeryfikacja2");
+    Dzkor2 = namedButton(result, "Dzkor2", "Zaplanuj działania ");
+    DzkorWeryfikacja2 = namedButton(result, "DzkorWeryfikacja2", "Zarejestruj weryfikację");
     r->addWidget(LWariantChoice, 0, 0, 1, 4);
     r->addWidget(new QLabel("Kategoria ryzyka:", result), 1, 0);
     r->addWidget(LDoruza, 1, 1);
@@ -193,8 +193,7 @@ QWidget* TViewEdycjaZagr::buildPNVariant(int v)
     c.LPrawdop = makeLabel(c.TS_Nastep, "LPrawdop_" + x, true);
     c.LNastep = makeLabel(c.TS_Nastep, "LNastep_" + x, true);
     c.LCzynnikiExtra = makeLabel(c.TS_Nastep, "LCzynnikiExtra_" + x, true);
-    c.BOpisPN = new QPushButton("Opis", c.TS_Nastep);
-    c.BOpisPN->setObjectName("BOpisPN_" + x);
+    c.BOpisPN = namedButton(c.TS_Nastep, "BOpisPN_" + x, "Opis");
     n->addWidget(new QLabel(" Prawdopodobieństwo: ", c.TS_Nastep), 0, 0);
     n->addWidget(c.CBPrawdop, 0, 1);
     n->addWidget(c.LPrawdop, 0, 2);
@@ -306,8 +305,7 @@ QWidget* TViewEdycjaZagr::buildIndicatorTab()
     }
     g->setColumnStretch(1, 1);
     layout->addWidget(group);
-    BListNDN = new QPushButton("Lista NDN / NDS", tab);
-    BListNDN->setObjectName("BListNDN");
+    BListNDN = namedButton(tab, "BListNDN", "Lista NDN / NDS");
     layout->addWidget(BListNDN, 0, Qt::AlignLeft);
     auto* priority = new QGroupBox(" Przy porównywaniu priorytet ma: ", tab);
     priority->setObjectName("RG_MAX_Metoda");
@@ -365,7 +363,9 @@ void TViewEdycjaZagr::connectPN()
                 ComputeWariantNds(v);
                 ShowWynikPN();
             });
-        connectCommand(c.BOpisPN, &QPushButton::clicked, [this] { (new TView_Long_Opis(this))->show(); });
+        connectCommand(c.BOpisPN, &QPushButton::clicked, [this] {
+            openWindow(this, [this] { return new TView_Long_Opis(this); }, FailureBox::Named);
+        });
     }
     for (int i = 0; i < 2; ++i) {
         connectCommand(CBWsk[std::size_t(i)], &QCheckBox::clicked, [this, i] { indicatorBoxClicked(i); });
@@ -379,7 +379,9 @@ void TViewEdycjaZagr::connectPN()
         if (m_shown)
             ShowWynikPN();
     });
-    connectCommand(BListNDN, &QPushButton::clicked, [this] { (new TView_NDS(this))->show(); });
+    connectCommand(BListNDN, &QPushButton::clicked, [this] {
+        openWindow(this, [this] { return new TView_NDS(this); }, FailureBox::Named);
+    });
 }
 
 void TViewEdycjaZagr::pnInputChanged(int variant)

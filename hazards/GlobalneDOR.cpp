@@ -7,8 +7,10 @@
 #include "data/KatDor.h"
 #include "hazards/CatalogueCommands.h"
 #include "hazards/KatDor.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "components/QRGridEx.h"
+#include "platform/gui/WindowOpening.h"
 #include "registers/RaportUniversal.h"
 
 #include <QComboBox>
@@ -87,8 +89,7 @@ QWidget* TViewGlobalneDOR::buildSearch()
     ESzukajNazwa = new QLineEdit(group);
     ESzukajNazwa->setObjectName("ESzukajNazwa");
     ESzukajNazwa->installEventFilter(this);
-    BFind = new QPushButton("&Znajdź", group);
-    BFind->setObjectName("BFind");
+    BFind = namedButton(group, "BFind", "&Znajdź");
     grid->addWidget(ESzukajNazwa, 1, 0);
     grid->addWidget(BFind, 1, 1);
     auto* options = new QGroupBox(" Opcje wyszukiwania : ", group);
@@ -126,25 +127,18 @@ void TViewGlobalneDOR::buildUi()
     layout->addWidget(DrawDOR, 1);
 
     auto* rowButtons = new QHBoxLayout;
-    BDodaj = new QPushButton("Dodaj", this);
-    BDodaj->setObjectName("BDodaj");
-    BEdit = new QPushButton("Zmień", this);
-    BEdit->setObjectName("BEdit");
-    BUsun = new QPushButton("Usuń", this);
-    BUsun->setObjectName("BUsun");
-    BitBtn1 = new QPushButton("Kategorie", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BDrukuj = new QPushButton("Drukuj", this);
-    BDrukuj->setObjectName("BDrukuj");
+    BDodaj = namedButton(this, "BDodaj", "Dodaj");
+    BEdit = namedButton(this, "BEdit", "Zmień");
+    BUsun = namedButton(this, "BUsun", "Usuń");
+    BitBtn1 = namedButton(this, "BitBtn1", "Kategorie");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
     for (QPushButton* b : {BDodaj, BEdit, BUsun, BitBtn1, BDrukuj})
         rowButtons->addWidget(b);
     rowButtons->addStretch();
     layout->addLayout(rowButtons);
     auto* buttons = new QHBoxLayout;
-    BCancel = new QPushButton("Anuluj", this);
-    BCancel->setObjectName("BCancel");
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
+    BCancel = namedButton(this, "BCancel", "Anuluj");
+    BClose = namedButton(this, "BClose", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BCancel);
@@ -278,7 +272,7 @@ void TViewGlobalneDOR::openEditor(TDor* dor)
 {
     const int preset = CBKat->currentIndex() >= 2 ? currentFilter() : -1;
     const int mode = dor ? WindowMessage::ActionChanged : WindowMessage::ActionAdded;
-    (new TViewEdycjaDOR(this, preset, Kategorie.get(), dor, mode))->show();
+    openWindow(this, [&] { return new TViewEdycjaDOR(this, preset, Kategorie.get(), dor, mode); }, FailureBox::Named);
 }
 
 void TViewGlobalneDOR::BDodajClick()
@@ -343,7 +337,7 @@ void TViewGlobalneDOR::BCloseClick()
 
 void TViewGlobalneDOR::BKategorieClick()
 {
-    (new TView_KatDor(this))->show();
+    openWindow(this, [&] { return new TView_KatDor(this); }, FailureBox::Named);
 }
 
 void TViewGlobalneDOR::BDrukujClick()
@@ -461,10 +455,8 @@ void TViewEdycjaDOR::buildUi()
     BOpis->setObjectName("BOpis");
     layout->addWidget(BOpis, 2);
     auto* buttons = new QHBoxLayout;
-    BZastosuj = new QPushButton("OK", this);
-    BZastosuj->setObjectName("BZastosuj");
-    BCancel = new QPushButton("Anuluj", this);
-    BCancel->setObjectName("BCancel");
+    BZastosuj = namedButton(this, "BZastosuj", "OK");
+    BCancel = namedButton(this, "BCancel", "Anuluj");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BZastosuj);

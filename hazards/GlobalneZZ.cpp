@@ -16,6 +16,7 @@
 #include "data/ZagrSession.h"
 #include "hazards/EdycjaZagr.h"
 #include "platform/gui/Colours.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MessageBoxes.h"
 #include "registers/RaportUniversal.h"
@@ -201,16 +202,12 @@ void TViewGlobalneZZ::buildUi()
     layout->addWidget(PEdit);
 
     auto* bottom = new QHBoxLayout;
-    BDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
-    BAllVisible = new QPushButton(QStringLiteral("Oznacz wszystkie jako widoczne"), this);
-    BHideAll = new QPushButton(QStringLiteral("Ukryj wszystkie"), this);
-    BAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    BWybierz = new QPushButton(Mode == ModePick ? QStringLiteral("Zapisz i wybierz") : QStringLiteral("Zapisz i zamknij"), this);
-    BDrukuj->setObjectName(QStringLiteral("BDrukuj"));
-    BAllVisible->setObjectName(QStringLiteral("BAllVisible"));
-    BHideAll->setObjectName(QStringLiteral("BHideAll"));
-    BAnuluj->setObjectName(QStringLiteral("BAnuluj"));
-    BWybierz->setObjectName(QStringLiteral("BWybierz"));
+    BDrukuj = namedButton(this, QStringLiteral("BDrukuj"), QStringLiteral("Drukuj"));
+    BAllVisible = namedButton(this, QStringLiteral("BAllVisible"), QStringLiteral("Oznacz wszystkie jako widoczne"));
+    BHideAll = namedButton(this, QStringLiteral("BHideAll"), QStringLiteral("Ukryj wszystkie"));
+    BAnuluj = namedButton(this, QStringLiteral("BAnuluj"), QStringLiteral("Anuluj"));
+    BWybierz = namedButton(this, QStringLiteral("BWybierz"),
+                           Mode == ModePick ? QStringLiteral("Zapisz i wybierz") : QStringLiteral("Zapisz i zamknij"));
     bottom->addWidget(createSuggestionButton(this));
     for (QPushButton* b : {BDrukuj, BAllVisible, BHideAll})
         bottom->addWidget(b);
@@ -244,8 +241,7 @@ QWidget* TViewGlobalneZZ::buildSearch()
     ESzukajNazwa = new QLineEdit(GBSzukaj);
     ESzukajNazwa->setObjectName(QStringLiteral("ESzukajNazwa"));
     line->addWidget(ESzukajNazwa, 1);
-    BSzukaj = new QPushButton(QStringLiteral("&Znajdź"), GBSzukaj);
-    BSzukaj->setObjectName(QStringLiteral("BSzukaj"));
+    BSzukaj = namedButton(GBSzukaj, QStringLiteral("BSzukaj"), QStringLiteral("&Znajdź"));
     line->addWidget(BSzukaj);
     box->addLayout(line);
     auto* where = new QHBoxLayout;
@@ -267,14 +263,10 @@ QWidget* TViewGlobalneZZ::buildEditPanel()
     panel->setObjectName(QStringLiteral("PEdit"));
     auto* line = new QHBoxLayout(panel);
     line->setContentsMargins(0, 0, 0, 0);
-    BDelete = new QPushButton(QStringLiteral("Usuń"), panel);
-    BEdit = new QPushButton(QStringLiteral("Zmień"), panel);
-    BAdd = new QPushButton(QStringLiteral("Dodaj"), panel);
-    BWidoczne = new QPushButton(QStringLiteral("widoczne / ukryte"), panel);
-    BDelete->setObjectName(QStringLiteral("BDelete"));
-    BEdit->setObjectName(QStringLiteral("BEdit"));
-    BAdd->setObjectName(QStringLiteral("BAdd"));
-    BWidoczne->setObjectName(QStringLiteral("BWidoczne"));
+    BDelete = namedButton(panel, QStringLiteral("BDelete"), QStringLiteral("Usuń"));
+    BEdit = namedButton(panel, QStringLiteral("BEdit"), QStringLiteral("Zmień"));
+    BAdd = namedButton(panel, QStringLiteral("BAdd"), QStringLiteral("Dodaj"));
+    BWidoczne = namedButton(panel, QStringLiteral("BWidoczne"), QStringLiteral("widoczne / ukryte"));
     for (QPushButton* b : {BDelete, BEdit, BAdd, BWidoczne})
         line->addWidget(b);
     auto* note = new QLabel(QStringLiteral("Aby zmienić szacowanie ryzyka zagrożenia wzorcowego, należy wskazać "

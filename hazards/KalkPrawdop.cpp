@@ -4,6 +4,7 @@
 #include "data/Zagr.h"
 #include "hazards/CalculatorRules.h"
 #include "hazards/EdycjaZagrInput.h"
+#include "platform/gui/Controls.h"
 #include "platform/system/NumberFormat.h"
 
 #include <QEvent>
@@ -112,10 +113,8 @@ void TViewKalkPrawdop::buildUi()
     layout->addWidget(result);
 
     auto* buttons = new QHBoxLayout;
-    BClose = new QPushButton("Zapisz i zamknij", this);
-    BClose->setObjectName("BClose");
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
+    BClose = namedButton(this, "BClose", "Zapisz i zamknij");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BClose);

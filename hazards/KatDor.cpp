@@ -5,8 +5,10 @@
 #include "data/DorKatSession.h"
 #include "data/KatDor.h"
 #include "hazards/CatalogueCommands.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "components/QRGridEx.h"
+#include "platform/gui/WindowOpening.h"
 #include "registers/RaportUniversal.h"
 
 #include <QCloseEvent>
@@ -63,16 +65,11 @@ void TView_KatDor::buildUi()
     layout->addWidget(DrawKat, 1);
 
     auto* buttons = new QHBoxLayout;
-    BDodaj = new QPushButton("Dodaj", this);
-    BDodaj->setObjectName("BDodaj");
-    BEdit = new QPushButton("Zmień", this);
-    BEdit->setObjectName("BEdit");
-    BUsun = new QPushButton("Usuń", this);
-    BUsun->setObjectName("BUsun");
-    BDrukuj = new QPushButton("Drukuj", this);
-    BDrukuj->setObjectName("BDrukuj");
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
+    BDodaj = namedButton(this, "BDodaj", "Dodaj");
+    BEdit = namedButton(this, "BEdit", "Zmień");
+    BUsun = namedButton(this, "BUsun", "Usuń");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
+    BClose = namedButton(this, "BClose", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     for (QPushButton* b : {BDodaj, BEdit, BUsun, BDrukuj, BClose})
@@ -145,13 +142,17 @@ int TView_KatDor::rowOf(const TKatDor* category) const
 
 void TView_KatDor::BDodajClick()
 {
-    (new TView_EditKatDor(this, WindowMessage::CategoryAdded, nullptr))->show();
+    openWindow(this, [&] {
+        return new TView_EditKatDor(this, WindowMessage::CategoryAdded, nullptr);
+    }, FailureBox::Named);
 }
 
 void TView_KatDor::BEditClick()
 {
     if (TKatDor* category = currentCategory())
-        (new TView_EditKatDor(this, WindowMessage::CategoryChanged, category))->show();
+        openWindow(this, [&] {
+            return new TView_EditKatDor(this, WindowMessage::CategoryChanged, category);
+        }, FailureBox::Named);
 }
 
 void TView_KatDor::BUsunClick()
@@ -268,10 +269,8 @@ void TView_EditKatDor::buildUi()
     ENazwa->setMaxLength(127);
     layout->addWidget(ENazwa);
     auto* buttons = new QHBoxLayout;
-    BApply = new QPushButton("Zapisz", this);
-    BApply->setObjectName("BApply");
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
+    BApply = namedButton(this, "BApply", "Zapisz");
+    BClose = namedButton(this, "BClose", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BApply);

@@ -13,6 +13,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -195,13 +196,13 @@ void TView_KatZZ::LoadZagrList()
 
 void TView_KatZZ::BDodajClick()
 {
-    (new TView_KatZZ_Add(this, nullptr))->show();
+    openWindow(this, [&] { return new TView_KatZZ_Add(this, nullptr); }, FailureBox::Named);
 }
 
 void TView_KatZZ::BEdytujClick()
 {
     if (TKatZagr* category = SelectedCategory())
-        (new TView_KatZZ_Add(this, category))->show();
+        openWindow(this, [&] { return new TView_KatZZ_Add(this, category); }, FailureBox::Named);
 }
 
 void TView_KatZZ::BUsunClick()
@@ -234,7 +235,7 @@ void TView_KatZZ::BUsunZagrClick()
 
 void TView_KatZZ::BDodajZagrClick()
 {
-    (new TView_KatZZ_Choice(this))->show();
+    openWindow(this, [&] { return new TView_KatZZ_Choice(this); }, FailureBox::Named);
 }
 
 int TView_KatZZ::Perform(int message, int code, void* pointer)

@@ -13,8 +13,10 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/EdycjaDzkorLista.h"
 #include "registers/EdycjaNiezgodnosci.h"
@@ -91,13 +93,10 @@ void TViewSumarycznaOcena::buildUi()
     DrawZagr = summaryGrid(this, "DrawZagr");
     layout->addWidget(DrawZagr);
     auto* actions = new QHBoxLayout;
-    BDrukuj = new QPushButton("Drukuj zagrożenia", this);
-    BDrukuj->setObjectName("BDrukuj");
-    BDzkor = new QPushButton("Zaplanuj działania korygujące", this);
-    BDzkor->setObjectName("Dzkor");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj zagrożenia");
+    BDzkor = namedButton(this, "Dzkor", "Zaplanuj działania korygujące");
     BDzkor->setEnabled(false);
-    DzkorWeryfikacja = new QPushButton("Zarejestruj weryfikację", this);
-    DzkorWeryfikacja->setObjectName("DzkorWeryfikacja");
+    DzkorWeryfikacja = namedButton(this, "DzkorWeryfikacja", "Zarejestruj weryfikację");
     actions->addWidget(BDrukuj);
     actions->addWidget(BDzkor);
     actions->addWidget(DzkorWeryfikacja);
@@ -112,14 +111,10 @@ void TViewSumarycznaOcena::buildUi()
     layout->addWidget(Panel3, 1);
     auto* bar = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
-    BStanKarta = new QPushButton("Stanowiskowa karta oceny ryzyka", this);
-    BStanKarta->setObjectName("BStanKarta");
-    BKartaSzczegol = new QPushButton("Szczegółowa karta oceny ryzyka", this);
-    BKartaSzczegol->setObjectName("BKartaSzczegol");
-    BZapisz = new QPushButton("Zapisz", this);
-    BZapisz->setObjectName("BZapisz");
-    BZamknij = new QPushButton("Zamknij", this);
-    BZamknij->setObjectName("BZamknij");
+    BStanKarta = namedButton(this, "BStanKarta", "Stanowiskowa karta oceny ryzyka");
+    BKartaSzczegol = namedButton(this, "BKartaSzczegol", "Szczegółowa karta oceny ryzyka");
+    BZapisz = namedButton(this, "BZapisz", "Zapisz");
+    BZamknij = namedButton(this, "BZamknij", "Zamknij");
     for (QPushButton* b : {BUserSugest, BStanKarta, BKartaSzczegol, BZapisz, BZamknij})
         bar->addWidget(b);
     layout->addLayout(bar);
@@ -414,7 +409,7 @@ void TViewSumarycznaOcena::BStanKartaClick(int kind)
     if (!Params || Params->Id_profil < 1)
         informationBox("Brak wybranego profilu!", "Informacja", this);
     else
-        (new TViewPracownik(this, kind, Params))->show();
+        openWindow(this, [&] { return new TViewPracownik(this, kind, Params); }, FailureBox::Named);
     BStanKarta->setEnabled(true);
 }
 

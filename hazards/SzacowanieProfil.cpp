@@ -16,9 +16,11 @@
 #include "hazards/EdycjaZagr.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/SumarycznaOcena.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/TreeWalk.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/OcenyRyzyka.h"
 #include "reports/RecordTexts.h"
@@ -128,23 +130,19 @@ void TViewSzacowanieProfil::buildUi()
     note->setWordWrap(true);
     auto* sums = new QHBoxLayout;
     sums->addWidget(note, 1);
-    BSuma = new QPushButton(QStringLiteral("Sumaryczna ocena ryzyka"), this);
-    BSuma->setObjectName(QStringLiteral("BSuma"));
-    BOszacuj = new QPushButton(QStringLiteral("Oszacuj ryzyko"), this);
-    BOszacuj->setObjectName(QStringLiteral("BOszacuj"));
+    BSuma = namedButton(this, QStringLiteral("BSuma"), QStringLiteral("Sumaryczna ocena ryzyka"));
+    BOszacuj = namedButton(this, QStringLiteral("BOszacuj"), QStringLiteral("Oszacuj ryzyko"));
     // The command has no action; a live button would look broken.
     BOszacuj->setEnabled(false);
     sums->addWidget(BSuma);
     sums->addWidget(BOszacuj);
     layout->addLayout(sums);
     auto* bottom = new QHBoxLayout;
-    BStanKarta = new QPushButton(QStringLiteral("Stanowiskowa karta oceny ryzyka"), this);
-    BStanKarta->setObjectName(QStringLiteral("BStanKarta"));
+    BStanKarta = namedButton(this, QStringLiteral("BStanKarta"), QStringLiteral("Stanowiskowa karta oceny ryzyka"));
     BStanKarta->hide();
-    BSzczegolKarta = new QPushButton(QStringLiteral("Szczegółowa karta oceny ryzyka"), this);
-    BSzczegolKarta->setObjectName(QStringLiteral("BSzczegolKarta"));
-    BZamknij = new QPushButton(QStringLiteral("Zapisz i zamknij"), this);
-    BZamknij->setObjectName(QStringLiteral("BZamknij"));
+    BSzczegolKarta =
+        namedButton(this, QStringLiteral("BSzczegolKarta"), QStringLiteral("Szczegółowa karta oceny ryzyka"));
+    BZamknij = namedButton(this, QStringLiteral("BZamknij"), QStringLiteral("Zapisz i zamknij"));
     bottom->addWidget(createSuggestionButton(this));
     bottom->addWidget(BStanKarta);
     bottom->addWidget(BSzczegolKarta);
@@ -169,8 +167,7 @@ QWidget* TViewSzacowanieProfil::buildLeft()
         QMetaObject::invokeMethod(this, [this] { runCommand([this] { DrawProfilClick(); }); }, Qt::QueuedConnection);
     };
     box->addWidget(DrawProfil, 1);
-    Oceny = new QPushButton(QStringLiteral("Rejestr ocen ryzyka"), panel);
-    Oceny->setObjectName(QStringLiteral("Oceny"));
+    Oceny = namedButton(panel, QStringLiteral("Oceny"), QStringLiteral("Rejestr ocen ryzyka"));
     connectCommand(Oceny, &TViewSzacowanieProfil::OcenyClick);
     box->addWidget(Oceny);
     return panel;
@@ -256,8 +253,7 @@ QWidget* TViewSzacowanieProfil::buildPairPanel()
     text->setObjectName(QStringLiteral("LShares"));
     text->setWordWrap(true);
     sharesBox->addWidget(text);
-    BProfile = new QPushButton(QStringLiteral("profile pracy"), shares);
-    BProfile->setObjectName(QStringLiteral("BProfile"));
+    BProfile = namedButton(shares, QStringLiteral("BProfile"), QStringLiteral("profile pracy"));
     connectCommand(BProfile, &TViewSzacowanieProfil::BProfileClick);
     sharesBox->addWidget(BProfile, 0, Qt::AlignLeft);
     sharesBox->addStretch();
@@ -552,7 +548,9 @@ void TViewSzacowanieProfil::SBAppendClick()
         return;
     WorkZagr->Id_pzp = CurrentPzp;
     WorkZagr->Id_mop = CurrentMop;
-    (new TViewGlobalneZZ(this, WorkZagr.get(), FirmId, TViewGlobalneZZ::ModePick))->show();
+    openWindow(this, [&] {
+        return new TViewGlobalneZZ(this, WorkZagr.get(), FirmId, TViewGlobalneZZ::ModePick);
+    }, FailureBox::Named);
 }
 
 void TViewSzacowanieProfil::SBEditClick()
@@ -610,14 +608,14 @@ void TViewSzacowanieProfil::OcenyClick()
     int mode = TViewOceny::ModeBrowse;
     QString name = cell->Text;
     int id = cell->Tag;
-    (new TViewOceny(this, &mode, &name, &id, FirmId))->show();
+    openWindow(this, [&] { return new TViewOceny(this, &mode, &name, &id, FirmId); }, FailureBox::Named);
 }
 
 void TViewSzacowanieProfil::BProfileClick()
 {
     QWidget* main = findMainWindow();
     close();
-    (new TViewPP(main))->show();
+    openWindow(main, [&] { return new TViewPP(main); }, FailureBox::Named);
 }
 
 int TViewSzacowanieProfil::FindName(const QString* name) const
@@ -697,7 +695,7 @@ void TViewSzacowanieProfil::BSumaClick()
     if (ZagrProf->DorListCount == 0)
         LoadDors();
     fillParams();
-    (new TViewSumarycznaOcena(this, Params.get()))->show();
+    openWindow(this, [&] { return new TViewSumarycznaOcena(this, Params.get()); }, FailureBox::Named);
 }
 
 void TViewSzacowanieProfil::BStanKartaClick(bool detailed)
@@ -716,5 +714,7 @@ void TViewSzacowanieProfil::BStanKartaClick(bool detailed)
     if (ZagrProf->DorListCount == 0)
         LoadDors();
     fillParams();
-    (new TViewPracownik(this, detailed ? pkSzczegCard : pkStanCard, Params.get()))->show();
+    openWindow(this, [&] {
+        return new TViewPracownik(this, detailed ? pkSzczegCard : pkStanCard, Params.get());
+    }, FailureBox::Named);
 }

@@ -5,6 +5,7 @@
 #include "components/QRGridEx.h"
 #include "hazards/CatalogueCommands.h"
 #include "platform/gui/Colours.h"
+#include "platform/gui/Controls.h"
 #include "registers/RaportUniversal.h"
 
 #include <QHBoxLayout>
@@ -66,10 +67,8 @@ void TView_Long_Opis::buildUi()
     layout->addWidget(DrawOpis, 1);
 
     auto* buttons = new QHBoxLayout;
-    BDrukuj = new QPushButton("Drukuj", this);
-    BDrukuj->setObjectName("BDrukuj");
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
+    BClose = namedButton(this, "BClose", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BDrukuj);

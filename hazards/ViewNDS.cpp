@@ -3,6 +3,7 @@
 #include "components/DrawGridEx.h"
 #include "components/ListGrid.h"
 #include "components/QRGridEx.h"
+#include "platform/gui/Controls.h"
 #include "registers/RaportUniversal.h"
 #include "data/Nds.h"
 #include "data/RiskStore.h"
@@ -54,18 +55,12 @@ void TView_NDS::buildUi()
     layout->addWidget(DrawNDS, 1);
 
     auto* buttons = new QHBoxLayout;
-    BAppend = new QPushButton("Dodaj", this);
-    BAppend->setObjectName("BAppend");
-    BEdit = new QPushButton("Edytuj", this);
-    BEdit->setObjectName("BEdit");
-    BDelete = new QPushButton("Usuń", this);
-    BDelete->setObjectName("BDelete");
-    BSave = new QPushButton("Zapisz", this);
-    BSave->setObjectName("BSave");
-    BDrukuj = new QPushButton("Drukuj", this);
-    BDrukuj->setObjectName("BDrukuj");
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
+    BAppend = namedButton(this, "BAppend", "Dodaj");
+    BEdit = namedButton(this, "BEdit", "Edytuj");
+    BDelete = namedButton(this, "BDelete", "Usuń");
+    BSave = namedButton(this, "BSave", "Zapisz");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
+    BClose = namedButton(this, "BClose", "Zamknij");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     for (QPushButton* b : {BAppend, BEdit, BDelete, BSave, BDrukuj, BClose})

@@ -2,6 +2,7 @@
 
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
+#include "platform/gui/Controls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -67,10 +68,8 @@ void TView_NDS_Edit::buildUi()
     layout->addWidget(new QLabel("Podgląd jednostki", this));
     layout->addWidget(DrawJednostka);
     auto* buttons = new QHBoxLayout;
-    BSave = new QPushButton("Zapisz", this);
-    BSave->setObjectName("BSave");
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
+    BSave = namedButton(this, "BSave", "Zapisz");
+    BClose = namedButton(this, "BClose", "Zamknij");
     buttons->addWidget(BSave);
     buttons->addWidget(BClose);
     layout->addLayout(buttons);

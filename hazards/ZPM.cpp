@@ -19,11 +19,13 @@
 #include "hazards/GlobalneZZ.h"
 #include "hazards/LokalnePZP.h"
 #include "platform/gui/Colours.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/LinkLabel.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/TreeWalk.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/NumberFormat.h"
 #include "registers/RaportUniversal.h"
 #include "reports/ReportRecords.h"
@@ -208,12 +210,9 @@ void TViewZPM::buildUi()
     connect(m_upper, &QSplitter::splitterMoved, this, [this] { setWorksColumn(5); });
 
     auto* bottom = new QHBoxLayout;
-    BProfile = new QPushButton(QStringLiteral("Podgląd profili"), this);
-    BProfile->setObjectName(QStringLiteral("BProfile"));
-    BDrukujZagr = new QPushButton(QStringLiteral("Drukuj zagrożenia"), this);
-    BDrukujZagr->setObjectName(QStringLiteral("BDrukujZagr"));
-    BClose = new QPushButton(QStringLiteral("Zapisz i zamknij"), this);
-    BClose->setObjectName(QStringLiteral("BClose"));
+    BProfile = namedButton(this, QStringLiteral("BProfile"), QStringLiteral("Podgląd profili"));
+    BDrukujZagr = namedButton(this, QStringLiteral("BDrukujZagr"), QStringLiteral("Drukuj zagrożenia"));
+    BClose = namedButton(this, QStringLiteral("BClose"), QStringLiteral("Zapisz i zamknij"));
     bottom->addWidget(createSuggestionButton(this));
     bottom->addWidget(BProfile);
     bottom->addWidget(BDrukujZagr);
@@ -247,12 +246,9 @@ QWidget* TViewZPM::buildWorksPanel()
     };
     box->addWidget(SgPzp, 1);
     auto* buttons = new QHBoxLayout;
-    BPzpUsun = new QPushButton(QStringLiteral("Usuń"), panel);
-    BPzpUsun->setObjectName(QStringLiteral("BPzpUsun"));
-    BPzpDodaj = new QPushButton(QStringLiteral("Dodaj"), panel);
-    BPzpDodaj->setObjectName(QStringLiteral("BPzpDodaj"));
-    BDrukujPzp = new QPushButton(QStringLiteral("Drukuj PZP"), panel);
-    BDrukujPzp->setObjectName(QStringLiteral("BDrukujPzp"));
+    BPzpUsun = namedButton(panel, QStringLiteral("BPzpUsun"), QStringLiteral("Usuń"));
+    BPzpDodaj = namedButton(panel, QStringLiteral("BPzpDodaj"), QStringLiteral("Dodaj"));
+    BDrukujPzp = namedButton(panel, QStringLiteral("BDrukujPzp"), QStringLiteral("Drukuj PZP"));
     for (QPushButton* b : {BPzpUsun, BPzpDodaj, BDrukujPzp})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -271,12 +267,12 @@ QWidget* TViewZPM::buildPlacesPanel()
     auto* title = new QHBoxLayout;
     title->addWidget(new QLabel(QStringLiteral("Miejsca i obszary przedsiębiorstwa (MOP):"), panel));
     title->addStretch();
-    LLegenda = new TLinkLabel(QStringLiteral("Legenda"), panel, Qt::blue, Qt::red);
+    LLegenda = new LinkLabel(QStringLiteral("Legenda"), panel, Qt::blue, Qt::red);
     LLegenda->setObjectName(QStringLiteral("LLegenda"));
     QFont bold = LLegenda->font();
     bold.setBold(true);
     LLegenda->setFont(bold);
-    connectCommand(LLegenda, &TLinkLabel::clicked, [] { RiskStore->ShowHelp(15, 5896); });
+    connectCommand(LLegenda, &LinkLabel::clicked, [] { RiskStore->ShowHelp(15, 5896); });
     title->addWidget(LLegenda);
     box->addLayout(title);
     ViewMOP = new QTreeView(panel);
@@ -371,12 +367,9 @@ QWidget* TViewZPM::buildHazardPanel()
     connectCommand(ToolButton3, &TViewZPM::ToolButton3Click);
 
     auto* buttons = new QHBoxLayout;
-    BZagrUsun = new QPushButton(QStringLiteral("Usuń"), panel);
-    BZagrUsun->setObjectName(QStringLiteral("BZagrUsun"));
-    BZmienZagr = new QPushButton(QStringLiteral("Zmień"), panel);
-    BZmienZagr->setObjectName(QStringLiteral("BZmienZagr"));
-    BZagrDodaj = new QPushButton(QStringLiteral("Dodaj"), panel);
-    BZagrDodaj->setObjectName(QStringLiteral("BZagrDodaj"));
+    BZagrUsun = namedButton(panel, QStringLiteral("BZagrUsun"), QStringLiteral("Usuń"));
+    BZmienZagr = namedButton(panel, QStringLiteral("BZmienZagr"), QStringLiteral("Zmień"));
+    BZagrDodaj = namedButton(panel, QStringLiteral("BZagrDodaj"), QStringLiteral("Dodaj"));
     for (QPushButton* b : {BZagrUsun, BZmienZagr, BZagrDodaj})
         buttons->addWidget(b);
     auto* accept = new QLabel(QStringLiteral("Akceptowalność lokalna konkretnego zagrożenia dla pary PZP i MOP może "
@@ -719,19 +712,19 @@ void TViewZPM::BPzpUsunClick()
 
 void TViewZPM::BPzpDodajClick()
 {
-    (new TViewLokalnePZP(this, nullptr, 2))->show();
+    openWindow(this, [&] { return new TViewLokalnePZP(this, nullptr, 2); }, FailureBox::Named);
 }
 
 // The pasted hazard goes into this window's company; the main window's current company stays.
 void TViewZPM::ToolButton2Click()
 {
     if (MopId > 0)
-        (new TView_ZPM_Zagr(this, PairZagr.get(), FirmId))->show();
+        openWindow(this, [&] { return new TView_ZPM_Zagr(this, PairZagr.get(), FirmId); }, FailureBox::Named);
 }
 
 void TViewZPM::ToolButton3Click()
 {
-    (new TView_ZPM_Zagr(this, nullptr, FirmId))->show();
+    openWindow(this, [&] { return new TView_ZPM_Zagr(this, nullptr, FirmId); }, FailureBox::Named);
 }
 
 void TViewZPM::BZagrDodajClick()

@@ -18,7 +18,7 @@ class QTextEdit;
 class QToolButton;
 class QTreeView;
 class TDrawGridEx;
-class TLinkLabel;
+class LinkLabel;
 class TSetTreeData;
 class TZagr;
 
@@ -76,7 +76,7 @@ public:
     QPushButton* BDrukujPzp;
     QTreeView* ViewMOP;
     QStandardItemModel* MopModel;
-    TLinkLabel* LLegenda;
+    LinkLabel* LLegenda;
     QLabel* LZagroz;
     QLabel* LMiejsce;
     TDrawGridEx* SgZagr;

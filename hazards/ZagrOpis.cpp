@@ -9,6 +9,7 @@
 #include "hazards/CatalogueCommands.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/Paths.h"
 
 #include <QFileDialog>
@@ -131,13 +132,13 @@ TZagrOpis* TView_ZagrOpis::currentDocument() const
 
 void TView_ZagrOpis::BDodajClick()
 {
-    (new TView_ZagrOpisEdit(this, Kind, nullptr))->show();
+    openWindow(this, [&] { return new TView_ZagrOpisEdit(this, Kind, nullptr); }, FailureBox::Named);
 }
 
 void TView_ZagrOpis::BZmienClick()
 {
     if (TZagrOpis* document = currentDocument())
-        (new TView_ZagrOpisEdit(this, Kind, document))->show();
+        openWindow(this, [&] { return new TView_ZagrOpisEdit(this, Kind, document); }, FailureBox::Named);
 }
 
 void TView_ZagrOpis::BUsunClick()

@@ -3,6 +3,7 @@
 #include "data/Dzkor.h"
 #include "data/PracownikSession.h"
 #include "data/Zagr.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
@@ -284,10 +285,8 @@ void TViewNiezgodnosc::buildUi()
     GroupRealizacja = buildRealizacja();
     layout->addWidget(GroupRealizacja);
     auto* buttons = new QHBoxLayout;
-    BOK = new QPushButton("OK", this);
-    BOK->setObjectName("BOK");
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
+    BOK = namedButton(this, "BOK", "OK");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BOK);

@@ -1,6 +1,7 @@
 #include "registers/ListaPracownikow.h"
 
 #include "components/DrawGridPro.h"
+#include "platform/gui/Controls.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,13 +31,11 @@ void TViewListaPracownikow::buildUi()
     ListaPrac->OnDblClick = guarded([this](QObject*) { BWybierzClick(); });
     layout->addWidget(ListaPrac, 1);
     auto* buttons = new QHBoxLayout;
-    BWybierz = new QPushButton("Wybierz", this);
-    BWybierz->setObjectName("BWybierz");
+    BWybierz = namedButton(this, "BWybierz", "Wybierz");
     QFont bold = BWybierz->font();
     bold.setBold(true);
     BWybierz->setFont(bold);
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BWybierz);

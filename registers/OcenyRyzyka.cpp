@@ -6,6 +6,7 @@
 #include "data/OcenaSession.h"
 #include "data/SessionRows.h"
 #include "platform/gui/Colours.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
@@ -66,18 +67,13 @@ void TViewOceny::buildUi()
     layout->addWidget(DrawOceny, 1);
 
     auto* buttons = new QHBoxLayout;
-    Dodaj = new QPushButton(QStringLiteral("Dodaj"), this);
-    Dodaj->setObjectName(QStringLiteral("Dodaj"));
-    Edytuj = new QPushButton(QStringLiteral("Edytuj"), this);
-    Edytuj->setObjectName(QStringLiteral("Edytuj"));
-    Usun = new QPushButton(QStringLiteral("Usuń"), this);
-    Usun->setObjectName(QStringLiteral("Usun"));
-    BDrukuj = new QPushButton(QStringLiteral("Drukuj listę"), this);
-    BDrukuj->setObjectName(QStringLiteral("BDrukuj"));
-    BClose = new QPushButton(QStringLiteral("Zamknij"), this);
-    BClose->setObjectName(QStringLiteral("BClose"));
-    OK = new QPushButton(Mode == ModePick ? QStringLiteral("Wybierz") : QStringLiteral("Zamknij"), this);
-    OK->setObjectName(QStringLiteral("OK"));
+    Dodaj = namedButton(this, QStringLiteral("Dodaj"), QStringLiteral("Dodaj"));
+    Edytuj = namedButton(this, QStringLiteral("Edytuj"), QStringLiteral("Edytuj"));
+    Usun = namedButton(this, QStringLiteral("Usun"), QStringLiteral("Usuń"));
+    BDrukuj = namedButton(this, QStringLiteral("BDrukuj"), QStringLiteral("Drukuj listę"));
+    BClose = namedButton(this, QStringLiteral("BClose"), QStringLiteral("Zamknij"));
+    OK = namedButton(this, QStringLiteral("OK"),
+                     Mode == ModePick ? QStringLiteral("Wybierz") : QStringLiteral("Zamknij"));
     BClose->setVisible(Mode == ModePick);
     for (QPushButton* b : {Dodaj, Edytuj, Usun, BDrukuj, BClose, OK})
         buttons->addWidget(b);

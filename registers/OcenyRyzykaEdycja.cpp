@@ -1,6 +1,7 @@
 #include "registers/OcenyRyzykaEdycja.h"
 
 #include "data/Ocena.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 
@@ -97,10 +98,8 @@ void TViewOcenyEdycja::buildUi()
     layout->addWidget(Opis, 1);
 
     auto* buttons = new QHBoxLayout;
-    BOk = new QPushButton(QStringLiteral("Zapisz"), this);
-    BOk->setObjectName(QStringLiteral("BOk"));
-    BAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    BAnuluj->setObjectName(QStringLiteral("BAnuluj"));
+    BOk = namedButton(this, QStringLiteral("BOk"), QStringLiteral("Zapisz"));
+    BAnuluj = namedButton(this, QStringLiteral("BAnuluj"), QStringLiteral("Anuluj"));
     BUserSugest = createSuggestionButton(this);
     buttons->addWidget(BUserSugest);
     buttons->addStretch();

@@ -1,6 +1,7 @@
 #include "registers/ViewKartaPom.h"
 
 #include "components/DrawGridEx.h"
+#include "platform/gui/WindowOpening.h"
 #include "registers/RaportRejestr.h"
 #include "registers/ViewKartaPamAdd.h"
 #include "registers/RegisterWidgets.h"
@@ -141,7 +142,7 @@ void TView_KartaPom::BEditClick()
 {
     const TCell* cell = DrawKarta->FGetCell(0, DrawKarta->row());
     if (auto* measurement = cell ? static_cast<TPomiar*>(cell->Data) : nullptr)
-        (new TView_KartaPamAdd(this, measurement))->show();
+        openWindow(this, [&] { return new TView_KartaPamAdd(this, measurement); }, FailureBox::Named);
 }
 
 void TView_KartaPom::BSaveClick()

@@ -11,6 +11,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
 #include "registers/RaportUniversal.h"
@@ -317,7 +318,7 @@ void TView_OcenyAll::BGetClick()
 void TView_OcenyAll::BEditClick()
 {
     if (TOcenyPlan_4* plan = planOfRow(DrawOceny->row()))
-        (new TView_OcenyAllEdit(this, plan))->show();
+        openWindow(this, [&] { return new TView_OcenyAllEdit(this, plan); }, FailureBox::Named);
 }
 
 void TView_OcenyAll::RefreshRow()

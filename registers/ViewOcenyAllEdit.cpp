@@ -1,6 +1,7 @@
 #include "registers/ViewOcenyAllEdit.h"
 
 #include "data/Ocena.h"
+#include "platform/gui/Controls.h"
 #include "platform/system/DateTime.h"
 #include "registers/ViewOcenyAll.h"
 
@@ -120,10 +121,8 @@ void TView_OcenyAllEdit::buildUi()
     }
     layout->addLayout(dates);
     auto* buttons = new QHBoxLayout;
-    BCancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    BCancel->setObjectName(QStringLiteral("BCancel"));
-    BSave = new QPushButton(QStringLiteral("Zapisz"), this);
-    BSave->setObjectName(QStringLiteral("BSave"));
+    BCancel = namedButton(this, QStringLiteral("BCancel"), QStringLiteral("Anuluj"));
+    BSave = namedButton(this, QStringLiteral("BSave"), QStringLiteral("Zapisz"));
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BCancel);

@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
 #include "registers/RegisterRecords.h"
@@ -183,7 +184,7 @@ void TView_Rejestr::BAppendClick()
     const TCell* cell = DrawProfil->FGetCell(0, DrawProfil->row());
     if (auto* profile = cell ? static_cast<TNazwaOpis*>(cell->Data) : nullptr) {
         keepStored();
-        (new TView_RejestrAdd(this, profile))->show();
+        openWindow(this, [&] { return new TView_RejestrAdd(this, profile); }, FailureBox::Named);
     }
 }
 
@@ -191,7 +192,7 @@ void TView_Rejestr::BEditClick()
 {
     if (TRejestr* entry = currentEntry()) {
         keepStored();
-        (new TView_RejestrAdd(this, entry))->show();
+        openWindow(this, [&] { return new TView_RejestrAdd(this, entry); }, FailureBox::Named);
     }
 }
 

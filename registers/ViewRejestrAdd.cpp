@@ -6,6 +6,7 @@
 #include "data/ZatrudnienieSession.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/DateTime.h"
 #include "registers/RaportRejestr.h"
 #include "registers/RegisterRecords.h"
@@ -303,7 +304,7 @@ TKarta* TView_RejestrAdd::currentCard() const
 void TView_RejestrAdd::BAppend_ZatrudClick()
 {
     StoreRegister(false);
-    (new TView_Zatrudnienie(this, m_entry.get()))->show();
+    openWindow(this, [&] { return new TView_Zatrudnienie(this, m_entry.get()); }, FailureBox::Named);
 }
 
 void TView_RejestrAdd::BEdit_ZatrudClick()
@@ -312,7 +313,7 @@ void TView_RejestrAdd::BEdit_ZatrudClick()
     if (!employment)
         return;
     StoreRegister(false);
-    (new TView_Zatrudnienie(this, employment))->show();
+    openWindow(this, [&] { return new TView_Zatrudnienie(this, employment); }, FailureBox::Named);
 }
 
 void TView_RejestrAdd::BUsun_ZatrudClick()
@@ -334,7 +335,7 @@ void TView_RejestrAdd::BUsun_ZatrudClick()
 void TView_RejestrAdd::BAppend_KartaClick()
 {
     StoreRegister(false);
-    (new TView_KartaPom(this, m_entry.get()))->show();
+    openWindow(this, [&] { return new TView_KartaPom(this, m_entry.get()); }, FailureBox::Named);
 }
 
 void TView_RejestrAdd::BEdit_KartaClick()
@@ -343,7 +344,7 @@ void TView_RejestrAdd::BEdit_KartaClick()
     if (!card)
         return;
     StoreRegister(false);
-    (new TView_KartaPom(this, card))->show();
+    openWindow(this, [&] { return new TView_KartaPom(this, card); }, FailureBox::Named);
 }
 
 void TView_RejestrAdd::BUsun_KartaClick()

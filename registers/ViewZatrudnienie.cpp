@@ -1,6 +1,7 @@
 #include "registers/ViewZatrudnienie.h"
 
 #include "components/DrawGridEx.h"
+#include "platform/gui/WindowOpening.h"
 #include "registers/RaportRejestr.h"
 #include "registers/RegisterWidgets.h"
 #include "registers/ViewZatrudnienieAdd.h"
@@ -110,7 +111,7 @@ void TView_Zatrudnienie::BEditClick()
 {
     const TCell* cell = DrawZatrud->FGetCell(0, DrawZatrud->row());
     if (auto* year = cell ? static_cast<TZatrudRok*>(cell->Data) : nullptr)
-        (new TView_ZatrudnienieAdd(this, year))->show();
+        openWindow(this, [&] { return new TView_ZatrudnienieAdd(this, year); }, FailureBox::Named);
 }
 
 void TView_Zatrudnienie::NotifyOwner()

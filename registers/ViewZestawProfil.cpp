@@ -6,6 +6,7 @@
 #include "data/ProfSession.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/Fonts.h"
@@ -104,11 +105,9 @@ void TView_ZestawProfil::buildUi()
     auto* panel1 = new QFrame(this);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel1->setFixedHeight(32);
-    BSzczegolKarta = new QPushButton(QStringLiteral("Drukuj zestawienie"), panel1);
-    BSzczegolKarta->setObjectName(QStringLiteral("BSzczegolKarta"));
+    BSzczegolKarta = namedButton(panel1, QStringLiteral("BSzczegolKarta"), QStringLiteral("Drukuj zestawienie"));
     BSzczegolKarta->setGeometry(4, 5, 211, 23);
-    BZamknij = new QPushButton(QStringLiteral("Zamknij"), panel1);
-    BZamknij->setObjectName(QStringLiteral("BZamknij"));
+    BZamknij = namedButton(panel1, QStringLiteral("BZamknij"), QStringLiteral("Zamknij"));
     BZamknij->setGeometry(217, 5, 152, 23);
     QFont bold = BZamknij->font();
     bold.setBold(true);

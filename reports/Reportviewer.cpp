@@ -3,6 +3,7 @@
 #include "data/ProfSession.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/report/PageFile.h"
@@ -150,8 +151,7 @@ void TQuickReportViewer::buildUi()
     tools->setContentsMargins(5, 0, 0, 0);
     tools->setSpacing(2);
     top->addWidget(ToolBar, 1);
-    Exit = new QPushButton(QStringLiteral("Zamknij"), panel1);
-    Exit->setObjectName(QStringLiteral("Exit"));
+    Exit = namedButton(panel1, QStringLiteral("Exit"), QStringLiteral("Zamknij"));
     top->addWidget(Exit);
     layout->addWidget(panel1);
 

@@ -1,6 +1,7 @@
 #include "reports/ViewChoiceDate.h"
 
 #include "data/Options.h"
+#include "platform/gui/Controls.h"
 #include "platform/report/QRText.h"
 #include "platform/system/DateTime.h"
 
@@ -59,10 +60,8 @@ void TView_ChoiceDate::buildUi()
     DateTimePicker1->setMinimumWidth(dateBoxWidth(*DateTimePicker1));
     layout->addWidget(DateTimePicker1);
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Wybierz"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Anuluj"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1 = namedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Wybierz"));
+    BitBtn2 = namedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Anuluj"));
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);

@@ -3,7 +3,9 @@
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Colours.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/SystemInfo.h"
 #include "shell/ConversionProgram.h"
 #include "shell/Main.h"
@@ -176,8 +178,7 @@ void TAbout::buildUi()
                               "konwersji danych aby dostosować strukturę danych do wersji programu.",
                               Panel4);
     advice->setWordWrap(true);
-    Button1 = new QPushButton("Konwertuj bazy", Panel4);
-    Button1->setObjectName("Button1");
+    Button1 = namedButton(Panel4, "Button1", "Konwertuj bazy");
     auto* warningLayout = new QVBoxLayout(Panel4);
     warningLayout->setContentsMargins(0, 0, 0, 0);
     warningLayout->addWidget(warning);
@@ -192,10 +193,8 @@ void TAbout::buildUi()
     support->setWordWrap(true);
     Link = new TAboutLink(QStringLiteral(RISK_SUPPORT_PAGE), this, [this] { runCommand([this] { LinkClick(); }); });
     Link->setObjectName("Link");
-    Button2 = new QPushButton("Informacje szczegółowe o systemie", this);
-    Button2->setObjectName("Button2");
-    BZamknij = new QPushButton("Zamknij", this);
-    BZamknij->setObjectName("BZamknij");
+    Button2 = namedButton(this, "Button2", "Informacje szczegółowe o systemie");
+    BZamknij = namedButton(this, "BZamknij", "Zamknij");
     connectCommand(Button1, &TAbout::Button1Click);
     connectCommand(Button2, &TAbout::Button2Click);
     connectCommand(BZamknij, &TAbout::BZamknijClick);
@@ -291,7 +290,7 @@ void TAbout::Button1Click()
 
 void TAbout::Button2Click()
 {
-    (new TSystem_Info(this))->show();
+    openWindow(this, [&] { return new TSystem_Info(this); }, FailureBox::Named);
 }
 
 void TAbout::LinkClick()

@@ -5,6 +5,7 @@
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Colours.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
@@ -172,8 +173,7 @@ void TView_Fennix::buildUi()
 
     Label1 = titleLabel("Kolejny krok", Qt::red, this);
     Label1->setGeometry(12, 8, 200, 16);
-    SP_First = new QPushButton("brak kolejnego kroku", this);
-    SP_First->setObjectName("SP_First");
+    SP_First = namedButton(this, "SP_First", "brak kolejnego kroku");
     SP_First->setFlat(true);
     SP_First->setCursor(Qt::PointingHandCursor);
     QFont bold = SP_First->font();
@@ -203,8 +203,7 @@ void TView_Fennix::buildUi()
     DrawAction->viewport()->setMouseTracking(true);
     DrawAction->viewport()->installEventFilter(this);
 
-    SpeedButton1 = new QPushButton("Zamknij", this);
-    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1 = namedButton(this, "SpeedButton1", "Zamknij");
     SpeedButton1->setFlat(true);
     SpeedButton1->setFont(bold);
     SpeedButton1->setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "shell/InfoKonwersja.h"
+#include "platform/gui/Controls.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -39,8 +40,7 @@ void TViewKonwersja::buildUi()
     auto* how = new QLabel("Aby przenieść dane z wcześniejszej wersji, kliknij przycisk Konwertuj.", this);
     how->setWordWrap(true);
     layout->addWidget(how);
-    Button2 = new QPushButton("Konwertuj dane", this);
-    Button2->setObjectName("Button2");
+    Button2 = namedButton(this, "Button2", "Konwertuj dane");
     Button2->setFont(bold);
     Button2->setMinimumHeight(32);
     layout->addWidget(Button2);
@@ -48,8 +48,7 @@ void TViewKonwersja::buildUi()
         "UWAGA: Rezygnacja z przeniesienia danych spowoduje ich brak w nowo-zainstalowanej wersji.", this);
     warning->setWordWrap(true);
     layout->addWidget(warning);
-    Button1 = new QPushButton("Rezygnacja z konwersji", this);
-    Button1->setObjectName("Button1");
+    Button1 = namedButton(this, "Button1", "Rezygnacja z konwersji");
     QFont small = Button1->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     Button1->setFont(small);

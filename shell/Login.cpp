@@ -5,6 +5,7 @@
 #include "data/PhysicalIntegrityLoss.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Paths.h"
@@ -130,13 +131,11 @@ void TViewLogin::buildUi()
         "Jeżeli nie określono hasła dla Użytkownika, należy kliknąć przycisk OK bez podawania hasła.", this);
     label4->setObjectName("Label4");
     label4->setWordWrap(true);
-    BAccept = new QPushButton("OK", this);
-    BAccept->setObjectName("BAccept");
+    BAccept = namedButton(this, "BAccept", "OK");
     QFont bold = BAccept->font();
     bold.setBold(true);
     BAccept->setFont(bold);
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     connectCommand(BAccept, &TViewLogin::BAcceptClick);
     connectCommand(BAnuluj, &TViewLogin::BAnulujClick);
     setDefaultButton(BAccept);

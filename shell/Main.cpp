@@ -307,9 +307,9 @@ void TViewMain::buildToolBar()
     ToolButtons[19]->setChecked(true);
 }
 
-TLinkLabel* TViewMain::addStepLabel(QWidget* parent, const QString& name, const QString& caption)
+LinkLabel* TViewMain::addStepLabel(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* label = new TLinkLabel(caption, parent);
+    auto* label = new LinkLabel(caption, parent);
     label->setObjectName(name);
     StepLabels.insert(name, label);
     return label;
@@ -389,7 +389,7 @@ void TViewMain::buildStartPanel()
     dateRow->addStretch(1);
     right->addLayout(dateRow);
     right->addSpacing(12);
-    auto* chosen = new TLinkLabel("Wybrane przedsiębiorstwo:", Miara, Qt::black);
+    auto* chosen = new LinkLabel("Wybrane przedsiębiorstwo:", Miara, Qt::black);
     chosen->setObjectName("L_8");
     StepLabels.insert("L_8", chosen);
     right->addWidget(chosen);
@@ -402,7 +402,7 @@ void TViewMain::buildStartPanel()
     setLabelColour(LKatalog, colours::green);
     right->addWidget(LKatalog);
     right->addSpacing(12);
-    auto* readMore = new TLinkLabel("[przeczytaj]", Miara);
+    auto* readMore = new LinkLabel("[przeczytaj]", Miara);
     readMore->setObjectName("Label25");
     right->addWidget(readMore);
     auto* memo = new QPlainTextEdit(Miara);
@@ -428,8 +428,8 @@ void TViewMain::connectCommands()
     // An exception escaping a command shows the error box, as around the work windows' commands.
     connectGuarded(RiskScore1, &QAction::triggered, this, [this] { RiskScore1Click(RiskScore1); });
     connectGuarded(PNN180021, &QAction::triggered, this, [this] { RiskScore1Click(PNN180021); });
-    connectGuarded(LRiskEScore, &TLinkLabel::clicked, this, [this] { RiskScore1Click(RiskScore1); });
-    connectGuarded(LPN, &TLinkLabel::clicked, this, [this] { RiskScore1Click(PNN180021); });
+    connectGuarded(LRiskEScore, &LinkLabel::clicked, this, [this] { RiskScore1Click(RiskScore1); });
+    connectGuarded(LPN, &LinkLabel::clicked, this, [this] { RiskScore1Click(PNN180021); });
     for (QObject* sender : {static_cast<QObject*>(Daneuytkownika1), static_cast<QObject*>(Danewschowku1)})
         connectGuarded(static_cast<QAction*>(sender), &QAction::triggered, this, [this, sender] { Danewschowku1Click(sender); });
     for (int number : {19, 20}) {

@@ -24,7 +24,7 @@ class QMdiArea;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
-class TLinkLabel;
+class LinkLabel;
 class TViewWyborFirmy;
 
 // The main window: the MDI frame around the work windows, its menus, tool bar and start panel,
@@ -200,14 +200,14 @@ public:
     QLabel* LVersion = nullptr;
     QLabel* LActiveZaklad = nullptr;
     QLabel* LKatalog = nullptr;
-    TLinkLabel* LRiskEScore = nullptr;
-    TLinkLabel* LPN = nullptr;
+    LinkLabel* LRiskEScore = nullptr;
+    LinkLabel* LPN = nullptr;
     QLabel* CBRiskScore_1 = nullptr;
     QLabel* CBRiskScore_0 = nullptr;
     QLabel* CBPN_1 = nullptr;
     QLabel* CBPN_0 = nullptr;
     // The start-panel step labels by their names (Label5 ... Label23, L_8).
-    QHash<QString, TLinkLabel*> StepLabels;
+    QHash<QString, LinkLabel*> StepLabels;
 
 protected:
     bool event(QEvent* event) override;
@@ -225,7 +225,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
     QMenu* addMenu(int number, const QString& caption);
     QToolButton* addToolButton(int number, const QString& hint, QAction* action);
-    TLinkLabel* addStepLabel(QWidget* parent, const QString& name, const QString& caption);
+    LinkLabel* addStepLabel(QWidget* parent, const QString& name, const QString& caption);
     void connectCommands();
     void connectMainCommands();
     QList<MainCommand> mainCommands();

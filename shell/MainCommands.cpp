@@ -235,7 +235,7 @@ void TViewMain::connectCommandRows()
             run = [this, open = command.open, failure = command.failure] { openWindow(this, open, failure); };
         connectGuarded(findChild<QAction*>(command.name), &QAction::triggered, this, run);
         for (const QString& label : command.labels)
-            connectGuarded(StepLabels[label], &TLinkLabel::clicked, this, run);
+            connectGuarded(StepLabels[label], &LinkLabel::clicked, this, run);
     }
 }
 
@@ -243,8 +243,8 @@ void TViewMain::connectMainCommands()
 {
     buildDocumentMenus();
     connectCommandRows();
-    if (auto* readMore = findChild<TLinkLabel*>("Label25"))
-        connectGuarded(readMore, &TLinkLabel::clicked, this, [this] { Label25Click(); });
+    if (auto* readMore = findChild<LinkLabel*>("Label25"))
+        connectGuarded(readMore, &LinkLabel::clicked, this, [this] { Label25Click(); });
     setSuggestionHandler([this](QWidget* window) { runGuarded([this, window] { ShowSugestEdit(window); }); });
 }
 

@@ -3,6 +3,7 @@
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "platform/gui/Colours.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "shell/Main.h"
 
@@ -35,10 +36,8 @@ void TView_NewInfo::buildUi()
     przegladarka->setObjectName("przegladarka");
     przegladarka->setOpenLinks(false);
     connect(przegladarka, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { followLink(url); });
-    SpeedButton1 = new QPushButton("Zamknij", this);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SBDrukuj = new QPushButton("Drukuj", this);
-    SBDrukuj->setObjectName("SBDrukuj");
+    SpeedButton1 = namedButton(this, "SpeedButton1", "Zamknij");
+    SBDrukuj = namedButton(this, "SBDrukuj", "Drukuj");
     CheckBox1 = new QCheckBox("Pokaż na starcie programu.", this);
     CheckBox1->setObjectName("CheckBox1");
     QFont bold = SpeedButton1->font();

@@ -2,6 +2,7 @@
 
 #include "data/Options.h"
 #include "data/RiskStore.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "shell/WlasciwosciArch.h"
 
@@ -244,10 +245,8 @@ void TViewOpcje::buildUi()
         PageControl1->addWidget(page);
     connect(TreeViewOpcje, &QTreeWidget::currentItemChanged, this, [this] { TreeViewOpcjeChange(); });
 
-    BClose = new QPushButton("Zamknij", this);
-    BClose->setObjectName("BClose");
-    BSave = new QPushButton("Zapisz", this);
-    BSave->setObjectName("BSave");
+    BClose = namedButton(this, "BClose", "Zamknij");
+    BSave = namedButton(this, "BSave", "Zapisz");
     connectCommand(BClose, &TViewOpcje::BCloseClick);
     connectCommand(BSave, &TViewOpcje::SaveOptions);
     setCancelButton(BClose);

@@ -5,8 +5,10 @@
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "data/ZagrSession.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Settings.h"
 #include "shell/ConversionProgram.h"
@@ -199,24 +201,20 @@ void TView_RiskArchiwizacja::buildUi()
 
     CheckBox1 = new QCheckBox("Zachowaj bieżące dane", this);
     CheckBox1->setObjectName("CheckBox1");
-    Button1 = new QPushButton("Właściwości archiwizacji", this);
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton("Wyślij", this);
-    Button2->setObjectName("Button2");
+    Button1 = namedButton(this, "Button1", "Właściwości archiwizacji");
+    Button2 = namedButton(this, "Button2", "Wyślij");
     auto* panel = new QHBoxLayout;
     panel->addWidget(CheckBox1);
     panel->addStretch(1);
     panel->addWidget(Button1);
     panel->addWidget(Button2);
 
-    BThrow = new QPushButton("Skasuj", this);
-    BView = new QPushButton("Wczytaj do schowka", this);
-    BUnArch = new QPushButton("Przywróć", this);
-    BClose = new QPushButton("Zamknij", this);
+    BThrow = namedButton(this, "BThrow", "Skasuj");
+    BView = namedButton(this, "BView", "Wczytaj do schowka");
+    BUnArch = namedButton(this, "BUnArch", "Przywróć");
+    BClose = namedButton(this, "BClose", "Zamknij");
     QFont bold = BView->font();
     bold.setBold(true);
-    for (auto [button, name] : {std::pair{BThrow, "BThrow"}, {BView, "BView"}, {BUnArch, "BUnArch"}, {BClose, "BClose"}})
-        button->setObjectName(name);
     BView->setFont(bold);
     BUnArch->setFont(bold);
     connectCommand(BThrow, &TView_RiskArchiwizacja::BThrowClick);
@@ -390,7 +388,7 @@ void TView_RiskArchiwizacja::BThrowClick()
 
 void TView_RiskArchiwizacja::Button1Click()
 {
-    (new TViewWlasciwosciArch(this))->show();
+    openWindow(this, [&] { return new TViewWlasciwosciArch(this); }, FailureBox::Named);
 }
 
 void TView_RiskArchiwizacja::Button2Click()
@@ -402,7 +400,7 @@ void TView_RiskArchiwizacja::Button2Click()
         messageBox("Nie można odnaleźć pliku ", "Błąd", MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }
-    (new TViewSendMail(this, path))->show();
+    openWindow(this, [&] { return new TViewSendMail(this, path); }, FailureBox::Named);
 }
 
 void TView_RiskArchiwizacja::BCloseClick()

@@ -2,6 +2,7 @@
 
 #include "data/Options.h"
 #include "data/RiskStore.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Mail.h"
 #include "shell/RiskArchiwizacja.h"
@@ -41,10 +42,8 @@ void TViewSendMail::buildUi()
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName("RichEdit1");
     RichEdit1->setAcceptRichText(false);
-    Button1 = new QPushButton("Wyślij", this);
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton("Zamknij", this);
-    Button2->setObjectName("Button2");
+    Button1 = namedButton(this, "Button1", "Wyślij");
+    Button2 = namedButton(this, "Button2", "Zamknij");
     connectCommand(Button1, &TViewSendMail::Button1Click);
     connectCommand(Button2, &TViewSendMail::Button2Click);
     setCancelButton(Button2);

@@ -3,6 +3,7 @@
 #include "components/QRGridEx.h"
 #include "components/QRMakeWord.h"
 #include "data/RiskStore.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/report/QRText.h"
 #include "platform/system/SystemInfo.h"
@@ -116,10 +117,8 @@ void TSystem_Info::buildUi()
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    BitBtn1 = new QPushButton("Zamknij", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BPrint = new QPushButton("Drukuj", this);
-    BPrint->setObjectName("BPrint");
+    BitBtn1 = namedButton(this, "BitBtn1", "Zamknij");
+    BPrint = namedButton(this, "BPrint", "Drukuj");
     connectCommand(BitBtn1, &QPushButton::clicked, [this] { close(); });
     connectCommand(BPrint, &TSystem_Info::BPrintClick);
     setCancelButton(BitBtn1);

@@ -11,6 +11,7 @@
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Exception.h"
 #include "reports/Reportviewer.h"
@@ -187,8 +188,7 @@ void TView_Uwagi::buildUi()
           addButton("BitBtn4", "Zapisz do pliku", &TView_Uwagi::BitBtn4Click)})
         currentButtons->addWidget(button);
     currentButtons->addStretch(1);
-    auto* closeCurrent = new QPushButton("Zamknij", current);
-    closeCurrent->setObjectName("BClose");
+    auto* closeCurrent = namedButton(current, "BClose", "Zamknij");
     connectCommand(closeCurrent, &QPushButton::clicked, [this] { close(); });
     currentButtons->addWidget(closeCurrent);
     auto* currentLayout = new QVBoxLayout(current);
@@ -206,8 +206,7 @@ void TView_Uwagi::buildUi()
                                 addButton("BitBtn2", "Zapisz do pliku", &TView_Uwagi::BitBtn2Click)})
         archiveButtons->addWidget(button);
     archiveButtons->addStretch(1);
-    auto* closeArchive = new QPushButton("Zamknij", archive);
-    closeArchive->setObjectName("BitBtn3");
+    auto* closeArchive = namedButton(archive, "BitBtn3", "Zamknij");
     connectCommand(closeArchive, &QPushButton::clicked, [this] { close(); });
     archiveButtons->addWidget(closeArchive);
     auto* archiveLayout = new QVBoxLayout(archive);
@@ -289,13 +288,13 @@ void TView_Uwagi::DrawUwagiDblClick()
 
 void TView_Uwagi::BAppendClick()
 {
-    (new TView_UwagiEdit(this, nullptr))->show();
+    openWindow(this, [&] { return new TView_UwagiEdit(this, nullptr); }, FailureBox::Named);
 }
 
 void TView_Uwagi::BEditClick()
 {
     if (TUserSugestion* suggestion = selectedSuggestion())
-        (new TView_UwagiEdit(this, suggestion))->show();
+        openWindow(this, [&] { return new TView_UwagiEdit(this, suggestion); }, FailureBox::Named);
 }
 
 void TView_Uwagi::BDelClick()
@@ -519,10 +518,8 @@ void TView_UwagiEdit::buildUi()
     CBTyp->addItems({suggestionTypeText(0), suggestionTypeText(1)});
     MOpis = new QPlainTextEdit("tutaj wpisz sugestię do programu...", this);
     MOpis->setObjectName("MOpis");
-    BCancel = new QPushButton("Zamknij", this);
-    BCancel->setObjectName("BCancel");
-    BSave = new QPushButton("Zapisz", this);
-    BSave->setObjectName("BSave");
+    BCancel = namedButton(this, "BCancel", "Zamknij");
+    BSave = namedButton(this, "BSave", "Zapisz");
     connectCommand(BCancel, &TView_UwagiEdit::BCancelClick);
     connectCommand(BSave, &TView_UwagiEdit::BSaveClick);
     setCancelButton(BCancel);

@@ -5,6 +5,7 @@
 #include "data/SessionRows.h"
 #include "platform/db/Table.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "shell/Main.h"
 
@@ -68,10 +69,8 @@ void TViewUzytkownik::buildUi()
     changeFields->addRow("Nowe &hasło:", EHasloNew);
     changeFields->addRow("&Potwierdzenie:", EHasloNew2);
 
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
-    BZamknij = new QPushButton("OK", this);
-    BZamknij->setObjectName("BZamknij");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
+    BZamknij = namedButton(this, "BZamknij", "OK");
     QFont bold = BZamknij->font();
     bold.setBold(true);
     BZamknij->setFont(bold);

@@ -2,6 +2,7 @@
 
 #include "data/Options.h"
 #include "data/RiskStore.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
@@ -110,8 +111,7 @@ ArchiveControls::ArchiveControls(QWidget* parent)
     EPath = new QLineEdit(place);
     EPath->setObjectName("EPath");
     connect(EPath, &QLineEdit::textEdited, this, [this] { emit changed(); });
-    Button1 = new QPushButton("Przeglądaj...", place);
-    Button1->setObjectName("Button1");
+    Button1 = namedButton(place, "Button1", "Przeglądaj...");
     connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
     auto* placeRow = new QHBoxLayout(place);
     placeRow->addWidget(new QLabel("Folder:", place));
@@ -122,8 +122,7 @@ ArchiveControls::ArchiveControls(QWidget* parent)
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->addItems({"12 miesięcy", "11 miesięcy", "10 miesięcy", "9  miesięcy", "8  miesięcy", "7  miesięcy",
                          "6  miesięcy", "5  miesięcy", "4  miesiące", "3  miesiące", "2  miesiące", "1  miesiąc"});
-    Button2 = new QPushButton("Usuń", this);
-    Button2->setObjectName("Button2");
+    Button2 = namedButton(this, "Button2", "Usuń");
     connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
     auto* ageRow = new QHBoxLayout;
     ageRow->addWidget(new QLabel("Usuń archiwa starsze niż:", this));
@@ -209,10 +208,8 @@ void TViewWlasciwosciArch::buildUi()
 {
     setWindowTitle("Właściwości archiwizacji");
     Controls = new ArchiveControls(this);
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
-    BClose = new QPushButton("Zapisz i zamknij", this);
-    BClose->setObjectName("BClose");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
+    BClose = namedButton(this, "BClose", "Zapisz i zamknij");
     QFont bold = BClose->font();
     bold.setBold(true);
     BClose->setFont(bold);

@@ -3,6 +3,7 @@
 #include "components/DrawGridPro.h"
 #include "data/Pracownik.h"
 #include "data/ZadaniaSession.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
@@ -137,8 +138,7 @@ void TViewEdycjaPracownik::buildUi()
     EProfil = new QLineEdit(basic);
     EProfil->setObjectName("EProfil");
     EProfil->setReadOnly(true);
-    BWybor = new QPushButton("Wybór", basic);
-    BWybor->setObjectName("BWybor");
+    BWybor = namedButton(basic, "BWybor", "Wybór");
     DT_DataDoStanowiska = datePicker(basic, "DT_DataDoStanowiska");
     CBBrakDoStanowiska = noneBox(basic, "CBBrakDoStanowiska", DT_DataDoStanowiska);
     basicGrid->addWidget(new QLabel("Nazwisko:", basic), 0, 0);
@@ -197,10 +197,8 @@ void TViewEdycjaPracownik::buildUi()
 
     auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
-    BZapisz = new QPushButton("Zapisz zamknij", this);
-    BZapisz->setObjectName("BZapisz");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
+    BZapisz = namedButton(this, "BZapisz", "Zapisz zamknij");
     buttons->addWidget(BUserSugest);
     buttons->addStretch();
     buttons->addWidget(BAnuluj);
@@ -236,14 +234,10 @@ QWidget* TViewEdycjaPracownik::buildTaskTab(int type)
     auto* buttons = new QHBoxLayout;
     const int index = type - 1;
     const QString suffix = QString::number(type);
-    BDodaj[index] = new QPushButton("Dodaj", page);
-    BUsun[index] = new QPushButton("Usuń", page);
-    BZmien[index] = new QPushButton("Zmień", page);
-    BWykonane[index] = new QPushButton("Wykonane", page);
-    BDodaj[index]->setObjectName("BDodaj" + suffix);
-    BUsun[index]->setObjectName("BUsun" + suffix);
-    BZmien[index]->setObjectName("BZmien" + suffix);
-    BWykonane[index]->setObjectName("BWykonane" + suffix);
+    BDodaj[index] = namedButton(page, "BDodaj" + suffix, "Dodaj");
+    BUsun[index] = namedButton(page, "BUsun" + suffix, "Usuń");
+    BZmien[index] = namedButton(page, "BZmien" + suffix, "Zmień");
+    BWykonane[index] = namedButton(page, "BWykonane" + suffix, "Wykonane");
     for (QPushButton* button : {BDodaj[index], BUsun[index], BZmien[index], BWykonane[index]})
         buttons->addWidget(button);
     for (QPushButton* button : {BUsun[index], BZmien[index], BWykonane[index]})

@@ -1,6 +1,7 @@
 #include "workplaces/EdycjaZadan.h"
 
 #include "data/Pracownik.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/DateTime.h"
 
@@ -86,12 +87,9 @@ void TViewZadanie::buildUi()
     layout->addLayout(fields, 1);
     auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
-    BOdznacz = new QPushButton("Odznacz jako wykonane", this);
-    BOdznacz->setObjectName("BOdznacz");
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
-    BOk = new QPushButton("Ok", this);
-    BOk->setObjectName("BOk");
+    BOdznacz = namedButton(this, "BOdznacz", "Odznacz jako wykonane");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
+    BOk = namedButton(this, "BOk", "Ok");
     buttons->addWidget(BUserSugest);
     buttons->addWidget(BOdznacz);
     buttons->addStretch();

@@ -3,6 +3,7 @@
 #include "data/NazwaOpis.h"
 #include "data/RiskStore.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/TextFile.h"
 #include "platform/word/RtfReader.h"
 #include "platform/word/RtfWriter.h"
@@ -275,7 +276,7 @@ void TViewEdytorWymagania::setAlignment(Qt::Alignment alignment)
 
 void TViewEdytorWymagania::Dategodzin1Click()
 {
-    (new TViewEdytorWymaganiaFormatDate(this))->show();
+    openWindow(this, [&] { return new TViewEdytorWymaganiaFormatDate(this); }, FailureBox::Named);
 }
 
 void TViewEdytorWymagania::Usu1Click()

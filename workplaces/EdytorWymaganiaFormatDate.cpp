@@ -1,5 +1,6 @@
 #include "workplaces/EdytorWymaganiaFormatDate.h"
 
+#include "platform/gui/Controls.h"
 #include "platform/system/DateTime.h"
 #include "workplaces/EdytorWymagania.h"
 
@@ -25,10 +26,8 @@ TViewEdytorWymaganiaFormatDate::TViewEdytorWymaganiaFormatDate(QWidget* owner)
     const double now = currentDateTimeValue();
     for (const QString& format : Formats)
         ListBox1->addItem(formatDateTime(format, now));
-    BitBtn1 = new QPushButton("Wklej", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton("Anuluj", this);
-    BitBtn2->setObjectName("BitBtn2");
+    BitBtn1 = namedButton(this, "BitBtn1", "Wklej");
+    BitBtn2 = namedButton(this, "BitBtn2", "Anuluj");
     layout->addWidget(new QLabel("Wybierz format :", this));
     layout->addWidget(ListBox1, 1);
     auto* buttons = new QHBoxLayout;

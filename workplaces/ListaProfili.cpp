@@ -1,6 +1,7 @@
 #include "workplaces/ListaProfili.h"
 
 #include "components/DrawGridPro.h"
+#include "platform/gui/Controls.h"
 #include "registers/RaportUniversal.h"
 #include "reports/ReportRecords.h"
 
@@ -34,13 +35,10 @@ void TViewListaProfili::buildUi()
     Lista->OnDblClick = [this](QObject*) { runCommand([this] { BWybierzClick(); }); };
     layout->addWidget(Lista, 1);
     auto* buttons = new QHBoxLayout;
-    BDrukuj = new QPushButton("Drukuj", this);
-    BDrukuj->setObjectName("BDrukuj");
+    BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
     BUserSugest = createSuggestionButton(this);
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
-    BWybierz = new QPushButton("Wybierz", this);
-    BWybierz->setObjectName("BWybierz");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
+    BWybierz = namedButton(this, "BWybierz", "Wybierz");
     QFont bold = BWybierz->font();
     bold.setBold(true);
     BWybierz->setFont(bold);

@@ -2,8 +2,10 @@
 
 #include "data/NazwaOpis.h"
 #include "data/ProfSession.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "workplaces/EdytorWymagania.h"
 
 #include <QCloseEvent>
@@ -48,16 +50,13 @@ void TViewNazwaPP::buildUi()
     MWTrakt = addMemoTab(tabs, "MWTrakt", "Czynności w trakcie pracy");
     MPo = addMemoTab(tabs, "MPo", "Czynności po zakończeniu pracy");
     layout->addWidget(tabs, 1);
-    BWymag = new QPushButton("Wymagania dotyczące stanowiska pracy", this);
-    BWymag->setObjectName("BWymag");
+    BWymag = namedButton(this, "BWymag", "Wymagania dotyczące stanowiska pracy");
     layout->addWidget(BWymag);
     auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
-    BOk = new QPushButton("OK", this);
-    BOk->setObjectName("BOk");
+    BOk = namedButton(this, "BOk", "OK");
     BOk->setEnabled(false);
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     buttons->addWidget(BUserSugest);
     buttons->addStretch();
     buttons->addWidget(BOk);
@@ -161,7 +160,7 @@ void TViewNazwaPP::BAnulujClick()
 void TViewNazwaPP::BWymagClick()
 {
     if (Profil)
-        (new TViewEdytorWymagania(this, Profil))->show();
+        openWindow(this, [&] { return new TViewEdytorWymagania(this, Profil); }, FailureBox::Named);
 }
 
 void TViewNazwaPP::closeEvent(QCloseEvent* event)

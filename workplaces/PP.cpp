@@ -19,6 +19,7 @@
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/TreeWalk.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
@@ -1057,7 +1058,7 @@ void TViewPP::BPPDodajClick()
     cell->Tag = -1;
     setProfileButtons(true);
     SgPP->setRow(row);
-    (new TViewNazwaPP(this, row, profile, 0))->show();
+    openWindow(this, [&] { return new TViewNazwaPP(this, row, profile, 0); }, FailureBox::Named);
 }
 
 void TViewPP::BPPZmienClick()
@@ -1073,7 +1074,7 @@ void TViewPP::BPPZmienClick()
         if (profiles.Opened && profiles.Table->RecordCount() > 0)
             profiles.GetNazwaOpis(*profile);
     }
-    (new TViewNazwaPP(this, row, profile, 2))->show();
+    openWindow(this, [&] { return new TViewNazwaPP(this, row, profile, 2); }, FailureBox::Named);
 }
 
 void TViewPP::BPPUsunClick()
@@ -1174,7 +1175,7 @@ void TViewPP::Wyczyschowek1Click()
 
 void TViewPP::Podgldprofiluwschowku1Click()
 {
-    (new TView_ClipBoard(this))->show();
+    openWindow(this, [&] { return new TView_ClipBoard(this); }, FailureBox::Named);
 }
 
 void TViewPP::BDrukujClick()

@@ -11,6 +11,7 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
+#include "platform/gui/Controls.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
 #include "reports/ReportRecords.h"
@@ -159,10 +160,8 @@ void TViewPodgladProfili::buildUi()
     GProfile->Loaded();
     layout->addWidget(GProfile, 1);
     auto* buttons = new QHBoxLayout;
-    BDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
-    BDrukuj->setObjectName(QStringLiteral("BDrukuj"));
-    BClose = new QPushButton(QStringLiteral("Zamknij"), this);
-    BClose->setObjectName(QStringLiteral("BClose"));
+    BDrukuj = namedButton(this, QStringLiteral("BDrukuj"), QStringLiteral("Drukuj"));
+    BClose = namedButton(this, QStringLiteral("BClose"), QStringLiteral("Zamknij"));
     buttons->addWidget(createSuggestionButton(this));
     buttons->addStretch();
     buttons->addWidget(BDrukuj);

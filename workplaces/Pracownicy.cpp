@@ -15,6 +15,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/Paths.h"
@@ -791,7 +792,7 @@ void TViewPracownik::BWybierzTytulClick()
     QString name = Params->ProfilName;
     int id = Params->Id_profil;
     // The register locks this window while open and answers by WindowMessage::AssessmentEntry.
-    (new TViewOceny(this, &mode, &name, &id))->show();
+    openWindow(this, [&] { return new TViewOceny(this, &mode, &name, &id); }, FailureBox::Named);
 }
 
 void TViewPracownik::BDodajRejestrClick()

@@ -1,5 +1,6 @@
 #include "workplaces/UdzialPZP.h"
 
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/NumberFormat.h"
 #include "workplaces/PP.h"
@@ -60,11 +61,9 @@ void TViewUdzialPZP::buildUi()
     layout->addLayout(share);
     auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
-    Bok = new QPushButton("OK", this);
-    Bok->setObjectName("Bok");
+    Bok = namedButton(this, "Bok", "OK");
     Bok->setEnabled(false);
-    BAnuluj = new QPushButton("Anuluj", this);
-    BAnuluj->setObjectName("BAnuluj");
+    BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     buttons->addWidget(BUserSugest);
     buttons->addStretch();
     buttons->addWidget(Bok);

@@ -46,8 +46,7 @@ enum EditMode { emAdd = 0, emView = 1, emChange = 2 };
 // A window: its controls are members whose names are also their object names, which tests use.
 //   TViewX::TViewX(QWidget* owner) : FormBase(owner, FormKind::MdiChild) {
 //       setObjectName("ViewX");
-//       BOk = new QPushButton("OK", this);
-//       BOk->setObjectName("BOk");
+//       BOk = namedButton(this, "BOk", "OK");   // platform/gui/Controls.h
 //       connectCommand(BOk, &TViewX::BOkClick);   // an exception in BOkClick shows the error box
 //       placeOnMainWindow(); }
 class FormBase : public QDialog, public MessageReceiver {

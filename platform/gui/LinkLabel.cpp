@@ -2,43 +2,43 @@
 
 #include <QMouseEvent>
 
-TLinkLabel::TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour, const QColor& enterColour)
+LinkLabel::LinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour, const QColor& enterColour)
     : QLabel(caption, parent), m_leaveColour(leaveColour), m_enterColour(enterColour)
 {
     setCursor(Qt::PointingHandCursor);
     setColour(m_leaveColour);
 }
 
-void TLinkLabel::setColour(const QColor& colour)
+void LinkLabel::setColour(const QColor& colour)
 {
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, colour);
     setPalette(palette);
 }
 
-void TLinkLabel::Label1MouseEnter()
+void LinkLabel::Label1MouseEnter()
 {
     setColour(m_enterColour);
 }
 
-void TLinkLabel::Label1MouseLeave()
+void LinkLabel::Label1MouseLeave()
 {
     setColour(m_leaveColour);
 }
 
-void TLinkLabel::enterEvent(QEnterEvent* event)
+void LinkLabel::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);
     Label1MouseEnter();
 }
 
-void TLinkLabel::leaveEvent(QEvent* event)
+void LinkLabel::leaveEvent(QEvent* event)
 {
     QLabel::leaveEvent(event);
     Label1MouseLeave();
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

@@ -5,10 +5,10 @@
 
 // A label that runs a command when clicked: blue (or its own enter colour) under the mouse,
 // grey (or its own leave colour) when the mouse leaves.
-class TLinkLabel : public QLabel {
+class LinkLabel : public QLabel {
     Q_OBJECT
 public:
-    TLinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour = QColor(80, 80, 80),
+    LinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour = QColor(80, 80, 80),
                const QColor& enterColour = Qt::blue);
 
     void Label1MouseEnter();

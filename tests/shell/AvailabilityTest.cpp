@@ -66,7 +66,7 @@ Names reachableCommands(TViewMain* main)
             names.insert(button->objectName());
     }
     if (main->Miara->isVisible()) {
-        for (const TLinkLabel* label : main->findChildren<TLinkLabel*>()) {
+        for (const LinkLabel* label : main->findChildren<LinkLabel*>()) {
             if (label->isEnabled() && !label->isHidden())
                 names.insert(label->objectName());
         }

@@ -61,7 +61,7 @@ protected:
     {
         if (control.startsWith("ToolButton")) {
             gui_testing::click(main->ToolButtons.value(control.mid(10).toInt()));
-        } else if (TLinkLabel* label = main->findChild<TLinkLabel*>(control)) {
+        } else if (LinkLabel* label = main->findChild<LinkLabel*>(control)) {
             ASSERT_TRUE(label->isVisible() && label->isEnabled()) << control.toStdString();
             QTest::mouseClick(label, Qt::LeftButton);
         } else {
