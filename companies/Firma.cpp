@@ -1,5 +1,6 @@
 #include "companies/Firma.h"
 
+#include "companies/StaleLoad.h"
 #include "components/DrawGridEx.h"
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
@@ -82,7 +83,7 @@ std::optional<double> thresholdFromText(const QString& text)
 }
 
 TViewFirma::TViewFirma(QWidget* owner, TDrawGridEx* grid, const int* firmId, const int* mode)
-    : FormBase(owner, FormKind::MdiChild), m_grid(grid)
+    : FormBase(owner, FormKind::MdiChild), m_grid(grid), m_load(RiskStore->CurrentLoad())
 {
     setObjectName("ViewFirma");
     FirmId = firmId ? *firmId : -1;
@@ -230,6 +231,11 @@ void TViewFirma::writeRecord(TTable* table, double threshold, const QStringList&
 bool TViewFirma::SaveFirm()
 {
     HourglassCursor hourglass;
+    if (refuseStaleLoad(m_load,
+                        "Dane przedsiębiorstwa pochodzą z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
+                        "Zamknij to okno bez zapisu i otwórz je ponownie.",
+                        this))
+        return false;
     if (MNazwa->toPlainText().isEmpty() || ENazwa->text().isEmpty()) {
         messageBox("Pola nazwa firmy i nazwa skrócona muszą być wypełnione!", "Informacja ...", MsgButtons::Ok,
                    MsgIcon::Information, this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSetLoad.h"
 #include "platform/gui/FormBase.h"
 
 #include <QHash>
@@ -67,4 +68,6 @@ private:
 
     TDrawGridEx* m_grid = nullptr;
     bool m_loaded = false;
+    // The load the company's id was taken from; the record is written only while it is in use.
+    DataSetLoad m_load;
 };

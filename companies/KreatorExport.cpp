@@ -1,6 +1,7 @@
 #include "companies/KreatorExport.h"
 
 #include "companies/ExportFirma.h"
+#include "companies/StaleLoad.h"
 #include "data/Options.h"
 #include "data/PasswordVerifier.h"
 #include "data/RiskStore.h"
@@ -78,6 +79,7 @@ TView_KreatorExport::TView_KreatorExport(QWidget* owner, const QString& companyN
     : FormBase(owner, FormKind::MdiChild)
     , FirmId(*firmId)
     , ProposedName(fileSafeCompanyName(companyName))
+    , m_load(RiskStore->CurrentLoad())
 {
     buildUi();
     placeOnMainWindow();
@@ -256,6 +258,11 @@ void TView_KreatorExport::BPriorClick()
 
 void TView_KreatorExport::BExportClick()
 {
+    if (refuseStaleLoad(m_load,
+                        "Przedsiębiorstwo do eksportu pochodzi z innego zbioru danych niż ten, na którym teraz "
+                        "pracujesz.\nZamknij to okno i wybierz przedsiębiorstwo ponownie.",
+                        this))
+        return;
     // Protection without a password would write a file anyone can open.
     const QString refusal = passwordRefusal();
     if (!refusal.isEmpty()) {

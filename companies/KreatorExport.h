@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSetLoad.h"
 #include "platform/gui/FormBase.h"
 
 class QCheckBox;
@@ -79,4 +80,7 @@ private:
     void limitDescription();
     // Why the export may not run with the password as typed; empty when it may.
     QString passwordRefusal() const;
+
+    // The load the company's id was taken from.
+    DataSetLoad m_load;
 };

@@ -4,6 +4,7 @@
 #include "companies/Firma.h"
 #include "companies/KreatorExport.h"
 #include "companies/KreatorImport.h"
+#include "companies/StaleLoad.h"
 #include "components/DrawGridEx.h"
 #include "data/FirmSession.h"
 #include "data/Options.h"
@@ -19,7 +20,6 @@
 #include "registers/RaportUniversal.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -237,7 +237,7 @@ void TViewWyborFirmy::fillRow(int row, TTable* table)
 
 void TViewWyborFirmy::LoadFirmList()
 {
-    m_loadedFrom = RiskStore->CurrentDir;
+    m_loaded = RiskStore->CurrentLoad();
     BCopyClipBoard->setVisible(RiskStore->DataMode == 2);
     DrawFirma->Hold();
     TableReadScope reads;
@@ -258,14 +258,17 @@ void TViewWyborFirmy::LoadFirmList()
     DrawFirma->Set();
 }
 
+bool TViewWyborFirmy::ReadFromLoadInUse() const
+{
+    return RiskStore->IsCurrentLoad(m_loaded);
+}
+
 bool TViewWyborFirmy::RefuseStaleSet()
 {
-    if (m_loadedFrom.isEmpty() || QDir::cleanPath(m_loadedFrom) == QDir::cleanPath(RiskStore->CurrentDir))
-        return false;
-    messageBox("Lista przedsiębiorstw pochodzi z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
-               "Zamknij to okno i wybierz przedsiębiorstwo ponownie.",
-               "Informacja", MsgButtons::Ok, MsgIcon::Information, this);
-    return true;
+    return refuseStaleLoad(m_loaded,
+                           "Lista przedsiębiorstw pochodzi z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
+                           "Zamknij to okno i wybierz przedsiębiorstwo ponownie.",
+                           this);
 }
 
 void TViewWyborFirmy::BOKClick()
@@ -401,7 +404,8 @@ void TViewWyborFirmy::BCopyClipBoardClick()
 
 void TViewWyborFirmy::UpdateFirmRow(int code, int firmId)
 {
-    if (code != WindowMessage::CompanySaved)
+    // A list of a load no longer in use keeps its rows: the id names a company of the new set.
+    if (code != WindowMessage::CompanySaved || !ReadFromLoadInUse())
         return;
     HourglassCursor hourglass;
     DrawFirma->Hold();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSetLoad.h"
 #include "platform/gui/FormBase.h"
 
 #include <QString>
@@ -32,8 +33,10 @@ public:
 
     void LoadFirmList();
     // The data folder the list was read from (empty before the first read).
-    QString LoadedFrom() const { return m_loadedFrom; }
-    // True, after a box saying so, when the data set in use is not the one the list came from:
+    QString LoadedFrom() const { return m_loaded.folder; }
+    // The list came from the load of the set in use (a restore keeps the folder, not the load).
+    bool ReadFromLoadInUse() const;
+    // True, after a box saying so, when the data set in use is not the load the list came from:
     // its ids would name other companies there.
     bool RefuseStaleSet();
     // WindowMessage::CompanySaved: the company of that id was saved or imported.
@@ -81,5 +84,5 @@ private:
     QStringList rowNames() const;
 
     bool m_shownOnce = false;
-    QString m_loadedFrom;
+    DataSetLoad m_loaded;
 };

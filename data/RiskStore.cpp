@@ -78,6 +78,17 @@ void TRiskStore::FreeCaches()
     ZagrOpisCache = nullptr;
 }
 
+void TRiskStore::DataSetReplaced()
+{
+    FreeCaches();
+    ++LoadNumber;
+}
+
+bool TRiskStore::IsCurrentLoad(const DataSetLoad& load) const
+{
+    return load.number == LoadNumber && QDir::cleanPath(load.folder) == QDir::cleanPath(CurrentDir);
+}
+
 void TRiskStore::LoadZagrOpis()
 {
     if (ZagrOpisCache)
@@ -93,7 +104,7 @@ void TRiskStore::SetDataMode(int mode)
     else if (mode == 2)
         CurrentDir = DataDir;
     DataMode = mode;
-    FreeCaches();
+    DataSetReplaced();
     RenewClipBoard();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSetLoad.h"
 #include "data/Nds.h"
 #include "data/Options.h"
 #include "data/Tablica.h"
@@ -68,6 +69,9 @@ public:
     bool AssistantShown = false;
     TView_Fennix* Assistant = nullptr;
     QString ProgramDir;   // the program folder, "/" separators, no trailing "/"
+    // Renewed whenever other data take the place of the set in use (a switch, a restore, a
+    // conversion): ids read before may name other records now.
+    quint64 LoadNumber = 0;
 
     // 1 the clipboard data set, 2 the main data; drops the caches and renews the clipboard.
     void SetDataMode(int mode);
@@ -139,6 +143,10 @@ public:
 
     // Drops both caches; whoever replaces the data of a data set in place calls it.
     void FreeCaches();
+    // The data of the set in use were replaced in place: the caches go and the load is renewed.
+    void DataSetReplaced();
+    DataSetLoad CurrentLoad() const { return {CurrentDir, LoadNumber}; }
+    bool IsCurrentLoad(const DataSetLoad& load) const;
 
 private:
     void RenewClipBoard();

@@ -82,5 +82,8 @@ bool RunConversionProgram(const QString& folder, int firstSleep, int pollInterva
     // The conversion writes its own limit-value list: the one in memory is saved over it at exit.
     if (RiskStore && RiskStore->NdsList)
         RiskStore->NdsList->LoadFromFile();
+    // Its swap puts other tables in the place of the set it converted.
+    if (RiskStore)
+        RiskStore->DataSetReplaced();
     return ended;
 }

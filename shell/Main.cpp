@@ -37,7 +37,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -151,6 +150,10 @@ void TViewMain::buildMenus()
     buildCompanyMenus();
     buildListMenus();
     placeCommands();
+    m_dataSetCommands = new QActionGroup(this);
+    m_dataSetCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (QAction* item : {Odtworzenie1, Odtworzenie2, KonwerjaOldData, RunOldWersja, Wyczyschowek1})
+        m_dataSetCommands->addAction(item);
     Odtworzenie2->setVisible(false);
     OpcjeArchiwizacji1->setVisible(false);
     NDSNDS1->setVisible(false);
@@ -246,6 +249,7 @@ void TViewMain::buildListMenus()
         sets->addAction(item);
     }
     Daneuytkownika1->setChecked(true);
+    m_dataSets = sets;
 
     addMenu(0, "Po&moc")->setObjectName("Pomoc1");
 }
@@ -789,16 +793,17 @@ void TViewMain::FormClose(QCloseEvent* event)
 bool TViewMain::closeWorkWindows()
 {
     // Each window closes the way its own close box closes it, so it asks about its changes and
-    // saves them; a window over another one goes first, since its owner waits for it.
+    // saves them; a minimized one is restored first, so that its question is seen. A window over
+    // another one goes first, since its owner waits for it.
     for (;;) {
         QList<FormBase*> open;
         for (FormBase* window : findChildren<FormBase*>()) {
-            if (window->isVisible())
+            if (window->isOpen())
                 open.append(window);
         }
         if (open.isEmpty())
             return true;
-        FormBase* next = nullptr;
+        FormBase* next = open.first();
         for (FormBase* window : open) {
             const bool owns = std::any_of(open.begin(), open.end(),
                                           [window](const FormBase* other) { return other->Owner() == window; });
@@ -807,10 +812,20 @@ bool TViewMain::closeWorkWindows()
                 break;
             }
         }
+        next->bringToFront();
         // A window left open (it was not answered, or its save failed) keeps the program on.
-        if (!next || !next->close())
+        if (!next->close()) {
+            keptOpenBy(next);
             return false;
+        }
     }
+}
+
+void TViewMain::keptOpenBy(FormBase* window)
+{
+    window->bringToFront();
+    messageBox("Okno „" + window->windowTitle() + "” jest nadal otwarte. Zamknij je, aby zakończyć pracę z programem.",
+               "Zamknięcie programu", MsgButtons::Ok, MsgIcon::Information, window);
 }
 
 void TViewMain::Zakocz1Click()
@@ -856,9 +871,21 @@ void TViewMain::applyCommandLock(bool enable)
             ToolButtons[number]->setEnabled(true);
         setMenuEnabled(MM[9], true);
     }
+    showDataSetCommands();
     ShowStartPanel(ToolButtons[1]->isEnabled());
     if (enable && LockCount <= 0)
         UpdateAssistant();
+}
+
+void TViewMain::showDataSetCommands()
+{
+    // A window holding the lock works on ids it read from the set in use: another set in its place
+    // would take its writes, and the older edition takes the folder over without asking it. A
+    // company chosen or not, these commands wait for the last window; each keeps its own state
+    // for when its group comes back.
+    const bool free = LockCount <= 0;
+    m_dataSets->setEnabled(free);
+    m_dataSetCommands->setEnabled(free);
 }
 
 void TViewMain::showMethod(int method)
@@ -1033,9 +1060,8 @@ void TViewMain::ShowCompanyChoice(int code)
         return;
     // One choice at a time: one already open on the set in use is brought up instead.
     for (TViewWyborFirmy* open : openCompanyChoices()) {
-        if (QDir::cleanPath(open->LoadedFrom()) == QDir::cleanPath(RiskStore->CurrentDir)) {
-            if (QMdiSubWindow* frame = open->subWindow())
-                MdiArea->setActiveSubWindow(frame);
+        if (open->ReadFromLoadInUse()) {
+            open->bringToFront();
             return;
         }
     }
@@ -1089,8 +1115,7 @@ QList<TViewWyborFirmy*> TViewMain::openCompanyChoices() const
 {
     QList<TViewWyborFirmy*> open;
     for (TViewWyborFirmy* choice : findChildren<TViewWyborFirmy*>()) {
-        // A closed one waits for its deletion hidden.
-        if (choice->isVisible())
+        if (choice->isOpen())
             open.append(choice);
     }
     return open;
@@ -1156,7 +1181,7 @@ bool TViewMain::RestoreArchive(const QString&, const QString& file, int* mode, b
     if (!failure.isEmpty())
         return false;
     if (QDir::cleanPath(target) == QDir::cleanPath(RiskStore->CurrentDir))
-        RiskStore->FreeCaches();
+        RiskStore->DataSetReplaced();
     // The list in memory is saved over its file at exit: it must be the restored one.
     if (TSetNds* limits = RiskStore->NdsList;
         limits && QDir::cleanPath(QFileInfo(limits->FileName).absolutePath()) == QDir::cleanPath(target))

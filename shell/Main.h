@@ -24,6 +24,7 @@ class QMdiArea;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class FormBase;
 class LinkLabel;
 class TViewWyborFirmy;
 
@@ -236,8 +237,11 @@ private:
     // The items (submenus by their menu items) of the commands wanted.
     QList<QAction*> commandItems(const std::function<bool(const MainCommand&)>& wanted) const;
     void closeAssistant();
-    // Closes every open work window through its own close path; false when one stays open.
+    // Closes every open work window, minimized or not, through its own close path; false when
+    // one stays open, which is then shown.
     bool closeWorkWindows();
+    // Brings the window that keeps the program open to the front and says so.
+    void keptOpenBy(FormBase* window);
     void buildDocumentMenus();
     void openShippedDocument(const QString& relativePath);
     void showReport(const QString& name);
@@ -248,6 +252,8 @@ private:
     void takeFirmName(const QString& name);
     void showCompanyCommands();
     void applyCommandLock(bool enable);
+    // The commands that replace or switch the data set, usable only while no window holds the lock.
+    void showDataSetCommands();
     void takeStartPanelSnapshot();
     void setCommandsEnabled(bool enable);
     void showMethod(int method);
@@ -269,6 +275,9 @@ private:
     std::unique_ptr<InstanceLock> m_windowMutex;
     // The commands, made once before the menus and the tool bar that place them.
     QList<MainCommand> m_commands;
+    // The choice of the data set in use, and the other commands that replace or switch it.
+    QActionGroup* m_dataSets = nullptr;
+    QActionGroup* m_dataSetCommands = nullptr;
     // What the start panel looked like when StartPanelSnapshot was taken.
     WidgetLook m_startPanelLook;
     bool m_terminating = false;

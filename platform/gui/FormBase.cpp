@@ -136,6 +136,26 @@ bool FormBase::ownerIsMainWindow() const
     return isMainWindow(m_owner);
 }
 
+bool FormBase::isOpen() const
+{
+    return isVisible() || (m_subWindow && m_subWindow->isVisible() && m_subWindow->isMinimized());
+}
+
+void FormBase::bringToFront()
+{
+    if (m_subWindow) {
+        if (m_subWindow->isMinimized())
+            m_subWindow->showNormal();
+        if (QMdiArea* area = m_subWindow->mdiArea())
+            area->setActiveSubWindow(m_subWindow);
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 int FormBase::Perform(int, int, void*)
 {
     return 0;

@@ -60,6 +60,11 @@ public:
     FormKind kind() const { return m_kind; }
     // The MDI frame holding this window, or null.
     QMdiSubWindow* subWindow() const { return m_subWindow; }
+    // Shown, or minimized: a minimized MDI frame hides its form, a closed one waits hidden for
+    // its deletion.
+    bool isOpen() const;
+    // Restores the window when minimized and makes it the active one, so what it asks is seen.
+    void bringToFront();
 
     // Private messages; the base answers 0 to all of them.
     int Perform(int message, int code, void* pointer) override;

@@ -1,5 +1,8 @@
+#include "companies/Firma.h"
 #include "companies/WyborFirmy.h"
 #include "components/DrawGridEx.h"
+#include "data/SugestSession.h"
+#include "data/UserSugestion.h"
 #include "platform/gui/LinkLabel.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/DateTime.h"
@@ -8,13 +11,17 @@
 #include "platform/zip/Zip.h"
 #include "shell/Archives.h"
 #include "shell/ConversionProgram.h"
+#include "shell/Uwagi.h"
 #include "shell/Uzytkownik.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,6 +45,36 @@ QStringList memberNames(const QString& archive)
         names.append(entry.name);
     names.sort();
     return names;
+}
+
+QStringList storedSuggestionTitles()
+{
+    TSugestSession session;
+    std::unique_ptr<TSetOfUserSugestion> set(session.GetSugestAll());
+    QStringList titles;
+    for (const auto& suggestion : set->Items)
+        titles.append(suggestion->Title);
+    return titles;
+}
+
+void minimize(FormBase* window)
+{
+    window->subWindow()->showMinimized();
+    processEvents();
+    ASSERT_FALSE(window->isVisible());
+}
+
+// The window is up again, whole and active, over the others.
+void expectInFront(TViewMain* main, FormBase* window)
+{
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->subWindow()->isMinimized());
+    EXPECT_EQ(main->MdiArea->activeSubWindow(), window->subWindow());
+}
+
+QString keptOpenText(const QString& title)
+{
+    return "Okno „" + title + "” jest nadal otwarte. Zamknij je, aby zakończyć pracę z programem.";
 }
 
 bool menuEnabled(TViewMain* main, int number)
@@ -564,6 +601,7 @@ TEST_F(MainWindow, ClosingTheProgramClosesEveryWindowThroughItsOwnQuestion)
     QPointer<TViewUzytkownik> alive(user);
     boxes.expect("Czy na pewno chcesz zamknąć program?", MsgAnswer::Yes, "Zamknięcie programu");
     boxes.expect("Czy zapisać zmienione dane?", MsgAnswer::Cancel, "Zapis danych ...");
+    boxes.expect(keptOpenText("Użytkownik"), MsgAnswer::Ok, "Zamknięcie programu");
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(alive && alive->isVisible());
     boxes.expect("Czy na pewno chcesz zamknąć program?", MsgAnswer::Yes, "Zamknięcie programu");
@@ -600,4 +638,203 @@ TEST_F(MainWindow, TheLimitValuesAreReadAgainAfterARestoreAndAConversion)
     QFile file(limits);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Pyl po konwersji"));
+}
+
+TEST_F(MainWindow, MinimizedWindowsCloseThroughTheirOwnQuestionAndOneThatStaysIsShown)
+{
+    addFirm("Zakład");
+    // The suggestion register holding a suggestion added through its "Dodaj" editor; with pending,
+    // a second editor is left open over it with that title typed, and is the one minimized.
+    auto openRegister = [](TViewMain* main, const QString& pending) -> FormBase* {
+        auto* list = new TView_Uwagi(main);
+        showWindow(list);
+        click(list, "BAppend");
+        auto* editor = main->findChild<TView_UwagiEdit*>();
+        typeText(editor->ETitle, "Dodana przed zamknięciem");
+        click(editor->BSave);
+        processEvents();
+        if (pending.isEmpty())
+            return list;
+        click(list, "BAppend");
+        editor = main->findChild<TView_UwagiEdit*>();
+        typeText(editor->ETitle, pending);
+        return editor;
+    };
+    auto openUser = [](const QString& surname) {
+        return [surname](TViewMain* main) -> FormBase* {
+            auto* user = new TViewUzytkownik(main);
+            showWindow(user);
+            typeText(user->ENazwisko, surname);
+            return user;
+        };
+    };
+    // "Zmień" of the company choice, with a change typed.
+    auto openCompanyEditor = [](TViewMain* main) -> FormBase* {
+        main->WyborFirmyExecute();
+        processEvents();
+        click(main->findChild<TViewWyborFirmy*>()->BEdit);
+        processEvents();
+        auto* editor = main->findChild<TViewFirma*>();
+        typeText(editor->Edits["EUlica"], "Nowa");
+        return editor;
+    };
+    const QString saveQuestion = "Czy zapisać zmienione dane?";
+    struct Case {
+        const char* name;
+        std::function<FormBase*(TViewMain*)> open;
+        // The boxes after the closing question, each with its answer.
+        QList<std::pair<QString, MsgAnswer>> boxes;
+        bool closes;
+        std::function<void()> check;
+    };
+    const QList<Case> cases = {
+        {"the register holding a new suggestion", [&](TViewMain* main) { return openRegister(main, QString()); },
+         {},
+         true,
+         [] { EXPECT_TRUE(storedSuggestionTitles().contains("Dodana przed zamknięciem")); }},
+        {"the register's \"Dodaj\" editor over it", [&](TViewMain* main) { return openRegister(main, "Niezapisana"); },
+         {},
+         true,
+         [] { EXPECT_TRUE(storedSuggestionTitles().contains("Dodana przed zamknięciem")); }},
+        {"a changed window asked and saved", openUser("Kowalska"),
+         {{saveQuestion, MsgAnswer::Yes}},
+         true,
+         [this] { EXPECT_EQ(firmColumn("Nazwisko"), QStringList{"Kowalska"}); }},
+        {"a changed window whose question is cancelled", openUser("Nowak"),
+         {{saveQuestion, MsgAnswer::Cancel}, {keptOpenText("Użytkownik"), MsgAnswer::Ok}},
+         false,
+         [this] { EXPECT_EQ(firmColumn("Nazwisko"), QStringList{"Kowalska"}); }},
+        {"a changed company editor over the choice, its question cancelled", openCompanyEditor,
+         {{saveQuestion, MsgAnswer::Cancel}, {keptOpenText("Informacje o przedsiębiorstwie."), MsgAnswer::Ok}},
+         false,
+         [this] { EXPECT_EQ(firmColumn("Ulica"), QStringList{""}); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        showMain();
+        main->CurrentFirmId = 1;
+        QPointer<FormBase> window = test.open(main.get());
+        minimize(window);
+        boxes.expect("Czy na pewno chcesz zamknąć program?", MsgAnswer::Yes, "Zamknięcie programu");
+        for (const auto& [text, answer] : test.boxes)
+            boxes.expect(text, answer);
+        EXPECT_EQ(main->close(), test.closes);
+        EXPECT_TRUE(boxes.satisfied());
+        processEvents();
+        if (!test.closes) {
+            ASSERT_TRUE(window);
+            expectInFront(main.get(), window);
+        }
+        test.check();
+        main.reset();
+        processEvents();
+    }
+}
+
+TEST_F(MainWindow, AMinimizedCompanyChoiceIsBroughtUpAndClosedByADataSetSwitch)
+{
+    addFirm("Zakład");
+    showMain();
+    main->WyborFirmyExecute();
+    processEvents();
+    QPointer<TViewWyborFirmy> choice = main->findChild<TViewWyborFirmy*>();
+    ASSERT_TRUE(choice);
+    minimize(choice);
+    main->ShowCompanyChoice(WindowMessage::ArchiveRestored);
+    processEvents();
+    EXPECT_EQ(main->findChildren<TViewWyborFirmy*>().size(), 1);
+    expectInFront(main.get(), choice);
+
+    minimize(choice);
+    main->SetDataSet(main->Danewschowku1, false);
+    processEvents();
+    EXPECT_FALSE(choice);
+    EXPECT_EQ(mainCommandLockCount(), 0);
+}
+
+// Main data {Alfa 1, Beta 2}; an archive of {Alfa 1, Gamma 2}. "Zmień" on Beta in the company
+// choice, with no company chosen; then the set in use is replaced by each way there is.
+TEST_F(MainWindow, AnEditorOfTheCompanyChoiceNeverWritesIntoTheSetThatReplacedItsOwn)
+{
+    const QString archive = folder.file("Archiwum/Gamma.zip");
+    QDir().mkpath(folder.file("Archiwum"));
+    auto fill = [this](int mode, const QStringList& names) {
+        store->SetDataMode(mode);
+        QDir set(store->CurrentDir);
+        for (const QString& name : set.entryList(QDir::Files))
+            set.remove(name);
+        for (const QString& name : names)
+            addFirm(name);
+        store->SetDataMode(2);
+    };
+    fill(1, {"Alfa", "Gamma"});
+    ASSERT_EQ(writeDataArchive(store->ClipBoardDir, archive), QString());
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    const QList<Case> cases = {
+        // As the archive window's restore and "Podgląd" do it, and the clipboard switch.
+        {"a restore into the main data",
+         [&] {
+             int mode = 2;
+             ASSERT_TRUE(main->RestoreArchive(QString(), archive, &mode, true));
+             main->SetDataSet(main->Daneuytkownika1, false);
+         }},
+        {"a view of the archive",
+         [&] {
+             int mode = 1;
+             ASSERT_TRUE(main->RestoreArchive(QString(), archive, &mode, true));
+             main->SetDataSet(main->Danewschowku1, false);
+         }},
+        {"the switch to the clipboard set", [&] { main->SetDataSet(main->Danewschowku1, false); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fill(2, {"Alfa", "Beta"});
+        fill(1, {"Alfa", "Gamma"});
+        showMain();
+        main->WyborFirmyExecute();
+        processEvents();
+        auto* choice = main->findChild<TViewWyborFirmy*>();
+        ASSERT_NE(choice, nullptr);
+        choice->DrawFirma->setRow(choice->DrawFirma->FindTag(0, 2));
+        click(choice->BEdit);
+        processEvents();
+        QPointer<TViewFirma> editor = main->findChild<TViewFirma*>();
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->ENazwa->text(), "Beta");
+        // Nothing may put another set in place of the one the editor works on.
+        EXPECT_TRUE(menuEnabled(main.get(), 1));
+        for (QAction* item : {main->Odtworzenie1, main->Odtworzenie2, main->KonwerjaOldData, main->RunOldWersja,
+                              main->Daneuytkownika1, main->Danewschowku1, main->Wyczyschowek1})
+            EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+        for (int number : {19, 20})
+            EXPECT_FALSE(main->ToolButtons[number]->isEnabled()) << number;
+
+        test.replace();
+        processEvents();
+        typeText(editor->Edits["EUlica"], "Ulica Bety");
+        boxes.expect("Dane przedsiębiorstwa pochodzą z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
+                     "Zamknij to okno bez zapisu i otwórz je ponownie.",
+                     MsgAnswer::Ok, "Informacja");
+        click(editor->BOK);
+        EXPECT_TRUE(boxes.satisfied());
+        EXPECT_EQ(firmColumn("Nazwa"), QStringList({"Alfa", "Gamma"}));
+        EXPECT_EQ(firmColumn("Ulica"), QStringList({"", ""}));
+        boxes.expect("Czy zapisać zmienione dane?", MsgAnswer::No, "Zapis danych");
+        click(editor->BAnuluj);
+        processEvents();
+        EXPECT_FALSE(editor);
+        // The stale list keeps its own rows, and the commands come back with the last window.
+        EXPECT_EQ(choice->DrawFirma->FGetCell(0, 2)->Text, "Beta");
+        choice->close();
+        processEvents();
+        EXPECT_EQ(mainCommandLockCount(), 0);
+        EXPECT_TRUE(main->Odtworzenie1->isEnabled());
+        EXPECT_TRUE(main->Danewschowku1->isEnabled());
+        main.reset();
+        processEvents();
+        store->SetDataMode(2);
+    }
 }
