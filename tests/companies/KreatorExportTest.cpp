@@ -216,3 +216,22 @@ TEST_F(ExportWizard, ProtectionWithoutATypedPasswordIsRefused)
     EXPECT_FALSE(QFileInfo::exists(file));
     wizard->close();
 }
+
+TEST_F(ExportWizard, ACompanyOfALoadNoLongerInUseIsNotExported)
+{
+    BoxResponder boxes;
+    auto* wizard = open();
+    const QString file = folder.path() + "/po odtworzeniu.zip";
+    choose(wizard, file);
+    click(wizard->BNext);
+    // A restore into the folder in use keeps its path and puts other companies under the ids.
+    store->DataSetReplaced();
+    boxes.expect("Przedsiębiorstwo do eksportu pochodzi z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
+                 "Zamknij to okno i wybierz przedsiębiorstwo ponownie.",
+                 MsgAnswer::Ok, "Informacja");
+    click(wizard->BExport);
+    processEvents();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    wizard->close();
+}

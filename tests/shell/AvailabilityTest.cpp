@@ -85,6 +85,9 @@ const Names afterLogin = {"Uytkownik1",  "Archiwizacja1", "Odtworzenie1",       
                           "OpcjeArchiwizacji1", "Narzdzia1", "Sprawdintegralnodanych1", "Raport2",
                           "Raport1",     "RaportStuktury", "Oprogramie1"};
 const Names olderData = {"RunOldWersja", "KonwerjaOldData", "Wyslijdane"};
+// What puts another set in place of the one in use: unavailable while any window holds the lock,
+// since that window works on ids it read from the set.
+const Names replacingTheSet = {"Odtworzenie1", "Odtworzenie2"};
 // Without a company, after login and unlocked: choosing, adding or importing one.
 const Names companyStart = {"MM3",        "WyborFirmy", "NowaFirma", "Importprzedsibiorstwa1", "ToolButton1",
                             "ToolButton2", "ToolButton15", "Label5",   "L_8",                    "Label15",
@@ -208,24 +211,6 @@ public:
 
     void makeOlderDataFolder() { folder.makeFolder("Data_60"); }
 
-    // "Odtworzenie danych bieżących" answered Yes, from an archive of the main data.
-    void restoreCurrentData()
-    {
-        ASSERT_FALSE(main->CreateArchive("Generic", true).isEmpty());
-        boxes.expect("Czy odtworzyć bieżące dane?\nAktualne dane zostaną nadpisane.", MsgAnswer::Yes);
-        boxes.expect("Dane bieżące zostały pomyślnie odtworzone.");
-        main->Odtworzenie2->trigger();
-        processEvents();
-    }
-
-    int openChoices()
-    {
-        int open = 0;
-        for (const TViewWyborFirmy* choice : main->findChildren<TViewWyborFirmy*>())
-            open += choice->isVisible() ? 1 : 0;
-        return open;
-    }
-
     Names reach() { return reachableCommands(main.get()); }
 
     std::unique_ptr<QTimer> loginAnswers;
@@ -253,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                              a.start("BAnuluj", [&] { reached = a.reach(); });
                              return reached;
                          },
-                         outsideLock + fileMenu + afterLogin + Names{"Logowanie"}},
+                         outsideLock + fileMenu + afterLogin - replacingTheSet + Names{"Logowanie"}},
         AvailabilityCase{"LoginCancelled",
                          [](Availability& a) {
                              a.start("BAnuluj");
@@ -263,15 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
         AvailabilityCase{"CompanyChoiceOpen",
                          [](Availability& a) {
                              a.logIn();
-                             const Names reached = a.reach();
-                             // The restore commands stay reachable from the open choice: a restore closes the
-                             // choice on the set it replaces and one choice comes on the restored set.
-                             a.restoreCurrentData();
-                             EXPECT_EQ(a.openChoices(), 1);
-                             EXPECT_TRUE(a.reach() == reached);
-                             return reached;
+                             return a.reach();
                          },
-                         outsideLock + fileMenu + afterLogin},
+                         outsideLock + fileMenu + afterLogin - replacingTheSet},
         AvailabilityCase{"NoCompanyChosen",
                          [](Availability& a) {
                              a.logIn();
@@ -308,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                              a.switchToClipboard();
                              return a.reach();
                          },
-                         outsideLock + fileMenu + afterLogin},
+                         outsideLock + fileMenu + afterLogin - replacingTheSet},
         AvailabilityCase{"ClipboardNoCompany",
                          [](Availability& a) {
                              a.logIn();
