@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace gui_testing;
 
 TEST(ExportPasswordValue, FollowsTheTwoBoxes)
@@ -199,39 +201,36 @@ TEST_F(ExportWizard, StaysAtTheFirstStepWithoutAFileAndSavesTheOptionsOnlyWhenAs
     EXPECT_FALSE(reread.ExportPasswordProtect);
 }
 
-TEST_F(ExportWizard, ProtectionWithoutATypedPasswordIsRefused)
+TEST_F(ExportWizard, AnExportThatMayNotRunIsRefusedAndWritesNothing)
 {
-    BoxResponder boxes;
-    auto* wizard = open();
-    const QString file = folder.path() + "/bez hasla.zip";
-    choose(wizard, file);
-    click(wizard->BNext);
-    wizard->CBHaslo->setChecked(false);
-    boxes.expect("Nie wpisano hasła pliku eksportu.\nWpisz hasło albo wyłącz ochronę pliku hasłem.", MsgAnswer::Ok,
-                 "Informacja");
-    click(wizard->BExport);
-    processEvents();
-    EXPECT_TRUE(wizard->isVisible());
-    EXPECT_EQ(wizard->Step, 2);
-    EXPECT_FALSE(QFileInfo::exists(file));
-    wizard->close();
-}
-
-TEST_F(ExportWizard, ACompanyOfALoadNoLongerInUseIsNotExported)
-{
-    BoxResponder boxes;
-    auto* wizard = open();
-    const QString file = folder.path() + "/po odtworzeniu.zip";
-    choose(wizard, file);
-    click(wizard->BNext);
-    // A restore into the folder in use keeps its path and puts other companies under the ids.
-    store->DataSetReplaced();
-    boxes.expect("Przedsiębiorstwo do eksportu pochodzi z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
-                 "Zamknij to okno i wybierz przedsiębiorstwo ponownie.",
-                 MsgAnswer::Ok, "Informacja");
-    click(wizard->BExport);
-    processEvents();
-    EXPECT_TRUE(wizard->isVisible());
-    EXPECT_FALSE(QFileInfo::exists(file));
-    wizard->close();
+    struct Case {
+        const char* name;
+        std::function<void(TView_KreatorExport*)> prepare;
+        QString box;
+    };
+    const QList<Case> cases = {
+        {"protection without a typed password", [](TView_KreatorExport* wizard) { wizard->CBHaslo->setChecked(false); },
+         "Nie wpisano hasła pliku eksportu.\nWpisz hasło albo wyłącz ochronę pliku hasłem."},
+        // A restore into the folder in use keeps its path and puts other companies under the ids.
+        {"a company of a load no longer in use", [this](TView_KreatorExport*) { store->DataSetReplaced(); },
+         "Przedsiębiorstwo do eksportu pochodzi z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
+         "Zamknij to okno i wybierz przedsiębiorstwo ponownie."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        BoxResponder boxes;
+        auto* wizard = open();
+        const QString file = folder.path() + "/odmowa.zip";
+        choose(wizard, file);
+        click(wizard->BNext);
+        test.prepare(wizard);
+        boxes.expect(test.box, MsgAnswer::Ok, "Informacja");
+        click(wizard->BExport);
+        processEvents();
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(wizard->Step, 2);
+        EXPECT_FALSE(QFileInfo::exists(file));
+        wizard->close();
+        processEvents();
+    }
 }
