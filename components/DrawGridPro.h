@@ -197,7 +197,7 @@ public:
         FillScope& operator=(const FillScope&) = delete;
 
     private:
-        TDrawGridPro* m_grid;
+        TDrawGridPro* m_grid = nullptr;
     };
     bool Filling() const { return m_filling > 0; }
 

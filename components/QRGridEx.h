@@ -39,7 +39,7 @@ class TQRInCell {
 public:
     explicit TQRInCell(TQRGridEx* grid);
 
-    TQRGridEx* Grid;
+    TQRGridEx* Grid = nullptr;
     int Width = 20;
     QString Text;
     QFont Font;
@@ -71,7 +71,7 @@ class TQRCellEx {
 public:
     explicit TQRCellEx(TQRGridEx* grid, bool equalSplit = false);
 
-    TQRGridEx* Grid;
+    TQRGridEx* Grid = nullptr;
     std::vector<std::unique_ptr<TQRInCell>> Pieces;
     // Every piece gets the same width when the band prepares.
     bool EqualSplit = false;
@@ -87,8 +87,8 @@ class TQRItemEx {
 public:
     TQRItemEx(TQRGridEx* grid, TQRRowItem* row);
 
-    TQRGridEx* Grid;
-    TQRRowItem* Row;
+    TQRGridEx* Grid = nullptr;
+    TQRRowItem* Row = nullptr;
     std::vector<std::unique_ptr<TQRCellEx>> Cells;
     int Width = 10;
     // Added to the fixed gap of 3 pixels between the frame's left edge and the text.
@@ -129,7 +129,7 @@ public:
 
     std::vector<std::unique_ptr<TQRItemEx>> Items;
     std::vector<std::unique_ptr<TQRColumnEx>> Columns;
-    TQRGridEx* Grid;
+    TQRGridEx* Grid = nullptr;
     // Before printing: the most text pieces one item holds, and the highest Group of 0 or more.
     int MaxPieces = 0;
     int MaxGroup = -1;

@@ -33,7 +33,7 @@ struct TQRParCell {
     WordCell Last;
     WordCell FirstSpare;
     WordCell LastSpare;
-    const TQRCellEx* LastCell;
+    const TQRCellEx* LastCell = nullptr;
 };
 
 // Writes a printed list report into a word-processor document: the report's orientation, texts
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<WordDocument> m_document;
     int m_mode = 0;
     int m_tableCount = 0;
-    TQRGridEx* m_owner;
+    TQRGridEx* m_owner = nullptr;
     bool m_wordAvailable = false;
     bool m_documentReady = false;
     QPointer<TQRWaitExport> m_wait;

@@ -28,7 +28,7 @@ struct ColumnRule {
     }
     QString column;
     Kind kind;
-    const TIdMap* map;
+    const TIdMap* map = nullptr;
     QString missing;
 };
 

@@ -10,8 +10,8 @@ namespace RiskScoreScale {
 // A consequence step: its score and the words for people and for material losses.
 struct ConsequenceStep {
     int score;
-    const char* people;
-    const char* money;
+    const char* people = nullptr;
+    const char* money = nullptr;
 };
 
 // An exposure step: its factor, the least share of working time (%) that gives it under each way
@@ -20,22 +20,22 @@ struct ExposureStep {
     double factor;
     double shareA;
     double shareB;
-    const char* word;
-    const char* rangeA;
-    const char* rangeB;
+    const char* word = nullptr;
+    const char* rangeA = nullptr;
+    const char* rangeB = nullptr;
 };
 
 struct ProbabilityStep {
     double factor;
-    const char* word;
+    const char* word = nullptr;
 };
 
 // A risk band: risks from `from` up to the next band's start; its category, word and recommendation.
 struct RiskBand {
     double from;
     int category;
-    const char* level;
-    const char* recommendation;
+    const char* level = nullptr;
+    const char* recommendation = nullptr;
 };
 
 // Highest step first, as the editor lists them.

@@ -37,13 +37,13 @@ public:
 
     void BOkClick();
 
-    QString* Nazwa;
+    QString* Nazwa = nullptr;
     int Mode;
 
-    QLineEdit* ENazwa;
-    QPushButton* BOk;
-    QPushButton* BAnuluj;
-    QPushButton* BUserSugest;
+    QLineEdit* ENazwa = nullptr;
+    QPushButton* BOk = nullptr;
+    QPushButton* BAnuluj = nullptr;
+    QPushButton* BUserSugest = nullptr;
 
 private:
     void buildUi();

@@ -45,22 +45,22 @@ public:
     std::unique_ptr<TSetOfDor> Dory;
     std::unique_ptr<TSetOfKatDor> Kategorie;
     int Mode;
-    TDor* Pick;
-    TDrawGridEx* OwnerGrid;
+    TDor* Pick = nullptr;
+    TDrawGridEx* OwnerGrid = nullptr;
 
-    QComboBox* CBKat;
-    QLineEdit* ESzukajNazwa;
-    QPushButton* BFind;
-    QRadioButton* RBFirst;
-    QRadioButton* RBEny;
-    TDrawGridEx* DrawDOR;
-    QPushButton* BDodaj;
-    QPushButton* BEdit;
-    QPushButton* BUsun;
-    QPushButton* BitBtn1;
-    QPushButton* BDrukuj;
-    QPushButton* BCancel;
-    QPushButton* BClose;
+    QComboBox* CBKat = nullptr;
+    QLineEdit* ESzukajNazwa = nullptr;
+    QPushButton* BFind = nullptr;
+    QRadioButton* RBFirst = nullptr;
+    QRadioButton* RBEny = nullptr;
+    TDrawGridEx* DrawDOR = nullptr;
+    QPushButton* BDodaj = nullptr;
+    QPushButton* BEdit = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QPushButton* BCancel = nullptr;
+    QPushButton* BClose = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,16 +95,16 @@ public:
     void BZastosujClick();
 
     std::unique_ptr<TDor> Dor;
-    TSetOfKatDor* Kategorie;
+    TSetOfKatDor* Kategorie = nullptr;
     int PresetKat;
     int Mode;
     bool Saved = true;
 
-    QComboBox* CBKat;
-    QPlainTextEdit* BNazwa;
-    QPlainTextEdit* BOpis;
-    QPushButton* BZastosuj;
-    QPushButton* BCancel;
+    QComboBox* CBKat = nullptr;
+    QPlainTextEdit* BNazwa = nullptr;
+    QPlainTextEdit* BOpis = nullptr;
+    QPushButton* BZastosuj = nullptr;
+    QPushButton* BCancel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

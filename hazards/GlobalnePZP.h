@@ -22,13 +22,13 @@ public:
     void BUsunClick();
     void BDrukujClick();
 
-    TDrawGridEx* SgPzp;
-    QPushButton* BDodaj;
-    QPushButton* BZmien;
-    QPushButton* BUsun;
-    QPushButton* BDrukuj;
-    QPushButton* BClose;
-    QPushButton* BUserSugest;
+    TDrawGridEx* SgPzp = nullptr;
+    QPushButton* BDodaj = nullptr;
+    QPushButton* BZmien = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* BUserSugest = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

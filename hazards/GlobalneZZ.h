@@ -54,24 +54,24 @@ public:
     QString TypedText;
     bool Shown = false;
 
-    TDrawGridEx* SgZagroz;
-    QComboBox* CB_KatZagr;
-    QComboBox* CBFiltr;
-    QGroupBox* GBSzukaj;
-    QLineEdit* ESzukajNazwa;
-    QPushButton* BSzukaj;
-    QRadioButton* RBPoczatek;
-    QRadioButton* RBDowolne;
-    QWidget* PEdit;
-    QPushButton* BDelete;
-    QPushButton* BEdit;
-    QPushButton* BAdd;
-    QPushButton* BWidoczne;
-    QPushButton* BDrukuj;
-    QPushButton* BAllVisible;
-    QPushButton* BHideAll;
-    QPushButton* BAnuluj;
-    QPushButton* BWybierz;
+    TDrawGridEx* SgZagroz = nullptr;
+    QComboBox* CB_KatZagr = nullptr;
+    QComboBox* CBFiltr = nullptr;
+    QGroupBox* GBSzukaj = nullptr;
+    QLineEdit* ESzukajNazwa = nullptr;
+    QPushButton* BSzukaj = nullptr;
+    QRadioButton* RBPoczatek = nullptr;
+    QRadioButton* RBDowolne = nullptr;
+    QWidget* PEdit = nullptr;
+    QPushButton* BDelete = nullptr;
+    QPushButton* BEdit = nullptr;
+    QPushButton* BAdd = nullptr;
+    QPushButton* BWidoczne = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QPushButton* BAllVisible = nullptr;
+    QPushButton* BHideAll = nullptr;
+    QPushButton* BAnuluj = nullptr;
+    QPushButton* BWybierz = nullptr;
     // Shown in the pick mode while no template exists at all: where templates are made.
     QLabel* LPustyKatalog = nullptr;
 

@@ -23,16 +23,16 @@ public:
     // The probability last derived.
     double Result() const { return m_result; }
 
-    QLabel* LZagrozenieText;
-    QLineEdit* EN;
-    QLineEdit* ER;
-    QLineEdit* EW;
-    QLabel* LLiczbaLat;
-    QLabel* LP;
-    QLabel* Label9;
-    QLabel* LDoruza;
-    QPushButton* BClose;
-    QPushButton* BAnuluj;
+    QLabel* LZagrozenieText = nullptr;
+    QLineEdit* EN = nullptr;
+    QLineEdit* ER = nullptr;
+    QLineEdit* EW = nullptr;
+    QLabel* LLiczbaLat = nullptr;
+    QLabel* LP = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* LDoruza = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* BAnuluj = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,7 +45,7 @@ private:
     void setLinkColour(const QColor& colour);
 
     int m_variant;
-    TZagr* m_zagr;
+    TZagr* m_zagr = nullptr;
     int m_year;
     double m_result = 0.1;
     bool m_filled = false;

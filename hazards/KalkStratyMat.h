@@ -24,18 +24,18 @@ public:
     // The score last derived.
     int Result() const { return m_result; }
 
-    QLabel* LZagrozenieOpis;
-    QLineEdit* ESL;
-    QLineEdit* ESW;
-    QLineEdit* ESP;
-    QLineEdit* ESC;
-    QLineEdit* EKA;
-    QLineEdit* EUK;
-    QLineEdit* EIS;
-    QLabel* LStraty;
-    QLineEdit* EParametr;
-    QPushButton* BClose;
-    QPushButton* BAnuluj;
+    QLabel* LZagrozenieOpis = nullptr;
+    QLineEdit* ESL = nullptr;
+    QLineEdit* ESW = nullptr;
+    QLineEdit* ESP = nullptr;
+    QLineEdit* ESC = nullptr;
+    QLineEdit* EKA = nullptr;
+    QLineEdit* EUK = nullptr;
+    QLineEdit* EIS = nullptr;
+    QLabel* LStraty = nullptr;
+    QLineEdit* EParametr = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* BAnuluj = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,7 +46,7 @@ private:
     std::array<QLineEdit*, 7> edits() const { return {ESL, ESW, ESP, ESC, EKA, EUK, EIS}; }
 
     int m_variant;
-    TZagr* m_zagr;
+    TZagr* m_zagr = nullptr;
     int m_result = 1;
     bool m_filled = false;
 };

@@ -34,12 +34,12 @@ public:
 
     std::unique_ptr<TSetOfKatDor> Kategorie;
 
-    TDrawGridEx* DrawKat;
-    QPushButton* BDodaj;
-    QPushButton* BEdit;
-    QPushButton* BUsun;
-    QPushButton* BDrukuj;
-    QPushButton* BClose;
+    TDrawGridEx* DrawKat = nullptr;
+    QPushButton* BDodaj = nullptr;
+    QPushButton* BEdit = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QPushButton* BClose = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,9 +72,9 @@ public:
     int Mode;
     bool Saved = true;
 
-    QLineEdit* ENazwa;
-    QPushButton* BApply;
-    QPushButton* BClose;
+    QLineEdit* ENazwa = nullptr;
+    QPushButton* BApply = nullptr;
+    QPushButton* BClose = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

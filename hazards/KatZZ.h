@@ -35,14 +35,14 @@ public:
 
     TKatZagr* SelectedCategory() const;
 
-    QComboBox* CB_KatZagr;
-    QPushButton* BDodaj;
-    QPushButton* BEdytuj;
-    QPushButton* BUsun;
-    TDrawGridEx* SgZagroz;
-    QPushButton* BUsunZagr;
-    QPushButton* BDodajZagr;
-    QPushButton* BZamknij;
+    QComboBox* CB_KatZagr = nullptr;
+    QPushButton* BDodaj = nullptr;
+    QPushButton* BEdytuj = nullptr;
+    QPushButton* BUsun = nullptr;
+    TDrawGridEx* SgZagroz = nullptr;
+    QPushButton* BUsunZagr = nullptr;
+    QPushButton* BDodajZagr = nullptr;
+    QPushButton* BZamknij = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,11 +66,11 @@ public:
 
     void SaveData();
 
-    TKatZagr* Kategoria;
+    TKatZagr* Kategoria = nullptr;
 
-    QLineEdit* E_Nazwa;
-    QPushButton* BZapisz;
-    QPushButton* BZamknij;
+    QLineEdit* E_Nazwa = nullptr;
+    QPushButton* BZapisz = nullptr;
+    QPushButton* BZamknij = nullptr;
 
 private:
     void buildUi();
@@ -87,13 +87,13 @@ public:
     void BZnajdzClick();
     void PickZagr();
 
-    QLineEdit* ESzukajNazwa;
-    QPushButton* BZnajdz;
-    QRadioButton* RBPoczatek;
-    QRadioButton* RBDowolne;
-    TDrawGridEx* SgZagroz;
-    QPushButton* BZamknij;
-    QPushButton* BWybierz;
+    QLineEdit* ESzukajNazwa = nullptr;
+    QPushButton* BZnajdz = nullptr;
+    QRadioButton* RBPoczatek = nullptr;
+    QRadioButton* RBDowolne = nullptr;
+    TDrawGridEx* SgZagroz = nullptr;
+    QPushButton* BZamknij = nullptr;
+    QPushButton* BWybierz = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,7 +109,7 @@ private:
 // The rows of the hazards of a category: its links in order, each with its template, a link
 // whose template is gone left out. Null category or no links: none.
 struct CategoryRow {
-    TKatZagrZagr* link;
+    TKatZagrZagr* link = nullptr;
     int idZagr;
     QString nazwa;
     QString risk;

@@ -33,19 +33,19 @@ public:
     void BDrukujClick();
 
     int Mode;
-    TPzp* PickTarget;
+    TPzp* PickTarget = nullptr;
 
-    TDrawGridEx* SgPzpAll;
-    TDrawGridEx* SgPzpCustom;
-    QToolButton* SBAdd;
-    QToolButton* SBRemove;
-    QPushButton* BDodaj;
-    QPushButton* BEdytuj;
-    QPushButton* BUsun;
-    QPushButton* BDrukuj;
-    QPushButton* BWybierz;
-    QPushButton* BAnuluj;
-    QPushButton* BUserSugest;
+    TDrawGridEx* SgPzpAll = nullptr;
+    TDrawGridEx* SgPzpCustom = nullptr;
+    QToolButton* SBAdd = nullptr;
+    QToolButton* SBRemove = nullptr;
+    QPushButton* BDodaj = nullptr;
+    QPushButton* BEdytuj = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QPushButton* BWybierz = nullptr;
+    QPushButton* BAnuluj = nullptr;
+    QPushButton* BUserSugest = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

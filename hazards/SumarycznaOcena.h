@@ -21,7 +21,7 @@ public:
     TViewSumarycznaOcena(QWidget* owner, TOcenaParams* params);
     ~TViewSumarycznaOcena() override;
 
-    TOcenaParams* Params;
+    TOcenaParams* Params = nullptr;
     int SelectedZagr = 0;
     QString SelectedName;
     bool Shown = false;

@@ -64,25 +64,25 @@ public:
     std::unique_ptr<TZagr> WorkZagr;
     std::unique_ptr<TSetTreeData> TreeData;
 
-    TDrawGridEx* DrawProfil;
-    QPushButton* Oceny;
-    TDrawGridEx* DrawPzp;
-    QTreeView* ViewMOP;
-    QStandardItemModel* MopModel;
-    QLabel* LPzp;
-    QLabel* LMop;
-    QLabel* LProf;
-    QToolButton* SBAppend;
-    QToolButton* SBEdit;
-    QToolButton* SBDel;
-    QStackedWidget* PairStack;
-    TDrawGridEx* DrawZagr;
-    QPushButton* BProfile;
-    QPushButton* BSuma;
-    QPushButton* BOszacuj;
-    QPushButton* BStanKarta;
-    QPushButton* BSzczegolKarta;
-    QPushButton* BZamknij;
+    TDrawGridEx* DrawProfil = nullptr;
+    QPushButton* Oceny = nullptr;
+    TDrawGridEx* DrawPzp = nullptr;
+    QTreeView* ViewMOP = nullptr;
+    QStandardItemModel* MopModel = nullptr;
+    QLabel* LPzp = nullptr;
+    QLabel* LMop = nullptr;
+    QLabel* LProf = nullptr;
+    QToolButton* SBAppend = nullptr;
+    QToolButton* SBEdit = nullptr;
+    QToolButton* SBDel = nullptr;
+    QStackedWidget* PairStack = nullptr;
+    TDrawGridEx* DrawZagr = nullptr;
+    QPushButton* BProfile = nullptr;
+    QPushButton* BSuma = nullptr;
+    QPushButton* BOszacuj = nullptr;
+    QPushButton* BStanKarta = nullptr;
+    QPushButton* BSzczegolKarta = nullptr;
+    QPushButton* BZamknij = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -13,9 +13,9 @@ public:
 
     void FillGrid();
 
-    TDrawGridEx* DrawOpis;
-    QPushButton* BClose;
-    QPushButton* BDrukuj;
+    TDrawGridEx* DrawOpis = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* BDrukuj = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

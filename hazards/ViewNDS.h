@@ -38,13 +38,13 @@ public:
     bool Unchanged = true;
     bool SavedOnce = false;
 
-    TDrawGridEx* DrawNDS;
-    QPushButton* BClose;
-    QPushButton* BSave;
-    QPushButton* BDrukuj;
-    QPushButton* BAppend;
-    QPushButton* BEdit;
-    QPushButton* BDelete;
+    TDrawGridEx* DrawNDS = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* BSave = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QPushButton* BAppend = nullptr;
+    QPushButton* BEdit = nullptr;
+    QPushButton* BDelete = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

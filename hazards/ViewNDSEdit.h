@@ -23,15 +23,15 @@ public:
     void CBJednostkaChange();
     void BSaveClick();
 
-    TNds* Entry;
+    TNds* Entry = nullptr;
     int Mode;
 
-    QLineEdit* ENazwa;
-    QPlainTextEdit* MOpis;
-    QComboBox* CBJednostka;
-    TDrawGridEx* DrawJednostka;
-    QPushButton* BSave;
-    QPushButton* BClose;
+    QLineEdit* ENazwa = nullptr;
+    QPlainTextEdit* MOpis = nullptr;
+    QComboBox* CBJednostka = nullptr;
+    TDrawGridEx* DrawJednostka = nullptr;
+    QPushButton* BSave = nullptr;
+    QPushButton* BClose = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

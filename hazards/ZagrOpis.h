@@ -28,12 +28,12 @@ public:
 
     int Kind;
 
-    TDrawGridEx* DrawOpis;
-    QPushButton* BDodaj;
-    QPushButton* BZmien;
-    QPushButton* BUsun;
-    QPushButton* BOtworz;
-    QPushButton* BZamknij;
+    TDrawGridEx* DrawOpis = nullptr;
+    QPushButton* BDodaj = nullptr;
+    QPushButton* BZmien = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BOtworz = nullptr;
+    QPushButton* BZamknij = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,14 +58,14 @@ public:
     void SaveData();
     void SpeedButton1Click();
 
-    TZagrOpis* Dokument;
+    TZagrOpis* Dokument = nullptr;
     int Kind;
 
-    QLineEdit* ENazwa;
-    QLineEdit* EPlik;
-    QToolButton* SpeedButton1;
-    QPushButton* BZapisz;
-    QPushButton* BAnuluj;
+    QLineEdit* ENazwa = nullptr;
+    QLineEdit* EPlik = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QPushButton* BZapisz = nullptr;
+    QPushButton* BAnuluj = nullptr;
 
 private:
     void buildUi();

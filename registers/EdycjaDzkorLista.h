@@ -31,18 +31,18 @@ public:
 
     bool Changed = false;
     int Mode;
-    TZagr* Zagr;
-    TSetOfDzkor* Set;
-    QStringList* Przyczyny;
+    TZagr* Zagr = nullptr;
+    TSetOfDzkor* Set = nullptr;
+    QStringList* Przyczyny = nullptr;
     QString NazwaZagr;
     QString NazwaMop;
     QString NazwaPzp;
 
-    TDrawGridPro* DzkorGrid;
-    QPushButton* BWeryfikuj;
-    QPushButton* BEdytuj;
-    QPushButton* BUsun;
-    QPushButton* BOk;
+    TDrawGridPro* DzkorGrid = nullptr;
+    QPushButton* BWeryfikuj = nullptr;
+    QPushButton* BEdytuj = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BOk = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -38,9 +38,9 @@ public:
 
     bool NewEntry = false;
     EmployeeList Pracownicy;
-    TZagr* Zagr;
-    TSetOfDzkor* Set;
-    QStringList* Przyczyny;
+    TZagr* Zagr = nullptr;
+    TSetOfDzkor* Set = nullptr;
+    QStringList* Przyczyny = nullptr;
     int Id_dzkor = 0;
     int Id_zagr = 0;
     int Id_gzagr = 0;
@@ -48,35 +48,35 @@ public:
     int Typ = 1;   // the type tag of ENiezgodnosc
     std::array<int, 3> OsobaId{0, 0, 0};   // the tags of EOsoba1..EOsoba3
 
-    QLineEdit* EZagr;
-    QLineEdit* ENiezgodnosc;
-    QLabel* LPzp;
-    QLineEdit* EPzp;
-    QLabel* LMop;
-    QLineEdit* EMop;
-    QLabel* LProfil;
-    QLineEdit* EProfil;
-    QLineEdit* EDoruza1;
-    QLabel* LData;
-    QLineEdit* EData;
-    QComboBox* Przyczyna;
-    QGroupBox* GroupPlan;
-    QPlainTextEdit* Opis;
-    QLineEdit* EOsoba1;
-    QToolButton* SpeedButton1;
-    QLineEdit* ETermin;
-    QLineEdit* EBudzet;
-    QGroupBox* GroupRealizacja;
-    QLineEdit* ERealizacja;
-    QLineEdit* EOsoba2;
-    QToolButton* SpeedButton2;
-    QLineEdit* EKoszt;
-    QLineEdit* EWeryfikacja;
-    QLineEdit* EDoruza2;
-    QLineEdit* EOsoba3;
-    QToolButton* SpeedButton3;
-    QPushButton* BOK;
-    QPushButton* BAnuluj;
+    QLineEdit* EZagr = nullptr;
+    QLineEdit* ENiezgodnosc = nullptr;
+    QLabel* LPzp = nullptr;
+    QLineEdit* EPzp = nullptr;
+    QLabel* LMop = nullptr;
+    QLineEdit* EMop = nullptr;
+    QLabel* LProfil = nullptr;
+    QLineEdit* EProfil = nullptr;
+    QLineEdit* EDoruza1 = nullptr;
+    QLabel* LData = nullptr;
+    QLineEdit* EData = nullptr;
+    QComboBox* Przyczyna = nullptr;
+    QGroupBox* GroupPlan = nullptr;
+    QPlainTextEdit* Opis = nullptr;
+    QLineEdit* EOsoba1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QLineEdit* ETermin = nullptr;
+    QLineEdit* EBudzet = nullptr;
+    QGroupBox* GroupRealizacja = nullptr;
+    QLineEdit* ERealizacja = nullptr;
+    QLineEdit* EOsoba2 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QLineEdit* EKoszt = nullptr;
+    QLineEdit* EWeryfikacja = nullptr;
+    QLineEdit* EDoruza2 = nullptr;
+    QLineEdit* EOsoba3 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QPushButton* BOK = nullptr;
+    QPushButton* BAnuluj = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -19,13 +19,13 @@ public:
 
     void BWybierzClick();
 
-    const EmployeeList* Pracownicy;
+    const EmployeeList* Pracownicy = nullptr;
     int ChosenId = 0;
     QString ChosenName;
 
-    TDrawGridPro* ListaPrac;
-    QPushButton* BWybierz;
-    QPushButton* BAnuluj;
+    TDrawGridPro* ListaPrac = nullptr;
+    QPushButton* BWybierz = nullptr;
+    QPushButton* BAnuluj = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

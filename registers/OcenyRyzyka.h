@@ -40,14 +40,14 @@ public:
     bool Chosen = false;
     std::unique_ptr<TSetOfOcena> Oceny;
 
-    QLabel* Label1;
-    TDrawGridEx* DrawOceny;
-    QPushButton* Dodaj;
-    QPushButton* Edytuj;
-    QPushButton* Usun;
-    QPushButton* BDrukuj;
-    QPushButton* BClose;
-    QPushButton* OK;
+    QLabel* Label1 = nullptr;
+    TDrawGridEx* DrawOceny = nullptr;
+    QPushButton* Dodaj = nullptr;
+    QPushButton* Edytuj = nullptr;
+    QPushButton* Usun = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* OK = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

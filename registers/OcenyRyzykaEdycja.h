@@ -32,16 +32,16 @@ public:
     int Mode = ModeAdd;
     bool Unchanged = true;
 
-    QDateEdit* DateDone;
-    QLineEdit* EWydzial;
-    QLineEdit* EHala;
-    QLineEdit* EMaszyna;
-    QDateEdit* DateOd;
-    QDateEdit* DateDo;
-    QPlainTextEdit* Opis;
-    QPushButton* BOk;
-    QPushButton* BAnuluj;
-    QPushButton* BUserSugest;
+    QDateEdit* DateDone = nullptr;
+    QLineEdit* EWydzial = nullptr;
+    QLineEdit* EHala = nullptr;
+    QLineEdit* EMaszyna = nullptr;
+    QDateEdit* DateOd = nullptr;
+    QDateEdit* DateDo = nullptr;
+    QPlainTextEdit* Opis = nullptr;
+    QPushButton* BOk = nullptr;
+    QPushButton* BAnuluj = nullptr;
+    QPushButton* BUserSugest = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

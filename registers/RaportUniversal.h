@@ -55,7 +55,7 @@ private:
     void FormCreate(const std::function<void(TQRGridEx*)>& fillTable);
     void buildReport();
     int PrintTreeNode(const TTreeData& place, int row, int levels, std::vector<const TTreeData*>& printed);
-    QWidget* m_owner;
+    QWidget* m_owner = nullptr;
 };
 
 template <class Grid>

@@ -58,7 +58,7 @@ private:
     void FormCreate();
     bool Chosen(int idProfil) const;
 
-    QWidget* m_owner;
-    TSetOfRData* m_records;
-    TSetOfZagrProf* m_hazards;
+    QWidget* m_owner = nullptr;
+    TSetOfRData* m_records = nullptr;
+    TSetOfZagrProf* m_hazards = nullptr;
 };

@@ -26,7 +26,7 @@ public:
 
 private:
     std::unique_ptr<T> m_own;
-    T* m_record;
+    T* m_record = nullptr;
 };
 
 // Appends a deep copy of the record to the set, making the set when there is none yet.

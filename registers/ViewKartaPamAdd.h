@@ -31,6 +31,6 @@ protected:
 private:
     void buildUi();
 
-    TPomiar* m_measurement;
+    TPomiar* m_measurement = nullptr;
     bool m_shown = false;
 };

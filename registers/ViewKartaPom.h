@@ -48,6 +48,6 @@ private:
     void buildUi();
 
     EditedRecord<TKarta> m_card;
-    TRejestr* m_entry;
+    TRejestr* m_entry = nullptr;
     bool m_shown = false;
 };

@@ -34,7 +34,7 @@ private:
     void buildUi();
     QDateEdit* picker(int index) const;
 
-    TView_OcenyAll* m_list;
+    TView_OcenyAll* m_list = nullptr;
     TOcenyPlan_4* m_plan;
     bool m_shown = false;
 };

@@ -74,7 +74,7 @@ private:
     TKarta* currentCard() const;
 
     EditedRecord<TRejestr> m_entry;
-    TNazwaOpis* m_profile;
+    TNazwaOpis* m_profile = nullptr;
     bool m_cardsFilled = false;
     bool m_shown = false;
 };

@@ -43,6 +43,6 @@ private:
     void buildUi();
 
     EditedRecord<TZatrudnienie> m_record;
-    TRejestr* m_entry;
+    TRejestr* m_entry = nullptr;
     bool m_shown = false;
 };

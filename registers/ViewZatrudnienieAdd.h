@@ -33,6 +33,6 @@ protected:
 private:
     void buildUi();
 
-    TZatrudRok* m_year;
+    TZatrudRok* m_year = nullptr;
     bool m_shown = false;
 };

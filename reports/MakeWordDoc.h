@@ -53,5 +53,5 @@ private:
     template <class FontOf>
     void applyFont(FontOf fontOf, const QFont& font);
 
-    QWidget* m_owner;
+    QWidget* m_owner = nullptr;
 };

@@ -96,7 +96,7 @@ private:
     void sizeRow(TQRBand* band, const std::vector<TQRShape*>& frames, TQRMemo* memo, int frameHeight);
     void setPageLabel();
 
-    QWidget* m_owner;
+    QWidget* m_owner = nullptr;
 };
 
 // The expected progress steps of the characteristic's document.

@@ -211,7 +211,7 @@ private:
     void sizeTableRow();
     void FillDor(int idGzagr);
 
-    QWidget* m_owner;
+    QWidget* m_owner = nullptr;
     std::map<int, std::vector<TZagrProf*>> m_occurrences;
     std::map<int, const TDor*> m_actions;
 };

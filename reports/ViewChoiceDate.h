@@ -28,7 +28,7 @@ protected:
 
 private:
     void buildUi();
-    double* m_date;
+    double* m_date = nullptr;
 };
 
 // The program number written with a point after each of its first three digits that has a

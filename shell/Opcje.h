@@ -19,7 +19,7 @@ class TOptions;
 
 // A check box of the dialog and the option it shows; inverted boxes show the option's opposite.
 struct OptionCheck {
-    const char* control;
+    const char* control = nullptr;
     bool TOptions::*option;
     bool inverted;
 };

@@ -37,8 +37,8 @@ public:
 
     int NextTempId = -1;
     QStringList Kody;
-    TPracownik* Pracownik;
-    TOcenaParams* Params;
+    TPracownik* Pracownik = nullptr;
+    TOcenaParams* Params = nullptr;
     int Mode;
     // The editor's copies of the employee's tasks, in the record's order.
     std::vector<std::unique_ptr<TZadanie>> Zadania;

@@ -22,8 +22,8 @@ class TViewZadanie : public FormBase {
 public:
     TViewZadanie(QWidget* owner, QStringList* codes, TZadanie* task);
 
-    TZadanie* Zadanie;
-    QStringList* Kody;
+    TZadanie* Zadanie = nullptr;
+    QStringList* Kody = nullptr;
 
     QComboBox* CKod = nullptr;
     QLineEdit* ENazwa = nullptr;

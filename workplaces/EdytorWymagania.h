@@ -57,22 +57,22 @@ public:
 
     unsigned char Zapisano = 1;
     unsigned char OtwartoPlik = 0;
-    TNazwaOpis* Profil;
+    TNazwaOpis* Profil = nullptr;
 
-    QTextEdit* REEditor;
-    QMenu* PMGlobal;
-    QComboBox* ComboBox1;
-    QStatusBar* SBPanel;
-    QLabel* LWiersz;
-    QLabel* LKolumna;
-    QToolButton* ToolButton1;   // bold
-    QToolButton* ToolButton2;   // italic
-    QToolButton* ToolButton3;   // underline
-    QToolButton* ToolButton13;  // left
-    QToolButton* ToolButton14;  // centre
-    QToolButton* ToolButton15;  // right
-    QToolButton* Wypunktowanie2;
-    QToolButton* SpeedButton1;
+    QTextEdit* REEditor = nullptr;
+    QMenu* PMGlobal = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QStatusBar* SBPanel = nullptr;
+    QLabel* LWiersz = nullptr;
+    QLabel* LKolumna = nullptr;
+    QToolButton* ToolButton1 = nullptr;   // bold
+    QToolButton* ToolButton2 = nullptr;   // italic
+    QToolButton* ToolButton3 = nullptr;   // underline
+    QToolButton* ToolButton13 = nullptr;  // left
+    QToolButton* ToolButton14 = nullptr;  // centre
+    QToolButton* ToolButton15 = nullptr;  // right
+    QToolButton* Wypunktowanie2 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
 
 protected:
     bool canClose() override;

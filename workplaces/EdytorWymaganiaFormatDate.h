@@ -20,7 +20,7 @@ public:
     void BitBtn1Click();
 
     QStringList Formats;
-    QListWidget* ListBox1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
 };

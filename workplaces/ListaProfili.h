@@ -13,7 +13,7 @@ class TViewListaProfili : public FormBase {
 public:
     TViewListaProfili(QWidget* owner, TOcenaParams* params);
 
-    TOcenaParams* Params;
+    TOcenaParams* Params = nullptr;
 
     TDrawGridPro* Lista = nullptr;
     QPushButton* BDrukuj = nullptr;

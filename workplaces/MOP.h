@@ -35,16 +35,16 @@ public:
     std::unique_ptr<TSetTreeData> Nodes;
     QStandardItem* Remembered = nullptr;
 
-    QTreeView* TreeView1;
-    QStandardItemModel* Model;
-    QLineEdit* Nazwa;
-    QPlainTextEdit* Opis;
-    QPushButton* BMiejsce;
-    QPushButton* BObszar;
-    QPushButton* BUsun;
-    QPushButton* BPrint;
-    QPushButton* BClose;
-    QPushButton* BUserSugest;
+    QTreeView* TreeView1 = nullptr;
+    QStandardItemModel* Model = nullptr;
+    QLineEdit* Nazwa = nullptr;
+    QPlainTextEdit* Opis = nullptr;
+    QPushButton* BMiejsce = nullptr;
+    QPushButton* BObszar = nullptr;
+    QPushButton* BUsun = nullptr;
+    QPushButton* BPrint = nullptr;
+    QPushButton* BClose = nullptr;
+    QPushButton* BUserSugest = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -22,18 +22,18 @@ public:
     int Mode;
     int Row;
     unsigned char Anulowano = 0;
-    TNazwaOpis* Profil;
+    TNazwaOpis* Profil = nullptr;
 
-    QLineEdit* ENazwa;
-    QPlainTextEdit* MOpis;
-    QPlainTextEdit* MLokal;
-    QPlainTextEdit* MPrzed;
-    QPlainTextEdit* MWTrakt;
-    QPlainTextEdit* MPo;
-    QPushButton* BWymag;
-    QPushButton* BOk;
-    QPushButton* BAnuluj;
-    QPushButton* BUserSugest;
+    QLineEdit* ENazwa = nullptr;
+    QPlainTextEdit* MOpis = nullptr;
+    QPlainTextEdit* MLokal = nullptr;
+    QPlainTextEdit* MPrzed = nullptr;
+    QPlainTextEdit* MWTrakt = nullptr;
+    QPlainTextEdit* MPo = nullptr;
+    QPushButton* BWymag = nullptr;
+    QPushButton* BOk = nullptr;
+    QPushButton* BAnuluj = nullptr;
+    QPushButton* BUserSugest = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -24,11 +24,11 @@ public:
     int Id_gzagr = 0;
     int Id_firm = 0;
 
-    QLabel* LPzpText;
-    QLabel* LMopText;
-    TDrawGridEx* GProfile;
-    QPushButton* BDrukuj;
-    QPushButton* BClose;
+    QLabel* LPzpText = nullptr;
+    QLabel* LMopText = nullptr;
+    TDrawGridEx* GProfile = nullptr;
+    QPushButton* BDrukuj = nullptr;
+    QPushButton* BClose = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

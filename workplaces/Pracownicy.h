@@ -42,7 +42,7 @@ public:
     bool EmployeeFile = false;
     std::unique_ptr<TSetOfZagrProf> OwnProfNames;
     std::unique_ptr<TOcena> Ocena;
-    TOcenaParams* Params;
+    TOcenaParams* Params = nullptr;
     int Kind;
 
     QStackedWidget* Pages = nullptr;

@@ -29,15 +29,15 @@ public:
     void BAnulujClick();
     void PzpPicked();
 
-    TPzp* Pzp;
+    TPzp* Pzp = nullptr;
     int Mode;
 
-    QLineEdit* ENazwa;
-    QToolButton* SpeedButton1;
-    QLineEdit* EProcent;
-    QPushButton* Bok;
-    QPushButton* BAnuluj;
-    QPushButton* BUserSugest;
+    QLineEdit* ENazwa = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QLineEdit* EProcent = nullptr;
+    QPushButton* Bok = nullptr;
+    QPushButton* BAnuluj = nullptr;
+    QPushButton* BUserSugest = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

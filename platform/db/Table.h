@@ -50,7 +50,7 @@ public:
 private:
     friend class TDataSet;
     TField(TDataSet* owner, int index);
-    TDataSet* m_owner;
+    TDataSet* m_owner = nullptr;
     int m_index;
 };
 

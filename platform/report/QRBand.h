@@ -65,7 +65,7 @@ private:
     void addPrintable(TQRPrintable* printable);
     void removePrintable(TQRPrintable* printable);
 
-    TQuickRep* m_report;
+    TQuickRep* m_report = nullptr;
     TQRBandType m_type;
     std::vector<TQRPrintable*> m_printables;
 };
@@ -104,5 +104,5 @@ public:
     virtual void NeedData(bool& moreData);
 
 private:
-    TQRSubDetail* m_master;
+    TQRSubDetail* m_master = nullptr;
 };

@@ -75,7 +75,7 @@ protected:
 
 private:
     friend class TQRBand;
-    TQRBand* m_band;
+    TQRBand* m_band = nullptr;
 };
 
 // Draws the sides of frame that are switched on around rect (page dots).

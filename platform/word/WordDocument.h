@@ -70,8 +70,8 @@ private:
     WordFont(WordModel* model, WordStory* story, int start, int end, bool selection, WordCellTarget target = {});
     template <typename Change>
     void apply(int kind, const WordChangeArgument& argument, Change change);
-    WordModel* m_model;
-    WordStory* m_story;
+    WordModel* m_model = nullptr;
+    WordStory* m_story = nullptr;
     int m_start;
     int m_end;
     bool m_selection;
@@ -92,8 +92,8 @@ private:
     WordParagraphs(WordModel* model, WordStory* story, int start, int end, WordCellTarget target = {});
     template <typename Change>
     void apply(int kind, const WordChangeArgument& argument, Change change);
-    WordModel* m_model;
-    WordStory* m_story;
+    WordModel* m_model = nullptr;
+    WordStory* m_story = nullptr;
     int m_start;
     int m_end;
     WordCellTarget m_target;
@@ -109,8 +109,8 @@ private:
     friend class WordSelection;
     friend class WordCell;
     WordShading(WordModel* model, WordStory* story, int start, int end, bool selection, WordCellTarget target = {});
-    WordModel* m_model;
-    WordStory* m_story;
+    WordModel* m_model = nullptr;
+    WordStory* m_story = nullptr;
     int m_start;
     int m_end;
     bool m_selection;
@@ -129,8 +129,8 @@ private:
     friend class WordCell;
     friend class WordTable;
     WordBorders(WordModel* model, WordStory* story, int start, int end, WordCellTarget target = {});
-    WordModel* m_model;
-    WordStory* m_story;
+    WordModel* m_model = nullptr;
+    WordStory* m_story = nullptr;
     int m_start;
     int m_end;
     WordCellTarget m_target;
@@ -145,7 +145,7 @@ public:
 private:
     friend class WordBookmarks;
     WordBookmark(WordModel* model, const QString& name) : m_model(model), m_name(name) {}
-    WordModel* m_model;
+    WordModel* m_model = nullptr;
     QString m_name;
 };
 
@@ -162,8 +162,8 @@ private:
     friend class WordRange;
     WordBookmarks(WordModel* model, WordStory* story, int start, int end);
     QStringList names() const;
-    WordModel* m_model;
-    WordStory* m_story;
+    WordModel* m_model = nullptr;
+    WordStory* m_story = nullptr;
     int m_start;
     int m_end;
 };
@@ -205,8 +205,8 @@ protected:
     void clampToStory();
     bool setCellText(const QString& text);
     bool setTailText(const QString& text);
-    WordModel* m_model;
-    WordStory* m_story;
+    WordModel* m_model = nullptr;
+    WordStory* m_story = nullptr;
     int m_start;
     int m_end;
     WordCellTarget m_target; // dropped when the range moves off its cell
@@ -275,7 +275,7 @@ public:
 private:
     friend class WordDocument;
     WordTable(WordModel* model, std::shared_ptr<WordTableData> table);
-    WordModel* m_model;
+    WordModel* m_model = nullptr;
     std::shared_ptr<WordTableData> m_table;
 };
 

@@ -141,7 +141,7 @@ struct WordAnchor {
 
 struct WordBookmarkData {
     QString name;
-    WordStory* story;
+    WordStory* story = nullptr;
     WordAnchor start;
     WordAnchor end;
 };
