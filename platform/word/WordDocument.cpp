@@ -543,6 +543,10 @@ void WordRange::SetText(const QString& text)
     clampToStory();
     if (m_target.cell && (m_target.tail >= 0 ? setTailText(text) : setCellText(text)))
         return;
+    // A break splits the cell's last paragraph: the range then reaches back over the paragraphs
+    // before it, which a target on the tail would miss.
+    if (m_target.tail >= 0 && hasBreaks(text))
+        m_target = {};
     const int kept = m_model->removeText(*m_story, m_start, m_end);
     const int inserted = m_model->insertText(*m_story, m_start, text, std::nullopt);
     m_end = m_start + inserted + kept;

@@ -3,6 +3,7 @@
 #include "platform/system/Exception.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---- paragraphs
 
@@ -131,6 +132,58 @@ ParagraphPtr newEmptyParagraph(const WordParagraph& like)
     withoutPageBreak(paragraph->format);
     paragraph->markFormat = like.markFormat;
     return paragraph;
+}
+
+// ---- cells
+
+bool sameEdge(double a, double b)
+{
+    return std::abs(a - b) < 0.05;
+}
+
+double leftOf(const WordRowData& row, int column)
+{
+    double left = 0;
+    for (int c = 0; c < column; ++c)
+        left += row.cells.at(c)->width;
+    return left;
+}
+
+namespace {
+
+// Index of the cell of row that spans exactly [left, right), or -1.
+int cellSpanning(const WordRowData& row, double left, double right)
+{
+    double x = 0;
+    for (qsizetype c = 0; c < row.cells.size(); ++c) {
+        const double width = row.cells.at(c)->width;
+        if (sameEdge(x, left) && sameEdge(x + width, right))
+            return int(c);
+        x += width;
+    }
+    return -1;
+}
+
+} // namespace
+
+QList<WordCellIndex> continuationBelow(const WordTableData& table, WordCellIndex place)
+{
+    QList<WordCellIndex> below;
+    const WordRowData& row = table.rows.at(place.row);
+    const double left = leftOf(row, place.column);
+    const double right = left + row.cells.at(place.column)->width;
+    for (qsizetype r = place.row + 1; r < table.rows.size(); ++r) {
+        const int c = cellSpanning(table.rows.at(r), left, right);
+        if (c < 0 || table.rows.at(r).cells.at(c)->verticalMerge != 2)
+            break;
+        below.append({int(r), c});
+    }
+    return below;
+}
+
+bool cellHasContent(const WordCellData& cell)
+{
+    return cell.paragraphs.size() > 1 || cell.paragraphs.first()->length() > 0;
 }
 
 // ---- positions

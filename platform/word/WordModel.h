@@ -255,6 +255,19 @@ struct WordModel {
     void dropDeadBookmarks();
 };
 
+// A cell by its row and its place among the row's cells.
+struct WordCellIndex {
+    int row = -1;
+    int column = -1;
+};
+
+// Cell edges are sums of widths in points; closer than a twentieth of a point they are one edge.
+bool sameEdge(double a, double b);
+double leftOf(const WordRowData& row, int column);
+// The cells below place that continue its vertical merge, top down.
+QList<WordCellIndex> continuationBelow(const WordTableData& table, WordCellIndex place);
+bool cellHasContent(const WordCellData& cell);
+
 int cellLength(const WordCellData& cell);
 int rowLength(const WordRowData& row);
 // The row of table holding cell, searched outward from the row near; -1 when none does.

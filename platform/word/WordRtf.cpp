@@ -51,6 +51,7 @@ private:
 
     void table(QByteArray& out, const WordTableData& table)
     {
+        const JoinedCells joined = joinedIntoMergeStarts(table);
         for (const WordRowData& row : table.rows) {
             m_emitter.appendRowStart(out, 0);
             double right = 0;
@@ -65,9 +66,56 @@ private:
                 m_emitter.appendCellDefinition(out, def);
             }
             for (const CellPtr& cell : row.cells)
-                for (qsizetype i = 0; i < cell->paragraphs.size(); ++i)
-                    paragraph(out, *cell->paragraphs.at(i), true, i + 1 == cell->paragraphs.size() ? "\\cell" : "\\par");
+                cellContent(out, *cell, joined);
             out += "\\row\n";
+        }
+    }
+
+    // Readers show a vertical merge's content from its first cell only: text written into a
+    // cell that continues the merge goes behind the first cell's, as a merge of the cells joins them.
+    using JoinedCells = QHash<const WordCellData*, QList<const WordCellData*>>; // first -> continuing, or continuing -> none
+    static JoinedCells joinedIntoMergeStarts(const WordTableData& table)
+    {
+        JoinedCells joined;
+        for (int r = 0; r < table.rows.size(); ++r)
+            for (int c = 0; c < table.rows.at(r).cells.size(); ++c) {
+                const WordCellData& first = *table.rows.at(r).cells.at(c);
+                if (first.verticalMerge != 1)
+                    continue;
+                for (const WordCellIndex& below : continuationBelow(table, {r, c})) {
+                    const WordCellData* continuing = table.rows.at(below.row).cells.at(below.column).get();
+                    if (!cellHasContent(*continuing))
+                        continue;
+                    joined[&first].append(continuing);
+                    joined.insert(continuing, {});
+                }
+            }
+        return joined;
+    }
+
+    void cellContent(QByteArray& out, const WordCellData& cell, const JoinedCells& joined)
+    {
+        const auto found = joined.isEmpty() ? joined.constEnd() : joined.constFind(&cell);
+        if (found == joined.constEnd()) {
+            cellParagraphs(out, cell, true);
+        } else if (found->isEmpty()) {
+            WordParagraph empty;
+            empty.format = cell.paragraphs.first()->format;
+            empty.markFormat = cell.paragraphs.first()->markFormat;
+            paragraph(out, empty, true, "\\cell");
+        } else {
+            if (cellHasContent(cell))
+                cellParagraphs(out, cell, false);
+            for (const WordCellData* continuing : *found)
+                cellParagraphs(out, *continuing, continuing == found->last());
+        }
+    }
+
+    void cellParagraphs(QByteArray& out, const WordCellData& cell, bool endsCell)
+    {
+        for (qsizetype i = 0; i < cell.paragraphs.size(); ++i) {
+            const bool last = endsCell && i + 1 == cell.paragraphs.size();
+            paragraph(out, *cell.paragraphs.at(i), true, last ? "\\cell" : "\\par");
         }
     }
 

@@ -4,59 +4,10 @@
 #include "platform/word/WordModel.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Cell edges are sums of widths in points; closer than this they are one edge.
-constexpr double edgeTolerance = 0.05;
-
-struct Place {
-    int row = -1;
-    int column = -1;
-};
-
-double leftOf(const WordRowData& row, int column)
-{
-    double left = 0;
-    for (int c = 0; c < column; ++c)
-        left += row.cells.at(c)->width;
-    return left;
-}
-
-bool sameEdge(double a, double b)
-{
-    return std::abs(a - b) < edgeTolerance;
-}
-
-// Index of the cell of row that spans exactly [left, right), or -1.
-int cellSpanning(const WordRowData& row, double left, double right)
-{
-    double x = 0;
-    for (qsizetype c = 0; c < row.cells.size(); ++c) {
-        const double width = row.cells.at(c)->width;
-        if (sameEdge(x, left) && sameEdge(x + width, right))
-            return int(c);
-        x += width;
-    }
-    return -1;
-}
-
-// The rows below row whose cell at the same edges continues the vertical merge of column.
-QList<Place> continuationBelow(const WordTableData& table, Place place)
-{
-    QList<Place> below;
-    const WordRowData& row = table.rows.at(place.row);
-    const double left = leftOf(row, place.column);
-    const double right = left + row.cells.at(place.column)->width;
-    for (qsizetype r = place.row + 1; r < table.rows.size(); ++r) {
-        const int c = cellSpanning(table.rows.at(r), left, right);
-        if (c < 0 || table.rows.at(r).cells.at(c)->verticalMerge != 2)
-            break;
-        below.append({int(r), c});
-    }
-    return below;
-}
+using Place = WordCellIndex;
 
 CellPtr copyWithoutContent(const WordCellData& cell)
 {
@@ -70,17 +21,12 @@ CellPtr copyWithoutContent(const WordCellData& cell)
     return copy;
 }
 
-bool hasContent(const WordCellData& cell)
-{
-    return cell.paragraphs.size() > 1 || cell.paragraphs.first()->length() > 0;
-}
-
 // Moves the content of from behind the content of into; from keeps one empty paragraph.
 void moveContent(WordCellData& into, WordCellData& from)
 {
-    if (!hasContent(from))
+    if (!cellHasContent(from))
         return;
-    if (!hasContent(into))
+    if (!cellHasContent(into))
         into.paragraphs = from.paragraphs;
     else
         into.paragraphs += from.paragraphs;

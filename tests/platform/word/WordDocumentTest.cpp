@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -240,6 +241,39 @@ TEST(WordDocument, SplitsAndMergesCellsIntoStackedRows)
     EXPECT_EQ(cellShapes(tablesOf(*readBack(doc)).first()).at(3), "A2@1,0/1x1");
 }
 
+// Readers show a vertical merge's content from its first cell only.
+TEST(WordDocument, TextWrittenIntoACellContinuingAMergeShowsInTheMergedCell)
+{
+    struct Case {
+        QString top;
+        QString below;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Hałas", "85 dB\nw hali", "Hałas\n85 dB\nw hali"},
+        {"", "85 dB", "85 dB"},
+        {"Hałas", "", "Hałas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        WordDocument doc;
+        WordTable table = tableAtEnd(doc, 3, 2);
+        table.Cell(1, 1).Merge(table.Cell(2, 1));
+        table.Cell(1, 1).Range().SetText(c.top);
+        table.Cell(2, 1).Range().SetText(c.below);
+        table.Cell(3, 1).Range().SetText("Pył");
+        const auto back = readBack(doc);
+        const QList<QTextTable*> tables = tablesOf(*back);
+        ASSERT_EQ(tables.size(), 1);
+        const QTextTableCell merged = tables.first()->cellAt(0, 0);
+        EXPECT_EQ(merged.rowSpan(), 2);
+        QTextCursor text = merged.firstCursorPosition();
+        text.setPosition(merged.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        EXPECT_EQ(text.selectedText().replace(QChar(0x2029), '\n'), c.shown);
+        EXPECT_EQ(tables.first()->cellAt(2, 0).firstCursorPosition().block().text(), "Pył");
+    }
+}
+
 // Every cell of table starts where the one before ended (one more after a row's end) and holds
 // text followed by its cell mark, and the table ends after the last row mark.
 void expectCellsFollowEachOther(WordTable& table, const std::function<QString(int row, int column)>& text)
@@ -384,6 +418,44 @@ TEST(WordDocument, ACellsOwnRangeEditsAsARangeByPositionDoes)
     EXPECT_EQ(table.Cell(1, 2).Range().Text(), "dwa\rwiersze\rtrzy\r");
     EXPECT_EQ(table.Cell(2, 2).Range().Text(), "Pyłmg/m3\r");
     EXPECT_EQ(table.Range().Bookmarks().Item(1).Range().End(), table.Cell(2, 3).Range().End());
+}
+
+// The grid export's way with a marked text that breaks a line: each character typed before the
+// cell mark, then the whole cell formatted; the break splits the tail the range was moved onto.
+TEST(WordDocument, ACellsTailSplitByABreakEditsAsARangeByPositionDoes)
+{
+    const auto build = [](bool byPosition) {
+        auto doc = std::make_unique<WordDocument>();
+        WordTable table = tableAtEnd(*doc, 1, 2);
+        const auto cellRange = [&](int column) {
+            WordRange own = table.Cell(1, column).Range();
+            return byPosition ? doc->Range(own.Start(), own.End()) : own;
+        };
+        for (const MarkedCharacter& marked : decodeMarkup("m^3\nH~2O")) {
+            WordRange range = cellRange(1);
+            range.SetStart(range.End() - 1);
+            range.SetText(QString(marked.character));
+            range.Font().SetSubscript(marked.alignment == QTextCharFormat::AlignSubScript);
+            range.Font().SetSuperscript(marked.alignment == QTextCharFormat::AlignSuperScript);
+        }
+        WordRange tail = cellRange(2);
+        tail.SetStart(tail.End() - 1);
+        tail.SetText("jeden\r\ndwa");
+        WordFont font = tail.Font();
+        font.SetBold(true);
+        font.SetSize(9);
+        font.SetName("Arial");
+        tail.Paragraphs().SetAlignment(WordAlignment::Center);
+        tail.Paragraphs().SetLeftIndent(6);
+        tail.Shading().SetBackgroundPatternColorIndex(7);
+        tail.Borders().SetVisible(WordBorder::Left, false);
+        return doc;
+    };
+    const auto byCell = build(false);
+    const auto byPosition = build(true);
+    EXPECT_EQ(byCell->Content().Text(), byPosition->Content().Text());
+    EXPECT_EQ(byCell->ToRtf().toStdString(), byPosition->ToRtf().toStdString());
+    EXPECT_EQ(byCell->Table(1).Cell(1, 1).Range().Text(), "m3\rH2O\r");
 }
 
 TEST(WordDocument, BookmarksFollowTheirCellsThroughSplits)
