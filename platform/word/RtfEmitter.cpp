@@ -269,11 +269,9 @@ void RtfEmitter::writeParagraphFormat(QByteArray& out, const QTextBlockFormat& f
 
 QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent)
 {
-    QByteArray out;
-    if (format.leftMargin() == 0)
-        out += "\\li" + number(360 * std::max(1, indent));
+    QByteArray out = "\\li" + number(twipsOf(format.leftMargin()) + rtf_format::listIndentTwips(indent));
     if (format.textIndent() == 0)
-        out += "\\fi-360";
+        out += "\\fi-" + number(rtf_format::listHangTwips);
     qsizetype index = -1;
     for (qsizetype i = 0; i < m_lists.size(); ++i)
         if (m_lists.at(i).key == listKey)
@@ -369,7 +367,7 @@ QByteArray RtfEmitter::document(const QByteArray& body, const QByteArray& sectio
                     out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
                 else
                     out += "{\\leveltext\\'02\\'0" + number(level) + ".;}{\\levelnumbers\\'01;}";
-                out += "\\fi-360\\li" + number(360 * (level + 1)) + '}';
+                out += "\\fi-" + number(rtf_format::listHangTwips) + "\\li" + number(rtf_format::listIndentTwips(level + 1)) + '}';
             }
             out += "\\listid" + number(static_cast<int>(i + 1)) + "}\n";
         }

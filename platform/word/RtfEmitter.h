@@ -29,8 +29,9 @@ public:
     // A paragraph or cell mark's group in its format, ending the line.
     void appendMark(QByteArray& out, const QTextCharFormat& format, const char* mark);
     void appendParagraphFormat(QByteArray& out, const QTextBlockFormat& format, bool inTable);
-    // A list paragraph's reference to its list; a paragraph without indents of its own gets the
-    // hanging indent that puts the bullet left of the text, where the editor shows it.
+    // A list paragraph's reference to its list. Its left indent is the paragraph's margin plus
+    // the list's own indent, as the editor lays it out; a paragraph without a first-line indent
+    // gets the hanging indent that puts the bullet left of the text.
     QByteArray listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent);
 
     struct Cell {

@@ -2,6 +2,8 @@
 
 #include <QTextFormat>
 
+#include <algorithm>
+
 // What the RTF reader and writers put into text formats beyond Qt's own properties.
 namespace rtf_format {
 
@@ -14,6 +16,14 @@ enum TextDirection { Horizontal = 0, Upward = 2, Downward = 3 };
 constexpr double twipsPerUnit = 1440.0 / 96.0;
 constexpr double twipsPerPoint = 20.0;
 constexpr double pointsPerUnit = 72.0 / 96.0;
+
+// The left indent a list adds to a paragraph's own margin, per level of the list (1 the first),
+// and the hanging indent that puts the bullet left of the text.
+constexpr int listIndentTwips(int indent)
+{
+    return 360 * std::max(1, indent);
+}
+constexpr int listHangTwips = 360;
 
 // Width in points given to columns whose width the document leaves open: an A4 page with 2 cm margins.
 constexpr double openTextWidth = 481.9;

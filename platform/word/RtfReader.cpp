@@ -759,8 +759,14 @@ Paragraph Reader::takeParagraph()
         paragraph.listKey = -100 + p.oldNumbering;
         paragraph.listStyle = static_cast<QTextListFormat::Style>(p.oldNumbering);
     }
-    if (paragraph.listKey != -1)
+    if (paragraph.listKey != -1) {
         block.setTextIndent(0);
+        // The list lays out its own indent: the paragraph keeps the margin beyond it. An indent
+        // short of the list's is an earlier file's, written without the list's indent.
+        const int listIndent = rtf_format::listIndentTwips(paragraph.listIndent);
+        if (p.leftIndent >= listIndent)
+            block.setLeftMargin((p.leftIndent - listIndent) / rtf_format::twipsPerUnit);
+    }
     return paragraph;
 }
 

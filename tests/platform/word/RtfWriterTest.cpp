@@ -69,4 +69,46 @@ TEST(RtfWriter, WritesWhatTheEditorMakes)
     EXPECT_EQ(title.next().textList(), title.next().next().textList());
 }
 
+// The editor gives every paragraph a margin: a bulleted line's indent is that margin plus the
+// list's own, so other word processors put the bullet where the editor shows it.
+TEST(RtfWriter, ListParagraphsIndentByTheirMarginPlusTheList)
+{
+    struct Case {
+        double margin; // in the editor's units, 15 twips each
+        int indent;
+        const char* words;
+    };
+    const Case cases[] = {
+        {10, 1, "\\li510\\fi-360\\ls1\\ilvl0 "},
+        {0, 1, "\\li360\\fi-360\\ls1\\ilvl0 "},
+        {10, 2, "\\li870\\fi-360\\ls1\\ilvl1 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QTextBlockFormat margins;
+        margins.setLeftMargin(c.margin);
+        margins.setRightMargin(10);
+        cursor.setBlockFormat(margins);
+        cursor.insertText("Wymagania");
+        cursor.insertBlock();
+        QTextListFormat bullets;
+        bullets.setStyle(QTextListFormat::ListDisc);
+        bullets.setIndent(c.indent);
+        cursor.createList(bullets);
+        cursor.insertText(QString::fromUtf8("badania lekarskie"));
+        const QByteArray rtf = writeRtf(doc);
+        EXPECT_TRUE(rtf.contains(c.words)) << rtf.toStdString();
+        // Read back, the paragraph keeps its margin and the list its indent: saving again changes nothing.
+        QTextDocument back;
+        ASSERT_TRUE(readRtf(rtf, &back));
+        const QTextBlock bullet = back.begin().next();
+        ASSERT_NE(bullet.textList(), nullptr);
+        EXPECT_EQ(bullet.textList()->format().indent(), c.indent);
+        EXPECT_DOUBLE_EQ(bullet.blockFormat().leftMargin(), c.margin);
+        EXPECT_EQ(writeRtf(back), rtf);
+    }
+}
+
 } // namespace
