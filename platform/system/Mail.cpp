@@ -9,9 +9,12 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,12 +67,37 @@ MailTransport& transport()
     return installed ? *installed : desktop;
 }
 
-QByteArray encodedWord(const QString& text)
+bool isPlainHeaderText(const QString& text)
 {
-    bool plain = true;
-    for (const QChar c : text)
-        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7f;
-    return plain ? text.toLatin1() : "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
+// The text as a header's words: plain text as it is, other text as encoded words of at most 75
+// characters each, cut between characters and folded so that no line passes 76 characters.
+// column is where the text starts on the header's first line.
+QByteArray headerWords(const QString& text, int column)
+{
+    if (isPlainHeaderText(text))
+        return text.toLatin1();
+    constexpr int lineLimit = 76;
+    constexpr int frame = 12; // "=?UTF-8?B?" and "?="
+    QByteArrayList words;
+    QByteArray pending;
+    int room = lineLimit - column;
+    const auto bytesFitting = [](int width) { return std::max(1, (width - frame) / 4) * 3; };
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray character = text.mid(i, length).toUtf8();
+        if (!pending.isEmpty() && pending.size() + character.size() > bytesFitting(room)) {
+            words.append("=?UTF-8?B?" + pending.toBase64() + "?=");
+            pending.clear();
+            room = lineLimit - 1; // a folded line starts with one space
+        }
+        pending += character;
+        i += length;
+    }
+    words.append("=?UTF-8?B?" + pending.toBase64() + "?=");
+    return words.join("\r\n ");
 }
 
 QByteArray base64Lines(const QByteArray& data)
@@ -81,18 +109,29 @@ QByteArray base64Lines(const QByteArray& data)
     return out;
 }
 
+// A text attachment names its code page: the program's own texts are UTF-8, the reports kept
+// for earlier editions Windows-1250, which is never valid UTF-8 once it holds a Polish letter.
+QByteArray contentType(const QString& path, const QByteArray& data)
+{
+    const QByteArray mime = QMimeDatabase().mimeTypeForFileNameAndData(path, data).name().toLatin1();
+    if (!mime.startsWith("text/"))
+        return mime;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8(data);
+    return mime + "; charset=" + (utf8.hasError() ? "windows-1250" : "UTF-8");
+}
+
 QByteArray attachmentPart(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception("Nie można odczytać załącznika " + path + ": " + file.errorString());
+    const QByteArray data = file.readAll();
     const QString name = QFileInfo(path).fileName();
-    const QByteArray mime = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
-    const QByteArray quotedName = encodedWord(name);
-    return "Content-Type: " + mime + "; name=\"" + quotedName + "\"\r\n" +
+    return "Content-Type: " + contentType(path, data) + ";\r\n name=\"" + headerWords(name, 7) + "\"\r\n" +
            "Content-Transfer-Encoding: base64\r\n" +
-           "Content-Disposition: attachment; filename=\"" + quotedName + "\"; filename*=UTF-8''" +
-           QUrl::toPercentEncoding(name) + "\r\n\r\n" + base64Lines(file.readAll());
+           "Content-Disposition: attachment;\r\n filename=\"" + headerWords(name, 11) + "\";\r\n filename*=UTF-8''" +
+           QUrl::toPercentEncoding(name) + "\r\n\r\n" + base64Lines(data);
 }
 
 QStringList existingFiles(const QStringList& paths)
@@ -124,17 +163,21 @@ QString plainAddress(const QString& recipient)
 
 QByteArray mailAsEml(const MailMessage& message)
 {
+    // Each recipient on a line of its own, so that a long encoded name stays within its line.
     QByteArrayList to;
-    QByteArray name = encodedWord(message.recipientName);
-    if (!name.isEmpty() && !name.startsWith("=?")) // plain names are quoted, encoded words may not be
-        name = "\"" + QByteArray(name).replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
     for (const QString& recipient : message.recipients) {
         // A line break in an address would start a header of its own.
         const QByteArray address = plainAddress(recipient).toUtf8().replace('\r', ' ').replace('\n', ' ');
-        to.append(name.isEmpty() ? address : name + " <" + address + ">");
+        const int column = to.isEmpty() ? 4 : 1;
+        if (message.recipientName.isEmpty())
+            to.append(address);
+        else if (isPlainHeaderText(message.recipientName)) // plain names are quoted, encoded words may not be
+            to.append("\"" + message.recipientName.toLatin1().replace("\\", "\\\\").replace("\"", "\\\"") + "\" <" + address + ">");
+        else
+            to.append(headerWords(message.recipientName, column) + " <" + address + ">");
     }
     const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
-    QByteArray eml = "To: " + to.join(", ") + "\r\n" + "Subject: " + encodedWord(message.subject) + "\r\n" +
+    QByteArray eml = "To: " + to.join(",\r\n ") + "\r\n" + "Subject: " + headerWords(message.subject, 9) + "\r\n" +
                      "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() +
                      "\r\n" + "X-Unsent: 1\r\n" + "MIME-Version: 1.0\r\n" +
                      "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";

@@ -131,3 +131,80 @@ TEST(Mail, DraftNamesTheRecipientAndKeepsHeadersWhole)
     const QByteArray eml = mailAsEml(message);
     EXPECT_FALSE(eml.contains("\r\nBcc:"));
 }
+
+namespace {
+
+// The header's lines, the first one from its name on, up to the next header.
+QList<QByteArray> headerLines(const QByteArray& eml, const QByteArray& name)
+{
+    QList<QByteArray> lines;
+    bool inside = false;
+    for (const QByteArray& line : eml.split('\n')) {
+        const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+        if (!inside && text.startsWith(name + ": "))
+            inside = true;
+        else if (inside && !text.startsWith(' '))
+            break;
+        if (inside)
+            lines.append(text);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(Mail, ALongPolishSubjectIsFoldedIntoEncodedWordsCutBetweenCharacters)
+{
+    const QString subjects[] = {
+        QString::fromUtf8("Zgłoszenie: źle liczone ryzyko zawodowe na stanowisku spawacza w hali produkcyjnej nr 2 – pilne"),
+        QString::fromUtf8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").repeated(6),
+        QString::fromUtf8("a€ł😀").repeated(15),
+    };
+    for (const QString& subject : subjects) {
+        SCOPED_TRACE(subject.toStdString());
+        MailMessage message = suggestion();
+        message.subject = subject;
+        const QList<QByteArray> lines = headerLines(mailAsEml(message), "Subject");
+        ASSERT_GT(lines.size(), 1);
+        QByteArray text;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QByteArray& line = lines.at(i);
+            EXPECT_LE(line.size(), 76) << line.toStdString();
+            const QByteArray word = i == 0 ? line.mid(9) : line.mid(1);
+            EXPECT_LE(word.size(), 75);
+            ASSERT_TRUE(word.startsWith("=?UTF-8?B?") && word.endsWith("?=")) << word.toStdString();
+            const QByteArray bytes = QByteArray::fromBase64(word.mid(10, word.size() - 12));
+            // Each word holds whole characters.
+            EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes);
+            EXPECT_FALSE(QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter));
+            text += bytes;
+        }
+        EXPECT_EQ(QString::fromUtf8(text), subject);
+    }
+}
+
+TEST(Mail, TextAttachmentsNameTheirCodePage)
+{
+    testing_support::TempProgramFolder folder;
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QByteArray type;
+    };
+    const Case cases[] = {
+        {"Raport.txt", QByteArray("Zagrożenia w profilach"), "Content-Type: text/plain; charset=UTF-8;\r\n"},
+        {"Raport1250.txt", QByteArray("Zagro\xbf" "enia w profilach"), "Content-Type: text/plain; charset=windows-1250;\r\n"},
+        {"Archiwum.zip", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "Content-Type: application/zip;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const QByteArray eml = mailAsEml(suggestion({path}));
+        EXPECT_TRUE(eml.contains(c.type)) << eml.toStdString();
+        EXPECT_TRUE(eml.contains(c.content.toBase64()));
+    }
+}
