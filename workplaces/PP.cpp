@@ -48,6 +48,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 
@@ -531,13 +533,14 @@ void TViewPP::LoadProfList()
         TTable* table = profiles.Table;
         table->First();
         for (int row = 1; row <= count && !table->Eof(); ++row, table->Next()) {
-            auto* profile = new TNazwaOpis();
+            // The row takes the profile only once it is read whole: a read that throws on a
+            // damaged row frees it, and the rows read before keep theirs until the list goes.
+            auto profile = std::make_unique<TNazwaOpis>();
             // The descriptions are read when the name dialog needs them, not 500 times here.
             profile->Opisy = new TSetOfProfOpis();
             profiles.FastGetNazwaOpis(*profile);
-            delete profile->Opisy;
-            profile->Opisy = nullptr;
-            fillProfileRow(row, profile, hasDate);
+            delete std::exchange(profile->Opisy, nullptr);
+            fillProfileRow(row, profile.release(), hasDate);
         }
         setProfileButtons(true);
         BPzpDodaj->setEnabled(true);
