@@ -50,9 +50,9 @@ public:
     // (with the box shown when that cannot be made) or the handler it runs. A row with neither is a
     // submenu the rows naming it fill.
     struct MainCommand {
-        const char* name;
-        const char* caption;
-        const char* menu;
+        const char* name = nullptr;
+        const char* caption = nullptr;
+        const char* menu = nullptr;
         ToolButtonLook button = {};
         Needs needs = Needs::Menu;
         bool withoutCompany = false;
