@@ -56,11 +56,15 @@ bool copyFolderWhole(const QString& from, const QString& to, QString* error)
 
 bool IsFresh(const QString& programDir)
 {
-    static const QRegularExpression dataFolder(QStringLiteral("^data(_[0-9]+)?$"),
+    // A swap's staging and set-aside folders and its marker file stand for a data set too.
+    static const QRegularExpression dataFolder(QStringLiteral("^data(_[0-9]+)?(\\.new|\\.old)?$"),
                                                QRegularExpression::CaseInsensitiveOption);
-    const QStringList folders = QDir(programDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return std::none_of(folders.cbegin(), folders.cend(),
-                        [](const QString& name) { return dataFolder.match(name).hasMatch(); });
+    static const QRegularExpression swapMarker(QStringLiteral("^data(_[0-9]+)?\\.swap$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QFileInfoList entries = QDir(programDir).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    return std::none_of(entries.cbegin(), entries.cend(), [](const QFileInfo& entry) {
+        return (entry.isDir() ? dataFolder : swapMarker).match(entry.fileName()).hasMatch();
+    });
 }
 
 bool Seed(const QString& programDir, const QString& dataDir, const QString& shippedDir, QString* error)

@@ -8,7 +8,8 @@ namespace StarterData {
 
 inline const QString FolderName = QStringLiteral("starter");
 
-// A program folder is fresh while it holds no data folder of any edition ("data", "data_<n>").
+// A program folder is fresh while it holds no data folder of any edition ("data", "data_<n>"),
+// nor what a swap of one left behind ("data_<n>.new", ".old", ".swap").
 bool IsFresh(const QString& programDir);
 
 // Writes the starter set into a fresh program folder: the data folder as dataDir, and from the

@@ -13,18 +13,18 @@
 
 #include <memory>
 
-namespace {
-
-// A fresh program folder gets the shipped catalogues and the example company.
-void seedFreshFolder(const TRiskStore& store)
+void prepareDataFolders(const TRiskStore& store, const QString& shippedDir)
 {
+    // A swap cut short must be settled first: its folders are the user's data, and a fresh
+    // seed over them would be kept in their place.
+    DataSetSwap::recover(store.DataDir);
+    DataSetSwap::recover(store.ClipBoardDir);
     QString reason;
-    if (!StarterData::Seed(store.ProgramDir, store.DataDir, shippedFolder(), &reason))
+    if (!StarterData::Seed(store.ProgramDir, store.DataDir, shippedDir, &reason))
         messageBox("Nie udało się zapisać danych startowych w folderze programu.\n" + reason, "Informacja",
                    MsgButtons::Ok, MsgIcon::Warning);
+    removeStaleExchangeFolders(store.ProgramDir);
 }
-
-} // namespace
 
 int runDududu(RiskApplication& application)
 {
@@ -38,11 +38,7 @@ int runDududu(RiskApplication& application)
         TRiskStore store(folder);
         if (!store.TakeSingleInstanceLock())
             return;
-        seedFreshFolder(store);
-        // A data-set swap that a crash cut short is finished or undone before anything reads the data.
-        DataSetSwap::recover(store.DataDir);
-        DataSetSwap::recover(store.ClipBoardDir);
-        removeStaleExchangeFolders(store.ProgramDir);
+        prepareDataFolders(store, shippedFolder());
         store.NdsList->LoadFromFile();
         auto window = std::make_unique<TViewMain>();
         if (window->TerminationRequested())
