@@ -43,6 +43,7 @@ TRiskStore::~TRiskStore()
     Options = nullptr;
     delete ReportTexts;
     ReportTexts = nullptr;
+    ProgramFolderLock.reset();
     MutexHandle.reset();
     if (RiskStore == this)
         RiskStore = nullptr;
@@ -52,11 +53,20 @@ bool TRiskStore::TakeSingleInstanceLock()
 {
     MutexName = "RISK_" + QString::number(ProgramNumber);
     auto lock = std::make_unique<InstanceLock>(MutexName);
+    auto folderLock = std::make_unique<InstanceLock>(MutexName, ProgramDir);
     if (!lock->tryLock()) {
         showMessage("Nie można uruchomić drugiej kopii programu!", "Błąd", MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
+    if (!folderLock->tryLock()) {
+        showMessage(folderLock->heldElsewhere()
+                        ? QStringLiteral("Nie można uruchomić drugiej kopii programu!")
+                        : "Nie można utworzyć pliku blokady " + folderLock->filePath() + " w folderze programu.",
+                    "Błąd", MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
     MutexHandle = std::move(lock);
+    ProgramFolderLock = std::move(folderLock);
     return true;
 }
 

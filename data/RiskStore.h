@@ -39,11 +39,13 @@ public:
     TRiskStore(const TRiskStore&) = delete;
     TRiskStore& operator=(const TRiskStore&) = delete;
 
-    // Single instance (Dududu only): takes the lock named MutexName; a second copy gets the
-    // box "Nie można uruchomić drugiej kopii programu!" and false, and must end.
+    // Single instance (Dududu only): takes the lock named MutexName, the user's and the program
+    // folder's, so a copy of another user on the same folder is a second copy too; a second copy
+    // gets the box "Nie można uruchomić drugiej kopii programu!" and false, and must end.
     bool TakeSingleInstanceLock();
 
     std::unique_ptr<InstanceLock> MutexHandle;
+    std::unique_ptr<InstanceLock> ProgramFolderLock;
     QString MutexName;
     bool ReportOk = true;
     QString HelpFile;

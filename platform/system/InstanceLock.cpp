@@ -54,8 +54,9 @@ QString InstanceLock::lockFilePath(const QString& name)
     return runtimeFolder() + "/" + fileNameFor(name);
 }
 
-InstanceLock::InstanceLock(const QString& name)
-    : m_name(name), m_file(std::make_unique<QLockFile>(lockFilePath(name)))
+InstanceLock::InstanceLock(const QString& name, const QString& folder)
+    : m_name(name)
+    , m_file(std::make_unique<QLockFile>(folder.isEmpty() ? lockFilePath(name) : folder + "/" + fileNameFor(name)))
 {
     // Only a dead holder makes a lock stale; a long-held lock of a running program is not.
     m_file->setStaleLockTime(0);
@@ -67,7 +68,28 @@ bool InstanceLock::tryLock()
 {
     if (m_file->isLocked())
         return true;
-    return m_file->tryLock(0);
+    if (!m_file->tryLock(0))
+        return false;
+    // Taking over a dead holder's lock means writing its file: whoever may make the file in
+    // its folder may write it too.
+    const QFile::Permissions folder = QFileInfo(QFileInfo(filePath()).absolutePath()).permissions();
+    QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (folder & QFile::WriteGroup)
+        file |= QFile::WriteGroup;
+    if (folder & QFile::WriteOther)
+        file |= QFile::WriteOther;
+    QFile(filePath()).setPermissions(file);
+    return true;
+}
+
+bool InstanceLock::heldElsewhere() const
+{
+    return m_file->error() == QLockFile::LockFailedError;
+}
+
+QString InstanceLock::filePath() const
+{
+    return m_file->fileName();
 }
 
 void InstanceLock::unlock()

@@ -7,11 +7,11 @@
 class QLockFile;
 
 // A lock held by one process at a time, in place of a named mutex: a lock file named after it
-// in the user's runtime folder ("RISK_6100" → RISK_6100.lock). A lock left by a process that
-// no longer runs is taken over.
+// in the user's runtime folder ("RISK_6100" → RISK_6100.lock), or in a folder given, where
+// every user's processes meet. A lock left by a process that no longer runs is taken over.
 class InstanceLock {
 public:
-    explicit InstanceLock(const QString& name);
+    explicit InstanceLock(const QString& name, const QString& folder = QString());
     ~InstanceLock(); // releases the lock
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -21,6 +21,9 @@ public:
     void unlock();
     bool isLocked() const;
     QString name() const { return m_name; }
+    // Whether the last tryLock failed because a holder has the lock, not for want of a file.
+    bool heldElsewhere() const;
+    QString filePath() const;
 
     // Whether a running process holds the lock named name (this one included).
     static bool isHeld(const QString& name);

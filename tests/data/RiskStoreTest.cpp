@@ -6,6 +6,7 @@
 #include "data/ZagrOpis.h"
 #include "data/ZagrOpisSession.h"
 #include "platform/system/Desktop.h"
+#include "platform/system/InstanceLock.h"
 #include "platform/system/Help.h"
 
 #include <QFile>
@@ -84,6 +85,36 @@ TEST(RiskStoreConstruction, SecondInstanceIsRefused)
         EXPECT_EQ(second.MutexHandle, nullptr);
     }
     RiskStore = &first;
+}
+
+// Another user's copy has a runtime folder of its own; the program folder they share refuses it.
+TEST(RiskStoreConstruction, ACopyOfAnotherUserOnTheSameFolderIsRefused)
+{
+    TempProgramFolder folder, elsewhere;
+    RecordingMessageSink sink;
+    TRiskStore first(folder.path());
+    ASSERT_TRUE(first.TakeSingleInstanceLock());
+    const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
+    TempProgramFolder otherRuntime;
+    QFile::setPermissions(otherRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toLocal8Bit());
+    {
+        TRiskStore second(folder.path());
+        EXPECT_FALSE(second.TakeSingleInstanceLock());
+        ASSERT_EQ(sink.boxes().size(), 1);
+        EXPECT_EQ(sink.boxes()[0].text, "Nie można uruchomić drugiej kopii programu!");
+        EXPECT_EQ(second.MutexHandle, nullptr);
+        EXPECT_EQ(second.ProgramFolderLock, nullptr);
+        // Refused, it leaves the other user's lock free for a copy on another folder.
+        TRiskStore third(elsewhere.path());
+        EXPECT_TRUE(third.TakeSingleInstanceLock());
+    }
+    qputenv("XDG_RUNTIME_DIR", ownRuntime);
+    RiskStore = &first;
+    first.ProgramFolderLock.reset();
+    first.MutexHandle.reset();
+    TRiskStore again(folder.path());
+    EXPECT_TRUE(again.TakeSingleInstanceLock());
 }
 
 class RiskStoreTest : public DataFixture {};

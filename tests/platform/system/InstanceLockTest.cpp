@@ -1,6 +1,8 @@
 #include "platform/system/InstanceLock.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
@@ -65,4 +67,30 @@ TEST(InstanceLock, WindowTitleLockTellsWhetherTheWindowIsOpen)
         EXPECT_FALSE(another.isHeld());
     }
     EXPECT_FALSE(WindowTitleLock::isWindowOpen("Konwersja danych"));
+}
+
+// A lock in a shared folder: every user's copy meets it there, and another user must be able
+// to write its file to take it over once the holder is gone.
+TEST(InstanceLock, ALockInAFolderIsWritableByWhoeverMayWriteTheFolder)
+{
+    struct Case {
+        QFile::Permissions folder;
+        QFile::Permissions expected;
+    };
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions read = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    for (const Case& c : {Case{owner | read, {}}, Case{owner | read | QFile::WriteGroup, QFile::WriteGroup},
+                          Case{owner | read | QFile::WriteGroup | QFile::WriteOther, QFile::WriteGroup | QFile::WriteOther}}) {
+        SCOPED_TRACE(int(c.folder));
+        QTemporaryDir shared;
+        ASSERT_TRUE(QFile::setPermissions(shared.path(), c.folder));
+        InstanceLock first("RISK_6100", shared.path());
+        ASSERT_TRUE(first.tryLock());
+        EXPECT_EQ(first.filePath(), shared.path() + "/RISK_6100.lock");
+        EXPECT_FALSE(InstanceLock::isHeld("RISK_6100"));
+        InstanceLock second("RISK_6100", shared.path());
+        EXPECT_FALSE(second.tryLock());
+        EXPECT_TRUE(second.heldElsewhere());
+        EXPECT_EQ(QFileInfo(first.filePath()).permissions() & (QFile::WriteGroup | QFile::WriteOther), c.expected);
+    }
 }
