@@ -1,9 +1,12 @@
 #include "data/DBSession.h"
 
+#include "data/FirmSession.h"
 #include "data/RiskStore.h"
 #include "platform/system/Exception.h"
 #include "platform/system/MessageSink.h"
 #include "platform/system/Paths.h"
+
+#include <QSet>
 
 #include <mutex>
 
@@ -34,6 +37,49 @@ QString folderKey(const QString& folder)
 {
     QString key = toNativeSeparators(folder);
     return key.endsWith('/') ? key : key + '/';
+}
+
+// The data sets the windows edit; another program working on one may delete a company there.
+bool editedDataSet(const QString& folder)
+{
+    if (!RiskStore)
+        return false;
+    const QString key = folderKey(folder);
+    return key == folderKey(RiskStore->DataDir) || key == folderKey(RiskStore->ClipBoardDir);
+}
+
+// Whether the company table of folder is known not to list firmId; an unreadable one tells nothing.
+bool companyMissing(const QString& folder, int firmId)
+{
+    try {
+        TTable firms;
+        firms.SetDirectory(folder);
+        firms.SetTableName(QStringLiteral("Firma.db"));
+        if (!firms.Exists())
+            return false;
+        firms.SetReadOnly(true);
+        firms.Open();
+        return !firms.Locate(QStringLiteral("Id_firm"), firmId);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Said once per company and folder; the window that wanted the table says its own failure too.
+void tellCompanyDeleted(const QString& folder, int firmId)
+{
+    static std::mutex mutex;
+    static QSet<QString> told;
+    {
+        std::lock_guard lock(mutex);
+        const QString key = folderKey(folder) + QString::number(firmId);
+        if (told.contains(key))
+            return;
+        told.insert(key);
+    }
+    showMessage("Przedsiębiorstwo, w którym pracujesz, zostało usunięte z danych programu.\n"
+                "Zmiany w jego danych nie zostaną zapisane. Wybierz inne przedsiębiorstwo.",
+                "Informacja", MsgButtons::Ok, MsgIcon::Warning);
 }
 
 } // namespace
@@ -93,13 +139,17 @@ bool TDBSession::OpenSessionTable(const QString& tableName, int code, int firmId
     const bool onlyRead = ReadOnlyFolderGuard::Covers(SessionDir);
     try {
         Table->SetTableName(tableName);
-        if (!TableFileExists()) {
-            if (onlyRead) {
-                MarkFailed();
-                return false;
-            }
-            CreateDB(code, firmId);
+        const bool exists = TableFileExists();
+        if (!exists && onlyRead) {
+            MarkFailed();
+            return false;
         }
+        if (!onlyRead && (!exists || !readOnly) && CompanyDeleted(tableName)) {
+            MarkFailed();
+            return false;
+        }
+        if (!exists)
+            CreateDB(code, firmId);
         if (upgrade && !onlyRead)
             upgrade();
         Table->SetReadOnly(readOnly || onlyRead);
@@ -108,6 +158,15 @@ bool TDBSession::OpenSessionTable(const QString& tableName, int code, int firmId
         MarkFailed();
     }
     return Opened;
+}
+
+bool TDBSession::CompanyDeleted(const QString& tableName) const
+{
+    const int firmId = TFirmSession::CompanyOfTable(tableName);
+    if (firmId <= 0 || !editedDataSet(SessionDir) || !companyMissing(SessionDir, firmId))
+        return false;
+    tellCompanyDeleted(SessionDir, firmId);
+    return true;
 }
 
 void TDBSession::MarkFailed() noexcept

@@ -114,5 +114,8 @@ protected:
 
 private:
     bool TableFileExists() const;
+    // A table of a company that the folder's company table no longer lists is neither made
+    // again nor written: another program deleted the company. Says so once.
+    bool CompanyDeleted(const QString& tableName) const;
     void CreateFromDefinitions(const QString& routine, const QList<TFieldDef>& fields);
 };

@@ -51,11 +51,7 @@ QSet<int> TFirmSession::CompanyTableIds(const QString& folder)
 {
     QSet<int> ids;
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        const auto match = companyTablePattern().match(name);
-        const int id = match.captured(QStringLiteral("id")).toInt();
-        if (match.hasMatch() && id > 0
-            && match.captured(QStringLiteral("ext")).compare(QStringLiteral("db"), Qt::CaseInsensitive) == 0
-            && match.captured(QStringLiteral("backup")).isEmpty())
+        if (const int id = CompanyOfTable(name); id > 0)
             ids.insert(id);
     }
     return ids;
@@ -64,6 +60,15 @@ QSet<int> TFirmSession::CompanyTableIds(const QString& folder)
 bool TFirmSession::CompanyTablesExist(const QString& folder)
 {
     return !CompanyTableIds(folder).isEmpty();
+}
+
+int TFirmSession::CompanyOfTable(const QString& fileName)
+{
+    const auto match = companyTablePattern().match(fileName);
+    if (!match.hasMatch() || match.captured(QStringLiteral("ext")).compare(QStringLiteral("db"), Qt::CaseInsensitive) != 0
+        || !match.captured(QStringLiteral("backup")).isEmpty())
+        return 0;
+    return match.captured(QStringLiteral("id")).toInt();
 }
 
 TFirmSession::TFirmSession(bool readOnly)

@@ -28,6 +28,8 @@ public:
     static QSet<int> CompanyTableIds(const QString& folder);
     // True when folder holds a table of some company.
     static bool CompanyTablesExist(const QString& folder);
+    // The company whose table fileName is ("Mop_3.db" → 3); 0 for a shared table.
+    static int CompanyOfTable(const QString& fileName);
 
 private:
     void DeleteNeutralHazards(TZagrSession& catalogue, int firmId);

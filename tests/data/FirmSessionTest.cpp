@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include "data/FirmSession.h"
+#include "data/MOPSession.h"
 #include "data/Options.h"
 #include "data/PasswordVerifier.h"
 #include "data/Zagr.h"
@@ -8,6 +9,8 @@
 #include "platform/system/Exception.h"
 
 #include <QFile>
+
+#include <functional>
 
 namespace {
 
@@ -155,4 +158,53 @@ TEST_F(Firms, PasswordIsStoredAsAVerifierInEveryCompany)
     firms.WriteHaslo(QString());
     firms.Table->First();
     EXPECT_TRUE(firms.Table->FieldByName("Haslo")->AsString().isEmpty());
+}
+
+// Another copy of the program on the same folder deleted a company this one still works in:
+// its tables are neither made again nor written, only read, and the user is told once.
+TEST_F(Firms, TablesOfACompanyDeletedByAnotherCopyAreNeitherMadeNorWritten)
+{
+    const int gone = addFirm("Alfa");
+    const int kept = addFirm("Beta");
+    {
+        TZagrSession hazards(gone, -1, false);
+        ASSERT_TRUE(hazards.Opened);
+    }
+    {
+        TMOPSession places(gone, false);
+        ASSERT_TRUE(places.Opened);
+    }
+    {
+        TRiskStore other(folder.path());
+        TFirmSession firms(false);
+        firms.DeleteFirm(gone);
+    }
+    RiskStore = store.get();
+    // A table that the deletion could not remove stays readable.
+    {
+        TZagrSession hazards(kept, -1, false);
+    }
+    ASSERT_TRUE(QFile::copy(dataFile("Zagr_2.db"), dataFile("Zagr_1.db")));
+
+    struct Case {
+        const char* name;
+        std::function<bool()> opened;
+        const char* file;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"places for writing", [&] { return TMOPSession(gone, false).Opened; }, "Mop_1.db", false},
+        {"places for reading", [&] { return TMOPSession(gone, true).Opened; }, "Mop_1.db", false},
+        {"a left table for writing", [&] { return TZagrSession(gone, -1, false).Opened; }, "Zagr_1.db", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.opened());
+        EXPECT_EQ(QFile::exists(dataFile(c.file)), c.exists);
+    }
+    EXPECT_TRUE(TZagrSession(gone, -1, true).Opened);
+    EXPECT_EQ(sink.texts(), QStringList({"Przedsiębiorstwo, w którym pracujesz, zostało usunięte z danych programu.\n"
+                                         "Zmiany w jego danych nie zostaną zapisane. Wybierz inne przedsiębiorstwo."}));
+    EXPECT_TRUE(TMOPSession(kept, false).Opened);
+    EXPECT_TRUE(QFile::exists(dataFile("Mop_2.db")));
 }
