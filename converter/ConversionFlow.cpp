@@ -382,6 +382,8 @@ bool TKonwersja::SwapIn()
         Fail(reason);
         return false;
     }
+    // The rows the conversion dropped are on record before the converted data are in use.
+    WriteErrorList();
     if (OnSwap)
         OnSwap(false);
     if (!m_swap->commit(&reason, kept)) {
@@ -391,11 +393,30 @@ bool TKonwersja::SwapIn()
     if (OnSwap)
         OnSwap(true);
     m_staging.reset();
+    SaveLimitsBeside();
+    return true;
+}
+
+void TKonwersja::SaveLimitsBeside()
+{
     // A list of another folder gets the limits added there; the converted folder's own list
     // came with the swap.
-    if (RiskStore->NdsList && !LimitsLiveInTarget())
+    if (!RiskStore->NdsList || RiskStore->NdsList->Count == 0 || LimitsLiveInTarget())
+        return;
+    const QString file = RiskStore->NdsList->FileName;
+    // A program folder without data of its own has no list to add to; a folder made for it
+    // would stand for data and keep the starter set out.
+    if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
+        ReportError(QString(), QStringLiteral("Błąd: Nie zapisano wartości NDS w pliku ") + file
+                                   + QStringLiteral(", folder danych programu nie istnieje"));
+        return;
+    }
+    try {
         RiskStore->NdsList->SaveToFile();
-    return true;
+    } catch (...) {
+        // The converted data are in place by now: the run is no failure for it.
+        ReportError(QString(), currentExceptionText());
+    }
 }
 
 bool TKonwersja::LimitsLiveInTarget() const
@@ -444,44 +465,45 @@ bool TKonwersja::OKClick(const QStringList& arguments)
     if (m_view)
         m_view->ShowStatusStrip();
     ArgCount = int(arguments.size());
-    const bool ready = PrepareCopy(arguments) && CheckOldData();
-    if (!ready) {
-        Discard();
-        Finish();
-        return false;
+    bool swapped = false;
+    // Every way out of the run ends it with its error list written, an unforeseen failure too.
+    try {
+        swapped = ConvertAndSwap(arguments);
+    } catch (...) {
+        Fail(currentExceptionText());
     }
+    if (!swapped)
+        Discard();
+    try {
+        WriteErrorList();
+    } catch (...) {
+        showMessage(currentExceptionText(), QStringLiteral("Błąd"), MsgButtons::Ok, MsgIcon::Error);
+    }
+    if (swapped) {
+        QDir().rename(m_copyFolder, m_copyFolder.chopped(kPartSuffix.size()));
+        showMessage(FinalText(m_lowestVersion), QStringLiteral("Informacja..."), MsgButtons::Ok, MsgIcon::Information);
+        pause(100);
+    }
+    Finish();
+    return swapped;
+}
+
+bool TKonwersja::ConvertAndSwap(const QStringList& arguments)
+{
+    if (!PrepareCopy(arguments) || !CheckOldData())
+        return false;
     m_swap = std::make_unique<DataSetSwap>(TargetDir);
     QString reason;
     if (!m_swap->ready(&reason)) {
         Fail(reason);
-        Discard();
-        Finish();
         return false;
     }
     StagingDir = m_swap->stagingFolder();
     m_staging = std::make_unique<TableStagingFolder>(StagingDir);
     Status(QStringLiteral("Konwersja danych"));
     m_lowestVersion = 9999;
-    try {
-        ConvertProper();
-    } catch (const Exception& e) {
-        Fail(e.Message());
-    } catch (const PlainError& e) {
-        Fail(e.Text());
-    } catch (const std::exception& e) {
-        Fail(QString::fromLocal8Bit(e.what()));
-    }
-    if (m_ended || !SwapIn()) {
-        Discard();
-        Finish();
-        return false;
-    }
-    QDir().rename(m_copyFolder, m_copyFolder.chopped(kPartSuffix.size()));
-    showMessage(FinalText(m_lowestVersion), QStringLiteral("Informacja..."), MsgButtons::Ok, MsgIcon::Information);
-    pause(100);
-    CloseAction = 2;
-    Finish();
-    return true;
+    ConvertProper();
+    return !m_ended && SwapIn();
 }
 
 void TKonwersja::Finish()

@@ -7,6 +7,7 @@
 #include "data/DorKatSession.h"
 #include "data/DorSession.h"
 #include "data/KatDor.h"
+#include "platform/system/Paths.h"
 
 namespace {
 
@@ -57,10 +58,13 @@ void TKonwersja::ReadDorCatalogue(TFirmSession* firms)
     DorList = std::make_unique<CatalogueList<TDor>>();
     readActions(*this, QStringLiteral("Dor_0.db"), *DorList);
     // Companies made before program number 1200 kept actions of their own as well; a company
-    // table may mix editions, so each company's own number decides.
+    // table may mix editions, so each company's own number decides, for its links too.
+    m_ownActionFirms.clear();
     for (const OldCompany& company : OldCompanies(firms)) {
-        if (company.version < 1200)
-            readActions(*this, QStringLiteral("Dor_%1.db").arg(company.id), *DorList);
+        if (company.version >= 1200 || findFileIgnoringCase(SourceDir, QStringLiteral("Dor_%1.db").arg(company.id)).isEmpty())
+            continue;
+        m_ownActionFirms.insert(company.id);
+        readActions(*this, QStringLiteral("Dor_%1.db").arg(company.id), *DorList);
     }
     KatDorKonwert();
     DorKonwert();

@@ -51,10 +51,13 @@ void TKonwersja::LoadOldLinks(int firmId)
     OldTable links(SourceDir, QStringLiteral("DorZagr_%1.db").arg(firmId));
     for (; !links.atEnd(); links.next())
         m_oldLinks[links.integer(QStringLiteral("Id_zagr"))].append(links.integer(QStringLiteral("Id_dor")));
-    if (m_oldActionsRead)
+    // A company that kept actions of its own linked its hazards to those.
+    const int actionsFirm = m_ownActionFirms.contains(firmId) ? firmId : 0;
+    if (m_actionsFirm == actionsFirm)
         return;
-    m_oldActionsRead = true;
-    OldTable actions(SourceDir, QStringLiteral("Dor_0.db"));
+    m_actionsFirm = actionsFirm;
+    m_oldActionTexts.clear();
+    OldTable actions(SourceDir, QStringLiteral("Dor_%1.db").arg(actionsFirm));
     for (; !actions.atEnd(); actions.next())
         m_oldActionTexts.insert(actions.integer(QStringLiteral("Id_dor")), actions.guardedText(QStringLiteral("Opis")));
 }

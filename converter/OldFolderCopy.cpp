@@ -40,8 +40,12 @@ bool copyTableFile(const QString& from, const QString& to, const QString& name)
 
 bool TKonwersja::MoveOldTables()
 {
+    // A table the older edition never had is no failure of the copy; the line says which it was.
     const auto failed = [this](const QString& name) {
-        ReportError(QString(), QStringLiteral("Błąd: Przenoszenie pliku ") + name + QStringLiteral(" zakończone niepowodzeniem"));
+        if (findFileIgnoringCase(TargetDir, name).isEmpty())
+            ReportError(QString(), QStringLiteral("Tabela ") + name + QStringLiteral(" nie istniała w danych wcześniejszej wersji programu."));
+        else
+            ReportError(QString(), QStringLiteral("Błąd: Przenoszenie pliku ") + name + QStringLiteral(" zakończone niepowodzeniem"));
     };
     std::vector<int> ids;
     {

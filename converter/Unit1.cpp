@@ -40,6 +40,12 @@ void TKonwersja::ReportError(const QString& message, const QString& line)
         AddLoggedLine(line);
     if (message.isEmpty())
         return;
+    // On record before the box waits: the session may end there. A failed write is told when
+    // the run writes the list at its end.
+    try {
+        WriteErrorList();
+    } catch (...) {
+    }
     showMessage(message, QStringLiteral("Błąd"), MsgButtons::Ok, MsgIcon::Error);
     CloseAction = 2;
     m_ended = true;
@@ -54,7 +60,6 @@ void TKonwersja::WriteErrorList()
         return;
     }
     writeWindowsTextLines(path, *ErrorList);
-    ErrorList.reset();
 }
 
 QString TKonwersja::NdsKey(const TNds& record)

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -81,8 +82,9 @@ public:
 
     // A line goes into the error list; a message is shown under "Błąd" and ends the run.
     void ReportError(const QString& message, const QString& line);
-    // Writes ZivuzivedIzedev.txt beside the program, or removes an earlier one when the run
-    // left no line.
+    // Writes ZivuzivedIzedev.txt beside the program with every line of the run so far, or
+    // removes an earlier one when the run left no line. Written before the swap and again at
+    // the end, so a run killed in between leaves its lines on record.
     void WriteErrorList();
     static QString ErrorListFile();
 
@@ -164,7 +166,10 @@ private:
     void CopyCompany(TTable& from, TTable& to, QString& name);
     void ConvertCompany(int oldId, int newId, const QString& name);
     void CarryOtherFiles();
+    bool ConvertAndSwap(const QStringList& arguments);
     bool SwapIn();
+    // After the swap: the limits the converted hazards name, into a list that lives elsewhere.
+    void SaveLimitsBeside();
     // Writes the store's limit values into the staging folder when they are the target's own.
     void StageLimitValues();
     bool LimitsLiveInTarget() const;
@@ -201,11 +206,14 @@ private:
     std::unique_ptr<DataSetSwap> m_swap;
     // Written without a sync per commit; synced whole just before the swap.
     std::unique_ptr<TableStagingFolder> m_staging;
-    // The old action links of one company (0 the catalogue), read once per table.
+    // The old action links of one company (0 the catalogue), read once per table, and the texts
+    // of the old actions they name: the company's own table (m_actionsFirm) or the catalogue's.
     int m_linksFirm = -1;
     QHash<int, QList<int>> m_oldLinks;
-    bool m_oldActionsRead = false;
+    int m_actionsFirm = -1;
     QHash<int, std::optional<QString>> m_oldActionTexts;
+    // The old companies whose edition kept actions of their own (Dor_<n>).
+    QSet<int> m_ownActionFirms;
     // Every old catalogue row's name by its Id_zagr, as a company hazard is named.
     QHash<int, QString> m_oldZagr0Names;
     // The old catalogue ids with the names under which they joined the catalogue.

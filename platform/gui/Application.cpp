@@ -9,33 +9,12 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <exception>
-#include <new>
-
 namespace {
 
 QString& titleSlot()
 {
     static QString title;
     return title;
-}
-
-QString currentExceptionText()
-{
-    try {
-        throw;
-    } catch (const Exception& e) {
-        return e.Message();
-    } catch (const PlainError& e) {
-        return e.Text();
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("Brak pamięci do wykonania operacji.");
-    } catch (const std::exception& e) {
-        // Texts of the standard library are not Polish: say in Polish that the program failed.
-        return QStringLiteral("Błąd programu: ") + QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Wystąpił nieznany błąd programu.");
-    }
 }
 
 } // namespace

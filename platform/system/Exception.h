@@ -25,3 +25,7 @@ public:
 private:
     QString m_text;
 };
+
+// The text of the failure being handled, for a catch (...) to show: an Exception's message,
+// a PlainError's text, and a Polish word for anything else.
+QString currentExceptionText();

@@ -1,5 +1,7 @@
 #include "tests/converter/ConversionFixture.h"
 
+#include "converter/StorePair.h"
+#include "data/FirmSession.h"
 #include "platform/db/Table.h"
 #include "platform/system/NumberFormat.h"
 
@@ -61,6 +63,39 @@ TEST_F(CompanyHazards, RiskColumnsFollowTheOldLayoutsGroups)
         EXPECT_EQ(rows[0], c.expected);
         EXPECT_EQ(rows[1].section('|', 0, 0), "-1");
     }
+}
+
+// A company of an edition that kept actions of its own linked its hazards to those; one of a
+// later edition to the catalogue's, whose keys are the same numbers.
+TEST_F(CompanyHazards, ActionLinksAreReadInTheActionTableOfTheCompanysEdition)
+{
+    oldCompanies({1100, 5900});
+    old->create("Dor_0.db", 3, 0);
+    old->row("Dor_0.db", {{"Opis", QString("Osłony maszyn")}});
+    old->create("Dor_1.db", 3, 1);
+    old->row("Dor_1.db", {{"Opis", QString("Badania okresowe")}});
+    for (int firm : {1, 2}) {
+        const QString hazards = QString("Zagr_%1.db").arg(firm);
+        const QString links = QString("DorZagr_%1.db").arg(firm);
+        old->create(hazards, 1, firm);
+        const int hazard = old->row(hazards, {{"Opis", QString("hala")}});
+        old->create(links, 2, firm);
+        old->row(links, {{"Id_zagr", hazard}, {"Id_dor", 1}});
+    }
+    {
+        ReadOnlyFolderGuard readOnly(conversion->SourceDir);
+        StorePair pair("RiskScore0", conversion->SourceDir);
+        TFirmSession firms(true);
+        conversion->ReadDorCatalogue(&firms);
+    }
+    ASSERT_EQ(written("Dor_0.db", {"Id_dor", "Opis"}), QStringList({"1|Badania okresowe", "2|Osłony maszyn"}));
+    for (int firm : {1, 2}) {
+        int oldId = firm;
+        int newId = firm;
+        conversion->ZagrKonwert(oldId, newId);
+    }
+    EXPECT_EQ(written("DorZagr_1.db", {"Id_zagr", "Id_dor"}), QStringList({"1|1"}));
+    EXPECT_EQ(written("DorZagr_2.db", {"Id_zagr", "Id_dor"}), QStringList({"1|2"}));
 }
 
 } // namespace

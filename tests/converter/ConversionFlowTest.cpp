@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +43,16 @@ protected:
     {
         const QString path = folder.path() + "/ZivuzivedIzedev.txt";
         return QFile::exists(path) ? readWindowsTextLines(path) : QStringList();
+    }
+
+    // The lines of what the conversion of the older edition drops.
+    static QStringList droppedLines()
+    {
+        return {"Błąd: Zagrożenie wzorcowe 'HAŁAS' połączono z 'Hałas', nazwy różnią się tylko wielkością liter",
+                "Błąd: Konwersja mopów - nie znaleziono Id_premop = 99", "Błąd: Nie znaleziono Id_osoba2 = 8",
+                "Błąd: Pominięto rekord Id_Karta = 2 tabeli Karta_1.db, nie znaleziono Id_Rejestr = 99",
+                "Błąd: Pominięto rekord Id_Pomiar = 2 tabeli Pomiar_1.db, nie znaleziono Id_Karta = 2",
+                "Błąd: Nie znaleziono Id_prac = 5"};
     }
 
     static QString conversionText(bool recent)
@@ -100,7 +111,8 @@ TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
     // The inherited copy names the new head of its group.
     EXPECT_EQ(rows("Zagr_1.db", {"Id_gzagr", "Id_pzp", "Id_mop", "Id_parent", "Skutki_ludz"}),
               QStringList({"1|1|5|0|4", "21|1|5|510|0"}));
-    EXPECT_EQ(rows("DorZagr_1.db", {"Id_zagr", "Id_dor"}), QStringList({"1|1"}));
+    // Company 1 kept its own actions: its link names its own "Osłony", not the catalogue's first.
+    EXPECT_EQ(rows("DorZagr_1.db", {"Id_zagr", "Id_dor"}), QStringList({"1|2"}));
     EXPECT_EQ(rows("Pracownik_1.db", {"Imie", "Id_profil", "Plec", "Ulica"}), QStringList({"Jan|1|0|"}));
     EXPECT_EQ(rows("Ocena_1.db", {"Id_profil", "Data", "DataOd", "Wydzial"}), QStringList({"1|41000|0|"}));
     EXPECT_EQ(rows("OcenaLabel_1.db", {"Id_oceny", "Wydzial"}), QStringList({"1|W1"}));
@@ -128,12 +140,7 @@ TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
     // The new limit kinds are in the program's list file.
     EXPECT_TRUE(QFile::exists(store->DataDir + "/NDS.txt"));
 
-    EXPECT_EQ(errorFile(),
-              QStringList({"Błąd: Zagrożenie wzorcowe 'HAŁAS' połączono z 'Hałas', nazwy różnią się tylko wielkością liter",
-                           "Błąd: Konwersja mopów - nie znaleziono Id_premop = 99", "Błąd: Nie znaleziono Id_osoba2 = 8",
-                           "Błąd: Pominięto rekord Id_Karta = 2 tabeli Karta_1.db, nie znaleziono Id_Rejestr = 99",
-                           "Błąd: Pominięto rekord Id_Pomiar = 2 tabeli Pomiar_1.db, nie znaleziono Id_Karta = 2",
-                           "Błąd: Nie znaleziono Id_prac = 5"}));
+    EXPECT_EQ(errorFile(), droppedLines());
     EXPECT_EQ(sink.texts(), QStringList({conversionText(false)}));
 }
 
@@ -141,6 +148,8 @@ TEST_F(ConversionFlow, ConvertsANamedFolderInPlaceKeepingItsOtherFiles)
 {
     const QString named = folder.path() + "/Dane firmy";
     writeOlderEdition(named);
+    // A table there that cannot be copied.
+    QDir().mkpath(named + "/GroupProf_3.db");
     const auto before = folderSnapshot(named);
     ASSERT_TRUE(convert(named.split(' ')));
     EXPECT_EQ(rows("Firma.db", {"Nazwa"}, named), QStringList({"Zakład Łódź", "Huta"}));
@@ -150,11 +159,87 @@ TEST_F(ConversionFlow, ConvertsANamedFolderInPlaceKeepingItsOtherFiles)
     const QStringList kept = QDir(folder.path()).entryList({"Dane firmy_2*"}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(folderSnapshot(folder.path() + "/" + kept.front()), before);
-    // Every table an earlier edition could keep is looked for; the missing ones are named.
+    // Every table an earlier edition could keep is looked for: those it never had are named as
+    // such, a copy that failed as a failure.
     const QStringList lines = errorFile();
-    EXPECT_TRUE(lines.contains("Błąd: Przenoszenie pliku GroupProf_1.db zakończone niepowodzeniem"));
-    EXPECT_TRUE(lines.contains("Błąd: Przenoszenie pliku Karta_3.db zakończone niepowodzeniem"));
-    EXPECT_FALSE(lines.contains("Błąd: Przenoszenie pliku Zagr_1.db zakończone niepowodzeniem"));
+    EXPECT_TRUE(lines.contains("Tabela GroupProf_1.db nie istniała w danych wcześniejszej wersji programu."));
+    EXPECT_TRUE(lines.contains("Tabela Karta_3.db nie istniała w danych wcześniejszej wersji programu."));
+    EXPECT_FALSE(lines.contains("Tabela Zagr_1.db nie istniała w danych wcześniejszej wersji programu."));
+    EXPECT_EQ(lines.filter("Przenoszenie pliku"), QStringList({"Błąd: Przenoszenie pliku GroupProf_3.db zakończone niepowodzeniem"}));
+}
+
+// On a program folder without data of its own the limits the converted hazards name have no
+// list to go into: the run still ends, and its list says so.
+TEST_F(ConversionFlow, ANamedFolderOnAProgramFolderWithoutDataOfItsOwnIsConverted)
+{
+    QDir(store->DataDir).removeRecursively();
+    const QString named = folder.path() + "/Dane firmy";
+    writeOlderEdition(named);
+    ASSERT_TRUE(convert(named.split(' ')));
+    EXPECT_EQ(rows("Firma.db", {"Nazwa"}, named), QStringList({"Zakład Łódź", "Huta"}));
+    EXPECT_FALSE(QFileInfo::exists(store->DataDir));
+    EXPECT_TRUE(errorFile().contains("Błąd: Nie zapisano wartości NDS w pliku " + store->DataDir
+                                     + "/NDS.txt, folder danych programu nie istnieje"));
+    EXPECT_EQ(sink.texts(), QStringList({conversionText(false)}));
+}
+
+// Boxes answered with their first button, each with the error list as it was on disk then.
+class ListAtEveryBox : public MessageSink {
+public:
+    explicit ListAtEveryBox(const QString& file) : m_file(file), m_previous(installedMessageSink()) { installMessageSink(this); }
+    ~ListAtEveryBox() override { installMessageSink(m_previous); }
+
+    MsgAnswer show(const MessageRequest& request) override
+    {
+        seen.append({request.text, QFile::exists(m_file) ? readWindowsTextLines(m_file) : QStringList()});
+        return firstButton(request.buttons);
+    }
+
+    QList<QPair<QString, QStringList>> seen;
+
+private:
+    QString m_file;
+    MessageSink* m_previous;
+};
+
+// The session may end while a box of the run waits for the user: what the list is to hold is on
+// disk by then, the lines added after the swap too.
+TEST_F(ConversionFlow, TheListIsOnRecordWhileABoxOfTheRunWaits)
+{
+    struct Case {
+        const char* name;
+        std::function<QStringList()> prepare;   // answers the arguments
+        QString box;
+        QString lastLine;
+    };
+    const QString named = folder.path() + "/Dane firmy";
+    const Case cases[] = {
+        {"converted", [] { return QStringList(); }, conversionText(false), droppedLines().last()},
+        {"a named folder without the program's data",
+         [&] {
+             QDir(store->DataDir).removeRecursively();
+             writeOlderEdition(named);
+             return named.split(' ');
+         },
+         conversionText(false),
+         "Błąd: Nie zapisano wartości NDS w pliku " + store->DataDir + "/NDS.txt, folder danych programu nie istnieje"},
+        {"a failed check",
+         [this] {
+             configure = [](TKonwersja& k) { k.IntegrityCheck = [] { throw PlainError("Błąd sprawdzenia integralności"); }; };
+             return QStringList();
+         },
+         "Bazy danych są uszkodzone, nie można wykonać konwersji.", "Błąd sprawdzenia integralności"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(TKonwersja::ErrorListFile());
+        const QStringList arguments = c.prepare();
+        ListAtEveryBox boxes(TKonwersja::ErrorListFile());
+        convert(arguments);
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_EQ(boxes.seen[0].first, c.box);
+        EXPECT_EQ(boxes.seen[0].second.value(boxes.seen[0].second.size() - 1), c.lastLine);
+    }
 }
 
 // An edition from before the neutral activity: its hazard tables have no parent column.
@@ -297,9 +382,16 @@ TEST_F(BrokenRun, AFailureMidCompanyOrInTheCheckChangesNothing)
             };
         },
         [](TKonwersja& k) { k.IntegrityCheck = [] { throw PlainError("Błąd sprawdzenia integralności"); }; },
+        // A failure of no converter, right before the swap, ends the run as well.
+        [](TKonwersja& k) {
+            k.OnSwap = [](bool swapped) {
+                if (!swapped)
+                    throw Exception("Błąd: zamiana przerwana");
+            };
+        },
     };
-    const QString lines[] = {"Błąd zapisu: brak miejsca na dysku", "Błąd sprawdzenia integralności"};
-    for (int i = 0; i < 2; ++i) {
+    const QString lines[] = {"Błąd zapisu: brak miejsca na dysku", "Błąd sprawdzenia integralności", "Błąd: zamiana przerwana"};
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         sink.clear();
         configure = failures[i];
@@ -343,6 +435,7 @@ TEST_F(BrokenRun, AKilledSwapLeavesTheOldSetOrTheWholeNewOne)
     GTEST_FLAG_SET(death_test_style, "fast");
     for (bool killedSwapped : {false, true}) {
         SCOPED_TRACE(killedSwapped ? "after the swap" : "before the swap");
+        QFile::remove(folder.path() + "/ZivuzivedIzedev.txt");
         configure = [killedSwapped](TKonwersja& k) {
             k.OnSwap = [killedSwapped](bool swapped) {
                 if (swapped == killedSwapped)
@@ -357,6 +450,8 @@ TEST_F(BrokenRun, AKilledSwapLeavesTheOldSetOrTheWholeNewOne)
             continue;
         }
         EXPECT_EQ(rows("Firma.db", {"Nazwa", "Konwersja"}), QStringList({"Zakład Łódź|1", "Huta|1"}));
+        // What the converted data lack is on record though the run never came to its end.
+        EXPECT_EQ(errorFile(), droppedLines());
         QFile limits(store->DataDir + "/NDS.txt");
         EXPECT_TRUE(limits.open(QIODevice::ReadOnly) && limits.readAll().contains(";NDN40;"));
         const QStringList kept = QDir(folder.path()).entryList({"data_61_2*"}, QDir::Dirs);

@@ -1,6 +1,7 @@
 #include "converter/KonwersjaWindow.h"
 
 #include "data/RiskStore.h"
+#include "platform/system/TextFile.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/converter/OldDataBuilder.h"
 #include "tests/support/QtPrinters.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QProgressBar>
@@ -83,6 +85,27 @@ TEST_F(KonwersjaWindowTest, OkShowsTheStatusStripAndClosesAtTheEnd)
     ASSERT_EQ(sink.boxes().size(), 1);
     EXPECT_EQ(sink.boxes().front().caption, "Informacja...");
     EXPECT_TRUE(QFile::exists(store->DataDir + "/Zagr_1.db"));
+}
+
+// Trasvel given a folder on a program folder without data of its own: the run ends, the window
+// goes and the list names the limits it could not keep.
+TEST_F(KonwersjaWindowTest, ARunOnANamedFolderWithoutTheProgramsDataEndsTheWindow)
+{
+    const QString named = folder.file("Dane firmy");
+    writeOlderEdition(named);
+    ConversionWindow window(named.split(' '));
+    bool closed = false;
+    QObject::connect(&window, &ConversionWindow::Closed, [&closed] { closed = true; });
+    window.show();
+    QApplication::processEvents();
+    window.OK->click();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(sink.texts(), QStringList({TKonwersja::FinalText(0)}));
+    EXPECT_FALSE(QFileInfo::exists(store->DataDir));
+    EXPECT_TRUE(readWindowsTextLines(TKonwersja::ErrorListFile())
+                    .contains("Błąd: Nie zapisano wartości NDS w pliku " + store->DataDir
+                              + "/NDS.txt, folder danych programu nie istnieje"));
 }
 
 } // namespace
