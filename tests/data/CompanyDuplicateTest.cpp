@@ -145,9 +145,17 @@ TEST_F(CompanyDuplicateTest, StaleTablesOfTheNewIdAreReplaced)
         for (int i = 0; i < count; ++i)
             addRow(actions, {{"Id_zagr", 1}});
     };
-    addActions(1, 1);
-    addActions(2, 3);
-    ASSERT_TRUE(QFile::copy(dataFile("Dzkor_2.db"), dataFile("DzKor_2.db")));
+    // Tables of the copy's id left behind, in two spellings: no session writes them, as they
+    // belong to no company.
+    addActions(1, 3);
+    ASSERT_TRUE(QFile::copy(dataFile("Dzkor_1.db"), dataFile("Dzkor_2.db")));
+    ASSERT_TRUE(QFile::copy(dataFile("Dzkor_1.db"), dataFile("DzKor_2.db")));
+    {
+        TDzkorSession actions(1, false);
+        actions.Table->First();
+        actions.Table->Delete();
+        actions.Table->Delete();
+    }
     ASSERT_EQ(store->DuplicateFirm(1, "Kopia"), 2);
     QStringList spellings;
     for (const QString& name : QDir(store->CurrentDir).entryList(QDir::Files)) {

@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include "data/DBSession.h"
+#include "data/FirmSession.h"
 #include "data/ZagrSession.h"
 #include "platform/system/Exception.h"
 
@@ -113,6 +114,13 @@ TEST_F(DBSessionTest, EveryTableIsCreatedWithItsLayout)
         {27, "ZagrOpis.db", "Id_ZagrOpis:+! Kind:I Nazwa:A255 FileName:A255"},
         {28, "ZagrOpisZagr.db", "Id_ZagrOpisZagr:+! Id_ZagrOpis:I Id_Zagr:I"},
     };
+    // The company whose tables these are: a deleted one's are not made again.
+    {
+        TFirmSession firms(false);
+        firms.Table->Append();
+        firms.Table->FieldByName("Nazwa")->SetAsString("Pierwsza");
+        firms.Table->Post();
+    }
     for (const auto& t : tables) {
         SCOPED_TRACE(t.file);
         const int firmId = QString(t.file).contains("_0.") ? 0 : 1;

@@ -75,6 +75,10 @@ TEST_F(PhysicalIntegrityTest, CompanyTableThatReadsOnPastHiddenRowsIsRebuiltAndI
     }
     for (int firmId = 1; firmId <= 40; ++firmId)
         TPzpSession works(firmId, false);
+    // Opening a company table for writing reads Firma.db: read the tables once more, so no
+    // connection kept from that still serves Firma.db's sound pages once it is damaged.
+    for (int firmId = 1; firmId <= 40; ++firmId)
+        TPzpSession works(firmId, true);
     const QString path = dataFile("Firma.db");
     ASSERT_TRUE(testing_support::dropLastChildPointer(path));
     QList<int> lost;

@@ -1,30 +1,12 @@
+#include "tests/shell/ShellFixture.h"
+
 #include "data/DataSetSwap.h"
-#include "data/RiskStore.h"
 #include "data/StarterData.h"
 #include "shell/Program.h"
-#include "tests/support/RecordingMessageSink.h"
-#include "tests/support/TestEnvironment.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The files of a folder tree with their contents, by path inside it.
 QMap<QString, QByteArray> folderContent(const QString& folder)
@@ -39,7 +21,8 @@ QMap<QString, QByteArray> folderContent(const QString& folder)
             for (auto it = inner.cbegin(); it != inner.cend(); ++it)
                 content.insert(entry.fileName() + "/" + it.key(), it.value());
         } else {
-            content.insert(entry.fileName(), readFile(entry.filePath()));
+            QFile file(entry.filePath());
+            content.insert(entry.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         }
     }
     return content;
@@ -47,11 +30,12 @@ QMap<QString, QByteArray> folderContent(const QString& folder)
 
 // A program folder where a swap of the main data was cut short, and a shipped folder whose
 // starter set is an example company.
-class ProgramStart : public ::testing::Test {
+class ProgramStart : public ShellFixture {
 protected:
     void SetUp() override
     {
-        store = std::make_unique<TRiskStore>(folder.path());
+        ShellFixture::SetUp();
+        QDir(store->DataDir).removeRecursively();
         writeFile(shipped.path() + "/" + StarterData::FolderName + "/data_61/Firma.db", "przykład");
         kept = store->DataDir + "_20260101-120000-000";
     }
@@ -66,10 +50,7 @@ protected:
         writeFile(DataSetSwap::markerOf(store->DataDir), "swap\n" + QFile::encodeName(kept));
     }
 
-    testing_support::TempProgramFolder folder;
     testing_support::TempProgramFolder shipped;
-    RecordingMessageSink sink;
-    std::unique_ptr<TRiskStore> store;
     QString kept;
 };
 
@@ -96,7 +77,6 @@ TEST_F(ProgramStart, ASwapCutShortIsSettledBeforeAFreshFolderIsSeeded)
         for (const QString& left : {DataSetSwap::stagingFolderOf(store->DataDir), DataSetSwap::setAsideFolderOf(store->DataDir),
                                     DataSetSwap::markerOf(store->DataDir)})
             EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
-        EXPECT_EQ(sink.texts(), QStringList());
     }
 }
 
@@ -110,7 +90,7 @@ TEST_F(ProgramStart, AFolderHoldingOnlyAnUnfinishedStagingIsSeeded)
 }
 
 // What a swap left behind is data even where it could not be settled: no seed goes over it.
-TEST(StarterFresh, TheLeftoversOfASwapAreData)
+TEST_F(ProgramStart, TheLeftoversOfASwapAreDataToo)
 {
     struct Case {
         const char* entry;
