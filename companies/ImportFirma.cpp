@@ -140,7 +140,7 @@ int appendCopy(const ColumnPairs& pairs, TTable* to, const QString& key, Adjust 
     return to->FieldByName(key)->AsInteger();
 }
 
-void addEntry(TSetOfMapId& map, int oldId, int newId, int kind, const QString& text)
+void addEntry(TSetOfMapId& map, int oldId, int newId, MapKind kind, const QString& text)
 {
     TMapId* entry = map.Get(map.Add());
     entry->IdImport = oldId;
@@ -532,12 +532,12 @@ void TImportFirma::MergeNds()
         }
         if (match) {
             if (match->Id != entry->Id)
-                addEntry(*NdsMap, entry->Id, match->Id, -1, match->Nazwa.value_or(QString()));
+                addEntry(*NdsMap, entry->Id, match->Id, MapKind::Catalogue, match->Nazwa.value_or(QString()));
             continue;
         }
         auto* copy = new TNds(*entry);
         local.Add(copy);
-        addEntry(*NdsMap, entry->Id, copy->Id, -1, copy->Nazwa.value_or(QString()));
+        addEntry(*NdsMap, entry->Id, copy->Id, MapKind::Catalogue, copy->Nazwa.value_or(QString()));
     }
     local.SaveToFile();
 }
@@ -570,7 +570,7 @@ void TImportFirma::MergeCatalogue(TDBSession& exported, TDBSession& local, const
         const auto found = known.constFind(text);
         if (found != known.constEnd()) {
             if (identity || found.value() != oldId)
-                addEntry(*map, oldId, found.value(), -1, text);
+                addEntry(*map, oldId, found.value(), MapKind::Catalogue, text);
             continue;
         }
         const int newId = appendCopy(pairs, to, key, [&](TTable* target) {
@@ -581,7 +581,7 @@ void TImportFirma::MergeCatalogue(TDBSession& exported, TDBSession& local, const
             }
         });
         known.insert(text, newId);
-        addEntry(*map, oldId, newId, -1, text);
+        addEntry(*map, oldId, newId, MapKind::Catalogue, text);
     }
     transaction.Commit();
 }
@@ -672,7 +672,7 @@ void TImportFirma::MergeZagr()
             });
             const int group = groups.value(parent, newId);
             groups.insert(parent, group);
-            addEntry(*ZagrMap, parent, group, 2, name);
+            addEntry(*ZagrMap, parent, group, MapKind::Group, name);
             m_rowIds.insert(oldId, newId);
             m_neutralRows.append(newId);
             continue;
@@ -685,13 +685,13 @@ void TImportFirma::MergeZagr()
                 ids->SetAsFloat(repointNorm(ids->AsFloat(), NdsMap.get()));
             });
             templates.insert(name, newId);
-            addEntry(*ZagrMap, oldId, newId, 1, name);
+            addEntry(*ZagrMap, oldId, newId, MapKind::NewTemplate, name);
             m_rowIds.insert(oldId, newId);
             continue;
         }
         const int localId = match.value();
         if (localId != oldId)
-            addEntry(*ZagrMap, oldId, localId, 0, name);
+            addEntry(*ZagrMap, oldId, localId, MapKind::KnownTemplate, name);
         m_rowIds.insert(oldId, localId);
         if (!to->Locate("Id_zagr", localId))
             continue;
@@ -723,7 +723,7 @@ void TImportFirma::RelinkFirmData()
     QHash<int, int> templates, groups;
     for (int i = 0; map && i < map->Count; ++i) {
         const TMapId* entry = map->Get(i);
-        QHash<int, int>& kind = entry->Kind == 2 ? groups : templates;
+        QHash<int, int>& kind = entry->Kind == MapKind::Group ? groups : templates;
         if (!kind.contains(entry->IdImport))
             kind.insert(entry->IdImport, entry->IdCurrent);
     }

@@ -186,6 +186,6 @@ TEST(MapIdSet, NewEntryHoldsItsPresets)
     const TMapId* entry = set.Get(0);
     EXPECT_EQ(entry->IdImport, -1);
     EXPECT_EQ(entry->IdCurrent, -1);
-    EXPECT_EQ(entry->Kind, -1);
+    EXPECT_EQ(entry->Kind, MapKind::Catalogue);
     EXPECT_TRUE(entry->Nazwa.isEmpty());
 }
