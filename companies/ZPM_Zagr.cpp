@@ -198,7 +198,7 @@ bool TView_ZPM_Zagr::BWybierzClick()
         return false;
     if (!source->Nazwa.isEmpty()) {
         QString name = source->Nazwa;
-        if (sendMessage(Owner(), WindowMessage::NameCheck, 0, &name) > 0) {
+        if (sendMessage(Owner(), WindowMessage::NameCheck, &name) > 0) {
             informationBox("Taka nazwa zagrożenia istnieje już w kontekście bieżącej czynności i miejsca. \n"
                            "Należy wybrać inną pozycję.",
                            "Informacja", this);

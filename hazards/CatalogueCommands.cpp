@@ -2,12 +2,6 @@
 
 #include "platform/gui/MessageBoxes.h"
 
-void showCatalogueWriteError(QWidget* window)
-{
-    messageBox(QStringLiteral("Błąd zapisu do bazy!"), QStringLiteral("Błąd"), MsgButtons::Ok, MsgIcon::Error,
-               window);
-}
-
 bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool()>& save)
 {
     if (saved)

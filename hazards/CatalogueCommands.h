@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/DrawGridEx.h"
+#include "platform/gui/MessageBoxes.h"
 
 #include <QString>
 
@@ -8,17 +9,14 @@
 
 class QWidget;
 
-// "Błąd zapisu do bazy!" under "Błąd": a catalogue table that did not open for writing.
-void showCatalogueWriteError(QWidget* window);
-
-// Runs the step on a writable session of the table; one that does not open shows the write
-// error and answers false, the window keeping what is stored.
+// Runs the step on a writable session of the table; one that does not open shows
+// writeErrorBox and answers false, the window keeping what is stored.
 template <class Session, class Step>
 bool writeThrough(QWidget* window, Step step)
 {
     Session session(false);
     if (!session.Opened) {
-        showCatalogueWriteError(window);
+        writeErrorBox(window);
         return false;
     }
     step(session);

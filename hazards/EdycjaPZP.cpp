@@ -186,7 +186,7 @@ void TViewEdycjaPZP::BOkClick()
         return;
     case WorkNameCheck::AskOwner: {
         QString proposed = typed;
-        if (Owner() && sendMessage(Owner(), WindowMessage::NameCheck, 0, &proposed) > 0) {
+        if (Owner() && sendMessage(Owner(), WindowMessage::NameCheck, &proposed) > 0) {
             informationBox("Taka nazwa PZP istnieje już w kontekście przedsiębiorstwa. \nNależy zaproponować inną nazwę.",
                            "Informacja", this);
             return;

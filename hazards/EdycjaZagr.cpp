@@ -789,7 +789,7 @@ bool TViewEdycjaZagr::writeZagr()
     }
     if (name != m_loadedName && Owner()) {
         QString proposed = name;
-        if (sendMessage(Owner(), WindowMessage::NameCheck, 0, &proposed) > 0) {
+        if (sendMessage(Owner(), WindowMessage::NameCheck, &proposed) > 0) {
             informationBox("Taka nazwa zagrożenia istnieje już w bazie.\nNależy wybrać inną pozycję.", "Informacja",
                            this);
             return false;

@@ -271,7 +271,7 @@ void TViewGlobalneDOR::BFindClick()
 void TViewGlobalneDOR::openEditor(TDor* dor)
 {
     const int preset = CBKat->currentIndex() >= 2 ? currentFilter() : -1;
-    const int mode = dor ? WindowMessage::ActionChanged : WindowMessage::ActionAdded;
+    const auto mode = dor ? WindowMessage::ActionChanged : WindowMessage::ActionAdded;
     openWindow(this, [&] { return new TViewEdycjaDOR(this, preset, Kategorie.get(), dor, mode); }, FailureBox::Named);
 }
 

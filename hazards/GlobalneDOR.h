@@ -87,7 +87,8 @@ private:
 class TViewEdycjaDOR : public FormBase {
     Q_OBJECT
 public:
-    TViewEdycjaDOR(QWidget* owner, const int& presetKat, TSetOfKatDor* categories, TDor* dor, const int& mode);
+    TViewEdycjaDOR(QWidget* owner, const int& presetKat, TSetOfKatDor* categories, TDor* dor,
+                   WindowMessage::ActionSavedCode mode);
     ~TViewEdycjaDOR() override;
 
     void ShowData();
@@ -97,7 +98,7 @@ public:
     std::unique_ptr<TDor> Dor;
     TSetOfKatDor* Kategorie = nullptr;
     int PresetKat;
-    int Mode;
+    WindowMessage::ActionSavedCode Mode;
     bool Saved = true;
 
     QComboBox* CBKat = nullptr;

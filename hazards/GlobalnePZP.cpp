@@ -129,7 +129,7 @@ void TViewGlobalnePZP::BDodajClick()
         return;
     int id = -1;
     if (!WritePzp(0, name, id)) {
-        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        writeErrorBox(this, "Błąd ...");
         return;
     }
     PutWorkRow(SgPzp, id, name);
@@ -146,7 +146,7 @@ void TViewGlobalnePZP::BZmienClick()
     if (answer != mrOk)
         return;
     if (!WritePzp(2, name, id)) {
-        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        writeErrorBox(this, "Błąd ...");
         return;
     }
     cell->FSetText(name);
@@ -161,7 +161,7 @@ void TViewGlobalnePZP::BUsunClick()
     const int row = qMax(1, SgPzp->row());
     int id = SgPzp->FGetCell(0, row)->Tag;
     if (!WritePzp(3, QString(), id)) {
-        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        writeErrorBox(this, "Błąd ...");
         return;
     }
     RemoveWorkRow(SgPzp, row);

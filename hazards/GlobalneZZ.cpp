@@ -36,7 +36,6 @@ namespace {
 constexpr int imageHidden = 0;
 constexpr int imageVisible = 1;
 const QString notFoundText = QStringLiteral("Nie znaleziono rekordu w bazie zagrożeń !");
-const QString writeErrorText = QStringLiteral("Błąd zapisu do bazy!");
 const QString emptyCatalogueText =
     QStringLiteral("Katalog zagrożeń wzorcowych jest pusty. Zagrożenia wzorcowe dodaje się w oknie "
                    "„Zagrożenia wzorcowe” (menu Listy → Zagrożenia).");
@@ -497,7 +496,7 @@ void TViewGlobalneZZ::SaveMarks()
 {
     TZagrSession catalogue(0, -1, false);
     if (!catalogue.Opened) {
-        errorBox(writeErrorText, QStringLiteral("Błąd"), this);
+        writeErrorBox(this);
         return;
     }
     for (int row = SgZagroz->FixedRows(); row < SgZagroz->RowCount(); ++row) {
@@ -634,7 +633,7 @@ void TViewGlobalneZZ::BDeleteClick()
     {
         TZagrSession catalogue(0, -1, false);
         if (!catalogue.Opened) {
-            errorBox(writeErrorText, QStringLiteral("Błąd"), this);
+            writeErrorBox(this);
             return;
         }
         if (!catalogue.Table->Locate(QStringLiteral("Id_zagr"), id))
@@ -664,7 +663,7 @@ void TViewGlobalneZZ::BDrukujClick()
 bool TViewGlobalneZZ::ownerKnowsName(const QString& name)
 {
     QString copy = name;
-    if (sendMessage(Owner(), WindowMessage::NameCheck, 0, &copy) <= 0)
+    if (sendMessage(Owner(), WindowMessage::NameCheck, &copy) <= 0)
         return false;
     informationBox(QStringLiteral("Taka nazwa zagrożenia istnieje już w kontekście bieżącej czynności i miejsca. "
                                   "\nNależy wybrać inną pozycję."),
@@ -719,7 +718,7 @@ void TViewGlobalneZZ::PickAndSave()
         return;
     if (PairZagr) {
         if (!writeIntoPair(templateId)) {
-            errorBox(writeErrorText, QStringLiteral("Błąd"), this);
+            writeErrorBox(this);
             return;
         }
         sendMessage(Owner(), WindowMessage::HazardChanged, WindowMessage::HazardsAdded, PairZagr);

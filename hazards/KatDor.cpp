@@ -246,7 +246,7 @@ void TView_KatDor::closeEvent(QCloseEvent* event)
                 numberAsPointer(WindowMessage::CategoriesClosed));
 }
 
-TView_EditKatDor::TView_EditKatDor(QWidget* owner, const int& mode, TKatDor* category)
+TView_EditKatDor::TView_EditKatDor(QWidget* owner, WindowMessage::ActionCategoryCode mode, TKatDor* category)
     : FormBase(owner, FormKind::MdiChild),
       Kategoria(category ? std::make_unique<TKatDor>(*category) : std::make_unique<TKatDor>()),
       Mode(mode)

@@ -61,7 +61,7 @@ private:
 class TView_EditKatDor : public FormBase {
     Q_OBJECT
 public:
-    TView_EditKatDor(QWidget* owner, const int& mode, TKatDor* category);
+    TView_EditKatDor(QWidget* owner, WindowMessage::ActionCategoryCode mode, TKatDor* category);
     ~TView_EditKatDor() override;
 
     void ShowData();
@@ -69,7 +69,7 @@ public:
     void BApplyClick();
 
     std::unique_ptr<TKatDor> Kategoria;
-    int Mode;
+    WindowMessage::ActionCategoryCode Mode;
     bool Saved = true;
 
     QLineEdit* ENazwa = nullptr;

@@ -273,7 +273,7 @@ bool TView_KatZZ::writeCache()
 {
     TKatZagrSession categories(false);
     if (!categories.Opened || !categories.Links || !categories.Links->Opened) {
-        showCatalogueWriteError(this);
+        writeErrorBox(this);
         return false;
     }
     categories.WriteAllData(RiskStore->KatZagrCache);

@@ -220,7 +220,7 @@ void TViewLokalnePZP::BDodajClick()
         return;
     int id = -1;
     if (WritePzp(Append, Company, id, name) != 0) {
-        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        writeErrorBox(this, "Błąd ...");
         return;
     }
     PutWorkRow(SgPzpCustom, id, name);
@@ -240,7 +240,7 @@ void TViewLokalnePZP::BEdytujClick()
         return;
     int id = cell->Tag;
     if (WritePzp(Rename, Company, id, name) != 0) {
-        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        writeErrorBox(this, "Błąd ...");
         return;
     }
     cell->FSetText(name);
@@ -259,7 +259,7 @@ void TViewLokalnePZP::BUsunClick()
     if (id == -1)
         return;
     if (WritePzp(Delete, Company, id, QString()) != 0) {
-        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        writeErrorBox(this, "Błąd ...");
         return;
     }
     RemoveWorkRow(SgPzpCustom, row);
@@ -282,7 +282,7 @@ void TViewLokalnePZP::copyName(ListKind from, const QString& existsText)
     }
     int id = -1;
     if (WritePzp(Append, to, id, name) != 0) {
-        errorBox("Błąd zapisu do bazy!", "Błąd ...", this);
+        writeErrorBox(this, "Błąd ...");
         return;
     }
     if (row + 1 < source->RowCount())
@@ -308,7 +308,7 @@ void TViewLokalnePZP::BWybierzClick()
             PickTarget->Id_pzp = cell->Tag;
             PickTarget->Nazwa = cell->Text;
             if (Owner())
-                sendMessage(Owner(), WindowMessage::WorkPicked, 0, nullptr);
+                sendMessage(Owner(), WindowMessage::WorkPicked, nullptr);
         }
     }
     close();

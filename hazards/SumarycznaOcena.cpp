@@ -376,7 +376,7 @@ bool TViewSumarycznaOcena::BZapiszClick()
             throw std::runtime_error("closed");
         entries.WriteByZagr(Dzkor.get());
     } catch (const std::exception&) {
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
         return false;
     }
     Saved = true;

@@ -590,7 +590,7 @@ void TViewSzacowanieProfil::SBDelClick()
     {
         TZagrSession hazards(FirmId, 0, false);
         if (!hazards.Opened) {
-            errorBox(QStringLiteral("Błąd zapisu do bazy!"), QStringLiteral("Błąd"), this);
+            writeErrorBox(this);
             return;
         }
         if (id != -1)

@@ -53,7 +53,6 @@ namespace {
 
 constexpr int markOff = 0;
 constexpr int markOn = 1;
-const QString writeErrorText = QStringLiteral("Błąd zapisu do bazy!");
 const QString helpText = QStringLiteral(
     "Dla każdej czynności (określonej w lewym panelu) i związanego z nią miejsca (zaznaczonego w prawym "
     "panelu) należy określić zagrożenie poprzez naciśnięcie przycisku 'Dodaj' w dolnym panelu. Wartość, "
@@ -700,7 +699,7 @@ void TViewZPM::BPzpUsunClick()
     {
         TPzpSession works(FirmId, false);
         if (!works.Opened) {
-            errorBox(writeErrorText, QStringLiteral("Błąd"), this);
+            writeErrorBox(this);
             return;
         }
         works.DeletePzp(id);
@@ -771,7 +770,7 @@ void TViewZPM::BZagrUsunClick()
     {
         TZagrSession hazards(targetFirm(), -1, false);
         if (!hazards.Opened) {
-            errorBox(writeErrorText, QStringLiteral("Błąd"), this);
+            writeErrorBox(this);
             return;
         }
         hazards.DeleteZagr(id, true);
@@ -826,7 +825,7 @@ void TViewZPM::ToolButton5Click()
     if (copied && PzpId > 0 && MopId > 0) {
         TZagrSession hazards(FirmId, -1, false);
         if (!hazards.Opened) {
-            errorBox(writeErrorText, QStringLiteral("Błąd"), this);
+            writeErrorBox(this);
             return;
         }
         for (int i = 0; i < copied->Count; ++i) {
@@ -834,7 +833,7 @@ void TViewZPM::ToolButton5Click()
             if (!source)
                 continue;
             QString name = source->Nazwa;
-            if (!name.isEmpty() && Perform(WindowMessage::NameCheck, 0, &name) > 0)
+            if (!name.isEmpty() && sendMessage(this, WindowMessage::NameCheck, &name) > 0)
                 continue;
             TZagr copy;
             copy.Assign(*source);
@@ -849,7 +848,7 @@ void TViewZPM::ToolButton5Click()
             hazards.GetZagr(*PairZagr, true, true, false);
         }
     }
-    Perform(WindowMessage::HazardChanged, WindowMessage::HazardsAdded, nullptr);
+    sendMessage(this, WindowMessage::HazardChanged, WindowMessage::HazardsAdded, nullptr);
 }
 
 void TViewZPM::BDrukujPzpClick()

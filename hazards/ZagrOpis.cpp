@@ -225,7 +225,7 @@ void TView_ZagrOpis::deleteDocument(TZagrOpis* document)
         TZagrOpisSession documents(false);
         TZagrOpisZagrSession links(false);
         if (!documents.Opened || !links.Opened) {
-            showCatalogueWriteError(this);
+            writeErrorBox(this);
             return;
         }
         documents.DeleteData(document);
@@ -321,7 +321,7 @@ void TView_ZagrOpisEdit::SaveData()
         return;
     }
     // A change that could not be stored leaves the cached record as the table holds it.
-    const int code = Dokument ? WindowMessage::DescriptionChanged : WindowMessage::DescriptionAdded;
+    const auto code = Dokument ? WindowMessage::DescriptionChanged : WindowMessage::DescriptionAdded;
     if (sendMessage(Owner(), WindowMessage::HazardDescription, code, record) < 0)
         *record = kept;
     close();

@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString writeErrorText = QStringLiteral("Błąd zapisu do bazy!");
 
 QString dateText(double value)
 {
@@ -205,7 +204,7 @@ int TViewOceny::indexOf(const TOcena* entry) const
     return -1;
 }
 
-void TViewOceny::openEditor(int mode, const TOcena* entry)
+void TViewOceny::openEditor(WindowMessage::AssessmentEntryCode mode, const TOcena* entry)
 {
     auto* editor = new TViewOcenyEdycja(this, &mode, entry);
     editor->show();
@@ -232,7 +231,7 @@ void TViewOceny::UsunClick()
     {
         TOcenaSession session(m_firmId);
         if (!session.Opened) {
-            errorBox(writeErrorText, QStringLiteral("Błąd"), this);
+            writeErrorBox(this);
             return;
         }
         session.DeleteOcena(*entry);
@@ -254,7 +253,7 @@ bool TViewOceny::writeEntry(TOcena& entry)
         written = session.Opened && session.WriteOcena(entry);
     }
     if (!written)
-        errorBox(writeErrorText, QStringLiteral("Błąd"), this);
+        writeErrorBox(this);
     return written;
 }
 

@@ -15,7 +15,7 @@ class TSetOfOcena;
 class TViewOceny : public FormBase {
     Q_OBJECT
 public:
-    static constexpr int ModePick = WindowMessage::AssessmentPicked;
+    static constexpr WindowMessage::AssessmentEntryCode ModePick = WindowMessage::AssessmentPicked;
     static constexpr int ModeBrowse = 24;
 
     // firmId below 0 takes the main window's current company.
@@ -61,7 +61,7 @@ private:
     void showRow(int row, TOcena* entry);
     void enableEntryCommands(bool on);
     void sortByDate();
-    void openEditor(int mode, const TOcena* entry);
+    void openEditor(WindowMessage::AssessmentEntryCode mode, const TOcena* entry);
     // Writes the entry; false, with the box shown, when it was not stored.
     bool writeEntry(TOcena& entry);
     int indexOf(const TOcena* entry) const;

@@ -31,7 +31,8 @@ std::unique_ptr<TOcena> newEntry()
 
 } // namespace
 
-TViewOcenyEdycja::TViewOcenyEdycja(QWidget* owner, int* mode, const TOcena* entry)
+TViewOcenyEdycja::TViewOcenyEdycja(QWidget* owner, const WindowMessage::AssessmentEntryCode* mode,
+                                   const TOcena* entry)
     : FormBase(owner, FormKind::MdiChild)
     , Mode(mode ? *mode : ModeAdd)
 {

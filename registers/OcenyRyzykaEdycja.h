@@ -15,11 +15,11 @@ class TOcena;
 class TViewOcenyEdycja : public FormBase {
     Q_OBJECT
 public:
-    static constexpr int ModeAdd = WindowMessage::AssessmentAdded;
-    static constexpr int ModeChange = WindowMessage::AssessmentChanged;
+    static constexpr WindowMessage::AssessmentEntryCode ModeAdd = WindowMessage::AssessmentAdded;
+    static constexpr WindowMessage::AssessmentEntryCode ModeChange = WindowMessage::AssessmentChanged;
 
     // ModeAdd with null adds, ModeChange with an entry changes a copy of that entry.
-    TViewOcenyEdycja(QWidget* owner, int* mode, const TOcena* entry);
+    TViewOcenyEdycja(QWidget* owner, const WindowMessage::AssessmentEntryCode* mode, const TOcena* entry);
     ~TViewOcenyEdycja() override;
 
     void ShowOcena();
@@ -29,7 +29,7 @@ public:
     void DateDoneClick();
 
     std::unique_ptr<TOcena> Ocena;
-    int Mode = ModeAdd;
+    WindowMessage::AssessmentEntryCode Mode = ModeAdd;
     bool Unchanged = true;
 
     QDateEdit* DateDone = nullptr;

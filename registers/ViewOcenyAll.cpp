@@ -338,7 +338,7 @@ bool TView_OcenyAll::SavePlans()
     if (Plans) {
         TOcenyPlanSession session(currentFirmId());
         if (!WritePlansAtOnce(session, *Plans)) {
-            errorBox(QStringLiteral("Błąd zapisu do bazy!"), QStringLiteral("Błąd"), this);
+            writeErrorBox(this);
             return false;
         }
     }

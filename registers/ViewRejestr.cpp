@@ -276,7 +276,7 @@ bool TView_Rejestr::saveRegister()
         return true;
     TRejestrSession session(currentFirmId(), true);
     if (!session.WriteAllData(Rejestry.get())) {
-        errorBox(QStringLiteral("Błąd zapisu do bazy!"), QStringLiteral("Błąd"), this);
+        writeErrorBox(this);
         return false;
     }
     m_stored.reset();

@@ -212,7 +212,7 @@ void TViewMOP::addPlaceUnder(QStandardItem* parent)
     {
         TMOPSession places(currentFirmId(), false);
         if (!places.Opened) {
-            errorBox("Błąd zapisu do bazy!", "Błąd", this);
+            writeErrorBox(this);
             return;
         }
         TTable* table = places.Table;
@@ -358,7 +358,7 @@ bool TViewMOP::SaveTree()
     TMOPPzpProfSession links(firm);
     TZagrSession catalogue(0, -1, false);
     if (!places.Opened || !links.Opened || !catalogue.Opened) {
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
         return false;
     }
     QList<QPair<int, int>> newPlaces;

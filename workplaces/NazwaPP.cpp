@@ -120,7 +120,7 @@ bool TViewNazwaPP::StoreProfile()
 {
     TProfSession profiles(currentFirmId(), false);
     if (!profiles.Opened) {
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
         return false;
     }
     if (NameTaken(ENazwa->text())) {

@@ -556,7 +556,7 @@ void TViewPracownik::BDodajClick()
     if (editor.ShowModal() != mrOk)
         return;
     if (!SavePracownik(0, employee.get())) {
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
         return;
     }
     DrawPrac->Hold();
@@ -582,7 +582,7 @@ void TViewPracownik::BZmienClick()
     if (editor.ShowModal() != mrOk)
         return;
     if (!SavePracownik(2, employee)) {
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
         return;
     }
     const int row = DrawPrac->FindTag(0, employee->Id_prac);
@@ -603,7 +603,7 @@ void TViewPracownik::BUsunClick()
     if (!employee)
         return;
     if (!SavePracownik(3, employee)) {
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
         return;
     }
     const int row = DrawPrac->row();
@@ -676,7 +676,7 @@ void TViewPracownik::BImportClick()
         written = WriteImported(parsed.employees);
     }
     if (!written)
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
     if (Params->ZagrProf == OwnProfNames.get())
         Params->ZagrProf = nullptr;
     OwnProfNames.reset();
@@ -705,7 +705,7 @@ void TViewPracownik::BZapiszOpisyClick()
     texts->Czynnosc_Zakoncz = MPo->toPlainText();
     TProfSession profiles(currentFirmId(), false);
     if (!profiles.Opened) {
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
         return;
     }
     // The answer says whether the profile counts as changed, not whether it was written.
@@ -747,7 +747,7 @@ void TViewPracownik::OcenaChosen(int code, const TOcena* entry)
         copy->Id_profil = Params->Id_profil;
         TOcenaSession register_(currentFirmId());
         if (!register_.Opened || !register_.WriteOcena(*copy)) {
-            errorBox("Błąd zapisu do bazy!", "Błąd", this);
+            writeErrorBox(this);
             return;
         }
     }
@@ -802,7 +802,7 @@ void TViewPracownik::BDodajRejestrClick()
     Ocena->Id_oceny = 0;
     TOcenaSession register_(currentFirmId());
     if (!register_.Opened || !register_.WriteOcena(*Ocena)) {
-        errorBox("Błąd zapisu do bazy!", "Błąd", this);
+        writeErrorBox(this);
         return;
     }
     messageBox("Dodano wpis do rejestru ocen.", "Informacja...", MsgButtons::Ok, MsgIcon::Information, this);

@@ -142,7 +142,7 @@ void TViewUdzialPZP::SpeedButton1Click()
         errorBox("Błąd", "Błąd", this);
 }
 
-void TViewUdzialPZP::answerOwner(int code)
+void TViewUdzialPZP::answerOwner(WindowMessage::ProfileWorkChangedCode code)
 {
     releaseOwner();
     if (Owner())
@@ -162,7 +162,7 @@ void TViewUdzialPZP::BokClick()
     else if (Mode == 2)
         answerOwner(WindowMessage::WorkShareChanged);
     else
-        answerOwner(0);
+        answerOwner(WindowMessage::WorkShareDropped);
 }
 
 void TViewUdzialPZP::BAnulujClick()
@@ -172,5 +172,5 @@ void TViewUdzialPZP::BAnulujClick()
         close();
         return;
     }
-    answerOwner(0);
+    answerOwner(WindowMessage::WorkShareDropped);
 }

@@ -45,7 +45,7 @@ protected:
 private:
     void buildUi();
     void FormShow();
-    void answerOwner(int code);
+    void answerOwner(WindowMessage::ProfileWorkChangedCode code);
 
     bool m_filled = false;
 };

@@ -97,6 +97,11 @@ void errorBox(const QString& text, const QString& caption, QWidget* parent)
     messageBox(text, caption, MsgButtons::Ok, MsgIcon::Error, parent);
 }
 
+void writeErrorBox(QWidget* parent, const QString& caption)
+{
+    errorBox(QStringLiteral("Błąd zapisu do bazy!"), caption, parent);
+}
+
 bool askYesNo(const QString& text, const QString& caption, MsgIcon icon, QWidget* parent)
 {
     return messageBox(text, caption, MsgButtons::YesNo, icon, parent) == MsgAnswer::Yes;

@@ -19,6 +19,8 @@ MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons but
 void informationBox(const QString& text, const QString& caption = QStringLiteral("Informacja"),
                     QWidget* parent = nullptr);
 void errorBox(const QString& text, const QString& caption = QStringLiteral("Błąd"), QWidget* parent = nullptr);
+// "Błąd zapisu do bazy!": a table that did not open for writing or did not take the write.
+void writeErrorBox(QWidget* parent = nullptr, const QString& caption = QStringLiteral("Błąd"));
 // True when the user answered "Tak".
 bool askYesNo(const QString& text, const QString& caption, MsgIcon icon = MsgIcon::Question,
               QWidget* parent = nullptr);

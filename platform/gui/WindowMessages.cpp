@@ -3,18 +3,18 @@
 #include <QMetaObject>
 #include <QObject>
 
-int sendMessage(QObject* target, int message, int code, void* pointer)
+int WindowMessageWire::send(QObject* target, int message, int code, void* pointer)
 {
     auto* receiver = dynamic_cast<MessageReceiver*>(target);
     return receiver ? receiver->Perform(message, code, pointer) : 0;
 }
 
-void postMessage(QObject* target, int message, int code, void* pointer)
+void WindowMessageWire::post(QObject* target, int message, int code, void* pointer)
 {
     if (!target)
         return;
     // The target is the context of the queued call, so a target destroyed meanwhile gets nothing.
     QMetaObject::invokeMethod(
-        target, [target, message, code, pointer] { sendMessage(target, message, code, pointer); },
+        target, [target, message, code, pointer] { send(target, message, code, pointer); },
         Qt::QueuedConnection);
 }

@@ -162,7 +162,7 @@ TEST_F(WorksListTest, GlobalListFillsItsEmptyRowAndDeletingTheLastLeavesOne)
     EXPECT_EQ(rows(list->SgPzp), QStringList({"Ważenie"}));
     EXPECT_TRUE(list->BZmien->isEnabled());
     QString other = " WAŻENIE ";
-    EXPECT_EQ(sendMessage(list, WindowMessage::NameCheck, 0, &other), 1);
+    EXPECT_EQ(sendMessage(list, WindowMessage::NameCheck, &other), 1);
     {
         BoxResponder boxes;
         boxes.expect("Czy na pewno usunąć pozycję?", MsgAnswer::Yes, "Usuwanie prac i zadań pracowników ...");

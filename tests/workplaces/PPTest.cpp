@@ -158,7 +158,7 @@ TEST_F(PPTest, AFullProfileTakesNoMoreWorkAndADuplicateWorkIsRefused)
     ASSERT_TRUE(dialog);
     pp->Pzp->Id_pzp = works[2];
     pp->Pzp->Nazwa = "Montaż";
-    sendMessage(dialog, WindowMessage::WorkPicked, 0, pp->Pzp.get());
+    sendMessage(dialog, WindowMessage::WorkPicked, pp->Pzp.get());
     dialog->EProcent->clear();
     typeText(dialog->EProcent, "10");
     {
@@ -174,7 +174,7 @@ TEST_F(PPTest, AFullProfileTakesNoMoreWorkAndADuplicateWorkIsRefused)
     ASSERT_TRUE(dialog);
     pp->Pzp->Id_pzp = works[3];
     pp->Pzp->Nazwa = "Przegląd";
-    sendMessage(dialog, WindowMessage::WorkPicked, 0, pp->Pzp.get());
+    sendMessage(dialog, WindowMessage::WorkPicked, pp->Pzp.get());
     dialog->EProcent->clear();
     typeText(dialog->EProcent, "29");
     click(dialog->Bok);

@@ -24,7 +24,7 @@ protected:
     {
         pzp.Id_pzp = works[0];
         pzp.Nazwa = name;
-        sendMessage(dialog, WindowMessage::WorkPicked, 0, &pzp);
+        sendMessage(dialog, WindowMessage::WorkPicked, &pzp);
     }
     static void retype(TViewUdzialPZP* dialog, const QString& text)
     {

@@ -389,7 +389,7 @@ TEST_F(FormBaseTest, PerformAnswersAtOnceAndThePostedMessageComesLater)
 {
     TViewProba form(main.get(), emAdd);
     QString taken = "Hałas";
-    EXPECT_GT(sendMessage(&form, WindowMessage::NameCheck, 0, &taken), 0);
+    EXPECT_GT(sendMessage(&form, WindowMessage::NameCheck, &taken), 0);
     EXPECT_EQ(form.Perform(WindowMessage::HazardChanged, WindowMessage::HazardEdited, nullptr), 0);
     postMessage(&form, WindowMessage::RunConversion, WindowMessage::ConvertNow);
     EXPECT_EQ(form.received.size(), 2);

@@ -19,6 +19,23 @@ public:
     QList<QPair<int, int>> received;
 };
 
+// Whether a code of type Code may go with the message, sent or posted.
+template <auto message, class Code>
+concept Sendable = requires(QObject* target, Code code) { sendMessage(target, message, code); };
+template <auto message, class Code>
+concept Postable = requires(QObject* target, Code code) { postMessage(target, message, code); };
+
+// A code goes only with its own message; a bare number or another message's code does not compile.
+static_assert(Sendable<WindowMessage::HazardChanged, WindowMessage::HazardChangedCode>);
+static_assert(!Sendable<WindowMessage::HazardChanged, WindowMessage::RunConversionCode>);
+static_assert(!Sendable<WindowMessage::HazardChanged, WindowMessage::LimitValuesCode>);
+static_assert(!Sendable<WindowMessage::HazardChanged, int>);
+static_assert(!Sendable<WindowMessage::NameCheck, int>);
+static_assert(!Sendable<WindowMessage::NameCheck, WindowMessage::HazardChangedCode>);
+static_assert(Postable<WindowMessage::RunConversion, WindowMessage::RunConversionCode>);
+static_assert(!Postable<WindowMessage::RunConversion, WindowMessage::TaskSavedCode>);
+static_assert(!Postable<WindowMessage::RunConversion, int>);
+
 } // namespace
 
 TEST(WindowMessages, SentMessageIsAnsweredAtOnce)
@@ -26,8 +43,8 @@ TEST(WindowMessages, SentMessageIsAnsweredAtOnce)
     NameOwner owner;
     QString taken = "Hałas";
     QString free = "Pył";
-    EXPECT_GT(sendMessage(&owner, WindowMessage::NameCheck, 0, &taken), 0);
-    EXPECT_EQ(sendMessage(&owner, WindowMessage::NameCheck, 0, &free), 0);
+    EXPECT_GT(sendMessage(&owner, WindowMessage::NameCheck, &taken), 0);
+    EXPECT_EQ(sendMessage(&owner, WindowMessage::NameCheck, &free), 0);
     EXPECT_EQ(owner.received.size(), 2);
 }
 
