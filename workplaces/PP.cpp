@@ -28,6 +28,7 @@
 #include "reports/Reportviewer.h"
 #include "workplaces/NazwaPP.h"
 #include "workplaces/PlaceIcons.h"
+#include "workplaces/ProfileWorks.h"
 #include "workplaces/ShareEdit.h"
 #include "workplaces/ShareRules.h"
 #include "workplaces/UdzialPZP.h"
@@ -62,7 +63,7 @@ TTreeData* dataOf(const QStandardItem* item)
 
 int workIdOf(const TCell* cell)
 {
-    return cell ? int(reinterpret_cast<qintptr>(cell->Data)) : -1;
+    return cell ? pointerAsNumber(cell->Data) : -1;
 }
 
 // The profile's text as its grid row shows it: the date of the last print and the change mark.
@@ -83,7 +84,7 @@ bool writable(const TDBSession& session, QWidget* window)
 {
     if (session.Opened)
         return true;
-    errorBox("Błąd zapisu do bazy!", "Błąd", window);
+    writeErrorBox(window);
     return false;
 }
 
@@ -576,7 +577,7 @@ void TViewPP::emptyWorksGrid()
         TCell* cell = SgPzp->FGetCell(col, 1);
         cell->FSetText(QString());
         cell->Tag = -1;
-        cell->Data = reinterpret_cast<void*>(qintptr(-1));
+        cell->Data = numberAsPointer(-1);
     }
     SgPzp->OnMouseDown = nullptr;
     SgPzp->OnDblClick = nullptr;
@@ -609,30 +610,21 @@ void TViewPP::SgPPClick()
         SBKopiuj->setEnabled(true);
         Kopiuj1->setEnabled(true);
         LProfil->setText(profile->Nazwa);
-        TPzpProfSession links(currentFirmId(), true);
-        if (!links.Opened)
+        const QList<ProfileWork> works = profileWorks(currentFirmId(), Id_profil);
+        if (works.isEmpty())
             return false;
-        links.Table->SetFilter("Id_profil = " + QString::number(Id_profil));
-        links.Table->SetFiltered(true);
-        const int count = links.Table->RecordCount();
-        if (count <= 0)
-            return false;
-        TPzpSession works(currentFirmId(), true);
-        SgPzp->FSetRowCount(count + 1);
+        SgPzp->FSetRowCount(int(works.size()) + 1);
         int r = 1;
-        for (links.Table->First(); !links.Table->Eof() && r <= count; links.Table->Next(), ++r) {
-            const int idPzp = links.Table->FieldByName("Id_pzp")->AsInteger();
-            const double share = links.Table->FieldByName("Udz_pzp")->AsFloat();
-            std::unique_ptr<TNazwaOpis> work(works.Opened ? works.GetNazwaOpis(idPzp) : nullptr);
+        for (const ProfileWork& work : works) {
             TCell* name = SgPzp->FGetCell(0, r);
-            name->FSetText(work ? work->Opis : QStringLiteral("?"));
-            name->Tag = links.Table->FieldByName("Id_pzpprofil")->AsInteger();
-            name->Data = reinterpret_cast<void*>(qintptr(idPzp));
-            TCell* shareCell = SgPzp->FGetCell(1, r);
-            shareCell->FSetText(SharePercentText(share) + " %");
+            name->FSetText(work.name);
+            name->Tag = work.linkId;
+            name->Data = numberAsPointer(work.workId);
+            TCell* shareCell = SgPzp->FGetCell(1, r++);
+            shareCell->FSetText(SharePercentText(work.share) + " %");
             shareCell->FSetAlignment(taRightJustify);
-            shareCell->Tag = ShareTag(share);
-            ProfilRazem += share;
+            shareCell->Tag = ShareTag(work.share);
+            ProfilRazem += work.share;
         }
         return true;
     }();
@@ -693,18 +685,12 @@ void TViewPP::SgPzpClick()
         QHash<int, TTreeData*> byPlace;
         for (int i = 0; i < Nodes->Count(); ++i)
             byPlace.insert(Nodes->Get(i)->Id_mop, Nodes->Get(i));
-        TMOPPzpProfSession links(currentFirmId(), true);
-        if (links.Opened) {
-            links.Table->SetFilter("Id_pzpprofil = " + QString::number(Id_pzpprofil));
-            links.Table->SetFiltered(true);
-            for (links.Table->First(); !links.Table->Eof(); links.Table->Next()) {
-                TTreeData* node = byPlace.value(links.Table->FieldByName("Id_mop")->AsInteger());
-                if (!node)
-                    continue;
-                const double share = links.Table->FieldByName("Udz_mop")->AsFloat();
-                ApplyLoadedPlaceShare(*node, links.Table->FieldByName("Id_mpprofil")->AsInteger(), share);
-                UdzialRazem += share;
-            }
+        for (const PlaceShare& place : workPlaceShares(currentFirmId(), Id_pzpprofil)) {
+            TTreeData* node = byPlace.value(place.placeId);
+            if (!node)
+                continue;
+            ApplyLoadedPlaceShare(*node, place.linkId, place.share);
+            UdzialRazem += place.share;
         }
         showLoadedShares();
         if (!kept)
