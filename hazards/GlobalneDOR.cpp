@@ -421,7 +421,7 @@ void TViewGlobalneDOR::changeDor(const TDor& given)
 }
 
 TViewEdycjaDOR::TViewEdycjaDOR(QWidget* owner, const int& presetKat, TSetOfKatDor* categories, TDor* dor,
-                               const int& mode)
+                               WindowMessage::ActionSavedCode mode)
     : FormBase(owner, FormKind::MdiChild),
       Dor(std::make_unique<TDor>()),
       Kategorie(categories),

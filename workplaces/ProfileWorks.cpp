@@ -8,16 +8,26 @@
 
 #include <memory>
 
+namespace {
+
+// The session's rows whose column holds id; null when the links do not open.
+TTable* linksOf(TDBSession& links, const QString& column, int id)
+{
+    if (!links.Opened)
+        return nullptr;
+    links.Table->SetFilter(column + " = " + QString::number(id));
+    links.Table->SetFiltered(true);
+    return links.Table;
+}
+
+} // namespace
+
 QList<ProfileWork> profileWorks(int firmId, int profileId)
 {
     QList<ProfileWork> result;
     TPzpProfSession links(firmId, true);
-    if (!links.Opened)
-        return result;
-    TTable* table = links.Table;
-    table->SetFilter("Id_profil = " + QString::number(profileId));
-    table->SetFiltered(true);
-    if (table->RecordCount() <= 0)
+    TTable* table = linksOf(links, "Id_profil", profileId);
+    if (!table || table->RecordCount() <= 0)
         return result;
     TPzpSession works(firmId, true);
     for (table->First(); !table->Eof(); table->Next()) {
@@ -36,11 +46,9 @@ QList<PlaceShare> workPlaceShares(int firmId, int profileWorkId)
 {
     QList<PlaceShare> result;
     TMOPPzpProfSession links(firmId, true);
-    if (!links.Opened)
+    TTable* table = linksOf(links, "Id_pzpprofil", profileWorkId);
+    if (!table)
         return result;
-    TTable* table = links.Table;
-    table->SetFilter("Id_pzpprofil = " + QString::number(profileWorkId));
-    table->SetFiltered(true);
     for (table->First(); !table->Eof(); table->Next())
         result.append({table->FieldByName("Id_mpprofil")->AsInteger(), table->FieldByName("Id_mop")->AsInteger(),
                        table->FieldByName("Udz_mop")->AsFloat()});

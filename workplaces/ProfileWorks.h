@@ -10,7 +10,7 @@ struct ProfileWork {
     int linkId = 0; // Id_pzpprofil
     int workId = 0; // Id_pzp
     double share = 0.0;
-    QString name; // the work's description; "?" when the work is gone
+    QString name; // the work's description; "?" when the works table does not open
 };
 
 // The works of the profile in the order of the link table; none when the links do not open.

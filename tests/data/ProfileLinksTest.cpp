@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "ProfileLinkRows.h"
 #include "ThrownText.h"
 
 #include "data/MOPPzpProfSession.h"
@@ -42,28 +43,10 @@ protected:
 
     TPzpProf addWork(int profile, double share = 0.5, int work = Work)
     {
-        TPzpProfSession links(Firm);
-        TPzpProf link;
-        link.Id_profil = profile;
-        link.Id_pzp = work;
-        link.Udz_pzp = share;
-        links.AddPzpProf(link);
-        return link;
+        return storeProfileWork(Firm, profile, work, share);
     }
 
-    TMopPzpProf addPlace(const TPzpProf& work, int place = Place)
-    {
-        TMOPPzpProfSession links(Firm);
-        TMopPzpProf link;
-        link.Id_pzpprofil = work.Id_pzpprofil;
-        link.Id_pzp = work.Id_pzp;
-        link.Id_mop = place;
-        link.Id_profil = work.Id_profil;
-        link.Udz_pzp = work.Udz_pzp;
-        link.Udz_mop = 1.0;
-        links.AddMOPPzpProf(link);
-        return link;
-    }
+    TMopPzpProf addPlace(const TPzpProf& work, int place = Place) { return storeWorkPlace(Firm, work, place, 1.0); }
 
     // A neutral hazard of the company at the place: a copy of a template in the catalogue.
     void addNeutral(int templateId, int group, int place = Place)
