@@ -1,38 +1,11 @@
-# The layers of the code, lowest first: each folder may include its own headers and those of the
-# folders listed for it, which all come before it, so no two folders can reach each other. Run as
+# Checks a source tree against the layers table of cmake/Layers.cmake. Run as
 #   cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
-# over the sources and each folder's CMakeLists.txt; every include or library outside the table
-# is named and the run fails.
+# Every include (quoted or in angle brackets) of a project folder, every library a folder's
+# CMakeLists.txt names (risk_library or target_link_libraries), every folder holding sources and
+# every source file's kind must fit the table; each one that does not is named and the run fails.
 
 cmake_minimum_required(VERSION 3.25)
-
-set(platform_all platform/system platform/db platform/zip platform/word platform/gui platform/report)
-
-set(layers
-  platform/system platform/db platform/zip platform/word platform/gui platform/report
-  data components reports registers companies workplaces hazards shell converter starter app)
-
-set(may_include_platform/system "")
-set(may_include_platform/db platform/system)
-set(may_include_platform/zip platform/system)
-set(may_include_platform/word platform/system)
-set(may_include_platform/gui platform/system)
-set(may_include_platform/report platform/system platform/word)
-# No widgets below the windows: data measures text through the report engine's canvas only.
-set(may_include_data platform/system platform/db platform/zip platform/word platform/report)
-set(may_include_components ${platform_all})
-set(may_include_reports ${platform_all} data components)
-set(may_include_registers ${platform_all} data components reports)
-set(may_include_companies ${platform_all} data components reports registers)
-set(may_include_workplaces ${platform_all} data components reports registers companies)
-set(may_include_hazards ${platform_all} data components reports registers companies workplaces)
-# The main window opens every work window; the work windows reach it only through
-# platform/gui/MainWindowLink.h.
-set(may_include_shell ${platform_all} data components reports registers companies workplaces hazards)
-set(may_include_converter ${platform_all} data)
-# The build tool that writes the starter set takes the converter's built-in limit values.
-set(may_include_starter ${platform_all} data converter)
-set(may_include_app ${platform_all} data components reports registers companies workplaces hazards shell converter)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Layers.cmake)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "Usage: cmake -DSOURCE_DIR=<source tree> -P CheckLayers.cmake")
@@ -46,8 +19,8 @@ endmacro()
 
 # The table itself is a chain: every folder a folder may include is listed before it.
 set(seen "")
-foreach(folder IN LISTS layers)
-  foreach(lower IN LISTS may_include_${folder})
+foreach(folder IN LISTS RISK_LAYERS)
+  foreach(lower IN LISTS RISK_MAY_INCLUDE_${folder})
     if(NOT lower IN_LIST seen)
       fault("The table lets ${folder} include ${lower}, which is not below it")
     endif()
@@ -58,7 +31,7 @@ endforeach()
 # The table's folder a path lies in, or empty: "platform/gui/FormBase.h" lies in platform/gui.
 function(folder_of path result)
   set(found "")
-  foreach(folder IN LISTS layers)
+  foreach(folder IN LISTS RISK_LAYERS)
     string(LENGTH "${folder}/" length)
     string(SUBSTRING "${path}" 0 ${length} head)
     if(head STREQUAL "${folder}/")
@@ -68,7 +41,64 @@ function(folder_of path result)
   set(${result} "${found}" PARENT_SCOPE)
 endfunction()
 
-foreach(folder IN LISTS layers)
+# The top folders the table's folders lie in: platform for platform/gui.
+set(top_folders "")
+foreach(folder IN LISTS RISK_LAYERS)
+  string(REGEX REPLACE "/.*" "" top "${folder}")
+  list(APPEND top_folders ${top})
+endforeach()
+list(REMOVE_DUPLICATES top_folders)
+
+# Folders of the tree that hold sources lie in the table; tests, benchmarks and build folders may
+# use every layer and are not checked.
+file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(entry IN LISTS entries)
+  if(NOT IS_DIRECTORY ${SOURCE_DIR}/${entry} OR entry MATCHES "^\\.|^(tests|bench)$"
+      OR EXISTS ${SOURCE_DIR}/${entry}/CMakeCache.txt OR entry IN_LIST top_folders)
+    continue()
+  endif()
+  file(GLOB_RECURSE stray ${SOURCE_DIR}/${entry}/*.cpp ${SOURCE_DIR}/${entry}/*.h ${SOURCE_DIR}/${entry}/*.inc
+    ${SOURCE_DIR}/${entry}/*.hpp ${SOURCE_DIR}/${entry}/*.cc ${SOURCE_DIR}/${entry}/*.cxx)
+  if(stray)
+    fault("${entry} holds sources but is not in the layers table (cmake/Layers.cmake)")
+  endif()
+endforeach()
+
+# Within the table's top folders every source lies in a folder of the table and is a .cpp, .h or
+# .inc file, the kinds the build and this check read.
+foreach(top IN LISTS top_folders)
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${top}/*)
+  foreach(file IN LISTS files)
+    if(file MATCHES "\\.(hpp|hh|hxx|cc|cxx|c\\+\\+|ipp|tpp)$")
+      fault("${file} is not a .cpp, .h or .inc file")
+    elseif(file MATCHES "\\.(cpp|h|inc)$")
+      folder_of("${file}" owner)
+      if(NOT owner)
+        fault("${file} lies in no folder of the layers table")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+# A folder's libraries, as named in its CMakeLists.txt: risk_library's DEPENDS and every
+# target_link_libraries, without keywords, imported targets and variables.
+function(libraries_of lists result)
+  file(READ ${lists} text)
+  string(REGEX MATCHALL "(risk_library|target_link_libraries)\\([^)]*\\)" calls "${text}")
+  set(found "")
+  foreach(call IN LISTS calls)
+    string(REGEX REPLACE "^[a-z_]+\\(([^)]*)\\)$" "\\1" arguments "${call}")
+    string(REGEX REPLACE "[ \t\r\n]+" ";" arguments "${arguments}")
+    list(FILTER arguments EXCLUDE REGEX "^$|::|^\\$|^(DEPENDS|PRIVATE|PUBLIC|INTERFACE)$")
+    list(POP_FRONT arguments library)
+    foreach(dependency IN LISTS arguments)
+      list(APPEND found "${library}:${dependency}")
+    endforeach()
+  endforeach()
+  set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+
+foreach(folder IN LISTS RISK_LAYERS)
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.inc)
   foreach(source IN LISTS sources)
@@ -76,11 +106,17 @@ foreach(folder IN LISTS layers)
     if(NOT owner STREQUAL folder)
       continue() # a subfolder that is a layer of its own (platform/gui under platform)
     endif()
-    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/[^\"]*\"")
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]*/[^>\"]*[>\"]")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*" "\\1;\\2" parts "${line}")
+      list(GET parts 0 bracket)
+      list(GET parts 1 header)
       folder_of("${header}" target)
-      if(target STREQUAL folder OR (target AND target IN_LIST may_include_${folder}))
+      string(REGEX REPLACE "/.*" "" header_top "${header}")
+      if(bracket STREQUAL "<" AND NOT target AND NOT header_top IN_LIST top_folders)
+        continue() # a library's header: <QtCore/QString>, <gtest/gtest.h>
+      endif()
+      if(target STREQUAL folder OR (target AND target IN_LIST RISK_MAY_INCLUDE_${folder}))
         continue()
       endif()
       if(NOT target)
@@ -90,22 +126,18 @@ foreach(folder IN LISTS layers)
     endforeach()
   endforeach()
 
-  # The libraries of the folder's own target, as one folder each (platform_gui is platform/gui).
+  # The libraries of the folder's targets, as one folder each (platform_gui is platform/gui).
   set(lists ${SOURCE_DIR}/${folder}/CMakeLists.txt)
   if(EXISTS ${lists})
-    file(READ ${lists} text)
-    string(REGEX MATCHALL "risk_library\\([^)]*\\)" calls "${text}")
-    foreach(call IN LISTS calls)
-      string(REGEX REPLACE "^risk_library\\(([^)]*)\\)$" "\\1" arguments "${call}")
-      string(REGEX REPLACE "[ \t\r\n]+" ";" arguments "${arguments}")
-      list(FILTER arguments EXCLUDE REGEX "^$|::|^DEPENDS$")
-      list(POP_FRONT arguments library)
-      foreach(dependency IN LISTS arguments)
-        string(REPLACE "_" "/" target "${dependency}")
-        if(NOT target IN_LIST may_include_${folder})
-          fault("${library} depends on ${dependency}: ${folder} may not use ${target}")
-        endif()
-      endforeach()
+    libraries_of(${lists} links)
+    foreach(link IN LISTS links)
+      string(REPLACE ":" ";" link "${link}")
+      list(GET link 0 library)
+      list(GET link 1 dependency)
+      string(REPLACE "_" "/" target "${dependency}")
+      if(NOT target IN_LIST RISK_MAY_INCLUDE_${folder} AND NOT dependency STREQUAL library)
+        fault("${library} depends on ${dependency}: ${folder} may not use ${target}")
+      endif()
     endforeach()
   endif()
 endforeach()

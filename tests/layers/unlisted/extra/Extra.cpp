@@ -1,0 +1,2 @@
+// A folder the layers table does not know.
+#include "shell/Main.h"
