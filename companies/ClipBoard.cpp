@@ -58,8 +58,7 @@ QString clipboardNodeText(const TTreeData& node)
     return text;
 }
 
-TView_ClipBoard::TView_ClipBoard(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TView_ClipBoard::TView_ClipBoard(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     buildUi();
     placeOnMainWindow();

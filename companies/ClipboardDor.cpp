@@ -14,10 +14,7 @@
 #include <QVBoxLayout>
 
 TView_ClipboardDor::TView_ClipboardDor(QWidget* owner, TDrawGridEx* editorGrid, TDor* pick, const int* mode)
-    : FormBase(owner, FormKind::MdiChild)
-    , Mode(*mode)
-    , Pick(pick)
-    , EditorGrid(editorGrid)
+    : FormBase(owner, FormKind::MdiChild), Mode(*mode), Pick(pick), EditorGrid(editorGrid)
 {
     buildUi();
     if (Mode == 0) {
@@ -118,7 +115,8 @@ void TView_ClipboardDor::BCloseClick()
     const TCell* cell = DrawDOR->FGetCell(0, row);
     const auto* action = cell ? static_cast<const TDor*>(cell->Data) : nullptr;
     if (Mode == 0 && Pick && action) {
-        if (EditorGrid && EditorGrid->FindValue(0, action->Opis, true, false, pfBegin, EditorGrid->FixedRows(), false)) {
+        if (EditorGrid
+            && EditorGrid->FindValue(0, action->Opis, true, false, pfBegin, EditorGrid->FixedRows(), false)) {
             informationBox("Ten środek ochrony już powiązano z tym zagrożeniem. \nNależy wybrać inną pozycję.",
                            "Informacja", this);
             return;

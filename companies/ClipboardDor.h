@@ -19,7 +19,7 @@ public:
     QPushButton* BClear = nullptr;
 
     int Mode = 1;
-    TDor* Pick = nullptr;             // not owned
+    TDor* Pick = nullptr;              // not owned
     TDrawGridEx* EditorGrid = nullptr; // not owned
 
 public slots:

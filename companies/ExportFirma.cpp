@@ -43,8 +43,8 @@ QString fileSafeCompanyName(const QString& name)
 {
     QString safe = name;
     for (QChar& c : safe) {
-        if (c == '.' || c == '\\' || c == '"' || c == '/' || c == ':' || c == '*' || c == '?' || c == '<'
-            || c == '>' || c == '|' || c.unicode() < 0x20)
+        if (c == '.' || c == '\\' || c == '"' || c == '/' || c == ':' || c == '*' || c == '?' || c == '<' || c == '>'
+            || c == '|' || c.unicode() < 0x20)
             c = ' ';
     }
     return safe;
@@ -227,7 +227,7 @@ int TExportFirma::Export(const QString& fileName, const int* firmId)
         // The copies are thrown away once packed: only the exported file needs to reach the disk.
         const TableStagingFolder staging(TempDir);
         ready = CopyFiles(base) && ReduceCompanyTable(base, *firmId) && ReduceTemplates(base, *firmId)
-             && CompactReducedCopies(base);
+            && CompactReducedCopies(base);
     }
     if (!ready) {
         ClearTempDir();

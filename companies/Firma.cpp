@@ -52,8 +52,7 @@ QChar decimalSeparator()
 
 } // namespace
 
-ThresholdValidator::ThresholdValidator(QObject* parent)
-    : QValidator(parent)
+ThresholdValidator::ThresholdValidator(QObject* parent) : QValidator(parent)
 {
 }
 
@@ -247,7 +246,8 @@ bool TViewFirma::SaveFirm()
     }
     const std::optional<double> threshold = thresholdFromText(ERisk->text());
     if (!threshold) {
-        informationBox("Próg akceptowalności ryzyka musi być liczbą, na przykład 70" + QString(decimalSeparator()) + "5.",
+        informationBox("Próg akceptowalności ryzyka musi być liczbą, na przykład 70" + QString(decimalSeparator())
+                           + "5.",
                        "Informacja", this);
         return false;
     }

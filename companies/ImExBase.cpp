@@ -93,7 +93,7 @@ QString fileStamp(const QString& fileName)
 {
     const QFileInfo info(fileName);
     return info.absoluteFilePath() + "|" + QString::number(info.size()) + "|"
-         + QString::number(info.lastModified().toMSecsSinceEpoch());
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 } // namespace
@@ -151,21 +151,36 @@ QStringList exchangeCandidates(int firmId)
 {
     const QString id = QString::number(firmId);
     const QList<QPair<QString, QStringList>> entries = {
-        {"Dor_0", {".DB", ".MB", ".PX"}},         {"DorZagr_0", {".DB", ".PX"}},
-        {"KatDor_0", {".DB", ".PX"}},             {"Pzp_0", {".DB", ".PX", ".MB"}},
-        {"Zagr_0", {".DB", ".PX", ".MB"}},        {"DorZagr_" + id, {".DB", ".PX"}},
-        {"DzKor_" + id, {".DB", ".PX"}},          {"KatDor_" + id, {".DB", ".PX"}},
-        {"Pzp_" + id, {".DB", ".PX", ".MB"}},     {"Zagr_" + id, {".DB", ".PX", ".MB"}},
-        {"Mop_" + id, {".DB", ".PX", ".MB"}},     {"MopPzpProf_" + id, {".DB", ".PX"}},
-        {"Ocena_" + id, {".DB", ".PX"}},          {"Pracownik_" + id, {".DB", ".PX"}},
-        {"Prof_" + id, {".DB", ".PX", ".MB"}},    {"PzpProf_" + id, {".DB", ".PX"}},
-        {"Zadania_" + id, {".DB", ".PX"}},        {"NDS.txt", {""}},
-        {"Firma", {".DB", ".MB", ".PX"}},         {"OcenyPlan_" + id, {".DB", ".PX"}},
-        {"Karta_" + id, {".DB", ".PX"}},          {"Pomiar_" + id, {".DB", ".PX"}},
-        {"Rejestr_" + id, {".DB", ".PX", ".MB"}}, {"Zatrudnienie_" + id, {".DB", ".PX"}},
-        {"ZatrudRok_" + id, {".DB", ".PX"}},      {"ProfOpis_" + id, {".DB", ".PX", ".MB"}},
-        {"KatZagr", {".DB", ".PX"}},              {"KatZagrZagr", {".DB", ".PX"}},
-        {"ZagrOpis", {".DB", ".PX"}},             {"ZagrOpisZagr", {".DB", ".PX"}},
+        {"Dor_0", {".DB", ".MB", ".PX"}},
+        {"DorZagr_0", {".DB", ".PX"}},
+        {"KatDor_0", {".DB", ".PX"}},
+        {"Pzp_0", {".DB", ".PX", ".MB"}},
+        {"Zagr_0", {".DB", ".PX", ".MB"}},
+        {"DorZagr_" + id, {".DB", ".PX"}},
+        {"DzKor_" + id, {".DB", ".PX"}},
+        {"KatDor_" + id, {".DB", ".PX"}},
+        {"Pzp_" + id, {".DB", ".PX", ".MB"}},
+        {"Zagr_" + id, {".DB", ".PX", ".MB"}},
+        {"Mop_" + id, {".DB", ".PX", ".MB"}},
+        {"MopPzpProf_" + id, {".DB", ".PX"}},
+        {"Ocena_" + id, {".DB", ".PX"}},
+        {"Pracownik_" + id, {".DB", ".PX"}},
+        {"Prof_" + id, {".DB", ".PX", ".MB"}},
+        {"PzpProf_" + id, {".DB", ".PX"}},
+        {"Zadania_" + id, {".DB", ".PX"}},
+        {"NDS.txt", {""}},
+        {"Firma", {".DB", ".MB", ".PX"}},
+        {"OcenyPlan_" + id, {".DB", ".PX"}},
+        {"Karta_" + id, {".DB", ".PX"}},
+        {"Pomiar_" + id, {".DB", ".PX"}},
+        {"Rejestr_" + id, {".DB", ".PX", ".MB"}},
+        {"Zatrudnienie_" + id, {".DB", ".PX"}},
+        {"ZatrudRok_" + id, {".DB", ".PX"}},
+        {"ProfOpis_" + id, {".DB", ".PX", ".MB"}},
+        {"KatZagr", {".DB", ".PX"}},
+        {"KatZagrZagr", {".DB", ".PX"}},
+        {"ZagrOpis", {".DB", ".PX"}},
+        {"ZagrOpisZagr", {".DB", ".PX"}},
         {"OcenaLabel_" + id, {".DB", ".PX"}},
     };
     QStringList names;
@@ -214,7 +229,8 @@ void removeStaleExchangeFolders(const QString& programDir)
     static const QRegularExpression engineEntry("^(" + folderPrefix + "[^.]+)(\\.lock)?$");
     const QDir shared(exchangeFolder(programDir));
     QStringList owners;
-    for (const QString& name : shared.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         shared.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString owner = engineEntry.match(name).captured(1);
         if (!owner.isEmpty() && !owners.contains(owner))
             owners.append(owner);
@@ -290,7 +306,8 @@ int TImExBase::WriteInfo(const QString& fileName)
     // written plainly, not synced.
     QFile record(path);
     const QByteArray bytes = packImExInfo(Info);
-    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate) || record.write(bytes) != bytes.size() || !record.flush()) {
+    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate) || record.write(bytes) != bytes.size()
+        || !record.flush()) {
         ErrorText = "Błąd przy zapisie do pliku informacyjnego.\r\n'" + path + "'";
         result = 2;
     }
@@ -374,7 +391,8 @@ void TImExBase::ClearTempDir()
     if (TempDir.isEmpty())
         return;
     QDir dir(TempDir);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();
         else

@@ -18,13 +18,13 @@ struct TImExInfo {
     static constexpr int OpisBytes = 255;
     static constexpr int PlikiBytes = 5121;
 
-    QString Nazwa;          // the base name of the exchange file
-    int Id_firm = 0;        // the company's id on the exporting installation
+    QString Nazwa;   // the base name of the exchange file
+    int Id_firm = 0; // the company's id on the exporting installation
     int ProgramNumber = 0;
-    int Count = 0;          // number of member names in Pliki
-    double Data = 0.0;      // date and time of the export as a day number
+    int Count = 0;     // number of member names in Pliki
+    double Data = 0.0; // date and time of the export as a day number
     QString Opis;
-    QString Pliki;          // the member names, each followed by CR LF
+    QString Pliki; // the member names, each followed by CR LF
 };
 
 QByteArray packImExInfo(const TImExInfo& info);
@@ -113,10 +113,10 @@ protected:
 
 private:
     std::unique_ptr<QLockFile> m_lock;
-    QStringList m_entries;       // the names unpacked into the private folder
-    QStringList m_locked;        // the encrypted names left packed
+    QStringList m_entries; // the names unpacked into the private folder
+    QStringList m_locked;  // the encrypted names left packed
     bool m_wrongPassword = false;
-    QString m_unpackedFrom;      // the archive they came from, with its size and time
+    QString m_unpackedFrom; // the archive they came from, with its size and time
 };
 
 // The login data of the company table: the current company's row, or the first row when

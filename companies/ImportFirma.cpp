@@ -35,29 +35,26 @@ namespace {
 const QStringList& sharedTables()
 {
     static const QStringList names = {
-        "Dor_0.DB",       "Dor_0.MB",      "Dor_0.PX",        "DorZagr_0.DB",   "DorZagr_0.PX",
-        "DzKor_0.DB",     "DzKor_0.PX",    "KatDor_0.DB",     "KatDor_0.PX",    "Pzp_0.DB",
-        "Pzp_0.PX",       "Pzp_0.MB",      "Zagr_0.DB",       "Zagr_0.PX",      "Zagr_0.MB",
-        "Firma.DB",       "Firma.MB",      "Firma.PX",        "NDS.txt",        "KatZagr.DB",
-        "KatZagr.PX",     "KatZagrZagr.DB", "KatZagrZagr.PX", "ZagrOpis.DB",    "ZagrOpis.PX",
-        "ZagrOpisZagr.DB", "ZagrOpisZagr.PX"};
+        "Dor_0.DB",    "Dor_0.MB",        "Dor_0.PX",       "DorZagr_0.DB",   "DorZagr_0.PX",   "DzKor_0.DB",
+        "DzKor_0.PX",  "KatDor_0.DB",     "KatDor_0.PX",    "Pzp_0.DB",       "Pzp_0.PX",       "Pzp_0.MB",
+        "Zagr_0.DB",   "Zagr_0.PX",       "Zagr_0.MB",      "Firma.DB",       "Firma.MB",       "Firma.PX",
+        "NDS.txt",     "KatZagr.DB",      "KatZagr.PX",     "KatZagrZagr.DB", "KatZagrZagr.PX", "ZagrOpis.DB",
+        "ZagrOpis.PX", "ZagrOpisZagr.DB", "ZagrOpisZagr.PX"};
     return names;
 }
 
-const QStringList riskScoreColumns = {"Skutki_ludz1", "Skutki_ludz2", "Skutki_mat1", "Skutki_mat2",
-                                      "Ekspozycja1",  "Ekspozycja2",  "Prawdop1",    "Prawdop2",
-                                      "Metoda",       "Skutki_ludz",  "Skutki_mat",  "Skutki",
-                                      "Ekspozycja",   "Prawdop",      "CzynnikExtra1", "CzynnikExtra2",
-                                      "CzynnikExtra3"};
-const QStringList normColumns = {"IdsPN",     "Prawdop1PN", "Prawdop2PN", "Prawdop3PN",
-                                 "Skutki1PN", "Skutki2PN",  "Skutki3PN",  "NDS_Max1PN",
+const QStringList riskScoreColumns = {"Skutki_ludz1",  "Skutki_ludz2", "Skutki_mat1", "Skutki_mat2", "Ekspozycja1",
+                                      "Ekspozycja2",   "Prawdop1",     "Prawdop2",    "Metoda",      "Skutki_ludz",
+                                      "Skutki_mat",    "Skutki",       "Ekspozycja",  "Prawdop",     "CzynnikExtra1",
+                                      "CzynnikExtra2", "CzynnikExtra3"};
+const QStringList normColumns = {"IdsPN",      "Prawdop1PN",      "Prawdop2PN",      "Prawdop3PN",
+                                 "Skutki1PN",  "Skutki2PN",       "Skutki3PN",       "NDS_Max1PN",
                                  "NDS_Max2PN", "CzynnikExtraPN1", "CzynnikExtraPN2", "CzynnikExtraPN3"};
 
 // Sessions point at the data set in use; the import points them at its staging copy.
 class CurrentFolder {
 public:
-    explicit CurrentFolder(const QString& folder)
-        : m_previous(RiskStore->CurrentDir)
+    explicit CurrentFolder(const QString& folder) : m_previous(RiskStore->CurrentDir)
     {
         RiskStore->CurrentDir = folder;
     }
@@ -81,8 +78,8 @@ std::unique_ptr<Session> openExported(const QString& file)
 {
     if (file.isEmpty())
         return nullptr;
-    auto session = std::make_unique<Session>(QFileInfo(file).absolutePath(), QStringLiteral("ImpEx"),
-                                             QFileInfo(file).fileName());
+    auto session =
+        std::make_unique<Session>(QFileInfo(file).absolutePath(), QStringLiteral("ImpEx"), QFileInfo(file).fileName());
     requireOpened(*session, file);
     return session;
 }
@@ -308,7 +305,9 @@ QString importedCompanyFileName(const QString& name, int oldId, int newId)
 }
 
 // The exported tables are only read: nothing of the file is created, upgraded or written to.
-TImportFirma::TImportFirma() : m_readOnly(std::make_unique<ReadOnlyFolderGuard>(TempDir)) {}
+TImportFirma::TImportFirma() : m_readOnly(std::make_unique<ReadOnlyFolderGuard>(TempDir))
+{
+}
 TImportFirma::~TImportFirma() = default;
 
 void TImportFirma::SetPhase(int phase)

@@ -65,7 +65,7 @@ public:
     void MergeKatZagrZagr();
     void MergeZagrOpisZagr();
 
-    ImportProgress* Progress = nullptr;   // not owned
+    ImportProgress* Progress = nullptr; // not owned
     QStringList Names;
     QString ImportFileName;
     std::unique_ptr<TSetOfMapId> NdsMap, DorMap, KatDorMap, ZagrMap, KatZagrMap, ZagrOpisMap;

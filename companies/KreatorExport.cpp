@@ -76,10 +76,10 @@ QString exportPassword(bool protect, bool sameAsLogin, const QString& typed, con
 }
 
 TView_KreatorExport::TView_KreatorExport(QWidget* owner, const QString& companyName, const int* firmId)
-    : FormBase(owner, FormKind::MdiChild)
-    , FirmId(*firmId)
-    , ProposedName(fileSafeCompanyName(companyName))
-    , m_load(RiskStore->CurrentLoad())
+    : FormBase(owner, FormKind::MdiChild),
+      FirmId(*firmId),
+      ProposedName(fileSafeCompanyName(companyName)),
+      m_load(RiskStore->CurrentLoad())
 {
     buildUi();
     placeOnMainWindow();
@@ -214,8 +214,9 @@ QString TView_KreatorExport::passwordRefusal() const
     if (!CBPasswordProtect->isChecked())
         return {};
     if (!CBHaslo->isChecked())
-        return EHaslo->text().isEmpty() ? "Nie wpisano hasła pliku eksportu.\nWpisz hasło albo wyłącz ochronę pliku hasłem."
-                                        : QString();
+        return EHaslo->text().isEmpty()
+            ? "Nie wpisano hasła pliku eksportu.\nWpisz hasło albo wyłącz ochronę pliku hasłem."
+            : QString();
     if (StoredPassword.isEmpty())
         return "Nie określono hasła logowania.\nWpisz hasło pliku albo wyłącz ochronę pliku hasłem.";
     if (!PasswordVerifier::matches(EHaslo->text(), StoredPassword))

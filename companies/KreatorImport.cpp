@@ -69,8 +69,7 @@ bool needsLocalCopy(const QString& path)
 }
 
 TView_KreatorImport::TView_KreatorImport(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
-    , Engine(std::make_unique<TImportFirma>())
+    : FormBase(owner, FormKind::MdiChild), Engine(std::make_unique<TImportFirma>())
 {
     buildUi();
     placeOnMainWindow();
@@ -144,7 +143,8 @@ QWidget* TView_KreatorImport::buildOptionsPage()
 {
     auto* page = new QWidget;
     page->setObjectName("Spep_2");
-    CBImportRiskScore = new QCheckBox("Zaktualizuj puste ustawienia dla metody RiskScore w zagrożeniach wzorcowych", page);
+    CBImportRiskScore =
+        new QCheckBox("Zaktualizuj puste ustawienia dla metody RiskScore w zagrożeniach wzorcowych", page);
     CBImportRiskScore->setObjectName("CBImportRiskScore");
     CBImportPN = new QCheckBox("Zaktualizuj puste ustawienia dla metody PN-N-18002 w zagrożeniach wzorcowych", page);
     CBImportPN->setObjectName("CBImportPN");
@@ -175,7 +175,8 @@ QWidget* TView_KreatorImport::buildPasswordPage()
     layout->addWidget(wizardLabel("Krok 3 - Podaj hasło dostępu", page, "navy"));
     layout->addWidget(new QLabel("Hasło dostępu do pliku importowanego przedsiębiorstwa", page));
     layout->addWidget(EHaslo);
-    auto* note = new QLabel("Tabele przedsiębiorstwa w pliku zaszyfrowanym odczytuje się tylko z hasłem nadanym przy eksporcie.", page);
+    auto* note = new QLabel(
+        "Tabele przedsiębiorstwa w pliku zaszyfrowanym odczytuje się tylko z hasłem nadanym przy eksporcie.", page);
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addStretch();

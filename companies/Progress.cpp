@@ -4,8 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-TView_Progress::TView_Progress(QWidget* owner)
-    : FormBase(owner)
+TView_Progress::TView_Progress(QWidget* owner) : FormBase(owner)
 {
     buildUi();
     placeOnMainWindow(0);

@@ -29,12 +29,12 @@
 
 namespace {
 
-const QString sampleNotice = QStringLiteral(
-    "Szanowni Państwo! W programie wprowadzono przykładową analizę ryzyka\n"
-    "przeprowadzoną na przykładowych stanowiskach w przykładowych firmach.\n"
-    "Analiza zamieszczonych przypadków może być dodatkowym wsparciem dla\n"
-    "Użytkowników rozpoczynających prace w programie 'Rovir iravid ozuzudaver'.\n"
-    "Po zapoznaniu się z jego działaniem należy usunąć przykładowe dane.");
+const QString sampleNotice =
+    QStringLiteral("Szanowni Państwo! W programie wprowadzono przykładową analizę ryzyka\n"
+                   "przeprowadzoną na przykładowych stanowiskach w przykładowych firmach.\n"
+                   "Analiza zamieszczonych przypadków może być dodatkowym wsparciem dla\n"
+                   "Użytkowników rozpoczynających prace w programie 'Rovir iravid ozuzudaver'.\n"
+                   "Po zapoznaniu się z jego działaniem należy usunąć przykładowe dane.");
 
 } // namespace
 
@@ -53,8 +53,7 @@ QString duplicateName(const QString& selected, const QStringList& rowNames)
     return candidate;
 }
 
-TViewWyborFirmy::TViewWyborFirmy(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TViewWyborFirmy::TViewWyborFirmy(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     setObjectName("ViewWyborFirmy");
     buildUi();
@@ -72,7 +71,8 @@ void TViewWyborFirmy::buildUi()
 {
     setWindowTitle("Wybór przedsiębiorstwa");
     if (QMdiSubWindow* frame = subWindow())
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint);
     setMinimumSize(400, 310);
 
     DrawFirma = new TDrawGridEx(this);
@@ -229,8 +229,8 @@ void TViewWyborFirmy::fillRow(int row, TTable* table)
     const QString name = table->FieldByName("Nazwa")->AsString();
     cell->Tag = table->FieldByName("Id_firm")->AsInteger();
     cell->FSetText(name);
-    cell->Data = new TFirmParams{cell->Tag, table->FieldByName("Branza")->AsInteger(),
-                                 table->FieldByName("Poziom")->AsFloat()};
+    cell->Data =
+        new TFirmParams{cell->Tag, table->FieldByName("Branza")->AsInteger(), table->FieldByName("Poziom")->AsFloat()};
     if (name == "STOP")
         SampleData = true;
 }
@@ -455,16 +455,16 @@ void TViewWyborFirmy::BExportClick()
     if (!rowParams(row))
         return;
     const int id = DrawFirma->FGetCell(0, row)->Tag;
-    openWindow(this, [&] {
-        return new TView_KreatorExport(this, DrawFirma->FGetCell(0, row)->Text, &id);
-    }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_KreatorExport(this, DrawFirma->FGetCell(0, row)->Text, &id); }, FailureBox::Named);
 }
 
 void TViewWyborFirmy::BImportClick()
 {
     if (RefuseStaleSet())
         return;
-    openWindow(this, [&] { return new TView_KreatorImport(this); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_KreatorImport(this); }, FailureBox::Named);
 }
 
 void TViewWyborFirmy::HiddenExportDblClick()

@@ -69,9 +69,7 @@ QStringList clipboardHazardTexts(const TZagr& zagr)
 }
 
 TView_ZPM_Zagr::TView_ZPM_Zagr(QWidget* owner, TZagr* context, int firmId)
-    : FormBase(owner, FormKind::MdiChild)
-    , Context(context)
-    , FirmId(firmId)
+    : FormBase(owner, FormKind::MdiChild), Context(context), FirmId(firmId)
 {
     buildUi();
     placeOnMainWindow();
@@ -242,7 +240,8 @@ void TView_ZPM_Zagr::BSzukajClick()
     int start = SgZagroz->row() + 1;
     if (start >= SgZagroz->RowCount())
         start = first;
-    const bool found = !ESzukajNazwa->text().trimmed().isEmpty() && (Search(start) || (start != first && Search(first)));
+    const bool found =
+        !ESzukajNazwa->text().trimmed().isEmpty() && (Search(start) || (start != first && Search(first)));
     if (found)
         SgZagroz->setFocus();
     else

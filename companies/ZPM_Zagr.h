@@ -31,7 +31,7 @@ public:
     QPushButton* BCancel = nullptr;
     QPushButton* BDel = nullptr;
 
-    TZagr* Context = nullptr;   // not owned
+    TZagr* Context = nullptr; // not owned
     int FirmId = -1;
 
 public slots:

@@ -45,8 +45,8 @@ void TCell::InitFromGrid(TDrawGridEx* grid)
     RowSpan = 1;
     Data = nullptr;
     Tag = -1;
-    Format = withAlignment(withWordWrap(Format, grid ? grid->WordWrap() : true),
-                           grid ? grid->CellAlignment : taLeftJustify);
+    Format =
+        withAlignment(withWordWrap(Format, grid ? grid->WordWrap() : true), grid ? grid->CellAlignment : taLeftJustify);
 }
 
 void TCell::FSetText(const QString& text)
@@ -96,7 +96,8 @@ void TCell::AssignStyle(const TCell* Template)
 }
 
 TGridColumn::TGridColumn(TDrawGridEx* grid)
-    : SortTyp(grid ? grid->ColSortTyp() : cstTextUp), Binding(std::make_unique<TPropertyDB>()),
+    : SortTyp(grid ? grid->ColSortTyp() : cstTextUp),
+      Binding(std::make_unique<TPropertyDB>()),
       Template(std::make_unique<TCell>(grid))
 {
 }
@@ -264,7 +265,7 @@ void TDrawGridEx::makeTitleCell(TCell& cell) const
 static bool sameStyle(const TCell& a, const TCell& b)
 {
     return a.Font == b.Font && a.FontColor == b.FontColor && a.Format == b.Format && a.Color == b.Color
-           && a.TextDecode == b.TextDecode;
+        && a.TextDecode == b.TextDecode;
 }
 
 // A new row's cells read as a cell initialised from the grid as it stands; rows made alike share it.
@@ -982,9 +983,9 @@ void TDrawGridEx::fillRowFromRecord(int row)
         if (!field)
             continue;
         cell->Text = binding.Prefix
-                     + fieldValueText(*field, binding.Kind, binding.DateFormat, binding.Digits, binding.Precision,
-                                      binding.FloatFormat)
-                     + binding.Suffix;
+            + fieldValueText(*field, binding.Kind, binding.DateFormat, binding.Digits, binding.Precision,
+                             binding.FloatFormat)
+            + binding.Suffix;
         if (OnFillDataCell)
             OnFillDataCell(this, c, row, cell, field);
     }
@@ -1038,8 +1039,9 @@ int TitleWidth(TDrawGridEx* grid, int col)
             continue;
         const QFontMetrics metrics(cell->Font);
         const bool wrapped = (cell->Format & DT_WORDBREAK) && !(cell->Format & DT_SINGLELINE);
-        const QStringList words = wrapped ? cell->Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
-                                      : QStringList{cell->Text};
+        const QStringList words = wrapped
+            ? cell->Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+            : QStringList{cell->Text};
         int need = 0;
         for (const QString& word : words)
             need = std::max(need, metrics.horizontalAdvance(word));

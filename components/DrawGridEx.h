@@ -59,9 +59,9 @@ public:
     bool NumbersOnly = false;
     int ImageIndex = -1;
     bool TextDecode = false;
-    unsigned char ColSpan = 1;   // 1 plain, 0 covered by a merge, 2..5 last cell of a merge over so many
+    unsigned char ColSpan = 1; // 1 plain, 0 covered by a merge, 2..5 last cell of a merge over so many
     unsigned char RowSpan = 1;
-    void* Data = nullptr;        // the caller's record; never read or freed here
+    void* Data = nullptr; // the caller's record; never read or freed here
     TDrawGridEx* Grid = nullptr;
     int Tag = -1;
 
@@ -290,7 +290,8 @@ private:
     QRect mergedRect(const TCell& cell, int col, int row, QRect rect, bool& framed) const;
     void restoreSortedTitleImage(int titleRow);
     void setTitleSortIcon(int column, int titleRow);
-    bool matches(const QString& cellText, const QString& wanted, bool normalise, bool byPosition, TPosFind position) const;
+    bool matches(const QString& cellText, const QString& wanted, bool normalise, bool byPosition,
+                 TPosFind position) const;
     // The end of a search: the found row becomes current when select asks; true when one was found.
     bool selectFound(int found, bool select);
     void fillRowFromRecord(int row);

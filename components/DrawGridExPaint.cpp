@@ -108,9 +108,8 @@ void TDrawGridEx::paintCell(GridCanvas& canvas, int col, int row, QRect rect, bo
         canvas.drawImage(rect.left(), rect.top(), *m_imageList, cell.ImageIndex);
         textRect.setLeft(textRect.left() + m_imageList->width());
     }
-    const int height = cell.TextDecode && hasTextMarkup(cell.Text)
-                           ? drawMarkedUpText(canvas, textRect, cell.Text)
-                           : canvas.drawText(textRect, cell.Text, cell.Format);
+    const int height = cell.TextDecode && hasTextMarkup(cell.Text) ? drawMarkedUpText(canvas, textRect, cell.Text)
+                                                                   : canvas.drawText(textRect, cell.Text, cell.Format);
     growRow(col, row, canvas.textHeight(cell.Text), height);
 }
 

@@ -46,7 +46,7 @@ double sortNumber(const QString& text)
 // in one buffer.
 struct SortValues {
     SortKey keyBuffer;
-    std::vector<std::uint32_t> keyStarts;   // one more than the rows
+    std::vector<std::uint32_t> keyStarts; // one more than the rows
     std::vector<int> tags;
     std::vector<double> numbers;
 
@@ -62,9 +62,8 @@ struct SortValues {
         const std::uint32_t lengthB = keyStarts[b + 1] - keyStarts[b];
         // An empty buffer has no data pointer, and memcmp may not be given none.
         const std::uint32_t common = std::min(lengthA, lengthB);
-        const int order = common == 0 ? 0
-                                      : std::memcmp(keyBuffer.data() + keyStarts[a], keyBuffer.data() + keyStarts[b],
-                                                    2 * common);
+        const int order =
+            common == 0 ? 0 : std::memcmp(keyBuffer.data() + keyStarts[a], keyBuffer.data() + keyStarts[b], 2 * common);
         return order < 0 || (order == 0 && lengthA < lengthB);
     }
     bool keyEqual(int a, int b) const { return !keyLess(a, b) && !keyLess(b, a); }
@@ -92,8 +91,12 @@ void sortRows(std::vector<int>& order, const SortValues& v, int kind)
     case cstTextTagDown: sortOrder(order, [&](int a, int b) { return keyThenTag(b, a); }); break;
     case cstTagTextUp: sortOrder(order, tagThenKey); break;
     case cstTagTextDown: sortOrder(order, [&](int a, int b) { return tagThenKey(b, a); }); break;
-    case cstDoubleUp: sortOrder(order, [&](int a, int b) { return std::tie(n[a], t[a]) < std::tie(n[b], t[b]); }); break;
-    case cstDoubleDown: sortOrder(order, [&](int a, int b) { return std::tie(n[b], t[b]) < std::tie(n[a], t[a]); }); break;
+    case cstDoubleUp:
+        sortOrder(order, [&](int a, int b) { return std::tie(n[a], t[a]) < std::tie(n[b], t[b]); });
+        break;
+    case cstDoubleDown:
+        sortOrder(order, [&](int a, int b) { return std::tie(n[b], t[b]) < std::tie(n[a], t[a]); });
+        break;
     default: break;
     }
 }
@@ -117,8 +120,8 @@ bool TDrawGridEx::matches(const QString& cellText, const QString& wanted, bool n
     return false;
 }
 
-QStringList TDrawGridEx::FFindKey(const int& column, const QString& text, const bool& normalise,
-                                  const bool& byPosition, const TPosFind& position, const int& fromRow)
+QStringList TDrawGridEx::FFindKey(const int& column, const QString& text, const bool& normalise, const bool& byPosition,
+                                  const TPosFind& position, const int& fromRow)
 {
     QStringList rows;
     if (column < 0 || column >= m_colCount || fromRow < m_fixedRows)

@@ -281,7 +281,8 @@ TRowColumn* TRowsColumns::Row(int index) const
 
 void TRowsColumns::CountActive()
 {
-    ActiveCount = static_cast<int>(std::count_if(Rows.begin(), Rows.end(), [](const auto& row) { return row->Active; }));
+    ActiveCount =
+        static_cast<int>(std::count_if(Rows.begin(), Rows.end(), [](const auto& row) { return row->Active; }));
 }
 
 // ---- TColColumn ----
@@ -379,8 +380,7 @@ bool TDrawGridPro::FGetCanUse() const
     return m_cellsReady && isVisible() && enabledSwitch();
 }
 
-TDrawGridPro::FillScope::FillScope(TDrawGridPro* grid)
-    : m_grid(grid)
+TDrawGridPro::FillScope::FillScope(TDrawGridPro* grid) : m_grid(grid)
 {
     ++m_grid->m_filling;
 }

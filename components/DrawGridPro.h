@@ -290,8 +290,10 @@ public:
     std::function<void(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseDown;
     std::function<void(QObject* Sender)> OnDblClick;
     std::function<void(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyUp;
-    std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled)> OnMouseWheelDown;
-    std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled)> OnMouseWheelUp;
+    std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled)>
+        OnMouseWheelDown;
+    std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled)>
+        OnMouseWheelUp;
     std::function<void(QObject* Sender, const int& AColIndex, const TSortTypPro& ASortTypPro)> OnSortColumnClickPro;
     std::function<void(QObject* Sender, int ACol, int ARow, bool& CanSelect)> OnSelectCell;
     // The grid's own cell-selection event, asked by its hook.

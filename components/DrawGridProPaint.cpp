@@ -213,8 +213,7 @@ void TDrawGridPro::fitRowHeight(GridCanvas& canvas, TCellEx& cell, int col, int 
         && current == cell.Height && keyOutOfView) {
         setRowHeight(row, textHeight);
         cell.SetRowHeight(textHeight);
-    } else if (current < textHeight && col < lastVisible
-               && canvas.textHeight(cell.Text) * m_wrapLine >= textHeight) {
+    } else if (current < textHeight && col < lastVisible && canvas.textHeight(cell.Text) * m_wrapLine >= textHeight) {
         setRowHeight(row, textHeight);
         cell.SetRowHeight(textHeight);
     }

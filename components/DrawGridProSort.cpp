@@ -237,10 +237,11 @@ void TDrawGridPro::FSortCol(const int& ACol, const int& AKind)
 // earlier data row; a merge along one row makes no group.
 static bool continuesGroup(const TRowColumn& row, int firstDataRow)
 {
-    return row.GroupCount > 0 && std::any_of(row.Cells.begin(), row.Cells.end(), [&row, firstDataRow](const auto& cell) {
-        return cell->Master && cell->Master->Row && cell->Master->Row->Index < row.Index
-               && cell->Master->Row->Index >= firstDataRow;
-    });
+    return row.GroupCount > 0
+        && std::any_of(row.Cells.begin(), row.Cells.end(), [&row, firstDataRow](const auto& cell) {
+               return cell->Master && cell->Master->Row && cell->Master->Row->Index < row.Index
+                   && cell->Master->Row->Index >= firstDataRow;
+           });
 }
 
 void TDrawGridPro::sortRows(int col, TSortTypPro kind)

@@ -51,9 +51,8 @@ bool TFolderDialog::Execute()
     const QString root = rootFolder(Root);
     if (root.isEmpty())
         return false;
-    const QString start = !m_remembered.isEmpty() && within(m_remembered, root) && QFileInfo(m_remembered).isDir()
-                              ? m_remembered
-                              : root;
+    const QString start =
+        !m_remembered.isEmpty() && within(m_remembered, root) && QFileInfo(m_remembered).isDir() ? m_remembered : root;
     QFileDialog dialog(nullptr, Title, start);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);

@@ -23,8 +23,7 @@ void outline(const TQRFrame& frame, QPointF topLeft, QPointF bottomRight, DrawLi
 
 } // namespace
 
-TQRBorders::TQRBorders(TQRBand* parent)
-    : TQRPrintable(parent)
+TQRBorders::TQRBorders(TQRBand* parent) : TQRPrintable(parent)
 {
     Frame.DrawTop = Frame.DrawBottom = Frame.DrawLeft = Frame.DrawRight = true;
 }
@@ -34,7 +33,8 @@ void TQRBorders::Paint(QPainter& painter) const
     const double pen = Frame.Width;
     painter.fillRect(QRectF(0, 0, Width, Height), Color);
     painter.setPen(QPen(Frame.Color, pen, Frame.Style));
-    outline(Frame, QPointF(0, 0), QPointF(Width - pen, Height - pen), [&](const QLineF& line) { painter.drawLine(line); });
+    outline(Frame, QPointF(0, 0), QPointF(Width - pen, Height - pen),
+            [&](const QLineF& line) { painter.drawLine(line); });
 }
 
 // The pen width comes off the right and bottom edges in layout pixels, so neighbouring boxes

@@ -77,8 +77,7 @@ T* slotAt(const std::vector<std::unique_ptr<T>>& places, int index)
 
 // ---- model
 
-TQRInCell::TQRInCell(TQRGridEx* grid)
-    : Grid(grid)
+TQRInCell::TQRInCell(TQRGridEx* grid) : Grid(grid)
 {
     Reset();
 }
@@ -116,9 +115,7 @@ void TQRInCell::Assign(const TQRInCell& other)
     DrawLeft = other.DrawLeft;
 }
 
-TQRCellEx::TQRCellEx(TQRGridEx* grid, bool equalSplit)
-    : Grid(grid)
-    , EqualSplit(equalSplit)
+TQRCellEx::TQRCellEx(TQRGridEx* grid, bool equalSplit) : Grid(grid), EqualSplit(equalSplit)
 {
     SetInCellCount(1);
 }
@@ -149,9 +146,7 @@ void TQRCellEx::Assign(const TQRCellEx& other)
             Pieces[std::size_t(i)]->Assign(*other.Pieces[std::size_t(i)]);
 }
 
-TQRItemEx::TQRItemEx(TQRGridEx* grid, TQRRowItem* row)
-    : Grid(grid)
-    , Row(row)
+TQRItemEx::TQRItemEx(TQRGridEx* grid, TQRRowItem* row) : Grid(grid), Row(row)
 {
     SetCellCount(1);
 }
@@ -181,8 +176,7 @@ void TQRItemEx::Assign(const TQRItemEx& other)
             Cells[std::size_t(i)]->Assign(*other.Cells[std::size_t(i)]);
 }
 
-TQRColumnEx::TQRColumnEx(TQRGridEx* grid)
-    : Item(std::make_unique<TQRItemEx>(grid, nullptr))
+TQRColumnEx::TQRColumnEx(TQRGridEx* grid) : Item(std::make_unique<TQRItemEx>(grid, nullptr))
 {
 }
 
@@ -199,8 +193,7 @@ void TQRColumnEx::Assign(const TQRColumnEx& other)
     Item->Assign(*other.Item);
 }
 
-TQRRowItem::TQRRowItem(TQRGridEx* grid)
-    : Grid(grid)
+TQRRowItem::TQRRowItem(TQRGridEx* grid) : Grid(grid)
 {
 }
 
@@ -247,10 +240,10 @@ void TQRIdentifyCell::Reset()
 // ---- band and its model
 
 TQRGridEx::TQRGridEx(TQuickRep* report, TQRSubDetail* master)
-    : TQRSubDetail(report, master)
-    , Font(report ? report->Font : QFont())
-    , m_copyOptions{copText, copFontStyle, copFontSize, copAlignment, copTextDecode}
-    , m_makeWord(std::make_unique<TQRMakeWord>(this))
+    : TQRSubDetail(report, master),
+      Font(report ? report->Font : QFont()),
+      m_copyOptions{copText, copFontStyle, copFontSize, copAlignment, copTextDecode},
+      m_makeWord(std::make_unique<TQRMakeWord>(this))
 {
     Height = 19;
 }
@@ -782,7 +775,8 @@ void TQRGridEx::alignGroups(const TQRRowItem& row)
     for (int level = 0; level < row.MaxPieces; ++level) {
         for (int group = 0; group <= row.MaxGroup; ++group) {
             auto takesPart = [&](const TQRIdentifyCell& record) {
-                return record.Group == group && (record.Cell == level || (record.VPos == 3 && level == row.MaxPieces - 1));
+                return record.Group == group
+                    && (record.Cell == level || (record.VPos == 3 && level == row.MaxPieces - 1));
             };
             m_alignedHeight = 0;
             for (int p = 0; p < m_poolIndex; ++p)

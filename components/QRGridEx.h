@@ -30,7 +30,16 @@ class TCellEx;
 }
 
 enum TQRDataType : int { dtDataBase, dtCustom };
-enum TGridCopyOptionEx : int { copText, copFont, copFontStyle, copFontSize, copAlignment, copColor, copWordWrap, copTextDecode };
+enum TGridCopyOptionEx : int {
+    copText,
+    copFont,
+    copFontStyle,
+    copFontSize,
+    copAlignment,
+    copColor,
+    copWordWrap,
+    copTextDecode
+};
 using TGridCopyOptionsEx = std::set<TGridCopyOptionEx>;
 
 // One text piece of a table cell: the unit that carries text, font, colours, alignment and

@@ -128,19 +128,36 @@ Splitting exSplitting(TDrawGridEx& grid)
     const int cols = grid.ColCount();
     Splitting split;
     split.bands = [&grid, cellAt, rowClosed, cols] {
-        return byClosing(0, grid.RowCount(),
-                         [&](int r) { return allCells<TCell>({0, cols}, {r, r + 1}, cellAt, rowClosed); }, false);
+        return byClosing(
+            0, grid.RowCount(),
+            [&](int r) {
+                return allCells<TCell>({0, cols}, {r, r + 1}, cellAt, rowClosed);
+            },
+            false);
     };
     split.groups = [cellAt, colClosed, cols](Span rows) {
-        return byClosing(0, cols, [&](int c) { return allCells<TCell>({c, c + 1}, rows, cellAt, colClosed); }, true);
+        return byClosing(
+            0, cols,
+            [&](int c) {
+                return allCells<TCell>({c, c + 1}, rows, cellAt, colClosed);
+            },
+            true);
     };
     split.innerBands = [cellAt, rowClosed](Span rows, Span cols) {
-        return byClosing(rows.start, rows.end,
-                         [&](int r) { return allCells<TCell>(cols, {r, r + 1}, cellAt, rowClosed); }, true);
+        return byClosing(
+            rows.start, rows.end,
+            [&](int r) {
+                return allCells<TCell>(cols, {r, r + 1}, cellAt, rowClosed);
+            },
+            true);
     };
     split.innerGroups = [cellAt, colClosed](Span rows, Span cols) {
-        return byClosing(cols.start, cols.end,
-                         [&](int c) { return allCells<TCell>({c, c + 1}, rows, cellAt, colClosed); }, true);
+        return byClosing(
+            cols.start, cols.end,
+            [&](int c) {
+                return allCells<TCell>({c, c + 1}, rows, cellAt, colClosed);
+            },
+            true);
     };
     split.source = [cellAt](TSmallCell& node, Span rows, Span cols) {
         node.SourceEx = cellAt(cols.end - 1, rows.end - 1);
@@ -180,12 +197,14 @@ Splitting proSplitting(TDrawGridPro& grid)
         return byOpening(0, cols, [&](int c) { return allCells<TCellEx>({c, c + 1}, rows, cellAt, notAlongRow); });
     };
     split.innerBands = [cellAt, fromAbove](Span rows, Span cols) {
-        return byOpening(rows.start, rows.end,
-                         [&](int r) { return allCells<TCellEx>(cols, {r, r + 1}, cellAt, fromAbove); });
+        return byOpening(rows.start, rows.end, [&](int r) {
+            return allCells<TCellEx>(cols, {r, r + 1}, cellAt, fromAbove);
+        });
     };
     split.innerGroups = [cellAt, notAlongRow](Span rows, Span cols) {
-        return byOpening(cols.start, cols.end,
-                         [&](int c) { return allCells<TCellEx>({c, c + 1}, rows, cellAt, notAlongRow); });
+        return byOpening(cols.start, cols.end, [&](int c) {
+            return allCells<TCellEx>({c, c + 1}, rows, cellAt, notAlongRow);
+        });
     };
     split.source = [cellAt](TSmallCell& node, Span rows, Span cols) {
         node.SourcePro = cellAt(cols.start, rows.start);
@@ -271,8 +290,8 @@ void TQRInCell::CopyFromCellEx(const TCellEx* cell)
     copyFont(*this, options, cell->Font, cell->FontColor);
     if (options.count(copText)) {
         Text = cell->NumberMode && cell->Grid
-                   ? formatFloat(cell->Grid->FGetColumnFormat(cell->Col), cell->Value) + cell->Text
-                   : cell->Text;
+            ? formatFloat(cell->Grid->FGetColumnFormat(cell->Col), cell->Value) + cell->Text
+            : cell->Text;
     }
     if (options.count(copAlignment)) {
         Alignment = cell->FGetAlignment();
@@ -283,7 +302,8 @@ void TQRInCell::CopyFromCellEx(const TCellEx* cell)
     if (options.count(copWordWrap))
         WordWrap = cell->FGetWordWrap();
     if (options.count(copTextDecode))
-        TextDecode = Grid->TextDecode && (cell->Text.contains(QLatin1Char('~')) || cell->Text.contains(QLatin1Char('^')));
+        TextDecode =
+            Grid->TextDecode && (cell->Text.contains(QLatin1Char('~')) || cell->Text.contains(QLatin1Char('^')));
 }
 
 TQRGridEx& TQRGridEx::operator=(const TStringGrid& grid)

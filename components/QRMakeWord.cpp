@@ -61,8 +61,7 @@ struct TQRMakeWord::TableContext {
     double pointsOf(int pixels) const { return std::max(1.0, pixels / bandWidth * width); }
 };
 
-TQRMakeWord::TQRMakeWord(TQRGridEx* owner)
-    : m_owner(owner)
+TQRMakeWord::TQRMakeWord(TQRGridEx* owner) : m_owner(owner)
 {
 }
 
@@ -170,7 +169,8 @@ void TQRMakeWord::AddPageNumbers(int alignment, bool firstPage)
     m_document->AddPageNumbers(place, firstPage);
 }
 
-void TQRMakeWord::AddText(const QString& text, int alignment, const std::optional<TQRTextFont>& font, const QColor& color)
+void TQRMakeWord::AddText(const QString& text, int alignment, const std::optional<TQRTextFont>& font,
+                          const QColor& color)
 {
     if (text.isEmpty() || m_mode != 0 || !m_documentReady)
         return;
@@ -252,11 +252,25 @@ int TQRMakeWord::ColorToWord(const QColor& color, int defaultIndex)
     };
     // The named colours of the forms: black, maroon, green, olive, navy, purple, teal, gray,
     // silver, red, lime, yellow, blue, fuchsia, aqua, white, money green, sky blue, medium gray.
-    static const std::array<Entry, 19> table = {{{0x000000, 1},  {0x800000, 13}, {0x008000, 11}, {0x808000, 14},
-                                                 {0x000080, 9},  {0x800080, 12}, {0x008080, 10}, {0x808080, 15},
-                                                 {0xC0C0C0, 16}, {0xFF0000, 6},  {0x00FF00, 4},  {0xFFFF00, 7},
-                                                 {0x0000FF, 2},  {0xFF00FF, 5},  {0x00FFFF, 3},  {0xFFFFFF, 8},
-                                                 {0xC0DCC0, 11}, {0xA6CAF0, 2},  {0xA0A0A4, 16}}};
+    static const std::array<Entry, 19> table = {{{0x000000, 1},
+                                                 {0x800000, 13},
+                                                 {0x008000, 11},
+                                                 {0x808000, 14},
+                                                 {0x000080, 9},
+                                                 {0x800080, 12},
+                                                 {0x008080, 10},
+                                                 {0x808080, 15},
+                                                 {0xC0C0C0, 16},
+                                                 {0xFF0000, 6},
+                                                 {0x00FF00, 4},
+                                                 {0xFFFF00, 7},
+                                                 {0x0000FF, 2},
+                                                 {0xFF00FF, 5},
+                                                 {0x00FFFF, 3},
+                                                 {0xFFFFFF, 8},
+                                                 {0xC0DCC0, 11},
+                                                 {0xA6CAF0, 2},
+                                                 {0xA0A0A4, 16}}};
     if (color.alpha() != 255)
         return defaultIndex;
     const QRgb rgb = color.rgb() & 0xFFFFFF;
@@ -378,7 +392,8 @@ void TQRMakeWord::writeItem(TableContext& context, int rowNumber, int itemIndex,
             context.table.Range().Bookmarks().Add(stackBookmark(itemIndex, s + 1), stack[std::size_t(s)].Range());
         context.table.Range().Bookmarks().Item(1).Delete();
         if (cells < int(stack.size()))
-            spares.push_back({stack[std::size_t(cells - 1)], stack[std::size_t(cells)], stack.back(), item.Cells.back().get()});
+            spares.push_back(
+                {stack[std::size_t(cells - 1)], stack[std::size_t(cells)], stack.back(), item.Cells.back().get()});
     }
     const WordCell afterTop = itemCell.Next();
     if (const TQRCellEx* first = item.GetCell(0))

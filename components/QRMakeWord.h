@@ -57,7 +57,8 @@ public:
     // 0 body, 1 page footer, 2 page header.
     void SetSeekView(int mode);
     int SeekMode() const { return m_mode; }
-    void AddHeaderFooterText(const QString& text, int alignment, const std::optional<TQRTextFont>& font, const QColor& color);
+    void AddHeaderFooterText(const QString& text, int alignment, const std::optional<TQRTextFont>& font,
+                             const QColor& color);
     void AddPageNumbers(int alignment, bool firstPage);
     void AddText(const QString& text, int alignment, const std::optional<TQRTextFont>& font, const QColor& color);
     void ExportGrid(TQRGridEx* grid);

@@ -85,8 +85,7 @@ double advanceOf(const QFont& font, const QFontMetricsF& metrics, const QString&
 
 } // namespace
 
-TQRMemoEx::TQRMemoEx(TQRBand* parent)
-    : TQRMemo(parent)
+TQRMemoEx::TQRMemoEx(TQRBand* parent) : TQRMemo(parent)
 {
     TQRCustomLabel::AutoSize = false;
     Width = 20;
@@ -211,7 +210,8 @@ void TQRMemoEx::Paint(QPainter& painter)
 {
     ReportPage page;
     ReportCanvas canvas(page, TQRUnit::Pixels);
-    PaintCanvas(canvas, TextOrient, QRectF(0, 0, ReportCanvas::FromPixels(Width), ReportCanvas::FromPixels(Height)), kdScreen);
+    PaintCanvas(canvas, TextOrient, QRectF(0, 0, ReportCanvas::FromPixels(Width), ReportCanvas::FromPixels(Height)),
+                kdScreen);
     renderPage(painter, page, 1.0 / kDotsPerLayoutPixel);
 }
 
@@ -272,7 +272,8 @@ void TQRMemoEx::drawLevelLines(ReportCanvas& canvas, const QRectF& rect, double 
 
 // Each line is written whole at its anchor, the start of the line at its top edge in the text's
 // own direction; markers are not read in turned text.
-void TQRMemoEx::drawTurnedLines(ReportCanvas& canvas, const TTextOrient& orient, const QRectF& rect, double indent) const
+void TQRMemoEx::drawTurnedLines(ReportCanvas& canvas, const TTextOrient& orient, const QRectF& rect,
+                                double indent) const
 {
     const QFontMetricsF metrics = ReportCanvas::Metrics(pageFont());
     const double lineHeight = metrics.height();

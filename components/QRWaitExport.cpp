@@ -110,7 +110,9 @@ void TQRWaitExport::StepProgress()
     // A step costs little next to setting the bar and its time text, so both are set, and painted
     // again on their own, only when they show something new: the bar grown by a pixel or full
     // (it paints itself), the time changed by a second.
-    const auto filled = [this, maximum](int position) { return qint64(position) * Postep->width() / std::max(1, maximum); };
+    const auto filled = [this, maximum](int position) {
+        return qint64(position) * Postep->width() / std::max(1, maximum);
+    };
     if (m_position == maximum || filled(m_position) != filled(Postep->value()))
         Postep->setValue(m_position);
     const qint64 seconds = remainingSeconds(m_start.elapsed(), m_position, maximum);

@@ -1,12 +1,12 @@
 // The hazards of a company's work-and-place pairs and its neutral-activity rows of the catalogue.
 #include "converter/RowCopy.h"
+#include "data/DorZagrSession.h"
+#include "data/DzkorSession.h"
 #include "data/PolskaNorma.h"
 #include "data/RiskScore.h"
 #include "data/RiskStore.h"
-#include "data/DorZagrSession.h"
-#include "data/DzkorSession.h"
-#include "data/ZagrOpisZagrSession.h"
 #include "data/Zagr.h"
+#include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 
 namespace {
@@ -38,13 +38,20 @@ std::vector<HazardColumn> hazardColumns()
         {"Ekspozycja", true, rs.Ekspozycja, Group::Base, nullptr, &TRiskScore::Ekspozycja},
         {"Prawdop", true, rs.Prawdop, Group::Base, nullptr, &TRiskScore::Prawdop},
         {"Ekspozycja1", true, rs.Ekspozycja1, Group::Company},
-        {"N", false, double(rs.N), Group::Company}, {"W", false, double(rs.W), Group::Company},
-        {"R", false, double(rs.R), Group::Company}, {"SL", true, rs.SL, Group::Company},
-        {"SW", true, rs.SW, Group::Company}, {"SP", true, rs.SP, Group::Company},
-        {"SC", true, rs.SC, Group::Company}, {"KA", true, rs.KA, Group::Company},
-        {"UK", true, rs.UK, Group::Company}, {"IS", true, rs.IS, Group::Company},
-        {"USD", true, rs.USD, Group::Company}, {"Prawdop1", true, rs.Prawdop1, Group::Company},
-        {"Ekspozycja2", true, rs.Ekspozycja2, Group::Company}, {"Prawdop2", true, rs.Prawdop2, Group::Company},
+        {"N", false, double(rs.N), Group::Company},
+        {"W", false, double(rs.W), Group::Company},
+        {"R", false, double(rs.R), Group::Company},
+        {"SL", true, rs.SL, Group::Company},
+        {"SW", true, rs.SW, Group::Company},
+        {"SP", true, rs.SP, Group::Company},
+        {"SC", true, rs.SC, Group::Company},
+        {"KA", true, rs.KA, Group::Company},
+        {"UK", true, rs.UK, Group::Company},
+        {"IS", true, rs.IS, Group::Company},
+        {"USD", true, rs.USD, Group::Company},
+        {"Prawdop1", true, rs.Prawdop1, Group::Company},
+        {"Ekspozycja2", true, rs.Ekspozycja2, Group::Company},
+        {"Prawdop2", true, rs.Prawdop2, Group::Company},
         {"Skutki_ludz1", false, double(rs.Skutki_ludz1), Group::Company},
         {"Skutki_mat1", false, double(rs.Skutki_mat1), Group::Company},
         {"Skutki_ludz2", false, double(rs.Skutki_ludz2), Group::Company},
@@ -53,10 +60,14 @@ std::vector<HazardColumn> hazardColumns()
         {"CzynnikExtra", false, double(rs.CzynnikExtra), Group::CompanyExtra, &TRiskScore::CzynnikExtra},
         {"CzynnikExtra1", false, double(rs.CzynnikExtra1), Group::CompanyExtra},
         {"CzynnikExtra2", false, double(rs.CzynnikExtra2), Group::CompanyExtra},
-        {"IdsPN", true, pn.IdsPN.ToDouble(), Group::Norm}, {"Prawdop1PN", true, pn.Prawdop1PN, Group::Norm},
-        {"Prawdop2PN", true, pn.Prawdop2PN, Group::Norm}, {"Prawdop3PN", true, pn.Prawdop3PN, Group::Norm},
-        {"Skutki1PN", true, pn.Skutki1PN, Group::Norm}, {"Skutki2PN", true, pn.Skutki2PN, Group::Norm},
-        {"Skutki3PN", true, pn.Skutki3PN, Group::Norm}, {"NDS_Max1PN", true, pn.NDS_Max1PN, Group::Norm},
+        {"IdsPN", true, pn.IdsPN.ToDouble(), Group::Norm},
+        {"Prawdop1PN", true, pn.Prawdop1PN, Group::Norm},
+        {"Prawdop2PN", true, pn.Prawdop2PN, Group::Norm},
+        {"Prawdop3PN", true, pn.Prawdop3PN, Group::Norm},
+        {"Skutki1PN", true, pn.Skutki1PN, Group::Norm},
+        {"Skutki2PN", true, pn.Skutki2PN, Group::Norm},
+        {"Skutki3PN", true, pn.Skutki3PN, Group::Norm},
+        {"NDS_Max1PN", true, pn.NDS_Max1PN, Group::Norm},
         {"NDS_Max2PN", true, pn.NDS_Max2PN, Group::Norm},
         {"CzynnikExtraPN1", false, double(pn.CzynnikExtraPN1), Group::NormExtra},
         {"CzynnikExtraPN2", false, double(pn.CzynnikExtraPN2), Group::NormExtra},
@@ -111,8 +122,14 @@ HazardFields bindHazardFields(OldTable& old, NewTable& rows)
         const QString column = QString::fromLatin1(name);
         return ColumnPair{old.field(column), rows.field(column)};
     };
-    return {pair("Id_zagr"), pair("Id_gzagr"), pair("Id_mop"), pair("Id_pzp"), pair("Id_parent"), pair("Opis"),
-            rows.field(QStringLiteral("Skutki")), bindHazardValues(old, rows)};
+    return {pair("Id_zagr"),
+            pair("Id_gzagr"),
+            pair("Id_mop"),
+            pair("Id_pzp"),
+            pair("Id_parent"),
+            pair("Opis"),
+            rows.field(QStringLiteral("Skutki")),
+            bindHazardValues(old, rows)};
 }
 
 // A description that does not read (a damaged memo) becomes "?", as the session reads it.
@@ -177,12 +194,17 @@ void TKonwersja::CopyCompanyHazards(OldTable& old, int oldId, NewTable& rows, Ne
         const int templateId = NewTemplateId(templates, OldTable::integerOf(fields.templateId.from));
         rows.append();
         fields.templateId.to->SetAsInteger(templateId);
-        fields.place.to->SetAsInteger(MapLink(*this, PlaceMap.get(), QString::number(OldTable::integerOf(fields.place.from)), QStringLiteral("Błąd: Nie znaleziono Id_mop = ")));
-        fields.work.to->SetAsInteger(MapLink(*this, WorkMap.get(), QString::number(OldTable::integerOf(fields.work.from)), QStringLiteral("Błąd: Nie znaleziono Id_pzp = ")));
+        fields.place.to->SetAsInteger(MapLink(*this, PlaceMap.get(),
+                                              QString::number(OldTable::integerOf(fields.place.from)),
+                                              QStringLiteral("Błąd: Nie znaleziono Id_mop = ")));
+        fields.work.to->SetAsInteger(MapLink(*this, WorkMap.get(),
+                                             QString::number(OldTable::integerOf(fields.work.from)),
+                                             QStringLiteral("Błąd: Nie znaleziono Id_pzp = ")));
         // An inherited copy names its neutral group, whose head has a new key now.
         int parent = OldTable::integerOf(fields.parent.from);
         if (parent > 0)
-            parent = MapLink(*this, &m_groupHeads, QString::number(parent), QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
+            parent = MapLink(*this, &m_groupHeads, QString::number(parent),
+                             QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
         fields.parent.to->SetAsInteger(parent);
         copyHazardText(fields.opis);
         copyHazardValues(fields.values, *scored.DaneRS);
@@ -212,7 +234,8 @@ int TKonwersja::NewTemplateId(QHash<int, const TZagr*>& templates, int oldTempla
 
 void TKonwersja::WriteActionLinks(NewTable& actions, const TZagr& zagr)
 {
-    WriteActionLinks(actions, zagr.Id_zagr, QList<int>(zagr.ListaDor, zagr.ListaDor + (zagr.ListaDor ? zagr.LiczbaDor : 0)));
+    WriteActionLinks(actions, zagr.Id_zagr,
+                     QList<int>(zagr.ListaDor, zagr.ListaDor + (zagr.ListaDor ? zagr.LiczbaDor : 0)));
 }
 
 void TKonwersja::WriteActionLinks(NewTable& actions, int hazardId, const QList<int>& dors)
@@ -251,10 +274,13 @@ void TKonwersja::WriteNeutralRow(TZagrSession& session, NewTable& rows, TZagr& z
     const int oldKey = zagr.Id_zagr;
     const bool head = zagr.Id_parent == oldKey;
     zagr.Id_gzagr = newId;
-    zagr.Id_pzp = MapLink(*this, CatalogueHazardMap.get(), QString::number(zagr.Id_pzp), QStringLiteral("Błąd: Nie znaleziono Id_pzp = "));
-    zagr.Id_mop = MapLink(*this, PlaceMap.get(), QString::number(zagr.Id_mop), QStringLiteral("Błąd: Nie znaleziono Id_mop = "));
+    zagr.Id_pzp = MapLink(*this, CatalogueHazardMap.get(), QString::number(zagr.Id_pzp),
+                          QStringLiteral("Błąd: Nie znaleziono Id_pzp = "));
+    zagr.Id_mop =
+        MapLink(*this, PlaceMap.get(), QString::number(zagr.Id_mop), QStringLiteral("Błąd: Nie znaleziono Id_mop = "));
     if (!head)
-        zagr.Id_parent = MapLink(*this, &m_groupHeads, QString::number(zagr.Id_parent), QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
+        zagr.Id_parent = MapLink(*this, &m_groupHeads, QString::number(zagr.Id_parent),
+                                 QStringLiteral("Błąd: Nie znaleziono Id_parent = "));
     for (int i = 0; zagr.Opisy && i < zagr.Opisy->Count; ++i) {
         int& document = zagr.Opisy->Items[i]->Id_ZagrOpis;
         document = m_documentMap.value(QString::number(document), document);
@@ -279,6 +305,8 @@ void TKonwersja::NeutralDzkorKonwert()
     QList<ColumnRule> rules = DzkorRules(&m_neutralMap);
     // Only this company's neutral rows: the others wait for their own company.
     rules.prepend({QStringLiteral("Id_zagr"), ColumnRule::Parent, &m_neutralMap});
-    ConvertTable<TDzkorSession>(*this, {QStringLiteral("Dzkor_0.db"), QStringLiteral("DzKorKonwert"), QStringLiteral("Id_dzkor"), nullptr, true},
-                                rules, {}, 0, false);
+    ConvertTable<TDzkorSession>(
+        *this,
+        {QStringLiteral("Dzkor_0.db"), QStringLiteral("DzKorKonwert"), QStringLiteral("Id_dzkor"), nullptr, true},
+        rules, {}, 0, false);
 }

@@ -32,8 +32,8 @@ namespace {
 const QString kDamaged = QStringLiteral("Bazy danych są uszkodzone, nie można wykonać konwersji.");
 const QString kPartSuffix = QStringLiteral(".part");
 
-const char* const kCopiedTexts[] = {"Nazwa", "Ulica", "Nr_domu", "Nr_lokalu", "Kod", "City", "Tel", "Fax",
-                                    "Nip", "Email", "Www", "Uzytkownik", "Imie", "Nazwisko"};
+const char* const kCopiedTexts[] = {"Nazwa", "Ulica", "Nr_domu", "Nr_lokalu", "Kod",        "City", "Tel",
+                                    "Fax",   "Nip",   "Email",   "Www",       "Uzytkownik", "Imie", "Nazwisko"};
 
 QString stamp()
 {
@@ -73,7 +73,8 @@ void removeLinkedKeptFolders(const QString& target)
     const QFileInfo info(target);
     const QDir parent = info.absoluteDir();
     static const QRegularExpression stamped(QStringLiteral("^_\\d{8}-\\d{6}-\\d{3}$"));
-    for (const QString& name : parent.entryList({info.fileName() + QStringLiteral("_*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         parent.entryList({info.fileName() + QStringLiteral("_*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString kept = parent.filePath(name);
         if (stamped.match(name.mid(info.fileName().size())).hasMatch() && linksToTarget(kept, target))
             QDir(kept).removeRecursively();
@@ -251,8 +252,9 @@ void TKonwersja::CopyCompany(TTable& from, TTable& to, QString& name)
     }
     // An earlier edition kept the password itself.
     const QString password = text("Haslo");
-    to.FieldByName(QStringLiteral("Haslo"))->SetAsString(
-        password.isEmpty() || PasswordVerifier::isVerifier(password) ? password : PasswordVerifier::make(password));
+    to.FieldByName(QStringLiteral("Haslo"))
+        ->SetAsString(password.isEmpty() || PasswordVerifier::isVerifier(password) ? password
+                                                                                   : PasswordVerifier::make(password));
     TField* branch = from.FindField(QStringLiteral("Branza"));
     to.FieldByName(QStringLiteral("Branza"))->SetAsInteger(branch ? branch->AsInteger() : 0);
     TField* level = from.FindField(QStringLiteral("Poziom"));
@@ -407,8 +409,9 @@ void TKonwersja::SaveLimitsBeside()
     // A program folder without data of its own has no list to add to; a folder made for it
     // would stand for data and keep the starter set out.
     if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
-        ReportError(QString(), QStringLiteral("Błąd: Nie zapisano wartości NDS w pliku ") + file
-                                   + QStringLiteral(", folder danych programu nie istnieje"));
+        ReportError(QString(),
+                    QStringLiteral("Błąd: Nie zapisano wartości NDS w pliku ") + file
+                        + QStringLiteral(", folder danych programu nie istnieje"));
         return;
     }
     try {

@@ -30,9 +30,10 @@ void readActions(TKonwersja& k, const QString& tableName, CatalogueList<TDor>& l
         const QString key = dor->Opis;
         // Texts equal but for letter case make one action; links to the variant dropped are lost.
         if (const TDor* kept = list.find(key); kept && kept->Opis != key)
-            k.ReportError(QString(), QStringLiteral("Błąd: Pominięto działanie '") + key + QStringLiteral("' z ") + tableName
-                                         + QStringLiteral(", różni się od '") + kept->Opis
-                                         + QStringLiteral("' tylko wielkością liter"));
+            k.ReportError(QString(),
+                          QStringLiteral("Błąd: Pominięto działanie '") + key + QStringLiteral("' z ") + tableName
+                              + QStringLiteral(", różni się od '") + kept->Opis
+                              + QStringLiteral("' tylko wielkością liter"));
         list.add(key, std::move(dor));
     }
 }
@@ -61,7 +62,8 @@ void TKonwersja::ReadDorCatalogue(TFirmSession* firms)
     // table may mix editions, so each company's own number decides, for its links too.
     m_ownActionFirms.clear();
     for (const OldCompany& company : OldCompanies(firms)) {
-        if (company.version >= 1200 || findFileIgnoringCase(SourceDir, QStringLiteral("Dor_%1.db").arg(company.id)).isEmpty())
+        if (company.version >= 1200
+            || findFileIgnoringCase(SourceDir, QStringLiteral("Dor_%1.db").arg(company.id)).isEmpty())
             continue;
         m_ownActionFirms.insert(company.id);
         readActions(*this, QStringLiteral("Dor_%1.db").arg(company.id), *DorList);

@@ -12,21 +12,31 @@
 void TKonwersja::KatZagrKonwert()
 {
     TIdMap categories;
-    ConvertTable<TKatZagrSession>(*this, {QStringLiteral("KatZagr.db"), QStringLiteral("KatZagrKonwert"), QStringLiteral("Id_KatZagr"), &categories, true},
+    ConvertTable<TKatZagrSession>(*this,
+                                  {QStringLiteral("KatZagr.db"), QStringLiteral("KatZagrKonwert"),
+                                   QStringLiteral("Id_KatZagr"), &categories, true},
                                   {{QStringLiteral("Nazwa"), ColumnRule::Text}}, {}, false);
-    ConvertTable<TKatZagrZagrSession>(
-        *this, {QStringLiteral("KatZagrZagr.db"), QStringLiteral("KatZagrKonwert"), QStringLiteral("Id_KatZagrZagr"), nullptr, true},
-        {linkRule(QStringLiteral("Id_Zagr"), CatalogueHazardMap.get()), linkRule(QStringLiteral("Id_KatZagr"), &categories)}, {}, false);
+    ConvertTable<TKatZagrZagrSession>(*this,
+                                      {QStringLiteral("KatZagrZagr.db"), QStringLiteral("KatZagrKonwert"),
+                                       QStringLiteral("Id_KatZagrZagr"), nullptr, true},
+                                      {linkRule(QStringLiteral("Id_Zagr"), CatalogueHazardMap.get()),
+                                       linkRule(QStringLiteral("Id_KatZagr"), &categories)},
+                                      {}, false);
 }
 
 void TKonwersja::SugestKonwert()
 {
-    ConvertTable<TSugestSession>(*this, {QStringLiteral("Sugest.db"), QStringLiteral("SugestKonwert"), QStringLiteral("Id_Sugest"), nullptr, true},
-                                 {{QStringLiteral("Date"), ColumnRule::Real}, {QStringLiteral("Date_2"), ColumnRule::Real},
-                                  {QStringLiteral("Typ"), ColumnRule::Integer}, {QStringLiteral("Status"), ColumnRule::Integer},
-                                  {QStringLiteral("Title"), ColumnRule::Text}, {QStringLiteral("Kat"), ColumnRule::Text},
-                                  {QStringLiteral("Opis"), ColumnRule::Text}},
-                                 {});
+    ConvertTable<TSugestSession>(
+        *this,
+        {QStringLiteral("Sugest.db"), QStringLiteral("SugestKonwert"), QStringLiteral("Id_Sugest"), nullptr, true},
+        {{QStringLiteral("Date"), ColumnRule::Real},
+         {QStringLiteral("Date_2"), ColumnRule::Real},
+         {QStringLiteral("Typ"), ColumnRule::Integer},
+         {QStringLiteral("Status"), ColumnRule::Integer},
+         {QStringLiteral("Title"), ColumnRule::Text},
+         {QStringLiteral("Kat"), ColumnRule::Text},
+         {QStringLiteral("Opis"), ColumnRule::Text}},
+        {});
 }
 
 void TKonwersja::AsystentKonwert(int oldId, int newId)
@@ -37,5 +47,6 @@ void TKonwersja::AsystentKonwert(int oldId, int newId)
     const QString target = StagingDir + QStringLiteral("/Asystent_%1.dat").arg(newId);
     QFile::remove(target);
     if (!QFile::copy(SourceDir + '/' + found, target))
-        throw PlainError(QStringLiteral("Błąd: Kopiowanie pliku ") + found + QStringLiteral(" zakończone niepowodzeniem"));
+        throw PlainError(QStringLiteral("Błąd: Kopiowanie pliku ") + found
+                         + QStringLiteral(" zakończone niepowodzeniem"));
 }

@@ -25,8 +25,9 @@ QString limitDescription(const QString& kind)
         {QStringLiteral("WBGT"), QStringLiteral("wskaźnik obciążenia termicznego")},
         {QStringLiteral("NDSCh"), QStringLiteral("najwyższe dopuszczalne stężenie chwilowe")},
         {QStringLiteral("NDS"), QStringLiteral("najwyższe dopuszczalne stężenie")},
-        {QStringLiteral("NDN40"), QStringLiteral("równoważny poziom ciśnienia akustycznego odniesiony do "
-                                                 "8-godzinnego dobowego wymiaru czasu pracy lub tygodnia pracy")},
+        {QStringLiteral("NDN40"),
+         QStringLiteral("równoważny poziom ciśnienia akustycznego odniesiony do "
+                        "8-godzinnego dobowego wymiaru czasu pracy lub tygodnia pracy")},
         {QStringLiteral("NDSP"), QStringLiteral("najwyższe dopuszczalne stężenie pułapowe")},
         {QStringLiteral("NDNmax"), QStringLiteral("maksymalny poziom ciśnienia akustycznego")},
     };
@@ -70,7 +71,8 @@ QList<int> TKonwersja::HazardDorIds(int firmId, int oldHazardId)
         const auto text = m_oldActionTexts.constFind(oldDor);
         if (text != m_oldActionTexts.constEnd() && !text.value())
             ReportError(QString(), QStringLiteral("Błąd: Odczyt Dora zakończony niepowodzeniem"));
-        const QString opis = text == m_oldActionTexts.constEnd() ? QString() : text.value().value_or(QStringLiteral("?"));
+        const QString opis =
+            text == m_oldActionTexts.constEnd() ? QString() : text.value().value_or(QStringLiteral("?"));
         // Only the very text links: a case variant dropped from the list has its own line.
         if (const TDor* dor = DorList ? DorList->find(opis) : nullptr; dor && dor->Opis == opis)
             ids << dor->Id_dor;
@@ -118,8 +120,9 @@ void TKonwersja::ReadCatalogueRows()
         m_oldCatalogueIds.emplace_back(zagr->Id_zagr, name);
         // Its hazards follow the one kept, but its own values and links stay behind.
         if (const TZagr* kept = HazardCatalogue->find(name); kept && kept->Nazwa != name)
-            ReportError(QString(), QStringLiteral("Błąd: Zagrożenie wzorcowe '") + name + QStringLiteral("' połączono z '")
-                                       + kept->Nazwa + QStringLiteral("', nazwy różnią się tylko wielkością liter"));
+            ReportError(QString(),
+                        QStringLiteral("Błąd: Zagrożenie wzorcowe '") + name + QStringLiteral("' połączono z '")
+                            + kept->Nazwa + QStringLiteral("', nazwy różnią się tylko wielkością liter"));
         HazardCatalogue->add(name, std::move(zagr));
     }
 }
@@ -189,7 +192,7 @@ void TKonwersja::SplitNds(const QString& text, TNds& first, TNds& second)
         else
             fields[field] += c;
     }
-    std::optional<QString>* parts[6] = {&first.Nazwa, &first.Jednostka, &first.Opis,
+    std::optional<QString>* parts[6] = {&first.Nazwa,  &first.Jednostka,  &first.Opis,
                                         &second.Nazwa, &second.Jednostka, &second.Opis};
     for (int i = 0; i < 6; ++i) {
         if (!fields[i].isEmpty())

@@ -45,7 +45,8 @@ QPixmap conversionPicture(const QSize& size)
         painter.setBrush(colour);
         painter.drawRoundedRect(box, 6, 6);
         for (int row = 1; row < 4; ++row)
-            painter.drawLine(box.left(), box.top() + row * box.height() / 4, box.right(), box.top() + row * box.height() / 4);
+            painter.drawLine(box.left(), box.top() + row * box.height() / 4, box.right(),
+                             box.top() + row * box.height() / 4);
     };
     const int top = size.height() / 2 - 60;
     table(QRect(40, top, 110, 120), QColor(0x8a, 0x8a, 0x8a));
@@ -64,27 +65,24 @@ QPixmap conversionPicture(const QSize& size)
 
 QString ConversionInformationText()
 {
-    return QStringLiteral(
-        "Za chwilę nastąpi konwersja danych z wcześniejszej wersji programu.\n"
-        "\n"
-        "Jeżeli podczas konwersji wystąpi błąd lub dane po konwersji będą miały\n"
-        "nieprawidłową postać:\n"
-        "- można nadal korzystać z programu w poprzedniej wersji \n"
-        "(Plik|Narzędzia|Uruchom \n"
-        "poprzednią wersję programu);\n"
-        "\n"
-        "- wskazane jest wysłanie danych pocztą elektroniczną w celu naprawy \n"
-        "(Plik|Narzędzia|Wyślij \n"
-        "dane sprzed konwersji).\n"
-        "\n"
-        "- błąd należy zgłosić do producenta (telefon kontaktowy podano w \n"
-        "Instrukcji Użytkownika);");
+    return QStringLiteral("Za chwilę nastąpi konwersja danych z wcześniejszej wersji programu.\n"
+                          "\n"
+                          "Jeżeli podczas konwersji wystąpi błąd lub dane po konwersji będą miały\n"
+                          "nieprawidłową postać:\n"
+                          "- można nadal korzystać z programu w poprzedniej wersji \n"
+                          "(Plik|Narzędzia|Uruchom \n"
+                          "poprzednią wersję programu);\n"
+                          "\n"
+                          "- wskazane jest wysłanie danych pocztą elektroniczną w celu naprawy \n"
+                          "(Plik|Narzędzia|Wyślij \n"
+                          "dane sprzed konwersji).\n"
+                          "\n"
+                          "- błąd należy zgłosić do producenta (telefon kontaktowy podano w \n"
+                          "Instrukcji Użytkownika);");
 }
 
 ConversionWindow::ConversionWindow(const QStringList& arguments, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
-    , m_conversion(this)
-    , m_arguments(arguments)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_conversion(this), m_arguments(arguments)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildUi();

@@ -4,8 +4,7 @@
 #include "platform/system/Exception.h"
 
 TNewRaportStruktury::TNewRaportStruktury(std::function<void()> check)
-    : m_check(std::move(check))
-    , m_thread([this] { Execute(); })
+    : m_check(std::move(check)), m_thread([this] { Execute(); })
 {
 }
 

@@ -15,8 +15,7 @@ TTable& openedTable(TDBSession& session, const QString& accessError)
 
 } // namespace
 
-NewTable::NewTable(TDBSession& session, const QString& accessError)
-    : m_table(openedTable(session, accessError))
+NewTable::NewTable(TDBSession& session, const QString& accessError) : m_table(openedTable(session, accessError))
 {
     m_transaction.emplace(m_table);
 }

@@ -12,9 +12,10 @@
 namespace {
 
 // The per-company tables an earlier edition could keep, in the order they are copied.
-const char* const kCompanyBases[] = {"Zagr", "ZagrProf", "Prof", "PzpProf", "MopPzpProf", "GroupProf", "DorZagr", "Dor",
-                                     "Mop", "Pzp", "Pracownik", "DzKor", "Zadania", "Ocena", "OcenyPlan", "Karta",
-                                     "Pomiar", "Rejestr", "Zatrudnienie", "ZatrudRok", "ProfOpis", "OcenaLabel"};
+const char* const kCompanyBases[] = {"Zagr",         "ZagrProf",  "Prof",      "PzpProf",   "MopPzpProf", "GroupProf",
+                                     "DorZagr",      "Dor",       "Mop",       "Pzp",       "Pracownik",  "DzKor",
+                                     "Zadania",      "Ocena",     "OcenyPlan", "Karta",     "Pomiar",     "Rejestr",
+                                     "Zatrudnienie", "ZatrudRok", "ProfOpis",  "OcenaLabel"};
 
 struct SharedTable {
     const char* name;
@@ -23,8 +24,8 @@ struct SharedTable {
 };
 
 const SharedTable kSharedTables[] = {
-    {"Firma.db", true, false},         {"DorZagr_0.db", true, true}, {"Dor_0.db", true, false},
-    {"KatDor_0.db", true, true},       {"Zagr_0.db", true, false},   {"Pzp_0.db", true, false},
+    {"Firma.db", true, false},         {"DorZagr_0.db", true, true},     {"Dor_0.db", true, false},
+    {"KatDor_0.db", true, true},       {"Zagr_0.db", true, false},       {"Pzp_0.db", true, false},
     {"KatZagr.db", false, false},      {"KatZagrZagr.db", false, false}, {"ZagrOpis.db", false, false},
     {"ZagrOpisZagr.db", false, false},
 };
@@ -43,9 +44,13 @@ bool TKonwersja::MoveOldTables()
     // A table the older edition never had is no failure of the copy; the line says which it was.
     const auto failed = [this](const QString& name) {
         if (findFileIgnoringCase(TargetDir, name).isEmpty())
-            ReportError(QString(), QStringLiteral("Tabela ") + name + QStringLiteral(" nie istniała w danych wcześniejszej wersji programu."));
+            ReportError(QString(),
+                        QStringLiteral("Tabela ") + name
+                            + QStringLiteral(" nie istniała w danych wcześniejszej wersji programu."));
         else
-            ReportError(QString(), QStringLiteral("Błąd: Przenoszenie pliku ") + name + QStringLiteral(" zakończone niepowodzeniem"));
+            ReportError(QString(),
+                        QStringLiteral("Błąd: Przenoszenie pliku ") + name
+                            + QStringLiteral(" zakończone niepowodzeniem"));
     };
     std::vector<int> ids;
     {
@@ -83,7 +88,8 @@ bool TKonwersja::MoveOldTables()
 bool TKonwersja::CopyWholeFolder(const QString& from, const QString& to)
 {
     QDir source(from);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString target = to + '/' + entry.fileName();
         if (entry.isDir()) {
             if (!QDir().mkpath(target) || !CopyWholeFolder(entry.filePath(), target))
@@ -100,12 +106,14 @@ void TKonwersja::CarryOtherFiles()
     QDir named(TargetDir);
     const QRegularExpression table(QStringLiteral("\\.db$"), QRegularExpression::CaseInsensitiveOption);
     for (const QFileInfo& entry : named.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (table.match(entry.fileName()).hasMatch() || entry.fileName().startsWith(QStringLiteral("Asystent_"), Qt::CaseInsensitive))
+        if (table.match(entry.fileName()).hasMatch()
+            || entry.fileName().startsWith(QStringLiteral("Asystent_"), Qt::CaseInsensitive))
             continue;
         const QString target = StagingDir + '/' + entry.fileName();
         if (QFileInfo::exists(target))
             continue;
         if (!QFile::copy(entry.filePath(), target))
-            throw PlainError(QStringLiteral("Błąd: Kopiowanie pliku ") + entry.fileName() + QStringLiteral(" zakończone niepowodzeniem"));
+            throw PlainError(QStringLiteral("Błąd: Kopiowanie pliku ") + entry.fileName()
+                             + QStringLiteral(" zakończone niepowodzeniem"));
     }
 }

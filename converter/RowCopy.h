@@ -18,9 +18,9 @@ struct ColumnRule {
         Real,
         Text,
         Flag,
-        Link,     // rewritten through map; a miss logs missing + the old value and writes 0
-        OptionalLink,   // like Link, but 0 (no link) stays 0 without a line
-        Parent,   // rewritten through map; a row whose parent is missing is dropped with a line
+        Link,         // rewritten through map; a miss logs missing + the old value and writes 0
+        OptionalLink, // like Link, but 0 (no link) stays 0 without a line
+        Parent,       // rewritten through map; a row whose parent is missing is dropped with a line
     };
     ColumnRule(const QString& column, Kind kind, const TIdMap* map = nullptr, const QString& missing = QString())
         : column(column), kind(kind), map(map), missing(missing)
@@ -38,8 +38,7 @@ ColumnRule linkRule(const QString& column, const TIdMap* map, const QString& mis
 // columns a converter sets itself. Each copied row's old key goes into keyMap when given.
 // Returns the rows written.
 int CopyRows(TKonwersja& conversion, OldTable& old, NewTable& target, const QList<ColumnRule>& rules,
-             const QString& keyColumn, TIdMap* keyMap,
-             const std::function<void(OldTable&, NewTable&)>& fill = {});
+             const QString& keyColumn, TIdMap* keyMap, const std::function<void(OldTable&, NewTable&)>& fill = {});
 
 // One old table into its new table: its name in the old data, the converter that names the
 // access error, the key whose old values go into keyMap.

@@ -3,8 +3,7 @@
 #include "data/RiskStore.h"
 
 StorePair::StorePair(const QString& alias, const QString& folder)
-    : m_alias(RiskStore->AliasName)
-    , m_folder(RiskStore->CurrentDir)
+    : m_alias(RiskStore->AliasName), m_folder(RiskStore->CurrentDir)
 {
     RiskStore->AliasName = alias;
     RiskStore->CurrentDir = folder;

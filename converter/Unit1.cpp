@@ -13,8 +13,7 @@
 
 #include <QFile>
 
-TKonwersja::TKonwersja(ConversionView* view)
-    : m_view(view)
+TKonwersja::TKonwersja(ConversionView* view) : m_view(view)
 {
     RiskStore->AliasName = QStringLiteral("RiskScore");
     TargetDir = RiskStore->CurrentDir;

@@ -11,8 +11,8 @@
 #include <QSet>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct ColumnRule;

@@ -23,7 +23,8 @@ void TKonwersja::PzpKonwert(int& oldId, int& newId)
     QHash<QString, int> byDescription;
     TTable& t = works.table();
     for (t.First(); !t.Eof(); t.Next())
-        byDescription.insert(t.FieldByName(QStringLiteral("Opis"))->AsString(), t.FieldByName(QStringLiteral("Id_pzp"))->AsInteger());
+        byDescription.insert(t.FieldByName(QStringLiteral("Opis"))->AsString(),
+                             t.FieldByName(QStringLiteral("Id_pzp"))->AsInteger());
     for (; !old.atEnd(); old.next()) {
         const QString oldKey = old.keyText(QStringLiteral("Id_pzp"));
         const std::optional<QString> opis = old.guardedText(QStringLiteral("Opis"));
@@ -32,7 +33,9 @@ void TKonwersja::PzpKonwert(int& oldId, int& newId)
             id = byDescription.value(*opis);
         } else {
             if (!opis)
-                ReportError(QString(), QStringLiteral("Pole opis dla pracy: 'Id_pzp = ") + oldKey + QStringLiteral("' jest uszkodzone."));
+                ReportError(QString(),
+                            QStringLiteral("Pole opis dla pracy: 'Id_pzp = ") + oldKey
+                                + QStringLiteral("' jest uszkodzone."));
             works.append();
             works.field(QStringLiteral("Opis"))->SetAsString(opis.value_or(QStringLiteral("?")));
             id = works.post(QStringLiteral("Id_pzp"));
@@ -63,7 +66,8 @@ void TKonwersja::MopKonwert(int& oldId, int& newId)
         const QString name = old.text(QStringLiteral("Nazwa"));
         const std::optional<QString> opis = old.guardedText(QStringLiteral("Opis"));
         if (!opis)
-            ReportError(QString(), QStringLiteral("Pole opis dla profilu: '") + name + QStringLiteral("' jest uszkodzone."));
+            ReportError(QString(),
+                        QStringLiteral("Pole opis dla profilu: '") + name + QStringLiteral("' jest uszkodzone."));
         places.append();
         places.field(QStringLiteral("Id_premop"))->SetAsInteger(parent);
         places.field(QStringLiteral("Nazwa"))->SetAsString(name);

@@ -101,7 +101,8 @@ void TKonwersja::ZagrOpisKonwert()
             if (!hazard)
                 continue;
             links.append();
-            links.field(QStringLiteral("Id_ZagrOpis"))->SetAsInteger(referenceLinks.integer(QStringLiteral("Id_ZagrOpis")));
+            links.field(QStringLiteral("Id_ZagrOpis"))
+                ->SetAsInteger(referenceLinks.integer(QStringLiteral("Id_ZagrOpis")));
             links.field(QStringLiteral("Id_Zagr"))->SetAsInteger(hazard->Id_zagr);
             links.post(QStringLiteral("Id_ZagrOpisZagr"));
         }

@@ -53,8 +53,7 @@ TTablica<Record>* getAllFiltered(Session* session, TTable* table, const QString&
 // Key above 0: the located row is rewritten (a missing key changes nothing); else appended
 // and the new key handed to storeKey.
 template <typename Session, typename Record, typename StoreKey>
-void writeData(Session* session, TTable* table, Record* record, const QString& keyColumn, int key,
-               StoreKey storeKey)
+void writeData(Session* session, TTable* table, Record* record, const QString& keyColumn, int key, StoreKey storeKey)
 {
     if (!record)
         return;

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QStringList CopiedTexts = {"Opis", "Ulica", "Nr_domu", "Nr_lokalu", "Kod", "City", "Tel", "Fax",
-                                 "Nip", "Email", "Www", "Uzytkownik", "Imie", "Nazwisko", "Haslo"};
+const QStringList CopiedTexts = {"Opis", "Ulica", "Nr_domu", "Nr_lokalu",  "Kod",  "City",     "Tel",  "Fax",
+                                 "Nip",  "Email", "Www",     "Uzytkownik", "Imie", "Nazwisko", "Haslo"};
 const QStringList CopiedIntegers = {"Branza", "Wersja", "Konwersja"};
 
 // The tables a duplicate takes over, as base and extension; profile descriptions and
@@ -26,11 +26,11 @@ const QStringList CopiedIntegers = {"Branza", "Wersja", "Konwersja"};
 QList<QPair<QString, QString>> companyFileNames()
 {
     const QList<QPair<QString, QStringList>> entries = {
-        {"DorZagr_", {".DB", ".PX"}},     {"DzKor_", {".DB", ".PX"}},       {"KatDor_", {".DB", ".PX"}},
-        {"Pzp_", {".DB", ".PX", ".MB"}},  {"Zagr_", {".DB", ".PX", ".MB"}}, {"Mop_", {".DB", ".PX", ".MB"}},
-        {"MopPzpProf_", {".DB", ".PX"}},  {"Ocena_", {".DB", ".PX"}},       {"Pracownik_", {".DB", ".PX"}},
-        {"Prof_", {".DB", ".PX", ".MB"}}, {"PzpProf_", {".DB", ".PX"}},     {"Zadania_", {".DB", ".PX"}},
-        {"OcenyPlan_", {".DB", ".PX"}},   {"Karta_", {".DB", ".PX"}},       {"Pomiar_", {".DB", ".PX"}},
+        {"DorZagr_", {".DB", ".PX"}},        {"DzKor_", {".DB", ".PX"}},        {"KatDor_", {".DB", ".PX"}},
+        {"Pzp_", {".DB", ".PX", ".MB"}},     {"Zagr_", {".DB", ".PX", ".MB"}},  {"Mop_", {".DB", ".PX", ".MB"}},
+        {"MopPzpProf_", {".DB", ".PX"}},     {"Ocena_", {".DB", ".PX"}},        {"Pracownik_", {".DB", ".PX"}},
+        {"Prof_", {".DB", ".PX", ".MB"}},    {"PzpProf_", {".DB", ".PX"}},      {"Zadania_", {".DB", ".PX"}},
+        {"OcenyPlan_", {".DB", ".PX"}},      {"Karta_", {".DB", ".PX"}},        {"Pomiar_", {".DB", ".PX"}},
         {"Rejestr_", {".DB", ".PX", ".MB"}}, {"Zatrudnienie_", {".DB", ".PX"}}, {"ZatrudRok_", {".DB", ".PX"}},
     };
     QList<QPair<QString, QString>> names;
@@ -233,7 +233,7 @@ int TRiskStore::DuplicateFirm(const int& firmId, const QString& newName)
         TZagrSession catalogue(0, -1, false);
         TZagrSession hazards(newId, -1, false);
         const bool opened = catalogue.Opened && catalogue.Table && catalogue.Table->Active() && hazards.Opened
-                            && hazards.Table && hazards.Table->Active();
+            && hazards.Table && hazards.Table->Active();
         if (!opened) {
             undo.files.append(joinPath(CurrentDir, "Zagr_" + QString::number(newId) + ".db"));
             undo.run();

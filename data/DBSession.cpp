@@ -16,9 +16,10 @@ const char* const kDefaultAlias = "RiskScore6100";
 
 QString fieldErrorText(const QString& problem)
 {
-    return problem + " Struktura bazy jest uszkodzona.\n"
-                     "Jeżeli ten błąd będzie się pojawiał częściej spróbuj naprawić dane uruchamiając\n"
-                     "'Trasvel', który jest dostępny w katalogu głównym aplikacji.";
+    return problem
+        + " Struktura bazy jest uszkodzona.\n"
+          "Jeżeli ten błąd będzie się pojawiał częściej spróbuj naprawić dane uruchamiając\n"
+          "'Trasvel', który jest dostępny w katalogu głównym aplikacji.";
 }
 
 std::mutex& readOnlyFoldersMutex()
@@ -84,8 +85,7 @@ void tellCompanyDeleted(const QString& folder, int firmId)
 
 } // namespace
 
-ReadOnlyFolderGuard::ReadOnlyFolderGuard(const QString& folder)
-    : m_folder(folderKey(folder))
+ReadOnlyFolderGuard::ReadOnlyFolderGuard(const QString& folder) : m_folder(folderKey(folder))
 {
     std::lock_guard lock(readOnlyFoldersMutex());
     readOnlyFolders().append(m_folder);

@@ -41,7 +41,7 @@ public:
     TDBSession& operator=(const TDBSession&) = delete;
 
     bool Opened = false;
-    QString SessionDir;   // always ends in "/"
+    QString SessionDir; // always ends in "/"
     TTable* Table = nullptr;
     QString AliasName;
 
@@ -80,9 +80,9 @@ public:
     void CreateOcenaLabel_Table();
 
     // The reasons of the session error texts "Błąd " + operation + ": " + reason.
-    static QString ReasonNotOpened();                       // "Baza jest uszkodzona ..."
-    static QString ReasonBadArguments();                    // "Błędne parametry wejściowe"
-    static QString ReasonTableClosed(const QString& kind);  // kind: "usuwania", "odczytu", ...
+    static QString ReasonNotOpened();                      // "Baza jest uszkodzona ..."
+    static QString ReasonBadArguments();                   // "Błędne parametry wejściowe"
+    static QString ReasonTableClosed(const QString& kind); // kind: "usuwania", "odczytu", ...
     static QString ReasonNotFound(const QString& keyColumn, int id);
     [[noreturn]] static void Fail(const QString& operation, const QString& reason);
 

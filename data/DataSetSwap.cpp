@@ -98,8 +98,7 @@ QString DataSetSwap::markerOf(const QString& target)
     return QDir::cleanPath(target) + ".swap";
 }
 
-DataSetSwap::DataSetSwap(const QString& target)
-    : m_target(QDir::cleanPath(target)), m_staging(stagingFolderOf(target))
+DataSetSwap::DataSetSwap(const QString& target) : m_target(QDir::cleanPath(target)), m_staging(stagingFolderOf(target))
 {
     recover(m_target);
     if (!removeFolder(m_staging) || !QDir().mkpath(m_staging))

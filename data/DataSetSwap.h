@@ -8,7 +8,8 @@
 // renames the staging folder into its place and removes the old one (or keeps it under a
 // name given). A marker file ("data_61.swap") is written before the first rename and
 // removed after the last, so a swap cut short by a crash is finished (marker present) or
-// undone (no marker) by recover() at the next start. Nothing here knows what a data set holds; the caller checks the files.
+// undone (no marker) by recover() at the next start. Nothing here knows what a data set holds; the caller checks the
+// files.
 class DataSetSwap {
 public:
     // Makes the staging folder for target, emptying one left behind. Check ready() after.

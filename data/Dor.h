@@ -9,8 +9,8 @@
 class TDor {
 public:
     int Id_dor = 0;
-    int Id_zagr = 0;      // the hazard the action was read for through a link, else 0
-    int Id_katDor = 0;    // 0: no category
+    int Id_zagr = 0;   // the hazard the action was read for through a link, else 0
+    int Id_katDor = 0; // 0: no category
     QString Opis;
     QString Opis_2;
     int LinkCount = 0;

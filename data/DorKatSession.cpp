@@ -7,21 +7,17 @@
 
 #include <memory>
 
-TDorKatSession::TDorKatSession(const QString& directory, const QString& aliasPrefix,
-                               const QString& fileName)
+TDorKatSession::TDorKatSession(const QString& directory, const QString& aliasPrefix, const QString& fileName)
     : TDBSession(directory, aliasPrefix)
 {
     OpenSessionTable(fileName, 16, 0, false);
 }
 
-TDorKatSession::TDorKatSession(bool readOnly)
-    : TDorKatSession(0, readOnly)
+TDorKatSession::TDorKatSession(bool readOnly) : TDorKatSession(0, readOnly)
 {
 }
 
-TDorKatSession::TDorKatSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TDorKatSession::TDorKatSession(int firmId, bool readOnly) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("KatDor_%1.db").arg(firmId), 16, 0, readOnly);
 }
@@ -31,9 +27,8 @@ bool TDorKatSession::WriteKatDor(TKatDor& category)
     CheckOpened(QStringLiteral("WriteKatDor"));
     if (!TableActive())
         return false;
-    return SessionRows::writeAtKey(Table, QStringLiteral("Id_katDor"), category.Id_katDor, [&] {
-        Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(category.Nazwa);
-    });
+    return SessionRows::writeAtKey(Table, QStringLiteral("Id_katDor"), category.Id_katDor,
+                                   [&] { Table->FieldByName(QStringLiteral("Nazwa"))->SetAsString(category.Nazwa); });
 }
 
 bool TDorKatSession::GetKatDor(TKatDor& category)
@@ -43,8 +38,7 @@ bool TDorKatSession::GetKatDor(TKatDor& category)
         return false;
     return SessionRows::readAtKey(Table, QStringLiteral("Id_katDor"), category.Id_katDor, [&] {
         category.Id_katDor = Table->FieldByName(QStringLiteral("Id_katDor"))->AsInteger();
-        if (SessionRows::succeeds(
-                [&] { category.Nazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString(); }))
+        if (SessionRows::succeeds([&] { category.Nazwa = Table->FieldByName(QStringLiteral("Nazwa"))->AsString(); }))
             return true;
         category.Nazwa = QStringLiteral("?");
         return false;

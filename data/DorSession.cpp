@@ -8,22 +8,18 @@
 
 using SessionRows::locateFromFirst;
 
-TDorSession::TDorSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TDorSession::TDorSession(int firmId, bool readOnly) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("Dor_%1.db").arg(firmId), 3, 0, readOnly);
 }
 
-TDorSession::TDorSession(const QString& directory, const QString& aliasPrefix,
-                         const QString& fileName)
+TDorSession::TDorSession(const QString& directory, const QString& aliasPrefix, const QString& fileName)
     : TDBSession(directory, aliasPrefix)
 {
     OpenSessionTable(fileName, 3, 0, false);
 }
 
-TDorSession::TDorSession(bool readOnly)
-    : TDorSession(0, readOnly)
+TDorSession::TDorSession(bool readOnly) : TDorSession(0, readOnly)
 {
 }
 
@@ -51,8 +47,7 @@ bool TDorSession::WriteDor(TDor& dor)
     if (!TableActive())
         return false;
     // An action that is no longer in the table is passed over as written.
-    return SessionRows::writeAtKey(Table, QStringLiteral("Id_dor"), dor.Id_dor,
-                                   [&] { SetColumns(dor); });
+    return SessionRows::writeAtKey(Table, QStringLiteral("Id_dor"), dor.Id_dor, [&] { SetColumns(dor); });
 }
 
 bool TDorSession::GetDor(TDor& dor)

@@ -16,14 +16,12 @@
 using SessionRows::locateFromFirst;
 
 TDorZagrSession::TDorZagrSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("DorZagr_%1.db").arg(firmId), 2, 0, readOnly);
 }
 
-TDorZagrSession::TDorZagrSession(const QString& directory, const QString& aliasPrefix,
-                                 const QString& fileName)
+TDorZagrSession::TDorZagrSession(const QString& directory, const QString& aliasPrefix, const QString& fileName)
     : TDBSession(directory, aliasPrefix)
 {
     OpenSessionTable(fileName, 2, 0, false);
@@ -103,7 +101,7 @@ TDor** TDorZagrSession::GetAllForAll(const int* idList, int& count)
     Table->SetFiltered(true);
     // One pass over the links; the catalogue is opened at the first link found.
     std::unique_ptr<TDorSession> catalogue;
-    QHash<int, const TDor*> readBefore;   // an action linked to many hazards is read once
+    QHash<int, const TDor*> readBefore; // an action linked to many hazards is read once
     TField* action = Table->FieldByName(QStringLiteral("Id_dor"));
     std::vector<TDor*> found;
     for (Table->First(); !Table->Eof(); Table->Next()) {

@@ -33,7 +33,7 @@ public:
     double Weryfikacja = 0.0;
     double Budzet = 0.0;
     double Koszt = 0.0;
-    int Stan = 0;   // 0 unchanged, 2 new, 3 changed, 4 deleted
+    int Stan = 0; // 0 unchanged, 2 new, 3 changed, 4 deleted
 
     // Cuts every text to its width.
     void CutTexts();
@@ -54,7 +54,7 @@ public:
 
     TDzkor* Block = nullptr;
     int Capacity = 0;
-    TDzkor* Items = nullptr;   // equal to Block
+    TDzkor* Items = nullptr; // equal to Block
     int Count = 0;
 
     bool Add(const TDzkor* record);

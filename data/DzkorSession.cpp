@@ -61,8 +61,7 @@ void addEntry(TDzInfoList& list, const QString& text, std::unique_ptr<TDzInfo> i
 } // namespace
 
 TDzkorSession::TDzkorSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore ? RiskStore->CurrentDir : QString(), QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore ? RiskStore->CurrentDir : QString(), QString()), FirmId(firmId)
 {
     OpenSessionTable("Dzkor_" + QString::number(firmId) + ".db", 15, firmId, readOnly);
 }
@@ -256,8 +255,7 @@ TSetOfDzkor* TDzkorSession::GetByZagr(TDzInfoList* list, int firmId)
         AddNeutralEntries(*list, *set, firmId);
     else
         AddCompanyEntries(*list, *set);
-    std::stable_sort(list->begin(), list->end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(list->begin(), list->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return set;
 }
 
@@ -301,8 +299,9 @@ void TDzkorSession::AddNeutralEntries(TDzInfoList& list, const TSetOfDzkor& acti
                 info->Id_mop = place->Id;
                 info->NazwaMop = place->Nazwa;
                 info->OpisPzp = "czynność obojętna";
-                addEntry(list, "Nieakceptowalne ryzyko lokalne dla zagrożenia " + hazard.nazwa + " w obszarze "
-                             + place->Nazwa + " dla czynności obojętnej",
+                addEntry(list,
+                         "Nieakceptowalne ryzyko lokalne dla zagrożenia " + hazard.nazwa + " w obszarze " + place->Nazwa
+                             + " dla czynności obojętnej",
                          std::move(info));
             }
         }
@@ -348,7 +347,8 @@ void TDzkorSession::AddCompanyEntries(TDzInfoList& list, const TSetOfDzkor& acti
                         info->Id_pzp = work->Id;
                         info->OpisPzp = work->Opis;
                     }
-                    addEntry(list, "Nieakceptowalne ryzyko lokalne dla zagrożenia " + name->nazwa + " w obszarze "
+                    addEntry(list,
+                             "Nieakceptowalne ryzyko lokalne dla zagrożenia " + name->nazwa + " w obszarze "
                                  + (place ? place->Nazwa : QString()) + " dla czynności "
                                  + (work ? work->Opis : QString()),
                              std::move(info));

@@ -17,10 +17,9 @@ namespace {
 // utility's backups ("<name>.bak", "<name>.bak2" ...), which hold its data too, the backup suffix.
 const QRegularExpression& companyTablePattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(%1)_(?<id>\\d+)\\.(?<ext>[^.]+)(?<backup>\\.bak\\d*)?$")
-            .arg(TFirmSession::CompanyTableBases().join('|')),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral("^(%1)_(?<id>\\d+)\\.(?<ext>[^.]+)(?<backup>\\.bak\\d*)?$")
+                                                .arg(TFirmSession::CompanyTableBases().join('|')),
+                                            QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -40,10 +39,10 @@ bool isCompanyFile(const QString& name, int firmId)
 
 const QStringList& TFirmSession::CompanyTableBases()
 {
-    static const QStringList bases = {
-        "Zagr", "DorZagr", "Dor", "Pzp", "Mop", "Prof", "PzpProf", "MopPzpProf", "Pracownik",
-        "Ocena", "Zadania", "Dzkor", "KatDor", "OcenyPlan", "Rejestr", "Zatrudnienie",
-        "ZatrudRok", "Karta", "Pomiar", "ProfOpis", "OcenaLabel"};
+    static const QStringList bases = {"Zagr",    "DorZagr",    "Dor",       "Pzp",          "Mop",       "Prof",
+                                      "PzpProf", "MopPzpProf", "Pracownik", "Ocena",        "Zadania",   "Dzkor",
+                                      "KatDor",  "OcenyPlan",  "Rejestr",   "Zatrudnienie", "ZatrudRok", "Karta",
+                                      "Pomiar",  "ProfOpis",   "OcenaLabel"};
     return bases;
 }
 
@@ -65,20 +64,19 @@ bool TFirmSession::CompanyTablesExist(const QString& folder)
 int TFirmSession::CompanyOfTable(const QString& fileName)
 {
     const auto match = companyTablePattern().match(fileName);
-    if (!match.hasMatch() || match.captured(QStringLiteral("ext")).compare(QStringLiteral("db"), Qt::CaseInsensitive) != 0
+    if (!match.hasMatch()
+        || match.captured(QStringLiteral("ext")).compare(QStringLiteral("db"), Qt::CaseInsensitive) != 0
         || !match.captured(QStringLiteral("backup")).isEmpty())
         return 0;
     return match.captured(QStringLiteral("id")).toInt();
 }
 
-TFirmSession::TFirmSession(bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
+TFirmSession::TFirmSession(bool readOnly) : TDBSession(RiskStore->CurrentDir, QString())
 {
     OpenSessionTable(QStringLiteral("Firma.db"), 11, 0, readOnly);
 }
 
-TFirmSession::TFirmSession(const QString& directory, const QString& aliasPrefix,
-                           const QString& fileName)
+TFirmSession::TFirmSession(const QString& directory, const QString& aliasPrefix, const QString& fileName)
     : TDBSession(directory, aliasPrefix)
 {
     OpenSessionTable(fileName, 11, 0, false);
@@ -124,8 +122,7 @@ void TFirmSession::DeleteFirm(int firmId)
 void TFirmSession::DeleteNeutralHazards(TZagrSession& catalogue, int firmId)
 {
     TTable* table = catalogue.Table;
-    table->SetFilter(SessionRows::equals(QStringLiteral("Id_gzagr"), firmId)
-                     + QStringLiteral(" and Id_mop > 0"));
+    table->SetFilter(SessionRows::equals(QStringLiteral("Id_gzagr"), firmId) + QStringLiteral(" and Id_mop > 0"));
     table->SetFiltered(true);
     QList<int> places;
     for (table->First(); !table->Eof(); table->Next()) {
@@ -144,10 +141,9 @@ void TFirmSession::WriteHaslo(const QString& newPassword)
     const QString stored = PasswordVerifier::make(newPassword);
     // A column of an earlier layout too narrow for the verifier would cut it into garbage.
     for (const TFieldDef& def : Table->StoredFieldDefs()) {
-        if (def.Name.compare(QStringLiteral("Haslo"), Qt::CaseInsensitive) == 0
-            && def.DataType == ftString && def.Size < stored.size())
+        if (def.Name.compare(QStringLiteral("Haslo"), Qt::CaseInsensitive) == 0 && def.DataType == ftString
+            && def.Size < stored.size())
             Fail(op, QStringLiteral("Pole Haslo jest zbyt krótkie dla zapisu hasła"));
     }
-    SessionRows::editView(
-        Table, [&] { Table->FieldByName(QStringLiteral("Haslo"))->SetAsString(stored); });
+    SessionRows::editView(Table, [&] { Table->FieldByName(QStringLiteral("Haslo"))->SetAsString(stored); });
 }

@@ -13,8 +13,7 @@ const QString ParentColumn = QStringLiteral("Id_Rejestr");
 } // namespace
 
 TKartaSession::TKartaSession(int firmId, bool withChildren)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("Karta_%1.db").arg(firmId), 22, 0, false);
     if (withChildren)

@@ -5,15 +5,13 @@
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
 
-TKatZagrSession::TKatZagrSession(bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
+TKatZagrSession::TKatZagrSession(bool readOnly) : TDBSession(RiskStore->CurrentDir, QString())
 {
     OpenSessionTable(QStringLiteral("KatZagr.db"), 25, 0, readOnly);
     Links = new TKatZagrZagrSession(readOnly);
 }
 
-TKatZagrSession::TKatZagrSession(const QString& directory, const QString& aliasPrefix,
-                                 const QString& fileName)
+TKatZagrSession::TKatZagrSession(const QString& directory, const QString& aliasPrefix, const QString& fileName)
     : TDBSession(directory, aliasPrefix)
 {
     OpenSessionTable(fileName, 25, 0, false);
@@ -44,12 +42,10 @@ void TKatZagrSession::GetData(TKatZagr* category)
 {
     if (!category)
         return;
-    CatalogueRows::getData(this, Table, category, QStringLiteral("Id_KatZagr"),
-                           category->Id_KatZagr);
+    CatalogueRows::getData(this, Table, category, QStringLiteral("Id_KatZagr"), category->Id_KatZagr);
     if (!Links)
         return;
-    SessionRows::replaceList(category->Zagrozenia,
-                             [&] { return Links->GetAllData(category->Id_KatZagr); });
+    SessionRows::replaceList(category->Zagrozenia, [&] { return Links->GetAllData(category->Id_KatZagr); });
 }
 
 TSetOfKatZagr* TKatZagrSession::GetAllData()
@@ -61,8 +57,7 @@ void TKatZagrSession::WriteData(TKatZagr* category)
 {
     if (!category)
         return;
-    CatalogueRows::writeData(this, Table, category, QStringLiteral("Id_KatZagr"),
-                             category->Id_KatZagr,
+    CatalogueRows::writeData(this, Table, category, QStringLiteral("Id_KatZagr"), category->Id_KatZagr,
                              [category](int id) { category->Id_KatZagr = id; });
     if (Links)
         Links->WriteAllData(category->Zagrozenia);

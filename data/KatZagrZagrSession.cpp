@@ -4,14 +4,12 @@
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
 
-TKatZagrZagrSession::TKatZagrZagrSession(bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
+TKatZagrZagrSession::TKatZagrZagrSession(bool readOnly) : TDBSession(RiskStore->CurrentDir, QString())
 {
     OpenSessionTable(QStringLiteral("KatZagrZagr.db"), 24, 0, readOnly);
 }
 
-TKatZagrZagrSession::TKatZagrZagrSession(const QString& directory, const QString& aliasPrefix,
-                                         const QString& fileName)
+TKatZagrZagrSession::TKatZagrZagrSession(const QString& directory, const QString& aliasPrefix, const QString& fileName)
     : TDBSession(directory, aliasPrefix)
 {
     OpenSessionTable(fileName, 24, 0, false);
@@ -37,20 +35,18 @@ void TKatZagrZagrSession::ReadFields(TKatZagrZagr* link)
 
 void TKatZagrZagrSession::GetData(TKatZagrZagr* link)
 {
-    CatalogueRows::getData(this, Table, link, QStringLiteral("Id_KatZagrZagr"),
-                           link ? link->Id_KatZagrZagr : 0);
+    CatalogueRows::getData(this, Table, link, QStringLiteral("Id_KatZagrZagr"), link ? link->Id_KatZagrZagr : 0);
 }
 
 TSetOfKatZagrZagr* TKatZagrZagrSession::GetAllData(int idKatZagr)
 {
-    return CatalogueRows::getAllFiltered<TKatZagrZagr>(
-        this, Table, SessionRows::equals(QStringLiteral("Id_KatZagr"), idKatZagr));
+    return CatalogueRows::getAllFiltered<TKatZagrZagr>(this, Table,
+                                                       SessionRows::equals(QStringLiteral("Id_KatZagr"), idKatZagr));
 }
 
 void TKatZagrZagrSession::WriteData(TKatZagrZagr* link)
 {
-    CatalogueRows::writeData(this, Table, link, QStringLiteral("Id_KatZagrZagr"),
-                             link ? link->Id_KatZagrZagr : 0,
+    CatalogueRows::writeData(this, Table, link, QStringLiteral("Id_KatZagrZagr"), link ? link->Id_KatZagrZagr : 0,
                              [link](int id) { link->Id_KatZagrZagr = id; });
 }
 
@@ -61,9 +57,8 @@ void TKatZagrZagrSession::WriteAllData(TSetOfKatZagrZagr* links)
 
 void TKatZagrZagrSession::DeleteData(int idKatZagrZagr)
 {
-    CatalogueRows::deleteFiltered(
-        this, QStringLiteral("TKatZagrZagrSession::DeleteData"),
-        SessionRows::equals(QStringLiteral("Id_KatZagrZagr"), idKatZagrZagr));
+    CatalogueRows::deleteFiltered(this, QStringLiteral("TKatZagrZagrSession::DeleteData"),
+                                  SessionRows::equals(QStringLiteral("Id_KatZagrZagr"), idKatZagrZagr));
 }
 
 void TKatZagrZagrSession::DeleteDataByKat(int idKatZagr)

@@ -7,8 +7,7 @@
 class TKatZagrZagrSession : public TDBSession {
 public:
     explicit TKatZagrZagrSession(bool readOnly);
-    TKatZagrZagrSession(const QString& directory, const QString& aliasPrefix,
-                        const QString& fileName);
+    TKatZagrZagrSession(const QString& directory, const QString& aliasPrefix, const QString& fileName);
 
     void SetFields(TKatZagrZagr* link);
     void ReadFields(TKatZagrZagr* link);

@@ -3,9 +3,9 @@
 #include "data/DorSession.h"
 #include "data/DorZagrSession.h"
 #include "data/FirmSession.h"
-#include "data/MaintenanceReport.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
+#include "data/MaintenanceReport.h"
 #include "data/ProfSession.h"
 #include "data/PzpProfSession.h"
 #include "data/PzpSession.h"
@@ -81,8 +81,8 @@ void repairCatalogueParents()
     table->First();
     for (int i = 0; i < count; ++i) {
         const int parentId = parent->AsInteger();
-        const bool orphanLink = parentId > 0 && template_->AsInteger() < 0 && work->AsInteger() < 0
-                                && place->AsInteger() < 0;
+        const bool orphanLink =
+            parentId > 0 && template_->AsInteger() < 0 && work->AsInteger() < 0 && place->AsInteger() < 0;
         if (parentId < 0 || orphanLink) {
             table->Edit();
             parent->SetAsInteger(0);
@@ -225,7 +225,7 @@ void TRiskStore::QuickGetZagrList(QStringList* report, const QSet<int>* catalogu
                 valid.insert(zagrId);
             } else {
                 QString line = "Baza zagrożeń: Zagubiony rekord Id_zagr = " + QString::number(zagrId)
-                               + " Id_gzagr = " + QString::number(templateId);
+                    + " Id_gzagr = " + QString::number(templateId);
                 report->append(line);
                 const auto addFailure = [&](bool passed, const QString& label, int value) {
                     if (passed)
@@ -365,9 +365,9 @@ void TRiskStore::CleanMopPzpProfList(QStringList* report, const QHash<int, doubl
             table->Next();
             continue;
         }
-        report->append("Zagubiony rekord Id_mpprofil = " + QString::number(id->AsInteger()) + " Id_pzpprofil = "
-                       + QString::number(linkId) + " Id_profil = " + QString::number(profileId) + " Id_pzp = "
-                       + QString::number(workId) + " Id_mop = " + QString::number(placeId));
+        report->append("Zagubiony rekord Id_mpprofil = " + QString::number(id->AsInteger())
+                       + " Id_pzpprofil = " + QString::number(linkId) + " Id_profil = " + QString::number(profileId)
+                       + " Id_pzp = " + QString::number(workId) + " Id_mop = " + QString::number(placeId));
         const auto addFailure = [&](bool passed, const QString& label, int value) {
             if (!passed)
                 report->append("Nie prawidłowa wartość " + label + " = " + QString::number(value));

@@ -16,8 +16,7 @@ namespace {
 
 QString pairFilter(int idPzp, int idMop)
 {
-    return equals(QStringLiteral("Id_pzp"), idPzp) + QStringLiteral(" and ")
-        + equals(QStringLiteral("Id_mop"), idMop);
+    return equals(QStringLiteral("Id_pzp"), idPzp) + QStringLiteral(" and ") + equals(QStringLiteral("Id_mop"), idMop);
 }
 
 void setLinkColumns(TTable* table, const TMopPzpProf& link)
@@ -33,8 +32,7 @@ void setLinkColumns(TTable* table, const TMopPzpProf& link)
 } // namespace
 
 TMOPPzpProfSession::TMOPPzpProfSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("MopPzpProf_%1.db").arg(firmId), 8, 0, readOnly);
 }
@@ -61,8 +59,7 @@ void TMOPPzpProfSession::Delete(int idPzp, int idMop, int idProfil)
         Fail(op, ReasonBadArguments());
     if (!TableActive())
         Fail(op, ReasonTableClosed(QStringLiteral("usuwania")));
-    SetFilterOn(pairFilter(idPzp, idMop) + QStringLiteral(" and ")
-                + equals(QStringLiteral("Id_profil"), idProfil));
+    SetFilterOn(pairFilter(idPzp, idMop) + QStringLiteral(" and ") + equals(QStringLiteral("Id_profil"), idProfil));
     SessionRows::deleteView(Table);
     // The inherited copies belong to the pair, not to one profile: they stay while any other
     // profile still does this work at this place.
@@ -81,24 +78,21 @@ void TMOPPzpProfSession::Delete(int idPzp, int idMop, int idProfil)
 
 void TMOPPzpProfSession::DeleteByMOP(int idMop)
 {
-    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByMOP"), idMop,
-                                    QStringLiteral("usuwania"));
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByMOP"), idMop, QStringLiteral("usuwania"));
     if (SessionRows::wholeTableHasRows(Table))
         SessionRows::deleteEveryMatch(Table, QStringLiteral("Id_mop"), idMop);
 }
 
 void TMOPPzpProfSession::DeleteByProf(int idProfil)
 {
-    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByProf"), idProfil,
-                                    QStringLiteral("usuwania"));
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByProf"), idProfil, QStringLiteral("usuwania"));
     if (SessionRows::wholeTableHasRows(Table))
         SessionRows::deleteEveryMatch(Table, QStringLiteral("Id_profil"), idProfil);
 }
 
 void TMOPPzpProfSession::DeleteByPzp(int idPzp, int idProfil)
 {
-    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByPzp"), idPzp,
-                                    QStringLiteral("usuwania"));
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("DeleteByPzp"), idPzp, QStringLiteral("usuwania"));
     SetFilterOff();
     if (Table->RecordCount() <= 0)
         return;
@@ -131,15 +125,14 @@ void TMOPPzpProfSession::AddMOPPzpProf(TMopPzpProf& link)
     link.Id_mpprofil = Table->FieldByName(QStringLiteral("Id_mpprofil"))->AsInteger();
     {
         TProfSession profiles(FirmId, false);
-        profiles.SetFieldZmieniony(link.Id_profil, true,
-                                   QStringLiteral("Dodano nowy MOP do profilu."));
+        profiles.SetFieldZmieniony(link.Id_profil, true, QStringLiteral("Dodano nowy MOP do profilu."));
     }
     TZagrSession target(FirmId, -1, false);
     TZagrSession source(0, -1, true);
     if (!SessionRows::ready(target) || !SessionRows::ready(source))
         return;
-    source.Table->SetFilter(equals(QStringLiteral("Id_mop"), link.Id_mop)
-                            + QStringLiteral(" and ") + equals(QStringLiteral("Id_gzagr"), FirmId));
+    source.Table->SetFilter(equals(QStringLiteral("Id_mop"), link.Id_mop) + QStringLiteral(" and ")
+                            + equals(QStringLiteral("Id_gzagr"), FirmId));
     source.Table->SetFiltered(true);
     const int n = source.Table->RecordCount();
     source.Table->First();
@@ -158,8 +151,7 @@ void TMOPPzpProfSession::UpdateMOPPzp_udz(const TPzpProf& link, double share)
     SessionRows::requireKeyAndTable(*this, QStringLiteral("UpdateMOPPzp_udz"), link.Id_pzpprofil,
                                     QStringLiteral("dodania rekordu"));
     SetFilterOn(equals(QStringLiteral("Id_pzpprofil"), link.Id_pzpprofil));
-    SessionRows::editView(
-        Table, [&] { Table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(share); });
+    SessionRows::editView(Table, [&] { Table->FieldByName(QStringLiteral("Udz_pzp"))->SetAsFloat(share); });
 }
 
 void TMOPPzpProfSession::UpdateMOPforMOP(const TZagr& neutral)

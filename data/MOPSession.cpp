@@ -26,9 +26,7 @@ void readPlaceNames(TTable* table, TNazwaOpis& place)
 
 } // namespace
 
-TMOPSession::TMOPSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TMOPSession::TMOPSession(int firmId, bool readOnly) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     const QString name = QStringLiteral("Mop_%1.db").arg(firmId);
     Table->SetTableName(name);
@@ -71,7 +69,7 @@ int* TMOPSession::GetMopBranch(int idMop)
         SetFilterOff();
     // One pass collects every row; the branch is then closed in memory, so descendants whose
     // rows come before their parent's are found too, and cycles end.
-    QList<QPair<int, int>> rows;   // Id_mop, Id_premop in table order
+    QList<QPair<int, int>> rows; // Id_mop, Id_premop in table order
     QHash<int, QList<int>> children;
     Table->First();
     while (!Table->Eof()) {

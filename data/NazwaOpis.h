@@ -15,13 +15,13 @@ public:
     TNazwaOpis& operator=(const TNazwaOpis&) = delete;
     ~TNazwaOpis();
 
-    int Id = -1;               // Id_pzp, Id_mop or Id_profil
+    int Id = -1; // Id_pzp, Id_mop or Id_profil
     QString Nazwa;
     QString Opis;
     // A profile's requirements as rich text, kept byte for byte as stored.
     std::unique_ptr<QByteArray> Wymagania = std::make_unique<QByteArray>();
     QString Zmieniony_opis;
-    double Data = 0.0;         // a profile's date; for a place its parent id
+    double Data = 0.0; // a profile's date; for a place its parent id
     bool Zmieniony = false;
-    TSetOfProfOpis* Opisy = nullptr;   // owned, null until read or built
+    TSetOfProfOpis* Opisy = nullptr; // owned, null until read or built
 };

@@ -92,8 +92,7 @@ void TNds::Assign(const TNds& other)
     Jednostka = other.Jednostka;
 }
 
-TSetNds::TSetNds(const QString& fileName)
-    : FileName(fileName)
+TSetNds::TSetNds(const QString& fileName) : FileName(fileName)
 {
     if (FileName.isEmpty() && RiskStore)
         FileName = joinPath(RiskStore->CurrentDir, "NDS.txt");
@@ -180,8 +179,8 @@ void TSetNds::SaveToFile() const
         const TNds* entry = Items[i];
         if (!entry)
             continue;
-        content += QString::number(entry->Id) + ';' + fieldText(entry->Nazwa) + ';' + fieldText(entry->Opis)
-            + ';' + fieldText(entry->Jednostka) + ';' + QString::number(entry->Flaga) + "\r\n";
+        content += QString::number(entry->Id) + ';' + fieldText(entry->Nazwa) + ';' + fieldText(entry->Opis) + ';'
+            + fieldText(entry->Jednostka) + ';' + QString::number(entry->Flaga) + "\r\n";
     }
     writeFileAtomically(FileName, toWindows1250(content));
 }

@@ -14,9 +14,9 @@ public:
     int Id = 0;
     std::optional<QString> Nazwa;
     std::optional<QString> Opis;
-    std::optional<QString> Jednostka;   // may carry "^" and "~" markup
-    int Flaga = 1;                      // 1 active, 0 removed by the user (kept in the file)
-    int Stan = 0;                       // edit state of the limit-value window; never stored or copied
+    std::optional<QString> Jednostka; // may carry "^" and "~" markup
+    int Flaga = 1;                    // 1 active, 0 removed by the user (kept in the file)
+    int Stan = 0;                     // edit state of the limit-value window; never stored or copied
 
     // An estimate's header holds a limit value's id in 16 bits (TIdsPN).
     static constexpr int MaxHeaderId = 32767;
@@ -35,7 +35,7 @@ class TSetNds {
 public:
     // Empty fileName: CurrentDir of the store + "/NDS.txt".
     explicit TSetNds(const QString& fileName = QString());
-    ~TSetNds();   // saves a non-empty list; a failure is shown, never thrown
+    ~TSetNds(); // saves a non-empty list; a failure is shown, never thrown
     TSetNds(const TSetNds&) = delete;
     TSetNds& operator=(const TSetNds&) = delete;
 

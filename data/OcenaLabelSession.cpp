@@ -6,8 +6,7 @@
 #include "data/SessionRows.h"
 
 TOcenaLabelSession::TOcenaLabelSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("OcenaLabel_%1.db").arg(firmId), 29, 0, readOnly);
 }
@@ -33,8 +32,7 @@ void TOcenaLabelSession::ReadFields(TOcenaLabel& label)
 bool TOcenaLabelSession::WriteData(TOcenaLabel& label)
 {
     if (label.Id_OcenaLabel > 0) {
-        if (SessionRows::locateFromFirst(Table, QStringLiteral("Id_OcenaLabel"),
-                                         label.Id_OcenaLabel)) {
+        if (SessionRows::locateFromFirst(Table, QStringLiteral("Id_OcenaLabel"), label.Id_OcenaLabel)) {
             Table->Edit();
             SetFields(label);
             Table->Post();
@@ -50,8 +48,7 @@ bool TOcenaLabelSession::WriteData(TOcenaLabel& label)
 
 bool TOcenaLabelSession::GetData(TOcenaLabel& label)
 {
-    if (label.Id_oceny > 0
-        && !SessionRows::locateFromFirst(Table, QStringLiteral("Id_oceny"), label.Id_oceny))
+    if (label.Id_oceny > 0 && !SessionRows::locateFromFirst(Table, QStringLiteral("Id_oceny"), label.Id_oceny))
         return true;
     ReadFields(label);
     return true;
@@ -59,7 +56,6 @@ bool TOcenaLabelSession::GetData(TOcenaLabel& label)
 
 void TOcenaLabelSession::DeleteOcenaFromParent(int idOceny)
 {
-    CatalogueRows::deleteFiltered(this,
-                                  QStringLiteral("TOcenaLabelSession::DeleteOcenaFromParent"),
+    CatalogueRows::deleteFiltered(this, QStringLiteral("TOcenaLabelSession::DeleteOcenaFromParent"),
                                   SessionRows::equals(QStringLiteral("Id_oceny"), idOceny));
 }

@@ -14,9 +14,7 @@ const QString KeyColumn = QStringLiteral("Id_oceny");
 
 } // namespace
 
-TOcenaSession::TOcenaSession(int firmId)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TOcenaSession::TOcenaSession(int firmId) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     if (OpenSessionTable(QStringLiteral("Ocena_%1.db").arg(firmId), 13, 0, false))
         Labels = new TOcenaLabelSession(firmId, false);
@@ -94,9 +92,8 @@ bool TOcenaSession::GetOcena(TOcena& assessment)
     CheckOpened(QStringLiteral("GetOcena"));
     if (!TableActive())
         return false;
-    const bool result = SessionRows::readAtKey(Table, KeyColumn, assessment.Id_oceny, [&] {
-        return SessionRows::succeeds([&] { ReadColumns(assessment); });
-    });
+    const bool result = SessionRows::readAtKey(Table, KeyColumn, assessment.Id_oceny,
+                                               [&] { return SessionRows::succeeds([&] { ReadColumns(assessment); }); });
     if (Labels) {
         assessment.Labels.Id_oceny = assessment.Id_oceny;
         Labels->GetData(assessment.Labels);

@@ -28,9 +28,7 @@ void setColumns(TTable* table, const TOcenaPlan& value)
 
 } // namespace
 
-TOcenyPlanSession::TOcenyPlanSession(int firmId)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TOcenyPlanSession::TOcenyPlanSession(int firmId) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("OcenyPlan_%1.db").arg(firmId), 17, 0, false);
 }
@@ -40,8 +38,7 @@ bool TOcenyPlanSession::WriteOcenyPlan(TOcenaPlan& value)
     CheckOpened(QStringLiteral("WriteOcenyPlan"));
     if (!TableActive())
         return false;
-    return SessionRows::writeAtKey(Table, KeyColumn, value.Id_OcenyPlan,
-                                   [&] { setColumns(Table, value); });
+    return SessionRows::writeAtKey(Table, KeyColumn, value.Id_OcenyPlan, [&] { setColumns(Table, value); });
 }
 
 bool TOcenyPlanSession::GetOcenyPlan(TOcenaPlan& value)
@@ -49,9 +46,8 @@ bool TOcenyPlanSession::GetOcenyPlan(TOcenaPlan& value)
     CheckOpened(QStringLiteral("GetOcenyPlan"));
     if (!TableActive() || Table->RecordCount() <= 0)
         return false;
-    return SessionRows::readAtKey(Table, KeyColumn, value.Id_OcenyPlan, [&] {
-        return SessionRows::succeeds([&] { readColumns(Table, value); });
-    });
+    return SessionRows::readAtKey(Table, KeyColumn, value.Id_OcenyPlan,
+                                  [&] { return SessionRows::succeeds([&] { readColumns(Table, value); }); });
 }
 
 void TOcenyPlanSession::GetOcenyPlan_4(TOcenyPlan_4* group)

@@ -36,9 +36,7 @@ QString TOptions::SupportMailbox()
     return QStringLiteral(RISK_SUPPORT_MAILBOX);
 }
 
-TOptions::TOptions()
-    : MailMery("SMTP:" + SupportMailbox())
-    , MailTech("SMTP:" + SupportMailbox())
+TOptions::TOptions() : MailMery("SMTP:" + SupportMailbox()), MailTech("SMTP:" + SupportMailbox())
 {
     SetMethod(0);
 }

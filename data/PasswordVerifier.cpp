@@ -33,10 +33,8 @@ Form parse(const QString& stored, Parsed& out)
     if (iterations > qulonglong(MaxIterations))
         return Form::Refused;
     out.iterations = int(iterations);
-    const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(),
-                                                     QByteArray::AbortOnBase64DecodingErrors);
-    const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(),
-                                                     QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != HashBytes)
         return Form::Plain;
     out.salt = salt.decoded;
@@ -57,8 +55,7 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 
 } // namespace
 
-QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
-                        int length)
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
 {
     QByteArray result;
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
@@ -93,8 +90,7 @@ QString make(const QString& password)
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray hash = pbkdf2Sha256(password.toUtf8(), salt, Iterations, HashBytes);
     return Scheme + QLatin1Char('$') + QString::number(Iterations) + QLatin1Char('$')
-        + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$')
-        + QString::fromLatin1(hash.toBase64());
+        + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
 }
 
 bool isVerifier(const QString& stored)
@@ -111,8 +107,7 @@ bool matches(const QString& typed, const QString& stored)
     const Form form = parse(stored, parsed);
     if (form != Form::Verifier)
         return form == Form::Plain && typed == stored;
-    const QByteArray hash = pbkdf2Sha256(typed.toUtf8(), parsed.salt, parsed.iterations,
-                                         int(parsed.hash.size()));
+    const QByteArray hash = pbkdf2Sha256(typed.toUtf8(), parsed.salt, parsed.iterations, int(parsed.hash.size()));
     return sameBytes(hash, parsed.hash);
 }
 

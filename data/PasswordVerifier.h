@@ -21,7 +21,6 @@ bool isVerifier(const QString& stored);
 // verifier's form with a count above MaxIterations nothing.
 bool matches(const QString& typed, const QString& stored);
 // PBKDF2-HMAC-SHA256 (RFC 8018).
-QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
-                        int length);
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
 
 } // namespace PasswordVerifier

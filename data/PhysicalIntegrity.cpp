@@ -15,7 +15,8 @@
 namespace {
 
 const QStringList CatalogueTables = {"Dor_0.db", "DorZagr_0.db", "Pzp_0.db", "Zagr_0.db"};
-const QStringList CompanyTables = {"Dor_", "DorZagr_", "Pzp_", "Zagr_", "Mop_", "MopPzpProf_", "Prof_", "PzpProf_", "ZagrProf_"};
+const QStringList CompanyTables = {"Dor_",        "DorZagr_", "Pzp_",     "Zagr_",    "Mop_",
+                                   "MopPzpProf_", "Prof_",    "PzpProf_", "ZagrProf_"};
 
 // The company ids of Firma.db in table order; nothing when the table does not open or read.
 std::optional<QList<int>> companyIds()
@@ -85,9 +86,7 @@ bool checkTable(const QString& path, const TableUtilityProgress& progress, QStri
         return false;
     }
     switch (verified.Status) {
-    case tvsNoErrors:
-        report.append("Weryfikacja wykonana.  Nie znaleziono błędów.");
-        break;
+    case tvsNoErrors: report.append("Weryfikacja wykonana.  Nie znaleziono błędów."); break;
     case tvsRepairable:
         report.append("Weryfikacja wykonana:");
         addFindings(report, verified.Findings);
@@ -106,9 +105,7 @@ bool checkTable(const QString& path, const TableUtilityProgress& progress, QStri
         report.append("Weryfikacja wykonana.  Uszkodzenia bazy nie pozwalają na przeprowadzenie weryfikacji.");
         usable = false;
         break;
-    default:
-        usable = false;
-        break;
+    default: usable = false; break;
     }
     report.append(" ");
     return usable;

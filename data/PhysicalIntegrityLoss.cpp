@@ -16,7 +16,8 @@ const QString companiesKey = QStringLiteral("Przedsiebiorstwa=");
 
 QStringList lossFiles(const QString& folder)
 {
-    static const QRegularExpression name(QStringLiteral("^Firma\\.db\\.bak\\d*") + QRegularExpression::escape(lossSuffix) + '$',
+    static const QRegularExpression name(QStringLiteral("^Firma\\.db\\.bak\\d*")
+                                             + QRegularExpression::escape(lossSuffix) + '$',
                                          QRegularExpression::CaseInsensitiveOption);
     QStringList files;
     for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
@@ -58,7 +59,7 @@ void saveCompanyTableLoss(const CompanyTableLoss& loss)
     for (int id : loss.LostCompanies)
         ids.append(QString::number(id));
     const QString text = backupKey + QFileInfo(loss.BackupPath).fileName() + '\n' + rowsKey
-                       + QString::number(loss.RowsLost) + '\n' + companiesKey + ids.join(',') + '\n';
+        + QString::number(loss.RowsLost) + '\n' + companiesKey + ids.join(',') + '\n';
     writeFileAtomically(companyTableLossFile(loss.BackupPath), text.toUtf8());
 }
 

@@ -7,8 +7,8 @@
 // table's backup, so that every login names it until an administrator acknowledges it.
 struct CompanyTableLoss {
     QString BackupPath;
-    int RowsLost = 0;          // -1 when the damaged file could not count its rows
-    QList<int> LostCompanies;  // companies whose tables are left without their row
+    int RowsLost = 0;         // -1 when the damaged file could not count its rows
+    QList<int> LostCompanies; // companies whose tables are left without their row
 };
 
 // The file that keeps the loss of the rebuild whose backup is backupPath.

@@ -8,8 +8,8 @@ class TNds;
 struct TIdsPN {
     int16_t IdWsk1 = 0;
     int16_t IdWsk2 = 0;
-    uint16_t FlagiMetody = 0;      // three bits per variant: matrix, indicator 1, indicator 2
-    uint16_t FlagiOdpowiedzi = 0;  // answer bits, ticked indicators, tie priority 0x100/0x200
+    uint16_t FlagiMetody = 0;     // three bits per variant: matrix, indicator 1, indicator 2
+    uint16_t FlagiOdpowiedzi = 0; // answer bits, ticked indicators, tie priority 0x100/0x200
 
     // The eight bytes, little-endian, as the bit pattern of a double; no arithmetic touches them.
     double ToDouble() const;
@@ -43,7 +43,7 @@ public:
     int Wynik = 0;
     bool Flaga = false;
     bool Dopuszczalne = false;
-    TNds* Wsk1 = nullptr;   // not owned: entries of the store's limit-value list
+    TNds* Wsk1 = nullptr; // not owned: entries of the store's limit-value list
     TNds* Wsk2 = nullptr;
     int CzynnikExtraPN1 = 0;
     int CzynnikExtraPN2 = 0;

@@ -11,17 +11,14 @@ const QString ParentColumn = QStringLiteral("Id_Karta");
 
 } // namespace
 
-TPomiarSession::TPomiarSession(int firmId)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TPomiarSession::TPomiarSession(int firmId) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("Pomiar_%1.db").arg(firmId), 23, 0, false);
 }
 
 void TPomiarSession::DeleteDataByParent(int parentKey)
 {
-    RegisterRows::deleteByParent(*this, ClassName, ParentColumn, KeyColumn, parentKey,
-                                 [](int) {});
+    RegisterRows::deleteByParent(*this, ClassName, ParentColumn, KeyColumn, parentKey, [](int) {});
 }
 
 bool TPomiarSession::WriteData(TPomiar& record)

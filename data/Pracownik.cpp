@@ -7,8 +7,7 @@ void TZadanie::CutTexts()
     Uwagi.truncate(UwagiWidth);
 }
 
-TPracownik::TPracownik()
-    : TPracownik(0)
+TPracownik::TPracownik() : TPracownik(0)
 {
 }
 

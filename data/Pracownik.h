@@ -44,22 +44,22 @@ public:
     void CutTexts();
 
     int Id_prac = 0;
-    QString Imie;         // 32
-    QString Nazwisko;     // 64
+    QString Imie;     // 32
+    QString Nazwisko; // 64
     int Id_profil = 0;
     int Plec = 0;
     int Woj = 0;
     double DataUr = 0.0;
     double DataZatr = 0.0;
     double DataStan = 0.0;
-    QString MiejsceUr;    // 64
-    QString MiejsceZam;   // 64
-    QString KodPoczt;     // 8
-    QString Ulica;        // 32
-    QString Dom;          // 8
-    QString Lokal;        // 8
+    QString MiejsceUr;  // 64
+    QString MiejsceZam; // 64
+    QString KodPoczt;   // 8
+    QString Ulica;      // 32
+    QString Dom;        // 8
+    QString Lokal;      // 8
     int BlockSize = 0;
     int Count = 0;
     int Capacity = 0;
-    std::vector<TZadanie> Zadania;   // Capacity slots, the first Count in use
+    std::vector<TZadanie> Zadania; // Capacity slots, the first Count in use
 };

@@ -45,9 +45,7 @@ QString fullName(TTable* table)
 
 } // namespace
 
-TPracownikSession::TPracownikSession(int firmId)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TPracownikSession::TPracownikSession(int firmId) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("Pracownik_%1.db").arg(firmId), 12, 0, false);
 }
@@ -77,8 +75,9 @@ void TPracownikSession::LoadDzkorPracownik(TSetOfDzkor* actions)
     for (int row = 0; row < n; ++row) {
         const int id = key->AsInteger();
         if (wanted.contains(id))
-            names.insert(id, SessionRows::cut(firstName->AsString() + QLatin1Char(' ') + lastName->AsString(),
-                                              TDzkor::OsobaWidth));
+            names.insert(
+                id,
+                SessionRows::cut(firstName->AsString() + QLatin1Char(' ') + lastName->AsString(), TDzkor::OsobaWidth));
         Table->Next();
     }
     const auto nameOf = [&names](int id, QString& name) {
@@ -152,7 +151,7 @@ void TPracownikSession::WriteTasks(TPracownik& employee, bool newEmployee)
                 writeTaskColumns(table, task, employee.Id_prac);
                 table->Post();
             } else if (task.Stan == 4) {
-                table->Delete();   // the next row of the view comes under the cursor
+                table->Delete(); // the next row of the view comes under the cursor
                 deleted = true;
             }
         }

@@ -14,8 +14,7 @@ QString profileFilter(int idProfil)
 } // namespace
 
 TProfOpisSession::TProfOpisSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("ProfOpis_%1.db").arg(firmId), 26, 0, readOnly);
 }
@@ -27,10 +26,8 @@ void TProfOpisSession::SetFields(TProfOpis* description)
     Table->FieldByName(QStringLiteral("Id_profil"))->SetAsInteger(description->Id_profil);
     Table->FieldByName(QStringLiteral("Opis_Lokal"))->SetAsString(description->Opis_Lokal);
     Table->FieldByName(QStringLiteral("Czynnosc_Przed"))->SetAsString(description->Czynnosc_Przed);
-    Table->FieldByName(QStringLiteral("Czynnosc_WTrakcie"))
-        ->SetAsString(description->Czynnosc_WTrakcie);
-    Table->FieldByName(QStringLiteral("Czynnosc_Zakoncz"))
-        ->SetAsString(description->Czynnosc_Zakoncz);
+    Table->FieldByName(QStringLiteral("Czynnosc_WTrakcie"))->SetAsString(description->Czynnosc_WTrakcie);
+    Table->FieldByName(QStringLiteral("Czynnosc_Zakoncz"))->SetAsString(description->Czynnosc_Zakoncz);
 }
 
 void TProfOpisSession::ReadFields(TProfOpis* description)
@@ -41,10 +38,8 @@ void TProfOpisSession::ReadFields(TProfOpis* description)
     description->Id_profil = Table->FieldByName(QStringLiteral("Id_profil"))->AsInteger();
     description->Opis_Lokal = Table->FieldByName(QStringLiteral("Opis_Lokal"))->AsString();
     description->Czynnosc_Przed = Table->FieldByName(QStringLiteral("Czynnosc_Przed"))->AsString();
-    description->Czynnosc_WTrakcie =
-        Table->FieldByName(QStringLiteral("Czynnosc_WTrakcie"))->AsString();
-    description->Czynnosc_Zakoncz =
-        Table->FieldByName(QStringLiteral("Czynnosc_Zakoncz"))->AsString();
+    description->Czynnosc_WTrakcie = Table->FieldByName(QStringLiteral("Czynnosc_WTrakcie"))->AsString();
+    description->Czynnosc_Zakoncz = Table->FieldByName(QStringLiteral("Czynnosc_Zakoncz"))->AsString();
     Table->Next();
 }
 
@@ -52,8 +47,7 @@ bool TProfOpisSession::WriteData(TProfOpis* description)
 {
     if (!description)
         return false;
-    CatalogueRows::writeData(this, Table, description, QStringLiteral("Id_ProfOpis"),
-                             description->Id_ProfOpis,
+    CatalogueRows::writeData(this, Table, description, QStringLiteral("Id_ProfOpis"), description->Id_ProfOpis,
                              [description](int id) { description->Id_ProfOpis = id; });
     return true;
 }
@@ -62,8 +56,7 @@ bool TProfOpisSession::GetData(TProfOpis* description)
 {
     if (!description)
         return false;
-    CatalogueRows::getData(this, Table, description, QStringLiteral("Id_ProfOpis"),
-                           description->Id_ProfOpis);
+    CatalogueRows::getData(this, Table, description, QStringLiteral("Id_ProfOpis"), description->Id_ProfOpis);
     return true;
 }
 
@@ -84,7 +77,8 @@ TSetOfProfOpis* TProfOpisSession::GetAllData(int idProfil)
 
 SessionRows::GroupedRows<TProfOpis> TProfOpisSession::GetAllByProfile()
 {
-    return SessionRows::readGrouped(Table, &TProfOpis::Id_profil, [this](TProfOpis& description) { ReadFields(&description); });
+    return SessionRows::readGrouped(Table, &TProfOpis::Id_profil,
+                                    [this](TProfOpis& description) { ReadFields(&description); });
 }
 
 void TProfOpisSession::DeleteDataByParent(int idProfil)

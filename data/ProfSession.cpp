@@ -23,9 +23,7 @@ const QString KeyColumn = QStringLiteral("Id_profil");
 
 } // namespace
 
-TProfSession::TProfSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TProfSession::TProfSession(int firmId, bool readOnly) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     if (OpenSessionTable(QStringLiteral("Prof_%1.db").arg(firmId), 6, 0, readOnly))
         Opisy = new TProfOpisSession(firmId, readOnly);

@@ -20,8 +20,7 @@ void setLinkColumns(TTable* table, const TPzpProf& link)
 } // namespace
 
 TPzpProfSession::TPzpProfSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("PzpProf_%1.db").arg(firmId), 7, 0, readOnly);
 }

@@ -14,15 +14,12 @@ const QString KeyColumn = QStringLiteral("Id_pzp");
 
 } // namespace
 
-TPzpSession::TPzpSession(int firmId, bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TPzpSession::TPzpSession(int firmId, bool readOnly) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("Pzp_%1.db").arg(firmId), 4, 0, readOnly);
 }
 
-TPzpSession::TPzpSession(const QString& directory, const QString& aliasPrefix,
-                         const QString& fileName)
+TPzpSession::TPzpSession(const QString& directory, const QString& aliasPrefix, const QString& fileName)
     : TDBSession(directory, aliasPrefix)
 {
     OpenSessionTable(fileName, 4, 0, false);
@@ -56,8 +53,7 @@ TNazwaOpis* TPzpSession::GetNazwaOpis(int idPzp)
 {
     auto work = std::make_unique<TNazwaOpis>();
     work->Id = idPzp;
-    SessionRows::requireKeyAndTable(*this, QStringLiteral("GetNazwaOpis"), idPzp,
-                                    QStringLiteral("odczytu"));
+    SessionRows::requireKeyAndTable(*this, QStringLiteral("GetNazwaOpis"), idPzp, QStringLiteral("odczytu"));
     if (!SessionRows::wholeTableHasRows(Table))
         return nullptr;
     GetNazwaOpis(*work);

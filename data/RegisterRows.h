@@ -23,26 +23,22 @@ inline void checkOpened(const TDBSession& session, const QString& className, con
         TDBSession::Fail(operation(className, name), TDBSession::ReasonNotOpened());
 }
 
-inline void checkActiveForDelete(const TDBSession& session, const QString& className,
-                                 const char* name)
+inline void checkActiveForDelete(const TDBSession& session, const QString& className, const char* name)
 {
     if (!tableActive(session))
-        TDBSession::Fail(operation(className, name),
-                         TDBSession::ReasonTableClosed(QStringLiteral("usuwania")));
+        TDBSession::Fail(operation(className, name), TDBSession::ReasonTableClosed(QStringLiteral("usuwania")));
 }
 
 // Puts a WriteData on its row: appended for a key of 0 or less, else the located row in
 // edit. False when the table is closed or the key is missing.
-inline bool startWrite(TDBSession& session, const QString& className, const QString& keyColumn,
-                       int key)
+inline bool startWrite(TDBSession& session, const QString& className, const QString& keyColumn, int key)
 {
     checkOpened(session, className, "WriteData");
     return tableActive(session) && SessionRows::appendOrEdit(session.Table, keyColumn, key);
 }
 
 // Puts a GetData on its row: the located one for a key above 0, else the current one.
-inline bool startRead(TDBSession& session, const QString& className, const QString& keyColumn,
-                      int key)
+inline bool startRead(TDBSession& session, const QString& className, const QString& keyColumn, int key)
 {
     checkOpened(session, className, "GetData");
     if (!tableActive(session))
@@ -99,13 +95,12 @@ void deleteByParent(TDBSession& session, const QString& className, const QString
 
 // DeleteDataByParent of a session with one Child session: the cascade is checked first.
 template <typename Session>
-void deleteByParentWithChild(Session& session, const QString& className,
-                             const QString& parentColumn, const QString& keyColumn, int parentKey)
+void deleteByParentWithChild(Session& session, const QString& className, const QString& parentColumn,
+                             const QString& keyColumn, int parentKey)
 {
     if (session.Opened && parentKey > 0)
         session.CheckCascade();
-    deleteByParent(session, className, parentColumn, keyColumn, parentKey,
-                   childDeleter(session.Child));
+    deleteByParent(session, className, parentColumn, keyColumn, parentKey, childDeleter(session.Child));
 }
 
 // The records of one parent, each read by the session's GetData; the filter is left off.
@@ -126,8 +121,7 @@ TTablica<Record>* getAllByParent(Session& session, const QString& parentColumn, 
 
 // GetAllData of a child session: nothing for a parent without a key or a closed table.
 template <typename Record, typename Session>
-TTablica<Record>* getAllOfParent(Session& session, const QString& className,
-                                 const QString& parentColumn, int parentKey)
+TTablica<Record>* getAllOfParent(Session& session, const QString& className, const QString& parentColumn, int parentKey)
 {
     checkOpened(session, className, "GetAllData");
     if (parentKey <= 0 || !tableActive(session))
@@ -162,8 +156,7 @@ bool writeAll(Session& session, const QString& className, TTablica<Record>* all)
 // Puts the parent's key into every non-null child and writes them through the child session.
 // A child write that failed makes the parent's write fail too.
 template <typename Record, typename ChildSession>
-bool writeChildren(ChildSession* child, TTablica<Record>* children, int parentKey,
-                   int Record::*parentMember)
+bool writeChildren(ChildSession* child, TTablica<Record>* children, int parentKey, int Record::*parentMember)
 {
     if (!children)
         return true;

@@ -13,13 +13,11 @@ void replaceWithCopy(TTablica<T>*& own, const TTablica<T>* source)
 
 } // namespace
 
-TZatrudnienie::TZatrudnienie()
-    : Lata(new TSetOfZatrudRok(4))
+TZatrudnienie::TZatrudnienie() : Lata(new TSetOfZatrudRok(4))
 {
 }
 
-TZatrudnienie::TZatrudnienie(const TZatrudnienie& other)
-    : TZatrudnienie()
+TZatrudnienie::TZatrudnienie(const TZatrudnienie& other) : TZatrudnienie()
 {
     Assign(other);
 }
@@ -64,13 +62,11 @@ QString TZatrudnienie::YearsText() const
     return QString::number(smallest) + QStringLiteral(" - ") + QString::number(largest);
 }
 
-TKarta::TKarta()
-    : Pomiary(new TSetOfPomiar(4))
+TKarta::TKarta() : Pomiary(new TSetOfPomiar(4))
 {
 }
 
-TKarta::TKarta(const TKarta& other)
-    : TKarta()
+TKarta::TKarta(const TKarta& other) : TKarta()
 {
     Assign(other);
 }

@@ -16,8 +16,7 @@ const QString KeyColumn = QStringLiteral("Id_Rejestr");
 } // namespace
 
 TRejestrSession::TRejestrSession(int firmId, bool withChildren)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("Rejestr_%1.db").arg(firmId), 19, 0, false);
     if (withChildren) {
@@ -35,8 +34,7 @@ TRejestrSession::~TRejestrSession()
 void TRejestrSession::CheckCascade() const
 {
     if (Zatrudnienie) {
-        RegisterRows::checkOpened(*Zatrudnienie, QStringLiteral("TZatrudnienieSession"),
-                                  "DeleteDataByParent");
+        RegisterRows::checkOpened(*Zatrudnienie, QStringLiteral("TZatrudnienieSession"), "DeleteDataByParent");
         Zatrudnienie->CheckCascade();
     }
     if (Karty) {
@@ -68,10 +66,9 @@ bool TRejestrSession::WriteData(TRejestr& record)
     Table->FieldByName(QStringLiteral("Data_Zaloz"))->SetAsFloat(record.Data_Zaloz);
     Table->Post();
     record.Id_Rejestr = Table->FieldByName(KeyColumn)->AsInteger();
-    const bool employment = RegisterRows::writeChildren(
-        Zatrudnienie, record.Zatrudnienia, record.Id_Rejestr, &TZatrudnienie::Id_Rejestr);
-    const bool cards =
-        RegisterRows::writeChildren(Karty, record.Karty, record.Id_Rejestr, &TKarta::Id_Rejestr);
+    const bool employment =
+        RegisterRows::writeChildren(Zatrudnienie, record.Zatrudnienia, record.Id_Rejestr, &TZatrudnienie::Id_Rejestr);
+    const bool cards = RegisterRows::writeChildren(Karty, record.Karty, record.Id_Rejestr, &TKarta::Id_Rejestr);
     return employment && cards;
 }
 
@@ -128,7 +125,7 @@ bool TRejestrSession::childrenReadable() const
 {
     using SessionRows::ready;
     return Zatrudnienie && Karty && Zatrudnienie->Child && Karty->Child && ready(*Zatrudnienie) && ready(*Karty)
-           && ready(*Zatrudnienie->Child) && ready(*Karty->Child);
+        && ready(*Zatrudnienie->Child) && ready(*Karty->Child);
 }
 
 namespace {

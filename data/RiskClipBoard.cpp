@@ -16,19 +16,18 @@ namespace {
 // The five sessions a profile is copied from or pasted into.
 struct ProfileTables {
     ProfileTables(int firmId, bool readOnly)
-        : profiles(firmId, readOnly)
-        , works(firmId, readOnly)
-        , workLinks(firmId, readOnly)
-        , placeLinks(firmId)
-        , places(firmId, readOnly)
+        : profiles(firmId, readOnly),
+          works(firmId, readOnly),
+          workLinks(firmId, readOnly),
+          placeLinks(firmId),
+          places(firmId, readOnly)
     {
     }
 
     bool usable() const
     {
         for (const TDBSession* session :
-             std::initializer_list<const TDBSession*>{&profiles, &works, &workLinks, &placeLinks,
-                                                      &places}) {
+             std::initializer_list<const TDBSession*>{&profiles, &works, &workLinks, &placeLinks, &places}) {
             if (!SessionRows::ready(*session))
                 return false;
         }
@@ -58,9 +57,9 @@ bool hasField(TTable* table, const char* name)
 void readPlaces(ProfileTables& tables, TClipBoardPzp& work, int idProfil)
 {
     TTable* links = tables.placeLinks.Table;
-    setFilter(links, SessionRows::equals(QStringLiteral("Id_profil"), idProfil)
-                         + QStringLiteral(" and ")
-                         + SessionRows::equals(QStringLiteral("Id_pzp"), work.Id_pzp));
+    setFilter(links,
+              SessionRows::equals(QStringLiteral("Id_profil"), idProfil) + QStringLiteral(" and ")
+                  + SessionRows::equals(QStringLiteral("Id_pzp"), work.Id_pzp));
     const int m = links->RecordCount();
     if (m <= 0)
         return;
@@ -212,8 +211,8 @@ int TRiskClipBoard::PasteProfil(int firmId)
         for (int j = 0; j < work.PlaceCount && j < int(work.Places.size()); ++j) {
             const TClipBoardMop& place = work.Places[j];
             places->First();
-            if (!places->Locate({QStringLiteral("Id_mop"), QStringLiteral("Id_premop"),
-                                 QStringLiteral("Nazwa"), QStringLiteral("Poziom")},
+            if (!places->Locate({QStringLiteral("Id_mop"), QStringLiteral("Id_premop"), QStringLiteral("Nazwa"),
+                                 QStringLiteral("Poziom")},
                                 {place.Id_mop, place.Id_premop, place.Nazwa, place.Poziom}))
                 continue;
             placeLinks->Append();

@@ -40,7 +40,7 @@ public:
     double Data = 0.0;
     bool Zmieniony = false;
     QString Zmieniony_opis;
-    QByteArray Wymagania;   // rich text, byte for byte
+    QByteArray Wymagania; // rich text, byte for byte
     std::vector<TClipBoardPzp> Works;
     int WorkCount = 0;
 };

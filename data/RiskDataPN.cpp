@@ -11,8 +11,8 @@ struct Variant {
     double prawdop;
     double skutki;
     int extra;
-    int methodBits;   // three bits of FlagiMetody
-    int answerBits;   // two bits of FlagiOdpowiedzi
+    int methodBits; // three bits of FlagiMetody
+    int answerBits; // two bits of FlagiOdpowiedzi
 };
 
 Variant variantOf(const TPolskaNorma& pn, int index)
@@ -76,8 +76,7 @@ void pickLevelText(const int* level, const int* mode, const char* const (&shortT
 
 } // namespace
 
-TRiskDataPN::TRiskDataPN(TPolskaNorma* norma)
-    : Norma(norma)
+TRiskDataPN::TRiskDataPN(TPolskaNorma* norma) : Norma(norma)
 {
     if (RiskStore && RiskStore->Options)
         Skala = RiskStore->Options->PN_Skala;

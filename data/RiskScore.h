@@ -36,5 +36,5 @@ public:
     double Ekspozycja2 = -1.0;
     double Prawdop2 = -1.0;
     int CzynnikExtra2 = 0;
-    int Metoda = 2;   // 0 occupational disease, 1 injuries and accidents, 2 other hazards
+    int Metoda = 2; // 0 occupational disease, 1 injuries and accidents, 2 other hazards
 };

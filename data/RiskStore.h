@@ -70,7 +70,7 @@ public:
     int DataMode = 2;
     bool AssistantShown = false;
     TView_Fennix* Assistant = nullptr;
-    QString ProgramDir;   // the program folder, "/" separators, no trailing "/"
+    QString ProgramDir; // the program folder, "/" separators, no trailing "/"
     // Renewed whenever other data take the place of the set in use (a switch, a restore, a
     // conversion): ids read before may name other records now.
     quint64 LoadNumber = 0;
@@ -83,7 +83,7 @@ public:
     // with the first root, or null. firmId < 1 throws Exception; a place table that cannot
     // be opened raises PlainError("LoadMopTree: Brak dostępu do bazy Mop").
     QStandardItem* LoadMopTree(QStandardItemModel* model, TSetTreeData* nodes, int firmId);
-    static constexpr int TreeDataRole = 0x0100 + 1;   // Qt::UserRole + 1
+    static constexpr int TreeDataRole = 0x0100 + 1; // Qt::UserRole + 1
     static TTreeData* TreeDataOf(const QModelIndex& index);
 
     // Fills ZagrOpisCache once from ZagrOpis.db of CurrentDir.
@@ -108,8 +108,7 @@ public:
     // copy and duplication, integrity checks, structure report, table repair) go below. ---
 
     // Mail to technical support and the system information text (Dududu only).
-    void SendMail(const QString& body, const QString& subject, const QString& address,
-                  const QString& attachment);
+    void SendMail(const QString& body, const QString& subject, const QString& address, const QString& attachment);
     QString& GetSystemInfo(QString& text);
     QString GetFileInfoText(const QString& path);
     QString GetFileSizeText(double value);
@@ -127,15 +126,12 @@ public:
     void GetMopList(QSet<int>* list, const int& firmId);
     void GetDorList(QSet<int>* list);
     void GetPzpProfList(QHash<int, double>* shares, const int& firmId);
-    void QuickGetZagrList(QStringList* report, const QSet<int>* catalogue, const int& firmId,
-                          const QSet<int>* places, const QSet<int>* works);
-    void CleanDorZagrList(QStringList* report, const QSet<int>* hazards, const int& firmId,
-                          const QSet<int>* actions);
-    void CleanPzpProfList(QStringList* report, const QSet<int>* profiles, const int& firmId,
+    void QuickGetZagrList(QStringList* report, const QSet<int>* catalogue, const int& firmId, const QSet<int>* places,
                           const QSet<int>* works);
-    void CleanMopPzpProfList(QStringList* report, const QHash<int, double>* shares,
-                             const int& firmId, const QSet<int>* places, const QSet<int>* works,
-                             const QSet<int>* profiles);
+    void CleanDorZagrList(QStringList* report, const QSet<int>* hazards, const int& firmId, const QSet<int>* actions);
+    void CleanPzpProfList(QStringList* report, const QSet<int>* profiles, const int& firmId, const QSet<int>* works);
+    void CleanMopPzpProfList(QStringList* report, const QHash<int, double>* shares, const int& firmId,
+                             const QSet<int>* places, const QSet<int>* works, const QSet<int>* profiles);
 
     // Writes raport_struktury.txt (Konwersja_raport_struktury.txt when !mainWindow); ReportOk.
     bool ReportDataStructure(bool mainWindow);

@@ -69,7 +69,7 @@ QStandardItem* TRiskStore::LoadMopTree(QStandardItemModel* model, TSetTreeData* 
         if (data->Poziom != 0) {
             parent = itemById.value(data->Id_premop);
             if (!parent)
-                continue;   // its parent comes later in the table or not at all
+                continue; // its parent comes later in the table or not at all
             TTreeData* parentData = TreeDataOf(parent->index());
             data->Udz_branch = -1.0;
             data->Parent = parentData;

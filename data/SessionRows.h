@@ -189,8 +189,7 @@ inline void requireTable(const TDBSession& session, const QString& operation, co
 }
 
 // requireTable for the rows of one key, which must be above 0.
-inline void requireKeyAndTable(const TDBSession& session, const QString& operation, int key,
-                               const QString& kind)
+inline void requireKeyAndTable(const TDBSession& session, const QString& operation, int key, const QString& kind)
 {
     requireOpened(&session, operation);
     if (key <= 0)

@@ -61,7 +61,8 @@ bool IsFresh(const QString& programDir)
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression swapMarker(QStringLiteral("^data(_[0-9]+)?\\.swap$"),
                                                QRegularExpression::CaseInsensitiveOption);
-    const QFileInfoList entries = QDir(programDir).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        QDir(programDir).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     return std::none_of(entries.cbegin(), entries.cend(), [](const QFileInfo& entry) {
         return (entry.isDir() ? dataFolder : swapMarker).match(entry.fileName()).hasMatch();
     });

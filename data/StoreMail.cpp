@@ -20,16 +20,12 @@ void TRiskStore::SendMail(const QString& body, const QString& subject, const QSt
     const MailResult result = sendMail(message);
     QString text;
     switch (result.outcome) {
-    case MailOutcome::HandedOver:
-        text = "'" + subject + "' wysłano pomyślnie.";
-        break;
+    case MailOutcome::HandedOver: text = "'" + subject + "' wysłano pomyślnie."; break;
     case MailOutcome::SavedAsFile:
         // Without a mail program the message waits as a file the user can send himself.
         text = "'" + subject + "' nie wysłano.\nWiadomość zapisano w pliku " + result.file;
         break;
-    case MailOutcome::Failed:
-        text = "'" + subject + "' nie wysłano.";
-        break;
+    case MailOutcome::Failed: text = "'" + subject + "' nie wysłano."; break;
     }
     showMessage(text, "Informacja", MsgButtons::Ok, MsgIcon::Information);
 }

@@ -3,10 +3,10 @@
 #include "data/DorSession.h"
 #include "data/DorZagrSession.h"
 #include "data/FirmSession.h"
-#include "data/MaintenanceReport.h"
-#include "data/Nds.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
+#include "data/MaintenanceReport.h"
+#include "data/Nds.h"
 #include "data/ProfSession.h"
 #include "data/PzpProfSession.h"
 #include "data/PzpSession.h"
@@ -93,11 +93,20 @@ struct CompanyData {
 // columns an older layout lacks stay unset.
 struct HazardFields {
     explicit HazardFields(TTable& t)
-        : id(t.FieldByName("Id_zagr")), templateId(t.FieldByName("Id_gzagr")), work(t.FieldByName("Id_pzp")),
-          place(t.FieldByName("Id_mop")), description(t.FindField("Opis")), people(t.FieldByName("Skutki_ludz")),
-          material(t.FieldByName("Skutki_mat")), exposure(t.FieldByName("Ekspozycja")),
-          probability(t.FieldByName("Prawdop")), ids(t.FindField("IdsPN")), probabilityPN(t.FindField("Prawdop1PN")),
-          severityPN(t.FindField("Skutki1PN")), max1(t.FindField("NDS_Max1PN")), max2(t.FindField("NDS_Max2PN"))
+        : id(t.FieldByName("Id_zagr")),
+          templateId(t.FieldByName("Id_gzagr")),
+          work(t.FieldByName("Id_pzp")),
+          place(t.FieldByName("Id_mop")),
+          description(t.FindField("Opis")),
+          people(t.FieldByName("Skutki_ludz")),
+          material(t.FieldByName("Skutki_mat")),
+          exposure(t.FieldByName("Ekspozycja")),
+          probability(t.FieldByName("Prawdop")),
+          ids(t.FindField("IdsPN")),
+          probabilityPN(t.FindField("Prawdop1PN")),
+          severityPN(t.FindField("Skutki1PN")),
+          max1(t.FindField("NDS_Max1PN")),
+          max2(t.FindField("NDS_Max2PN"))
     {
     }
 
@@ -182,11 +191,21 @@ private:
 
 void StructureWriter::writeFields(TTable* firms)
 {
-    static const QList<QPair<QString, QString>> textFields = {
-        {"Nazwa firmy: ", "Nazwa"}, {"Opis: ", "Opis"},     {"Ulica: ", "Ulica"},   {"Nr_domu: ", "Nr_domu"},
-        {"Nr_lokalu: ", "Nr_lokalu"}, {"Kod: ", "Kod"},     {"City: ", "City"},     {"Tel: ", "Tel"},
-        {"Fax: ", "Fax"},             {"Nip: ", "Nip"},     {"Email: ", "Email"},   {"Www: ", "Www"},
-        {"Uzytkownik: ", "Uzytkownik"}, {"Imie: ", "Imie"}, {"Nazwisko: ", "Nazwisko"}};
+    static const QList<QPair<QString, QString>> textFields = {{"Nazwa firmy: ", "Nazwa"},
+                                                              {"Opis: ", "Opis"},
+                                                              {"Ulica: ", "Ulica"},
+                                                              {"Nr_domu: ", "Nr_domu"},
+                                                              {"Nr_lokalu: ", "Nr_lokalu"},
+                                                              {"Kod: ", "Kod"},
+                                                              {"City: ", "City"},
+                                                              {"Tel: ", "Tel"},
+                                                              {"Fax: ", "Fax"},
+                                                              {"Nip: ", "Nip"},
+                                                              {"Email: ", "Email"},
+                                                              {"Www: ", "Www"},
+                                                              {"Uzytkownik: ", "Uzytkownik"},
+                                                              {"Imie: ", "Imie"},
+                                                              {"Nazwisko: ", "Nazwisko"}};
     for (const auto& [label, column] : textFields)
         m_report.append(label + firms->FieldByName(column)->AsString());
     // The stored password never reaches the report.
@@ -202,13 +221,17 @@ void StructureWriter::writeCompany(TTable* firms)
     const int firmId = firms->FieldByName("Id_firm")->AsInteger();
     m_report << "" << DashLine << "Miejsca i obszary przedsiębiorstwa";
     writePlaceTree(firmId);
-    m_report << DashLine << "" << "";
+    m_report << DashLine << ""
+             << "";
     loadActionTexts(firmId);
     if (!writeProfiles(firmId)) {
         m_store.ReportOk = false;
         addMarked(m_report, "Uszkodzona baza profili!");
     }
-    m_report << "" << "" << "" << "";
+    m_report << ""
+             << ""
+             << ""
+             << "";
 }
 
 void StructureWriter::writePlaceTree(int firmId)
@@ -547,18 +570,18 @@ void StructureWriter::writePolskaNorma(const TPolskaNorma& values)
     if (byLimits) {
         m_report << QStringLiteral("\t\t\t\tSzacowanie ryzyka: wg. NDS/NDN")
                  << QStringLiteral("\t\t\t\t  Wartość dopuszczalna:")
-                        + formatFloat(QStringLiteral("0.#####"), values.Prawdop1PN)
+                + formatFloat(QStringLiteral("0.#####"), values.Prawdop1PN)
                  << QStringLiteral("\t\t\t\t  Wartość maksymalna:")
-                        + formatFloat(QStringLiteral("0.#####"), values.Skutki1PN);
+                + formatFloat(QStringLiteral("0.#####"), values.Skutki1PN);
         if (values.Wsk1) {
             m_report << QStringLiteral("\t\t\t\t  NDS/NDN wariant 1: ") + limitEntryText(*values.Wsk1)
                      << QStringLiteral("\t\t\t\t  Wartość maksymalna wzorcowa 1: ")
-                            + formatFloat(QStringLiteral("0.#####"), values.NDS_Max1PN);
+                    + formatFloat(QStringLiteral("0.#####"), values.NDS_Max1PN);
         }
         if (values.Wsk2) {
             m_report << QStringLiteral("\t\t\t\t  NDS/NDN wariant 2: ") + limitEntryText(*values.Wsk2)
                      << QStringLiteral("\t\t\t\t  Wartość maksymalna wzorcowa 2: ")
-                            + formatFloat(QStringLiteral("0.#####"), values.NDS_Max2PN);
+                    + formatFloat(QStringLiteral("0.#####"), values.NDS_Max2PN);
         }
         return;
     }

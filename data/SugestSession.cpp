@@ -10,8 +10,7 @@ const QString KeyColumn = QStringLiteral("Id_Sugest");
 
 } // namespace
 
-TSugestSession::TSugestSession()
-    : TDBSession(RiskStore->CurrentDir, QString())
+TSugestSession::TSugestSession() : TDBSession(RiskStore->CurrentDir, QString())
 {
     OpenSessionTable(QStringLiteral("Sugest.db"), 18, 0, false);
 }

@@ -18,14 +18,10 @@ void appendNote(QString& text, const QString& note)
 QString volumeTypeText(VolumeType type)
 {
     switch (type) {
-    case VolumeType::Removable:
-        return "Typ: dysk wymienny, ";
-    case VolumeType::Fixed:
-        return "Typ: dysk stały, ";
-    case VolumeType::Remote:
-        return "Typ: dysk sieciowy, ";
-    case VolumeType::CdRom:
-        return "Typ: dysk CD-ROM, ";
+    case VolumeType::Removable: return "Typ: dysk wymienny, ";
+    case VolumeType::Fixed: return "Typ: dysk stały, ";
+    case VolumeType::Remote: return "Typ: dysk sieciowy, ";
+    case VolumeType::CdRom: return "Typ: dysk CD-ROM, ";
     }
     return {};
 }
@@ -109,8 +105,8 @@ QString composeSystemInfo(TRiskStore& store, const SystemFacts& facts)
 {
     const QString nl = "\r\n";
     const QString release = facts.system.kernel.section('-', 0, 0);
-    QString text = "System " + facts.system.prettyName + " - Wersja " + release.section('.', 0, 1) + " (Build: "
-                   + facts.system.kernel + ")" + nl;
+    QString text = "System " + facts.system.prettyName + " - Wersja " + release.section('.', 0, 1)
+        + " (Build: " + facts.system.kernel + ")" + nl;
     text += "Program: Rovir iravid ozuzudaver" + nl;
     text += "Wersja programu: " + QString::number(facts.programNumber) + nl;
     text += "Ścieżka programu: " + QDir::toNativeSeparators(facts.programFolder) + nl;
@@ -130,10 +126,10 @@ QString composeSystemInfo(TRiskStore& store, const SystemFacts& facts)
     text += "Opis ścieżki BDE: brak" + nl;
     text += nl;
     for (const VolumeInfo& volume : facts.volumes) {
-        text += "Dysk: " + volume.label + "(" + volume.root + "), Rozmiar: "
-                + store.GetFileSizeText(double(volume.totalBytes)) + ", Wolne miejsce: "
-                + store.GetFileSizeText(double(volume.freeBytes)) + ", " + volumeTypeText(volume.type)
-                + "System plików: " + volume.fileSystem + nl;
+        text += "Dysk: " + volume.label + "(" + volume.root
+            + "), Rozmiar: " + store.GetFileSizeText(double(volume.totalBytes))
+            + ", Wolne miejsce: " + store.GetFileSizeText(double(volume.freeBytes)) + ", " + volumeTypeText(volume.type)
+            + "System plików: " + volume.fileSystem + nl;
     }
     text += nl;
     if (facts.memory) {
@@ -156,15 +152,15 @@ QString composeSystemInfo(TRiskStore& store, const SystemFacts& facts)
     text += "Internet Explorer nazwa: brak" + nl;
     text += nl;
     text += "Rozdzielczość ekranu: "
-            + (facts.screen.isValid() ? QString::number(facts.screen.width()) + "x" + QString::number(facts.screen.height())
-                                      : QString("brak"))
-            + nl;
+        + (facts.screen.isValid() ? QString::number(facts.screen.width()) + "x" + QString::number(facts.screen.height())
+                                  : QString("brak"))
+        + nl;
     text += "Liczba drukarek: " + QString::number(facts.printers.size()) + nl;
     for (int i = 0; i < facts.printers.size(); ++i) {
         const QString& name = facts.printers[i].name;
         const int cut = std::max(name.lastIndexOf('\\'), name.lastIndexOf(':'));
-        text += QString::number(i + 1) + ". " + name.mid(cut + 1) + (facts.printers[i].isDefault ? " (domyślna)" : "")
-                + nl;
+        text +=
+            QString::number(i + 1) + ". " + name.mid(cut + 1) + (facts.printers[i].isDefault ? " (domyślna)" : "") + nl;
     }
     return text;
 }

@@ -2,8 +2,7 @@
 
 #include "platform/system/Exception.h"
 
-TSetTreeData::TSetTreeData()
-    : m_items(std::make_unique<std::array<std::unique_ptr<TTreeData>, Capacity>>())
+TSetTreeData::TSetTreeData() : m_items(std::make_unique<std::array<std::unique_ptr<TTreeData>, Capacity>>())
 {
 }
 

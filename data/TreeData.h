@@ -17,7 +17,7 @@ public:
     bool New = false;        // added in the places window and not given neutral hazards yet
     QString Opis;
     QString Nazwa;
-    TTreeData* Parent = nullptr;   // not owned
+    TTreeData* Parent = nullptr; // not owned
 };
 
 // The fixed table of 15000 node records that one tree view owns.

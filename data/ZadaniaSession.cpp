@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-TZadaniaSession::TZadaniaSession(int firmId)
-    : TDBSession(RiskStore->CurrentDir, QString())
+TZadaniaSession::TZadaniaSession(int firmId) : TDBSession(RiskStore->CurrentDir, QString())
 {
     OpenSessionTable(QStringLiteral("Zadania_%1.db").arg(firmId), 14, 0, false);
 }
@@ -19,8 +18,8 @@ QStringList* TZadaniaSession::GetKodList()
     const int n = Table->RecordCount();
     for (int i = 0; i < n; ++i) {
         const QString code = Table->FieldByName(QStringLiteral("Kod"))->AsString();
-        const auto position = std::lower_bound(
-            codes->begin(), codes->end(), code, [](const QString& a, const QString& b) {
+        const auto position =
+            std::lower_bound(codes->begin(), codes->end(), code, [](const QString& a, const QString& b) {
                 return QString::compare(a, b, Qt::CaseInsensitive) < 0;
             });
         if (position == codes->end() || QString::compare(*position, code, Qt::CaseInsensitive) != 0)

@@ -21,7 +21,7 @@ int TZagrSession::CopyZagr(TZagr& zagr)
 {
     SessionRows::requireTable(*this, "CopyZagr", "kopiownia");
     SetHazardFilter("Id_gzagr = " + number(zagr.Id_gzagr) + " and Id_pzp = " + number(zagr.Id_pzp)
-                + " and Id_mop = " + number(zagr.Id_mop));
+                    + " and Id_mop = " + number(zagr.Id_mop));
     const int rows = Table->RecordCount();
     const bool hasParent = HasField("Id_parent");
     Table->First();
@@ -59,8 +59,8 @@ void TZagrSession::UpdateZagrForMOP(const TZagr& zagr, int firmId)
     if (!TableActive())
         return;
     const bool hasParent = HasField("Id_parent");
-    const QString groupCondition = hasParent ? " and Id_parent = " + number(zagr.Id_parent)
-                                             : " and Id_mop = " + number(zagr.Id_mop);
+    const QString groupCondition =
+        hasParent ? " and Id_parent = " + number(zagr.Id_parent) : " and Id_mop = " + number(zagr.Id_mop);
     SetHazardFilter("Id_gzagr = " + number(zagr.Id_gzagr) + groupCondition);
     const int rows = Table->RecordCount();
     if (rows == 0)

@@ -4,14 +4,12 @@
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
 
-TZagrOpisSession::TZagrOpisSession(bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
+TZagrOpisSession::TZagrOpisSession(bool readOnly) : TDBSession(RiskStore->CurrentDir, QString())
 {
     OpenSessionTable(QStringLiteral("ZagrOpis.db"), 27, 0, readOnly);
 }
 
-TZagrOpisSession::TZagrOpisSession(const QString& directory, const QString& aliasPrefix,
-                                   const QString& fileName)
+TZagrOpisSession::TZagrOpisSession(const QString& directory, const QString& aliasPrefix, const QString& fileName)
     : TDBSession(directory, aliasPrefix)
 {
     OpenSessionTable(fileName, 27, 0, false);
@@ -39,8 +37,7 @@ void TZagrOpisSession::ReadFields(TZagrOpis* document)
 
 void TZagrOpisSession::GetData(TZagrOpis* document)
 {
-    CatalogueRows::getData(this, Table, document, QStringLiteral("Id_ZagrOpis"),
-                           document ? document->Id_ZagrOpis : 0);
+    CatalogueRows::getData(this, Table, document, QStringLiteral("Id_ZagrOpis"), document ? document->Id_ZagrOpis : 0);
 }
 
 TZagrOpis_Tab* TZagrOpisSession::GetAllData()
@@ -50,8 +47,7 @@ TZagrOpis_Tab* TZagrOpisSession::GetAllData()
 
 void TZagrOpisSession::WriteData(TZagrOpis* document)
 {
-    CatalogueRows::writeData(this, Table, document, QStringLiteral("Id_ZagrOpis"),
-                             document ? document->Id_ZagrOpis : 0,
+    CatalogueRows::writeData(this, Table, document, QStringLiteral("Id_ZagrOpis"), document ? document->Id_ZagrOpis : 0,
                              [document](int id) { document->Id_ZagrOpis = id; });
 }
 
@@ -63,6 +59,5 @@ void TZagrOpisSession::DeleteData(const TZagrOpis* document)
             Fail(op, ReasonNotOpened());
         return;
     }
-    CatalogueRows::deleteFiltered(
-        this, op, SessionRows::equals(QStringLiteral("Id_ZagrOpis"), document->Id_ZagrOpis));
+    CatalogueRows::deleteFiltered(this, op, SessionRows::equals(QStringLiteral("Id_ZagrOpis"), document->Id_ZagrOpis));
 }

@@ -4,8 +4,7 @@
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
 
-TZagrOpisZagrSession::TZagrOpisZagrSession(bool readOnly)
-    : TDBSession(RiskStore->CurrentDir, QString())
+TZagrOpisZagrSession::TZagrOpisZagrSession(bool readOnly) : TDBSession(RiskStore->CurrentDir, QString())
 {
     OpenSessionTable(QStringLiteral("ZagrOpisZagr.db"), 28, 0, readOnly);
 }
@@ -37,14 +36,13 @@ void TZagrOpisZagrSession::ReadFields(TZagrOpisZagr* link)
 
 void TZagrOpisZagrSession::GetData(TZagrOpisZagr* link)
 {
-    CatalogueRows::getData(this, Table, link, QStringLiteral("Id_ZagrOpisZagr"),
-                           link ? link->Id_ZagrOpisZagr : 0);
+    CatalogueRows::getData(this, Table, link, QStringLiteral("Id_ZagrOpisZagr"), link ? link->Id_ZagrOpisZagr : 0);
 }
 
 TZagrOpisZagr_Tab* TZagrOpisZagrSession::GetAllData(int idZagr)
 {
-    return CatalogueRows::getAllFiltered<TZagrOpisZagr>(
-        this, Table, SessionRows::equals(QStringLiteral("Id_Zagr"), idZagr));
+    return CatalogueRows::getAllFiltered<TZagrOpisZagr>(this, Table,
+                                                        SessionRows::equals(QStringLiteral("Id_Zagr"), idZagr));
 }
 
 void TZagrOpisZagrSession::WriteData(TZagrOpisZagr* link)
@@ -53,8 +51,7 @@ void TZagrOpisZagrSession::WriteData(TZagrOpisZagr* link)
         return;
     if (link->Dokument)
         link->Id_ZagrOpis = link->Dokument->Id_ZagrOpis;
-    CatalogueRows::writeData(this, Table, link, QStringLiteral("Id_ZagrOpisZagr"),
-                             link->Id_ZagrOpisZagr,
+    CatalogueRows::writeData(this, Table, link, QStringLiteral("Id_ZagrOpisZagr"), link->Id_ZagrOpisZagr,
                              [link](int id) { link->Id_ZagrOpisZagr = id; });
 }
 
@@ -71,8 +68,8 @@ void TZagrOpisZagrSession::DeleteData(const TZagrOpisZagr* link)
             Fail(op, ReasonNotOpened());
         return;
     }
-    CatalogueRows::deleteFiltered(
-        this, op, SessionRows::equals(QStringLiteral("Id_ZagrOpisZagr"), link->Id_ZagrOpisZagr));
+    CatalogueRows::deleteFiltered(this, op,
+                                  SessionRows::equals(QStringLiteral("Id_ZagrOpisZagr"), link->Id_ZagrOpisZagr));
 }
 
 void TZagrOpisZagrSession::DeleteDataByParent(int idZagr)

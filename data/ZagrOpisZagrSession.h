@@ -7,8 +7,7 @@
 class TZagrOpisZagrSession : public TDBSession {
 public:
     explicit TZagrOpisZagrSession(bool readOnly);
-    TZagrOpisZagrSession(const QString& directory, const QString& aliasPrefix,
-                         const QString& fileName);
+    TZagrOpisZagrSession(const QString& directory, const QString& aliasPrefix, const QString& fileName);
 
     void SetFields(TZagrOpisZagr* link);
     void ReadFields(TZagrOpisZagr* link);

@@ -99,9 +99,7 @@ void appendActionLinks(TTable& links, const TZagr& zagr)
 } // namespace
 
 TZagrSession::TZagrSession(int firmId, int mode, bool readOnly)
-    : TDBSession(currentDir(), QString())
-    , FirmId(firmId)
-    , Mode(mode)
+    : TDBSession(currentDir(), QString()), FirmId(firmId), Mode(mode)
 {
     if (!OpenSessionTable("Zagr_" + QString::number(firmId) + ".db", 1, firmId, readOnly, [this] { UpgradeTable(); }))
         return;
@@ -114,9 +112,7 @@ TZagrSession::TZagrSession(int firmId, int mode, bool readOnly)
 
 TZagrSession::TZagrSession(const QString& directory, const QString& fileName, int firmId, int mode,
                            const QString& aliasPrefix)
-    : TDBSession(directory, aliasPrefix)
-    , FirmId(firmId)
-    , Mode(mode)
+    : TDBSession(directory, aliasPrefix), FirmId(firmId), Mode(mode)
 {
     OpenSessionTable(fileName, 1, firmId, false, [this] { UpgradeTable(); });
 }
@@ -263,9 +259,8 @@ void TZagrSession::ReadRow(TZagr& zagr, bool& ok, bool withName)
     zagr.Id_pzp = t.FieldByName("Id_pzp")->AsInteger();
     zagr.Id_mop = t.FieldByName("Id_mop")->AsInteger();
     if (OpisZagrSession && OpisZagrSession->Opened) {
-        SessionRows::replaceList(zagr.Opisy, [&] {
-            return OpisZagrSession->GetAllData(FirmId > 0 ? zagr.Id_gzagr : zagr.Id_zagr);
-        });
+        SessionRows::replaceList(
+            zagr.Opisy, [&] { return OpisZagrSession->GetAllData(FirmId > 0 ? zagr.Id_gzagr : zagr.Id_zagr); });
     }
     zagr.Opis = ReadTextGuarded("Opis", ok);
     if (withName)

@@ -21,8 +21,7 @@ public:
     // mode: 0 Risk Score values, 1 PN-N-18002 values, -1 both.
     TZagrSession(int firmId, int mode, bool readOnly);
     // A hazard table of another database (the company import); no description links.
-    TZagrSession(const QString& directory, const QString& fileName, int firmId, int mode,
-                 const QString& aliasPrefix);
+    TZagrSession(const QString& directory, const QString& fileName, int firmId, int mode, const QString& aliasPrefix);
     ~TZagrSession() override;
 
     int FirmId = 0;

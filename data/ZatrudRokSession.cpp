@@ -11,17 +11,14 @@ const QString ParentColumn = QStringLiteral("Id_Zatr");
 
 } // namespace
 
-TZatrudRokSession::TZatrudRokSession(int firmId)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+TZatrudRokSession::TZatrudRokSession(int firmId) : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("ZatrudRok_%1.db").arg(firmId), 21, 0, false);
 }
 
 void TZatrudRokSession::DeleteDataByParent(int parentKey)
 {
-    RegisterRows::deleteByParent(*this, ClassName, ParentColumn, KeyColumn, parentKey,
-                                 [](int) {});
+    RegisterRows::deleteByParent(*this, ClassName, ParentColumn, KeyColumn, parentKey, [](int) {});
 }
 
 bool TZatrudRokSession::WriteData(TZatrudRok& record)

@@ -1,8 +1,8 @@
 #include "data/ZatrudnienieSession.h"
 
-#include "data/ZatrudRokSession.h"
 #include "data/RegisterRows.h"
 #include "data/RiskStore.h"
+#include "data/ZatrudRokSession.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ const QString ParentColumn = QStringLiteral("Id_Rejestr");
 } // namespace
 
 TZatrudnienieSession::TZatrudnienieSession(int firmId, bool withChildren)
-    : TDBSession(RiskStore->CurrentDir, QString())
-    , FirmId(firmId)
+    : TDBSession(RiskStore->CurrentDir, QString()), FirmId(firmId)
 {
     OpenSessionTable(QStringLiteral("Zatrudnienie_%1.db").arg(firmId), 20, 0, false);
     if (withChildren)
@@ -75,6 +74,5 @@ bool TZatrudnienieSession::WriteAllData(TTablica<TZatrudnienie>* records)
 
 TTablica<TZatrudnienie>* TZatrudnienieSession::GetAllData(const TRejestr& parent)
 {
-    return RegisterRows::getAllOfParent<TZatrudnienie>(*this, ClassName, ParentColumn,
-                                                       parent.Id_Rejestr);
+    return RegisterRows::getAllOfParent<TZatrudnienie>(*this, ClassName, ParentColumn, parent.Id_Rejestr);
 }

@@ -7,12 +7,9 @@ bool closeWithSaveQuestion(bool saved, QWidget* window, const std::function<bool
     if (saved)
         return true;
     switch (askYesNoCancel("Czy zapisać zmienione dane?", "Zapis danych", MsgIcon::Question, window)) {
-    case MsgAnswer::Yes:
-        return save();
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
+    case MsgAnswer::Yes: return save();
+    case MsgAnswer::No: return true;
+    default: return false;
     }
 }
 
@@ -45,4 +42,3 @@ void appendRecordRow(TDrawGridEx* grid, void* record, const QString& text)
     cell->Data = record;
     cell->FSetText(text);
 }
-

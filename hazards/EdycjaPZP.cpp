@@ -187,8 +187,9 @@ void TViewEdycjaPZP::BOkClick()
     case WorkNameCheck::AskOwner: {
         QString proposed = typed;
         if (Owner() && sendMessage(Owner(), WindowMessage::NameCheck, &proposed) > 0) {
-            informationBox("Taka nazwa PZP istnieje już w kontekście przedsiębiorstwa. \nNależy zaproponować inną nazwę.",
-                           "Informacja", this);
+            informationBox(
+                "Taka nazwa PZP istnieje już w kontekście przedsiębiorstwa. \nNależy zaproponować inną nazwę.",
+                "Informacja", this);
             return;
         }
         break;

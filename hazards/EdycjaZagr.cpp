@@ -162,13 +162,12 @@ void selectStored(QComboBox* combo, double stored, bool scaled)
 
 } // namespace
 
-TViewEdycjaZagr::TViewEdycjaZagr(QWidget* owner, TZagr* callerZagr, int kind, int editMode, int idZagr,
-                                 int targetFirm)
-    : FormBase(owner, FormKind::MdiChild)
-    , m_editMode(editMode)
-    , m_kind(kind)
-    , m_idZagr(idZagr)
-    , m_callerZagr(kind == KindOccurrence ? callerZagr : nullptr)
+TViewEdycjaZagr::TViewEdycjaZagr(QWidget* owner, TZagr* callerZagr, int kind, int editMode, int idZagr, int targetFirm)
+    : FormBase(owner, FormKind::MdiChild),
+      m_editMode(editMode),
+      m_kind(kind),
+      m_idZagr(idZagr),
+      m_callerZagr(kind == KindOccurrence ? callerZagr : nullptr)
 {
     setObjectName("ViewEdycjaZagr");
     if (kind != KindOccurrence)
@@ -243,9 +242,9 @@ void TViewEdycjaZagr::buildUi()
     PageControl->addTab(buildMethodTab(), "Metoda liczenia ryzyka globalnego");
     PageControl->addTab(buildPNTab(), "Szacowanie ryzyka (PN-N-18002)");
     PageControl->addTab(buildIndicatorTab(), "Wskaźniki NDS / NDN");
-    PageControl->addTab(buildDocumentTab("DrawOpis", "CB_OpisList_1", "Dodaj opis", "BitBtn1", "Usuń opis", "BitBtn2",
-                                         &Panel_Opis),
-                        "Opis zagrożenia");
+    PageControl->addTab(
+        buildDocumentTab("DrawOpis", "CB_OpisList_1", "Dodaj opis", "BitBtn1", "Usuń opis", "BitBtn2", &Panel_Opis),
+        "Opis zagrożenia");
     PageControl->addTab(buildDocumentTab("DrawKartyChar", "CB_OpisList_2", "Dodaj kartę", "BitBtn3", "Usuń kartę",
                                          "BitBtn4", &Panel_Charakter),
                         "Charakterystyka substancji i mieszanin chemicznych");
@@ -299,7 +298,7 @@ QWidget* TViewEdycjaZagr::buildHeader()
     nameEdit->setContentsMargins(0, 0, 0, 0);
     EZagroz = new QLineEdit(PanelView3);
     EZagroz->setObjectName("EZagroz");
-    EZagroz->setMaxLength(255);   // the width of the name column
+    EZagroz->setMaxLength(255); // the width of the name column
     nameEdit->addWidget(new QLabel("Nazwa zagrożenia:", PanelView3));
     nameEdit->addWidget(EZagroz, 1);
     layout->addWidget(PanelView1);
@@ -471,9 +470,11 @@ void TViewEdycjaZagr::connectRiskScore()
 {
     for (int v = 0; v < 3; ++v) {
         RiskScoreVariant& c = RS[std::size_t(v)];
-        const std::pair<QComboBox*, int> combos[] = {
-            {c.CBLudzie, People}, {c.CBMoney, Money}, {c.CBEkspo, Exposure}, {c.CBPrawdop, Probability},
-            {c.CBCzynnikExtra, Extra}};
+        const std::pair<QComboBox*, int> combos[] = {{c.CBLudzie, People},
+                                                     {c.CBMoney, Money},
+                                                     {c.CBEkspo, Exposure},
+                                                     {c.CBPrawdop, Probability},
+                                                     {c.CBCzynnikExtra, Extra}};
         for (const auto& [combo, kind] : combos)
             connectCommand(combo, &QComboBox::activated, [this, kind, v] { comboSelected(kind, v); });
         connectCommand(c.BSzacujP, &QPushButton::clicked, [this, v] { openCalculator(true, v); });
@@ -548,7 +549,9 @@ void TViewEdycjaZagr::showStartPage()
 {
     if (!m_startPage)
         return;
-    const int tab = *m_startPage == StartPage::Metoda ? TabMetoda : *m_startPage == StartPage::PN ? TabPN : TabRiskScore;
+    const int tab = *m_startPage == StartPage::Metoda ? TabMetoda
+        : *m_startPage == StartPage::PN               ? TabPN
+                                                      : TabRiskScore;
     if (!PageControl->isTabVisible(tab))
         return;
     m_guardTab = true;
@@ -875,4 +878,3 @@ void TViewEdycjaZagr::tabChanging(int index)
     }
     m_currentTab = index;
 }
-

@@ -134,7 +134,7 @@ public:
         QLabel* LKatRyzyka = nullptr;
         QLabel* LAkcja = nullptr;
         QLabel* LAkccept = nullptr;
-        QLabel* P = nullptr;   // looked at by the event filter before every variant is built
+        QLabel* P = nullptr; // looked at by the event filter before every variant is built
         QPushButton* BSzacujP = nullptr;
         QPushButton* BSzacujS = nullptr;
     };
@@ -174,7 +174,7 @@ public:
         TDrawGridEx* DrawJedn = nullptr;
         QLineEdit* EMax_Dop = nullptr;
         QLabel* LMax = nullptr;
-        std::array<QRadioButton*, 4> RB_Down;   // Tak 1, Tak 2, Nie 1, Nie 2
+        std::array<QRadioButton*, 4> RB_Down; // Tak 1, Tak 2, Nie 1, Nie 2
         QLabel* LDoruza2 = nullptr;
         QLabel* LRyzyloDop2 = nullptr;
     };

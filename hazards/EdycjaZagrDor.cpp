@@ -95,7 +95,8 @@ void TViewEdycjaZagr::connectAttachmentTabs()
 
 void TViewEdycjaZagr::BDodajClick()
 {
-    openWindow(this, [&] { return new TViewGlobalneDOR(this, SgZagroz, m_pick.get(), 0); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewGlobalneDOR(this, SgZagroz, m_pick.get(), 0); }, FailureBox::Named);
 }
 
 void TViewEdycjaZagr::BUsunClick()
@@ -135,7 +136,8 @@ void TViewEdycjaZagr::BCopyDorAllClick()
 void TViewEdycjaZagr::BPastDorClick()
 {
     const int pick = 0;
-    openWindow(this, [&] { return new TView_ClipboardDor(this, SgZagroz, m_pick.get(), &pick); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_ClipboardDor(this, SgZagroz, m_pick.get(), &pick); }, FailureBox::Named);
 }
 
 void TViewEdycjaZagr::BPastDorAllClick()
@@ -154,7 +156,8 @@ void TViewEdycjaZagr::BPastDorAllClick()
 void TViewEdycjaZagr::BViewDorClick()
 {
     const int view = 1;
-    openWindow(this, [&] { return new TView_ClipboardDor(this, nullptr, nullptr, &view); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_ClipboardDor(this, nullptr, nullptr, &view); }, FailureBox::Named);
 }
 
 void TViewEdycjaZagr::BDrukujClick()
@@ -266,8 +269,7 @@ void TViewEdycjaZagr::remindDzkor() const
         informationBox("Należy zweryfikować działania korygujące.", "Ryzyko jest akceptowalne...",
                        const_cast<TViewEdycjaZagr*>(this));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -16,7 +16,7 @@ QString KeepDigits(const QString& text)
 QString KeepDecimal(const QString& text, QChar separator, int maxDecimals)
 {
     QString kept;
-    int decimals = -1;   // -1 before the separator
+    int decimals = -1; // -1 before the separator
     for (const QChar c : withTypedDecimalSeparator(text, separator)) {
         if (c == separator && decimals < 0) {
             kept += c;

@@ -120,7 +120,8 @@ void TViewEdycjaZagr::LoadDorList()
         action.Id_dor = id;
         TCell* cell = SgZagroz->FGetCell(0, i + 1);
         // GetDor passes over an id it cannot find, so the row is located first.
-        const bool found = catalogue.Opened && catalogue.Table && catalogue.Table->Locate("Id_dor", id) && catalogue.GetDor(action);
+        const bool found =
+            catalogue.Opened && catalogue.Table && catalogue.Table->Locate("Id_dor", id) && catalogue.GetDor(action);
         if (found) {
             cell->Tag = id;
             cell->Text = action.Opis;

@@ -184,10 +184,11 @@ QWidget* TViewEdycjaZagr::buildPNVariant(int v)
     c.TS_Nastep = new QWidget(c.PC_Wariant);
     c.TS_Nastep->setObjectName("TS_Nastep_" + x);
     auto* n = new QGridLayout(c.TS_Nastep);
-    c.CBPrawdop = makeCombo(c.TS_Nastep, "CBPrawdop_" + x, {"Mało prawdopodobne", "Prawdopodobne", "Wysoce prawdopodobne"});
+    c.CBPrawdop =
+        makeCombo(c.TS_Nastep, "CBPrawdop_" + x, {"Mało prawdopodobne", "Prawdopodobne", "Wysoce prawdopodobne"});
     c.CB_Nastep = makeCombo(c.TS_Nastep, "CB_Nastep_" + x, {"Mała", "Średnia", "Duża"});
-    c.CB_Czynnik_Dodatkowy = makeCombo(c.TS_Nastep, "CB_Czynnik_Dodatkowy_" + x,
-                                       {"brak", "kobieta w ciąży", "nieletni", "niepełnosprawny"});
+    c.CB_Czynnik_Dodatkowy =
+        makeCombo(c.TS_Nastep, "CB_Czynnik_Dodatkowy_" + x, {"brak", "kobieta w ciąży", "nieletni", "niepełnosprawny"});
     c.LDoruza1 = makeLabel(c.TS_Nastep, "LDoruza_" + x + "1", true);
     c.LRyzyloDop1 = makeLabel(c.TS_Nastep, "LRyzyloDop_" + x + "1", true);
     c.LPrawdop = makeLabel(c.TS_Nastep, "LPrawdop_" + x, true);
@@ -320,7 +321,8 @@ QWidget* TViewEdycjaZagr::buildIndicatorTab()
     }
     RG_MAX_Items[0]->setChecked(true);
     layout->addWidget(priority);
-    LOpisLocal = new QLabel("Powyższy wybór dotyczy porównywania wariantów dostępnych na zakładce Szacowanie ryzyka.", tab);
+    LOpisLocal =
+        new QLabel("Powyższy wybór dotyczy porównywania wariantów dostępnych na zakładce Szacowanie ryzyka.", tab);
     LOpisLocal->setObjectName("LOpisLocal");
     LOpisLocal->setWordWrap(true);
     LOpisGlobal = new QLabel("Powyższy wybór dotyczy porównywania wariantów dostępnych na zakładce Szacowanie ryzyka "
@@ -364,7 +366,8 @@ void TViewEdycjaZagr::connectPN()
                 ShowWynikPN();
             });
         connectCommand(c.BOpisPN, &QPushButton::clicked, [this] {
-            openWindow(this, [this] { return new TView_Long_Opis(this); }, FailureBox::Named);
+            openWindow(
+                this, [this] { return new TView_Long_Opis(this); }, FailureBox::Named);
         });
     }
     for (int i = 0; i < 2; ++i) {
@@ -380,7 +383,8 @@ void TViewEdycjaZagr::connectPN()
             ShowWynikPN();
     });
     connectCommand(BListNDN, &QPushButton::clicked, [this] {
-        openWindow(this, [this] { return new TView_NDS(this); }, FailureBox::Named);
+        openWindow(
+            this, [this] { return new TView_NDS(this); }, FailureBox::Named);
     });
 }
 
@@ -613,7 +617,7 @@ void TViewEdycjaZagr::ComputeWariantNastep(int variant)
     c.LNastep->setText(c.CB_Nastep->currentText());
     c.LPrawdop->setText(c.CBPrawdop->currentText());
     c.LCzynnikiExtra->setText(c.CB_Czynnik_Dodatkowy->currentIndex() < 0 ? QStringLiteral("brak")
-                                                                          : c.CB_Czynnik_Dodatkowy->currentText());
+                                                                         : c.CB_Czynnik_Dodatkowy->currentText());
     const int value = m_pnData->ComputeMatrix(&probability, &severity, &factor);
     showLevel(*m_pnData, value, c.LDoruza1, c.LRyzyloDop1);
     const QColor colour = m_pnData->IsDopuszczalne(&value) ? clGreen : clRed;

@@ -2,6 +2,7 @@
 
 #include "components/DrawGridEx.h"
 #include "components/ListGrid.h"
+#include "components/QRGridEx.h"
 #include "data/Dor.h"
 #include "data/DorSession.h"
 #include "data/KatDor.h"
@@ -9,7 +10,6 @@
 #include "hazards/KatDor.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
-#include "components/QRGridEx.h"
 #include "platform/gui/WindowOpening.h"
 #include "registers/RaportUniversal.h"
 
@@ -56,7 +56,10 @@ bool readDorSet(TSetOfDor& set)
 const QString notFoundText = QStringLiteral("Nie znaleziono rekordu w bazie działań ograniczających ryzyko!");
 
 // ActionSaved's payload: the action checked, added or changed.
-TDor* savedAction(void* pointer) { return static_cast<TDor*>(pointer); }
+TDor* savedAction(void* pointer)
+{
+    return static_cast<TDor*>(pointer);
+}
 
 } // namespace
 
@@ -272,7 +275,8 @@ void TViewGlobalneDOR::openEditor(TDor* dor)
 {
     const int preset = CBKat->currentIndex() >= 2 ? currentFilter() : -1;
     const auto mode = dor ? WindowMessage::ActionChanged : WindowMessage::ActionAdded;
-    openWindow(this, [&] { return new TViewEdycjaDOR(this, preset, Kategorie.get(), dor, mode); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewEdycjaDOR(this, preset, Kategorie.get(), dor, mode); }, FailureBox::Named);
 }
 
 void TViewGlobalneDOR::BDodajClick()
@@ -337,7 +341,8 @@ void TViewGlobalneDOR::BCloseClick()
 
 void TViewGlobalneDOR::BKategorieClick()
 {
-    openWindow(this, [&] { return new TView_KatDor(this); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_KatDor(this); }, FailureBox::Named);
 }
 
 void TViewGlobalneDOR::BDrukujClick()
@@ -376,14 +381,9 @@ void TViewGlobalneDOR::DorSaved(int code, TDor* dor)
             }
         }
         break;
-    case WindowMessage::ActionAdded:
-        addDor(*dor);
-        break;
-    case WindowMessage::ActionChanged:
-        changeDor(*dor);
-        break;
-    default:
-        break;
+    case WindowMessage::ActionAdded: addDor(*dor); break;
+    case WindowMessage::ActionChanged: changeDor(*dor); break;
+    default: break;
     }
 }
 

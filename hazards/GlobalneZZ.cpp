@@ -141,15 +141,15 @@ void dropCategoryLinks(int templateId)
 }
 
 // HazardChanged's payload: the hazard changed or added.
-TZagr* changedHazard(void* pointer) { return static_cast<TZagr*>(pointer); }
+TZagr* changedHazard(void* pointer)
+{
+    return static_cast<TZagr*>(pointer);
+}
 
 } // namespace
 
 TViewGlobalneZZ::TViewGlobalneZZ(QWidget* owner, TZagr* pairZagr, int firmId, int mode)
-    : FormBase(owner, FormKind::MdiChild)
-    , FirmId(firmId)
-    , PairZagr(pairZagr)
-    , Mode(mode)
+    : FormBase(owner, FormKind::MdiChild), FirmId(firmId), PairZagr(pairZagr), Mode(mode)
 {
     setObjectName(QStringLiteral("ViewGlobalneZZ"));
     m_method = RiskStore->Options && RiskStore->Options->Method != 0 ? 1 : 0;
@@ -269,7 +269,8 @@ QWidget* TViewGlobalneZZ::buildEditPanel()
     for (QPushButton* b : {BDelete, BEdit, BAdd, BWidoczne})
         line->addWidget(b);
     auto* note = new QLabel(QStringLiteral("Aby zmienić szacowanie ryzyka zagrożenia wzorcowego, należy wskazać "
-                                           "zagrożenie na liście i kliknąć przycisk Zmień."), panel);
+                                           "zagrożenie na liście i kliknąć przycisk Zmień."),
+                            panel);
     note->setWordWrap(true);
     line->addWidget(note, 1);
     connectCommand(BDelete, &TViewGlobalneZZ::BDeleteClick);
@@ -347,7 +348,8 @@ void TViewGlobalneZZ::fillCategories()
 
 QString TViewGlobalneZZ::listFilter() const
 {
-    QString filter = ShowAll == 1 ? QStringLiteral("Id_mop = -1") : "Id_mop = -1 and Id_parent = " + QString::number(ShowAll);
+    QString filter =
+        ShowAll == 1 ? QStringLiteral("Id_mop = -1") : "Id_mop = -1 and Id_parent = " + QString::number(ShowAll);
     const auto* category = static_cast<const TKatZagr*>(CB_KatZagr->currentData().value<void*>());
     QList<int> ids;
     for (int i = 0; category && category->Zagrozenia && i < category->Zagrozenia->Count; ++i)
@@ -384,9 +386,11 @@ void TViewGlobalneZZ::LoadList()
     SgZagroz->FSetRowCount(1 + std::max(1, n));
     enableRowCommands(n > 0);
     // With nothing listed the filter may go: the rows below are read only when some are.
-    LPustyKatalog->setVisible(Mode == ModePick && n == 0 && rowsMatching(catalogue, QStringLiteral("Id_mop = -1")) == 0);
-    SgZagroz->FSetRows(0, {QString(), QStringLiteral("Zagrożenie"), QStringLiteral("Szacowanie ryzyka wzorcowego"),
-                           QStringLiteral("Sposób liczenia ryzyka globalnego")});
+    LPustyKatalog->setVisible(Mode == ModePick && n == 0
+                              && rowsMatching(catalogue, QStringLiteral("Id_mop = -1")) == 0);
+    SgZagroz->FSetRows(0,
+                       {QString(), QStringLiteral("Zagrożenie"), QStringLiteral("Szacowanie ryzyka wzorcowego"),
+                        QStringLiteral("Sposób liczenia ryzyka globalnego")});
     for (int c = 2; c < 4; ++c)
         SgZagroz->FGetCell(c, 0)->FSetWordWrap(true);
     SgZagroz->setRowHeight(0, 2 * SgZagroz->defaultRowHeight());
@@ -506,7 +510,8 @@ void TViewGlobalneZZ::SaveMarks()
         if (!catalogue.Table->Locate(QStringLiteral("Id_zagr"), mark->Tag))
             continue;
         catalogue.Table->Edit();
-        catalogue.Table->FieldByName(QStringLiteral("Id_parent"))->SetAsInteger(mark->ImageIndex == imageHidden ? -1 : 0);
+        catalogue.Table->FieldByName(QStringLiteral("Id_parent"))
+            ->SetAsInteger(mark->ImageIndex == imageHidden ? -1 : 0);
         catalogue.Table->Post();
     }
 }
@@ -530,7 +535,8 @@ void TViewGlobalneZZ::BSzukajClick()
 {
     const int first = SgZagroz->FixedRows();
     const int start = SgZagroz->row() + 1 < SgZagroz->RowCount() ? SgZagroz->row() + 1 : first;
-    const bool found = !ESzukajNazwa->text().trimmed().isEmpty() && (findFrom(start) || (start != first && findFrom(first)));
+    const bool found =
+        !ESzukajNazwa->text().trimmed().isEmpty() && (findFrom(start) || (start != first && findFrom(first)));
     if (!found) {
         informationBox(notFoundText, QStringLiteral("Informacja"), this);
         return;
@@ -626,7 +632,8 @@ void TViewGlobalneZZ::BDeleteClick()
     if (const int used = hazardsMadeFrom(id); used > 0) {
         informationBox(QStringLiteral("Nie można usunąć zagrożenia wzorcowego: na jego podstawie zapisano %1 "
                                       "zagrożeń w firmach lub w czynności obojętnej.\nAby usunąć je z listy, "
-                                      "użyj przycisku \"widoczne / ukryte\".").arg(used),
+                                      "użyj przycisku \"widoczne / ukryte\".")
+                           .arg(used),
                        QStringLiteral("Informacja"), this);
         return;
     }

@@ -45,7 +45,8 @@ const LossRow lossRows[] = {
     {"ESP", "Straty produkcyjne",
      "(opóźnienia w produkcji i postoje spowodowane uszkodzeniem narzędzi, maszyn, urządzeń, pojazdów, spowodowane "
      "zdenerwowaniem, szokiem, dekoncentracją pracowników itp.)"},
-    {"ESC", "Stracony czas pracy", "(sprzątanie, przywrócenie porządku, badanie zdarzenia, praca administracyjna itp.)"},
+    {"ESC", "Stracony czas pracy",
+     "(sprzątanie, przywrócenie porządku, badanie zdarzenia, praca administracyjna itp.)"},
     {"EKA", "Koszty akcji ratowniczej", "(zużyte środki i materiały, koszty służb ratowniczych itp.)"},
     {"EUK", "Utracone korzyści", "(zmniejszona wydajność, straty kontraktów itp.)"},
     {"EIS", "Inne straty", "(koszty badania wypadku, obsługa prawna, ekspertyzy, kary, awaryjne dostawy itp.)"},
@@ -157,7 +158,7 @@ void TViewKalkStratyMat::FormShow()
     for (int i = 0; i < 7; ++i) {
         const QSignalBlocker block(fields[i]);
         if (!rs)
-            fields[i]->setValidator(nullptr);   // the filter would drop the "?"
+            fields[i]->setValidator(nullptr); // the filter would drop the "?"
         fields[i]->setText(rs ? formatFloat(QString(), *lossesOf(*rs)[i]) : QStringLiteral("?"));
     }
     EditChange();

@@ -2,12 +2,12 @@
 
 #include "components/DrawGridEx.h"
 #include "components/ListGrid.h"
+#include "components/QRGridEx.h"
 #include "data/DorKatSession.h"
 #include "data/KatDor.h"
 #include "hazards/CatalogueCommands.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
-#include "components/QRGridEx.h"
 #include "platform/gui/WindowOpening.h"
 #include "registers/RaportUniversal.h"
 
@@ -21,7 +21,10 @@
 namespace {
 
 // ActionCategory's payload: the category checked, added or changed.
-TKatDor* sentCategory(void* pointer) { return static_cast<TKatDor*>(pointer); }
+TKatDor* sentCategory(void* pointer)
+{
+    return static_cast<TKatDor*>(pointer);
+}
 
 } // namespace
 
@@ -142,23 +145,22 @@ int TView_KatDor::rowOf(const TKatDor* category) const
 
 void TView_KatDor::BDodajClick()
 {
-    openWindow(this, [&] {
-        return new TView_EditKatDor(this, WindowMessage::CategoryAdded, nullptr);
-    }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_EditKatDor(this, WindowMessage::CategoryAdded, nullptr); }, FailureBox::Named);
 }
 
 void TView_KatDor::BEditClick()
 {
     if (TKatDor* category = currentCategory())
-        openWindow(this, [&] {
-            return new TView_EditKatDor(this, WindowMessage::CategoryChanged, category);
-        }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_EditKatDor(this, WindowMessage::CategoryChanged, category); },
+            FailureBox::Named);
 }
 
 void TView_KatDor::BUsunClick()
 {
-    if (!askYesNo("Czy na pewno usunąć kategorie wzorcowych działań ograniczających ryzyko?",
-                  "Usuwanie kategorii...", MsgIcon::Information, this))
+    if (!askYesNo("Czy na pewno usunąć kategorie wzorcowych działań ograniczających ryzyko?", "Usuwanie kategorii...",
+                  MsgIcon::Information, this))
         return;
     TKatDor* category = currentCategory();
     const int index = indexInSet(*Kategorie, category);
@@ -192,20 +194,16 @@ void TView_KatDor::KatDorSaved(int code, TKatDor* category)
     case WindowMessage::CategoryNameCheck:
         for (int i = 0; i < Kategorie->Count; ++i) {
             const TKatDor* listed = Kategorie->Get(i);
-            if (listed->Nazwa == category->Nazwa && (listed->Id_katDor != category->Id_katDor || category->Id_katDor < 1)) {
+            if (listed->Nazwa == category->Nazwa
+                && (listed->Id_katDor != category->Id_katDor || category->Id_katDor < 1)) {
                 category->Id_katDor = -2;
                 return;
             }
         }
         break;
-    case WindowMessage::CategoryAdded:
-        addCategory(*category);
-        break;
-    case WindowMessage::CategoryChanged:
-        changeCategory(*category);
-        break;
-    default:
-        break;
+    case WindowMessage::CategoryAdded: addCategory(*category); break;
+    case WindowMessage::CategoryChanged: changeCategory(*category); break;
+    default: break;
     }
 }
 

@@ -58,8 +58,14 @@ void setTitles(TDrawGridEx* grid, int firstCol)
 
 // HazardCategory's payload: the category, or the link for HazardCategoryLinked and
 // HazardCategoryLinkCheck.
-TKatZagr& sentCategory(void* pointer) { return *static_cast<TKatZagr*>(pointer); }
-TKatZagrZagr& sentLink(void* pointer) { return *static_cast<TKatZagrZagr*>(pointer); }
+TKatZagr& sentCategory(void* pointer)
+{
+    return *static_cast<TKatZagr*>(pointer);
+}
+TKatZagrZagr& sentLink(void* pointer)
+{
+    return *static_cast<TKatZagrZagr*>(pointer);
+}
 
 } // namespace
 
@@ -156,8 +162,7 @@ void TView_KatZZ::showEvent(QShowEvent* event)
 
 TKatZagr* TView_KatZZ::SelectedCategory() const
 {
-    return CB_KatZagr->currentIndex() < 0 ? nullptr
-                                          : static_cast<TKatZagr*>(CB_KatZagr->currentData().value<void*>());
+    return CB_KatZagr->currentIndex() < 0 ? nullptr : static_cast<TKatZagr*>(CB_KatZagr->currentData().value<void*>());
 }
 
 void TView_KatZZ::LoadKatCombo()
@@ -196,13 +201,15 @@ void TView_KatZZ::LoadZagrList()
 
 void TView_KatZZ::BDodajClick()
 {
-    openWindow(this, [&] { return new TView_KatZZ_Add(this, nullptr); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_KatZZ_Add(this, nullptr); }, FailureBox::Named);
 }
 
 void TView_KatZZ::BEdytujClick()
 {
     if (TKatZagr* category = SelectedCategory())
-        openWindow(this, [&] { return new TView_KatZZ_Add(this, category); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_KatZZ_Add(this, category); }, FailureBox::Named);
 }
 
 void TView_KatZZ::BUsunClick()
@@ -235,7 +242,8 @@ void TView_KatZZ::BUsunZagrClick()
 
 void TView_KatZZ::BDodajZagrClick()
 {
-    openWindow(this, [&] { return new TView_KatZZ_Choice(this); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_KatZZ_Choice(this); }, FailureBox::Named);
 }
 
 int TView_KatZZ::Perform(int message, int code, void* pointer)
@@ -250,22 +258,15 @@ int TView_KatZZ::KatZagrSaved(int code, void* record)
     if (!record)
         return 0;
     switch (code) {
-    case WindowMessage::HazardCategoryAdded:
-        addCategory(sentCategory(record));
-        return 0;
-    case WindowMessage::HazardCategoryNameCheck:
-        return nameUsed(sentCategory(record)) ? 1 : 0;
+    case WindowMessage::HazardCategoryAdded: addCategory(sentCategory(record)); return 0;
+    case WindowMessage::HazardCategoryNameCheck: return nameUsed(sentCategory(record)) ? 1 : 0;
     case WindowMessage::HazardCategoryChanged:
         LoadKatCombo();
         writeCache();
         return 0;
-    case WindowMessage::HazardCategoryLinked:
-        addLink(sentLink(record));
-        return 0;
-    case WindowMessage::HazardCategoryLinkCheck:
-        return linkUsed(sentLink(record)) ? 1 : 0;
-    default:
-        return 0;
+    case WindowMessage::HazardCategoryLinked: addLink(sentLink(record)); return 0;
+    case WindowMessage::HazardCategoryLinkCheck: return linkUsed(sentLink(record)) ? 1 : 0;
+    default: return 0;
     }
 }
 
@@ -530,8 +531,8 @@ void TView_KatZZ_Choice::PickZagr()
     TKatZagrZagr link;
     link.Id_Zagr = idZagr;
     if (sendMessage(Owner(), WindowMessage::HazardCategory, WindowMessage::HazardCategoryLinkCheck, &link) == 1) {
-        messageBox("Takie zagrożenie jest istnieje w tej kategorii, proszę wybrać inne!", "Duplikat...",
-                   MsgButtons::Ok, MsgIcon::Information, this);
+        messageBox("Takie zagrożenie jest istnieje w tej kategorii, proszę wybrać inne!", "Duplikat...", MsgButtons::Ok,
+                   MsgIcon::Information, this);
         return;
     }
     sendMessage(Owner(), WindowMessage::HazardCategory, WindowMessage::HazardCategoryLinked, &link);

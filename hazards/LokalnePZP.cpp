@@ -175,8 +175,9 @@ void TViewLokalnePZP::setListButtons(ListKind kind, bool hasRows)
 {
     if (kind == Global) {
         SBAdd->setEnabled(hasRows);
-        SgPzpAll->OnDblClick = hasRows ? std::function<void(QObject*)>([this](QObject*) { runCommand([this] { SBAddClick(); }); })
-                                       : nullptr;
+        SgPzpAll->OnDblClick = hasRows
+            ? std::function<void(QObject*)>([this](QObject*) { runCommand([this] { SBAddClick(); }); })
+            : nullptr;
         return;
     }
     SBRemove->setEnabled(hasRows);
@@ -202,7 +203,9 @@ void TViewLokalnePZP::LoadGrid(ListKind kind)
 
 int TViewLokalnePZP::WritePzp(Operation operation, ListKind kind, int& id, const QString& name)
 {
-    const WorkWrite write = operation == Append ? WorkWrite::Append : operation == Rename ? WorkWrite::Rename : WorkWrite::Delete;
+    const WorkWrite write = operation == Append ? WorkWrite::Append
+        : operation == Rename                   ? WorkWrite::Rename
+                                                : WorkWrite::Delete;
     bool hasRows = false;
     const bool done = WriteWork(kind == Company ? currentFirm() : 0, write, id, name, hasRows);
     if (done)

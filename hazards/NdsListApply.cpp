@@ -24,9 +24,7 @@ void applyMark(TSetNds& list, NdsRow& row, TNds& entry)
 {
     TNds* listed = entry.Stan == 2 ? nullptr : entryWithId(list, entry.Id);
     switch (entry.Stan) {
-    case 2:
-        passToList(list, row);
-        break;
+    case 2: passToList(list, row); break;
     case 3:
         if (!listed) {
             passToList(list, row);
@@ -40,8 +38,7 @@ void applyMark(TSetNds& list, NdsRow& row, TNds& entry)
         if (listed)
             listed->Flaga = 0;
         break;
-    default:
-        return;
+    default: return;
     }
     entry.Stan = 0;
 }

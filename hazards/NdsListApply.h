@@ -9,7 +9,7 @@
 // the list.
 struct NdsRow {
     std::unique_ptr<TNds> Copy;
-    TNds* Listed = nullptr;   // the list's entry the copy became; owned by the list
+    TNds* Listed = nullptr; // the list's entry the copy became; owned by the list
     TNds* Entry() const { return Copy ? Copy.get() : Listed; }
 };
 

@@ -31,10 +31,7 @@ QString characteristicOf(const ProfileCharacteristics* characteristics, const TZ
 } // namespace
 
 ProfileAggregation::ProfileAggregation(int firmId, int method, double threshold, const QString& folder)
-    : FirmId(firmId)
-    , Method(method == 0 ? 0 : 1)
-    , Threshold(threshold)
-    , Folder(folder)
+    : FirmId(firmId), Method(method == 0 ? 0 : 1), Threshold(threshold), Folder(folder)
 {
     CheckTables();
 }

@@ -157,12 +157,13 @@ void TViewSumarycznaOcena::FillZagrGrid()
 {
     const TSetOfRData* records = Params ? Params->RData : nullptr;
     std::vector<int> rows;
-    const int size = records ? std::min(records->Count,
-                                        int(records->HasRScore() ? records->RScore.size() : records->PLNorma.size()))
-                             : 0;
+    const int size = records
+        ? std::min(records->Count, int(records->HasRScore() ? records->RScore.size() : records->PLNorma.size()))
+        : 0;
     for (int index = 0; index < size; ++index) {
-        const TRData* record = records->HasRScore() ? static_cast<const TRData*>(records->RScore[std::size_t(index)].get())
-                                                    : records->PLNorma[std::size_t(index)].get();
+        const TRData* record = records->HasRScore()
+            ? static_cast<const TRData*>(records->RScore[std::size_t(index)].get())
+            : records->PLNorma[std::size_t(index)].get();
         if (record && record->Id_profil == Params->Id_profil)
             rows.push_back(index);
     }
@@ -178,8 +179,9 @@ void TViewSumarycznaOcena::FillZagrGrid()
         DrawZagr->FGetCell(1, 0)->FSetAlignment(taRightJustify);
     int row = 1;
     for (int index : rows) {
-        const TRData* record = records->HasRScore() ? static_cast<const TRData*>(records->RScore[std::size_t(index)].get())
-                                                    : records->PLNorma[std::size_t(index)].get();
+        const TRData* record = records->HasRScore()
+            ? static_cast<const TRData*>(records->RScore[std::size_t(index)].get())
+            : records->PLNorma[std::size_t(index)].get();
         DrawZagr->FGetCell(0, row)->Tag = record->Id_gzagr;
         if (record->Id_gzagr > 0) {
             const QStringList texts = ProfileSummaryRowTexts(*records, index);
@@ -245,13 +247,14 @@ void TViewSumarycznaOcena::FillComponentGrid()
     DrawPzp->SetCount(rs ? 7 : 5, shown.empty() ? 2 : int(shown.size()) + 1);
     DrawPzp->FSetFixedRows(1);
     if (rs) {
-        setTitles(DrawPzp, {"Prace i zadania pracowników", "Miejsca i obszary pracy", "% PZP", "% MOP", "Skutki",
-                            "Ekspozycja", "Ryzyko"});
+        setTitles(DrawPzp,
+                  {"Prace i zadania pracowników", "Miejsca i obszary pracy", "% PZP", "% MOP", "Skutki", "Ekspozycja",
+                   "Ryzyko"});
         for (int col = 2; col < 7; ++col)
             DrawPzp->FGetCell(col, 0)->FSetAlignment(taRightJustify);
     } else {
-        setTitles(DrawPzp, {"Prace i zadania pracowników", "Miejsca i obszary pracy", "Ryzyko", "Szacowanie",
-                            "Dopuszczalność"});
+        setTitles(DrawPzp,
+                  {"Prace i zadania pracowników", "Miejsca i obszary pracy", "Ryzyko", "Szacowanie", "Dopuszczalność"});
         for (int col = 2; col < 5; ++col)
             DrawPzp->FGetCell(col, 0)->FSetAlignment(taCenter);
     }
@@ -388,12 +391,9 @@ bool TViewSumarycznaOcena::canClose()
     if (Saved)
         return true;
     switch (askYesNoCancel("Czy zapisać zmienione działania korygujące?", "Zapis danych", MsgIcon::Question, this)) {
-    case MsgAnswer::Yes:
-        return BZapiszClick();
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
+    case MsgAnswer::Yes: return BZapiszClick();
+    case MsgAnswer::No: return true;
+    default: return false;
     }
 }
 
@@ -409,7 +409,8 @@ void TViewSumarycznaOcena::BStanKartaClick(int kind)
     if (!Params || Params->Id_profil < 1)
         informationBox("Brak wybranego profilu!", "Informacja", this);
     else
-        openWindow(this, [&] { return new TViewPracownik(this, kind, Params); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TViewPracownik(this, kind, Params); }, FailureBox::Named);
     BStanKarta->setEnabled(true);
 }
 
@@ -424,10 +425,10 @@ void TViewSumarycznaOcena::Panel3Resize()
 {
     const int w = Panel3->width() - 5;
     const bool rs = riskScore();
-    const std::vector<double> lower = rs ? std::vector<double>{0.3, 0.2, 0.1, 0.1, 0.1, 0.1, 0.08}
-                                         : std::vector<double>{0.4, 0.2, 0.1, 0.2, 0.08};
-    const std::vector<double> upper = rs ? std::vector<double>{0.4, 0.1, 0.26, 0.1, 0.1}
-                                         : std::vector<double>{0.5, 0.1, 0.3, 0.08};
+    const std::vector<double> lower =
+        rs ? std::vector<double>{0.3, 0.2, 0.1, 0.1, 0.1, 0.1, 0.08} : std::vector<double>{0.4, 0.2, 0.1, 0.2, 0.08};
+    const std::vector<double> upper =
+        rs ? std::vector<double>{0.4, 0.1, 0.26, 0.1, 0.1} : std::vector<double>{0.5, 0.1, 0.3, 0.08};
     const auto widths = [w](const std::vector<double>& shares) {
         QList<int> list;
         for (double share : shares)

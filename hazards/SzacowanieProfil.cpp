@@ -88,11 +88,11 @@ QIcon placePicture(bool hazards)
 } // namespace
 
 TViewSzacowanieProfil::TViewSzacowanieProfil(QWidget* owner, int firmId)
-    : FormBase(owner, FormKind::MdiChild)
-    , ProfileAggregation(currentFirm(firmId), currentMethod(), RiskStore->Threshold, RiskStore->CurrentDir)
-    , Params(std::make_unique<TOcenaParams>())
-    , WorkZagr(std::make_unique<TZagr>())
-    , TreeData(std::make_unique<TSetTreeData>())
+    : FormBase(owner, FormKind::MdiChild),
+      ProfileAggregation(currentFirm(firmId), currentMethod(), RiskStore->Threshold, RiskStore->CurrentDir),
+      Params(std::make_unique<TOcenaParams>()),
+      WorkZagr(std::make_unique<TZagr>()),
+      TreeData(std::make_unique<TSetTreeData>())
 {
     setObjectName(QStringLiteral("ViewSzacowanieProfil"));
     m_treeImages = {{imagePlace, placePicture(false)}, {imageHazards, placePicture(true)}};
@@ -126,7 +126,8 @@ void TViewSzacowanieProfil::buildUi()
     auto* note = new QLabel(QStringLiteral("Szacowanie ryzyka oraz jego akceptowalność dla każdego zagrożenia są "
                                            "wyliczone na podstawie ekspozycji wynikającej z udziałów PZP i MOP w "
                                            "profilu. Aby zobaczyć szczegóły, należy kliknąć przycisk Sumaryczna ocena "
-                                           "ryzyka."), this);
+                                           "ryzyka."),
+                            this);
     note->setWordWrap(true);
     auto* sums = new QHBoxLayout;
     sums->addWidget(note, 1);
@@ -164,7 +165,8 @@ QWidget* TViewSzacowanieProfil::buildLeft()
     DrawProfil = makeGrid(QStringLiteral("DrawProfil"), 1);
     DrawProfil->OnSelectCell = [this](QObject*, int, int, bool& canSelect) {
         canSelect = true;
-        QMetaObject::invokeMethod(this, [this] { runCommand([this] { DrawProfilClick(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runCommand([this] { DrawProfilClick(); }); }, Qt::QueuedConnection);
     };
     box->addWidget(DrawProfil, 1);
     Oceny = namedButton(panel, QStringLiteral("Oceny"), QStringLiteral("Rejestr ocen ryzyka"));
@@ -184,7 +186,8 @@ QWidget* TViewSzacowanieProfil::buildRight()
     DrawPzp = makeGrid(QStringLiteral("DrawPzp"), 1);
     DrawPzp->OnSelectCell = [this](QObject*, int, int, bool& canSelect) {
         canSelect = true;
-        QMetaObject::invokeMethod(this, [this] { runCommand([this] { DrawPzpClick(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runCommand([this] { DrawPzpClick(); }); }, Qt::QueuedConnection);
     };
     worksBox->addWidget(DrawPzp, 1);
     auto* places = new QWidget(upper);
@@ -249,7 +252,8 @@ QWidget* TViewSzacowanieProfil::buildPairPanel()
     auto* shares = new QWidget(PairStack);
     auto* sharesBox = new QVBoxLayout(shares);
     auto* text = new QLabel(QStringLiteral("Aby dodać zagrożenie dla tej czynności i tego miejsca, należy zdefiniować "
-                                           "procentowe udziały czynności i miejsca w profilu pracy"), shares);
+                                           "procentowe udziały czynności i miejsca w profilu pracy"),
+                            shares);
     text->setObjectName(QStringLiteral("LShares"));
     text->setWordWrap(true);
     sharesBox->addWidget(text);
@@ -467,10 +471,12 @@ void TViewSzacowanieProfil::writePairTitles()
 {
     const bool pn = DrawZagr->ColCount() == 4;
     if (pn)
-        DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ryzyko"), QStringLiteral("Szacowanie"),
-                               QStringLiteral("Dopuszczalność")});
+        DrawZagr->FSetRows(0,
+                           {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ryzyko"), QStringLiteral("Szacowanie"),
+                            QStringLiteral("Dopuszczalność")});
     else
-        DrawZagr->FSetRows(0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ekspozycja"), QStringLiteral("Ryzyko")});
+        DrawZagr->FSetRows(
+            0, {QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Ekspozycja"), QStringLiteral("Ryzyko")});
     for (int c = 1; c < DrawZagr->ColCount(); ++c)
         DrawZagr->FGetCell(c, 0)->FSetAlignment(pn ? taCenter : taRightJustify);
 }
@@ -548,9 +554,9 @@ void TViewSzacowanieProfil::SBAppendClick()
         return;
     WorkZagr->Id_pzp = CurrentPzp;
     WorkZagr->Id_mop = CurrentMop;
-    openWindow(this, [&] {
-        return new TViewGlobalneZZ(this, WorkZagr.get(), FirmId, TViewGlobalneZZ::ModePick);
-    }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewGlobalneZZ(this, WorkZagr.get(), FirmId, TViewGlobalneZZ::ModePick); },
+        FailureBox::Named);
 }
 
 void TViewSzacowanieProfil::SBEditClick()
@@ -608,14 +614,16 @@ void TViewSzacowanieProfil::OcenyClick()
     int mode = TViewOceny::ModeBrowse;
     QString name = cell->Text;
     int id = cell->Tag;
-    openWindow(this, [&] { return new TViewOceny(this, &mode, &name, &id, FirmId); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewOceny(this, &mode, &name, &id, FirmId); }, FailureBox::Named);
 }
 
 void TViewSzacowanieProfil::BProfileClick()
 {
     QWidget* main = findMainWindow();
     close();
-    openWindow(main, [&] { return new TViewPP(main); }, FailureBox::Named);
+    openWindow(
+        main, [&] { return new TViewPP(main); }, FailureBox::Named);
 }
 
 int TViewSzacowanieProfil::FindName(const QString* name) const
@@ -695,7 +703,8 @@ void TViewSzacowanieProfil::BSumaClick()
     if (ZagrProf->DorListCount == 0)
         LoadDors();
     fillParams();
-    openWindow(this, [&] { return new TViewSumarycznaOcena(this, Params.get()); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewSumarycznaOcena(this, Params.get()); }, FailureBox::Named);
 }
 
 void TViewSzacowanieProfil::BStanKartaClick(bool detailed)
@@ -714,7 +723,7 @@ void TViewSzacowanieProfil::BStanKartaClick(bool detailed)
     if (ZagrProf->DorListCount == 0)
         LoadDors();
     fillParams();
-    openWindow(this, [&] {
-        return new TViewPracownik(this, detailed ? pkSzczegCard : pkStanCard, Params.get());
-    }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewPracownik(this, detailed ? pkSzczegCard : pkStanCard, Params.get()); },
+        FailureBox::Named);
 }

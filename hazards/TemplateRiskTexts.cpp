@@ -39,7 +39,7 @@ TemplateRiskTexts templateRiskTexts(const TZagr& zagr, bool hasMetoda)
         const TRiskDataPN pn;
         pn.GetKategoriaText(&zagr.DanePN->Wynik, texts.risk);
         texts.kind = estimatedFromLimits(zagr.DanePN) ? QStringLiteral("wg. NDS/NDN")
-                                                    : QStringLiteral("wg. ciężkości następstw");
+                                                      : QStringLiteral("wg. ciężkości następstw");
     }
     return texts;
 }

@@ -32,16 +32,16 @@ QString FormatScaleValue(double x);
 
 // What the PN-N-18002 tabs show of the header's two bit words and indicator ids.
 struct PNVariantChoice {
-    bool limitPage = false;   // estimated against a limit value, else by severity
-    int indicator = 1;        // the limit value used on the limit page: 1, 2, or 0 for none
-    bool answer1 = false;     // "Tak" to the first question
-    bool answer2 = false;     // "Tak" to the second question
+    bool limitPage = false; // estimated against a limit value, else by severity
+    int indicator = 1;      // the limit value used on the limit page: 1, 2, or 0 for none
+    bool answer1 = false;   // "Tak" to the first question
+    bool answer2 = false;   // "Tak" to the second question
 };
 struct PNTabChoice {
-    bool limitPriority = false;       // "szacowanie wg NDS / NDN" has priority
+    bool limitPriority = false; // "szacowanie wg NDS / NDN" has priority
     bool useIndicator1 = false;
     bool useIndicator2 = false;
-    std::optional<int> indicator1Id;  // the chosen entries; none keeps the header's id
+    std::optional<int> indicator1Id; // the chosen entries; none keeps the header's id
     std::optional<int> indicator2Id;
     std::array<PNVariantChoice, 3> variants;
 };

@@ -3,14 +3,14 @@
 #include "components/DrawGridEx.h"
 #include "components/ListGrid.h"
 #include "components/QRGridEx.h"
-#include "platform/gui/Controls.h"
-#include "registers/RaportUniversal.h"
 #include "data/Nds.h"
 #include "data/RiskStore.h"
 #include "hazards/CatalogueCommands.h"
 #include "hazards/ViewNDSEdit.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/system/Exception.h"
+#include "registers/RaportUniversal.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -26,7 +26,10 @@ const QColor changedColour{0, 0, 255};
 const QColor deletedColour{255, 0, 0};
 
 // LimitValues' payload: the entry edited.
-TNds* editedEntry(void* pointer) { return static_cast<TNds*>(pointer); }
+TNds* editedEntry(void* pointer)
+{
+    return static_cast<TNds*>(pointer);
+}
 
 } // namespace
 
@@ -229,14 +232,9 @@ void TView_NDS::ApplyEdit(TNds* entry)
         showRow(DrawNDS->RowCount() - 1, *entry, newColour);
         DrawNDS->FGetCell(1, DrawNDS->RowCount() - 1)->Tag = -1;
         break;
-    case 3:
-        showRow(current, *entry, changedColour);
-        break;
-    case 4:
-        showRow(current, *entry, deletedColour);
-        break;
-    default:
-        return;
+    case 3: showRow(current, *entry, changedColour); break;
+    case 4: showRow(current, *entry, deletedColour); break;
+    default: return;
     }
     SetUnchanged(false);
     rebuildUnits();
@@ -279,12 +277,9 @@ bool TView_NDS::canClose()
     if (Unchanged)
         return true;
     switch (askYesNoCancel("Czy zapisać zmodyfikowane dane?", "Zapisywanie danych...", MsgIcon::Question, this)) {
-    case MsgAnswer::Yes:
-        return SaveList();
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
+    case MsgAnswer::Yes: return SaveList();
+    case MsgAnswer::No: return true;
+    default: return false;
     }
 }
 

@@ -62,6 +62,6 @@ private:
     void addBuiltInUnits();
     void rebuildUnits();
 
-    std::vector<NdsRow> m_rows;   // one per data row that holds an entry, in row order
+    std::vector<NdsRow> m_rows; // one per data row that holds an entry, in row order
     bool m_filled = false;
 };

@@ -158,10 +158,10 @@ TViewZPM::Tables& TViewZPM::tables(std::optional<Tables>& own)
 }
 
 TViewZPM::TViewZPM(QWidget* owner, int firmId)
-    : FormBase(owner, FormKind::MdiChild)
-    , FirmId(firmId >= 0 ? firmId : currentFirmId())
-    , PairZagr(std::make_unique<TZagr>())
-    , TreeData(std::make_unique<TSetTreeData>())
+    : FormBase(owner, FormKind::MdiChild),
+      FirmId(firmId >= 0 ? firmId : currentFirmId()),
+      PairZagr(std::make_unique<TZagr>()),
+      TreeData(std::make_unique<TSetTreeData>())
 {
     setObjectName(QStringLiteral("ViewZPM"));
     m_marks = std::make_unique<ImageList>();
@@ -241,7 +241,8 @@ QWidget* TViewZPM::buildWorksPanel()
     SgPzp->Loaded();
     SgPzp->OnSelectCell = [this](QObject*, int, int, bool& canSelect) {
         canSelect = true;
-        QMetaObject::invokeMethod(this, [this] { runCommand([this] { SgPzpClick(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runCommand([this] { SgPzpClick(); }); }, Qt::QueuedConnection);
     };
     box->addWidget(SgPzp, 1);
     auto* buttons = new QHBoxLayout;
@@ -330,7 +331,8 @@ QWidget* TViewZPM::buildHazardPanel()
     box->addLayout(line);
     auto* note = new QLabel(QStringLiteral("UWAGA: Zagrożenie definiowane dla pracy w określonym miejscu dziedziczy "
                                            "parametry z zagrożenia wzorcowego. Parametry te można później niezależnie "
-                                           "zmieniać."), panel);
+                                           "zmieniać."),
+                            panel);
     note->setWordWrap(true);
     box->addWidget(note);
 
@@ -373,7 +375,8 @@ QWidget* TViewZPM::buildHazardPanel()
         buttons->addWidget(b);
     auto* accept = new QLabel(QStringLiteral("Akceptowalność lokalna konkretnego zagrożenia dla pary PZP i MOP może "
                                              "różnić się od akceptowalności zagrożenia w kontekście profilu pracy (ze "
-                                             "względu na udział PZP w profilu i rozkład MOP w danym PZP)."), panel);
+                                             "względu na udział PZP w profilu i rozkład MOP w danym PZP)."),
+                              panel);
     accept->setWordWrap(true);
     buttons->addWidget(accept, 1);
     box->addLayout(buttons);
@@ -486,7 +489,8 @@ void TViewZPM::markTree(int idPzp)
     Tables& read = tables(own);
     TZagrSession& hazards = idPzp > 0 ? read.Company() : read.Catalogue();
     if (hazards.Opened) {
-        hazards.Table->SetFilter(idPzp > 0 ? "Id_pzp = " + QString::number(idPzp) : "Id_gzagr = " + QString::number(FirmId));
+        hazards.Table->SetFilter(idPzp > 0 ? "Id_pzp = " + QString::number(idPzp)
+                                           : "Id_gzagr = " + QString::number(FirmId));
         hazards.Table->SetFiltered(true);
         for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next())
             if (QStandardItem* item = byPlace.value(hazards.Table->FieldByName(QStringLiteral("Id_mop"))->AsInteger()))
@@ -711,19 +715,22 @@ void TViewZPM::BPzpUsunClick()
 
 void TViewZPM::BPzpDodajClick()
 {
-    openWindow(this, [&] { return new TViewLokalnePZP(this, nullptr, 2); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewLokalnePZP(this, nullptr, 2); }, FailureBox::Named);
 }
 
 // The pasted hazard goes into this window's company; the main window's current company stays.
 void TViewZPM::ToolButton2Click()
 {
     if (MopId > 0)
-        openWindow(this, [&] { return new TView_ZPM_Zagr(this, PairZagr.get(), FirmId); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_ZPM_Zagr(this, PairZagr.get(), FirmId); }, FailureBox::Named);
 }
 
 void TViewZPM::ToolButton3Click()
 {
-    openWindow(this, [&] { return new TView_ZPM_Zagr(this, nullptr, FirmId); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_ZPM_Zagr(this, nullptr, FirmId); }, FailureBox::Named);
 }
 
 void TViewZPM::BZagrDodajClick()
@@ -745,7 +752,8 @@ void TViewZPM::BZmienZagrClick()
     const int id = SgZagr->FGetCell(0, row)->Tag;
     if (id <= 0)
         return;
-    auto* editor = new TViewEdycjaZagr(this, PairZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange, id, targetFirm());
+    auto* editor =
+        new TViewEdycjaZagr(this, PairZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange, id, targetFirm());
     // The editor hands these names on to the corrective actions it records.
     editor->LPzp->setText(LZagroz->text());
     editor->LMop->setText(LMiejsce->text());
@@ -882,8 +890,7 @@ int TViewZPM::Perform(int message, int code, void* pointer)
         if (code == WindowMessage::WorkListChanged)
             runCommand([this] { LoadPzpList(); });
         return 0;
-    default:
-        return FormBase::Perform(message, code, pointer);
+    default: return FormBase::Perform(message, code, pointer);
     }
 }
 

@@ -127,5 +127,5 @@ private:
     QSplitter* m_upper = nullptr;
     QSplitter* m_middle = nullptr;
     QWidget* m_worksPanel = nullptr;
-    QWidget* m_hazardPanel = nullptr;   // the hazard grid's own panel
+    QWidget* m_hazardPanel = nullptr; // the hazard grid's own panel
 };

@@ -30,7 +30,10 @@ QString linksFolder()
 }
 
 // HazardDescription's payload: the description added, checked, changed or deleted.
-TZagrOpis* describedDocument(void* pointer) { return static_cast<TZagrOpis*>(pointer); }
+TZagrOpis* describedDocument(void* pointer)
+{
+    return static_cast<TZagrOpis*>(pointer);
+}
 
 } // namespace
 
@@ -132,13 +135,15 @@ TZagrOpis* TView_ZagrOpis::currentDocument() const
 
 void TView_ZagrOpis::BDodajClick()
 {
-    openWindow(this, [&] { return new TView_ZagrOpisEdit(this, Kind, nullptr); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_ZagrOpisEdit(this, Kind, nullptr); }, FailureBox::Named);
 }
 
 void TView_ZagrOpis::BZmienClick()
 {
     if (TZagrOpis* document = currentDocument())
-        openWindow(this, [&] { return new TView_ZagrOpisEdit(this, Kind, document); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_ZagrOpisEdit(this, Kind, document); }, FailureBox::Named);
 }
 
 void TView_ZagrOpis::BUsunClick()
@@ -146,11 +151,10 @@ void TView_ZagrOpis::BUsunClick()
     TZagrOpis* document = currentDocument();
     if (!document)
         return;
-    const bool asked = Kind == 1 ? askYesNo("Czy usunąć opis zagrożenia?", "Usuwanie opisu zagrożenia...",
-                                            MsgIcon::Question, this)
-                                 : askYesNo("Czy usunąć charakterystykę substancji i mieszanin chemicznych?",
-                                            "Usuwanie charakterystyki substancji i mieszanin chemicznych...",
-                                            MsgIcon::Question, this);
+    const bool asked = Kind == 1
+        ? askYesNo("Czy usunąć opis zagrożenia?", "Usuwanie opisu zagrożenia...", MsgIcon::Question, this)
+        : askYesNo("Czy usunąć charakterystykę substancji i mieszanin chemicznych?",
+                   "Usuwanie charakterystyki substancji i mieszanin chemicznych...", MsgIcon::Question, this);
     if (asked)
         sendMessage(this, WindowMessage::HazardDescription, WindowMessage::DescriptionDeleted, document);
 }
@@ -179,21 +183,15 @@ int TView_ZagrOpis::OpisSaved(int code, TZagrOpis* document)
     if (!isEnabled())
         setEnabled(true);
     switch (code) {
-    case WindowMessage::DescriptionAdded:
-        addDocument(*document);
-        return 0;
-    case WindowMessage::DescriptionNameCheck:
-        return nameUsed(*document) ? 1 : 0;
+    case WindowMessage::DescriptionAdded: addDocument(*document); return 0;
+    case WindowMessage::DescriptionNameCheck: return nameUsed(*document) ? 1 : 0;
     case WindowMessage::DescriptionChanged:
         if (!writeThrough<TZagrOpisSession>(this, [&](TZagrOpisSession& s) { s.WriteData(document); }))
             return -1;
         LoadList();
         return 0;
-    case WindowMessage::DescriptionDeleted:
-        deleteDocument(document);
-        return 0;
-    default:
-        return 0;
+    case WindowMessage::DescriptionDeleted: deleteDocument(document); return 0;
+    default: return 0;
     }
 }
 
@@ -293,14 +291,14 @@ void TView_ZagrOpisEdit::ShowData()
         EPlik->setText(Dokument->FileName);
         setWindowTitle(Kind == 1 ? "Edycja opisu..." : "Edycja charakterystyki substancji i mieszanin chemicznych...");
     } else {
-        setWindowTitle(Kind == 1 ? "Dodanie opisu..." : "Dodanie charakterystykę substancji i mieszanin chemicznych...");
+        setWindowTitle(Kind == 1 ? "Dodanie opisu..."
+                                 : "Dodanie charakterystykę substancji i mieszanin chemicznych...");
     }
 }
 
 void TView_ZagrOpisEdit::SpeedButton1Click()
 {
-    const QString chosen = QFileDialog::getOpenFileName(this, "Wybierz plik...", linksFolder(),
-                                                        "Dowolny plik (*.*)");
+    const QString chosen = QFileDialog::getOpenFileName(this, "Wybierz plik...", linksFolder(), "Dowolny plik (*.*)");
     if (!chosen.isEmpty())
         EPlik->setText(QFileInfo(chosen).fileName());
 }

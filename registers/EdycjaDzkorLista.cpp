@@ -95,8 +95,8 @@ bool TViewKorLista::listed(const TDzkor& entry) const
 {
     const int templateKey = !Zagr ? 0 : Zagr->Id_parent > 0 ? Zagr->Id_pzp : Zagr->Id_gzagr;
     const int profile = Set && Zagr ? Zagr->Id_pzp : 0;
-    const bool matches = (entry.Id_gzagr == templateKey && entry.Id_profil == profile)
-                         || (entry.Id_gzagr == 0 && entry.Id_profil == 0);
+    const bool matches =
+        (entry.Id_gzagr == templateKey && entry.Id_profil == profile) || (entry.Id_gzagr == 0 && entry.Id_profil == 0);
     const bool suits = Mode != 0 ? entry.TypNiezgodnosci < 3 : entry.TypNiezgodnosci > 2;
     return entry.Stan != 4 && matches && suits;
 }
@@ -147,7 +147,8 @@ bool TViewKorLista::editEntry(TDzkor& entry)
                       : std::make_unique<TViewNiezgodnosc>(this, Przyczyny, id, Zagr);
     const bool global = !Zagr || Zagr->Id_gzagr <= 0;
     editor->SetType(entry.TypNiezgodnosci,
-                    global ? QStringLiteral("nieakceptowalne ryzyko globalne") : QStringLiteral("nieakceptowalne ryzyko lokalne"));
+                    global ? QStringLiteral("nieakceptowalne ryzyko globalne")
+                           : QStringLiteral("nieakceptowalne ryzyko lokalne"));
     editor->setWindowTitle("Edycja niezgodności");
     editor->EZagr->setText(NazwaZagr);
     if (entry.Id_gzagr < 1) {

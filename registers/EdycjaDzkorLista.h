@@ -56,7 +56,7 @@ private:
     // The editor on the entry; true after its OK.
     bool editEntry(TDzkor& entry);
 
-    QList<int> m_rowIds;   // the entry id of each data row
+    QList<int> m_rowIds; // the entry id of each data row
     bool m_shown = false;
 };
 

@@ -422,8 +422,8 @@ void TViewNiezgodnosc::SpeedButtonClick(int person)
 bool TViewNiezgodnosc::checkInput()
 {
     if (!m_compact && EData->text().isEmpty()) {
-        messageBox("Brak wypełnionej daty powstania niezgodności.", "Informacja", MsgButtons::Ok,
-                   MsgIcon::Information, this);
+        messageBox("Brak wypełnionej daty powstania niezgodności.", "Informacja", MsgButtons::Ok, MsgIcon::Information,
+                   this);
         return false;
     }
     struct Field {

@@ -45,8 +45,8 @@ public:
     int Id_zagr = 0;
     int Id_gzagr = 0;
     int Id_profil = 0;
-    int Typ = 1;   // the type tag of ENiezgodnosc
-    std::array<int, 3> OsobaId{0, 0, 0};   // the tags of EOsoba1..EOsoba3
+    int Typ = 1;                         // the type tag of ENiezgodnosc
+    std::array<int, 3> OsobaId{0, 0, 0}; // the tags of EOsoba1..EOsoba3
 
     QLineEdit* EZagr = nullptr;
     QLineEdit* ENiezgodnosc = nullptr;

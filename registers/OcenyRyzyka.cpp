@@ -36,16 +36,19 @@ void copyEntry(TOcena& target, const TOcena& source, int profileId)
 }
 
 // AssessmentEntry's payload: the entry added or changed, valid during the message only.
-TOcena* savedEntry(void* pointer) { return static_cast<TOcena*>(pointer); }
+TOcena* savedEntry(void* pointer)
+{
+    return static_cast<TOcena*>(pointer);
+}
 
 } // namespace
 
 TViewOceny::TViewOceny(QWidget* owner, int* mode, QString* profileName, int* profileId, int firmId)
-    : FormBase(owner, FormKind::MdiChild)
-    , ProfileName(profileName ? *profileName : QString())
-    , ProfileId(profileId ? *profileId : 0)
-    , Mode(mode ? *mode : ModeBrowse)
-    , m_firmId(firmId >= 0 ? firmId : currentFirmId())
+    : FormBase(owner, FormKind::MdiChild),
+      ProfileName(profileName ? *profileName : QString()),
+      ProfileId(profileId ? *profileId : 0),
+      Mode(mode ? *mode : ModeBrowse),
+      m_firmId(firmId >= 0 ? firmId : currentFirmId())
 {
     setObjectName(QStringLiteral("ViewOceny"));
     buildUi();
@@ -58,7 +61,8 @@ TViewOceny::~TViewOceny() = default;
 void TViewOceny::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Rejestr odnotowuje fakty wykonania ocen ryzyka, a nie pełne oceny ryzyka"), this);
+    Label1 =
+        new QLabel(QStringLiteral("Rejestr odnotowuje fakty wykonania ocen ryzyka, a nie pełne oceny ryzyka"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     layout->addWidget(Label1);

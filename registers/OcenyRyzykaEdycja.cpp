@@ -31,10 +31,8 @@ std::unique_ptr<TOcena> newEntry()
 
 } // namespace
 
-TViewOcenyEdycja::TViewOcenyEdycja(QWidget* owner, const WindowMessage::AssessmentEntryCode* mode,
-                                   const TOcena* entry)
-    : FormBase(owner, FormKind::MdiChild)
-    , Mode(mode ? *mode : ModeAdd)
+TViewOcenyEdycja::TViewOcenyEdycja(QWidget* owner, const WindowMessage::AssessmentEntryCode* mode, const TOcena* entry)
+    : FormBase(owner, FormKind::MdiChild), Mode(mode ? *mode : ModeAdd)
 {
     setObjectName(QStringLiteral("ViewOcenyEdycja"));
     Ocena = Mode == ModeChange && entry ? std::make_unique<TOcena>(*entry) : newEntry();
@@ -184,11 +182,8 @@ bool TViewOcenyEdycja::canClose()
         return true;
     switch (askYesNoCancel(QStringLiteral("Czy zapisać zmienione dane?"), QStringLiteral("Zapis danych"),
                            MsgIcon::Question, this)) {
-    case MsgAnswer::Yes:
-        return SaveOcena();
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
+    case MsgAnswer::Yes: return SaveOcena();
+    case MsgAnswer::No: return true;
+    default: return false;
     }
 }

@@ -5,9 +5,7 @@
 #include "reports/ProfileRisk.h"
 
 ProfileSummaryData::ProfileSummaryData(int firmId, int method, const QString& folder)
-    : FirmId(firmId)
-    , Method(method == 1 ? 1 : 0)
-    , Folder(folder)
+    : FirmId(firmId), Method(method == 1 ? 1 : 0), Folder(folder)
 {
 }
 
@@ -52,7 +50,7 @@ bool ProfileSummaryData::BuildRData()
         riskScore.Finish(RData->Count, nullptr);
     for (int i = 0; RData->HasPLNorma() && i < RData->Count; ++i) {
         TRDataPLNorma& record = *RData->PLNorma[std::size_t(i)];
-        record.Metoda = int16_t(record.Metoda);   // the method word sign-extended
+        record.Metoda = int16_t(record.Metoda); // the method word sign-extended
     }
     SortRDataByName(*RData);
     return true;

@@ -184,8 +184,12 @@ void TRaportRejestr::buildCard()
         return;
     }
     const int value = count <= 4 ? 125 : (QRGridEx1->Width() - 181) / count;
-    const QStringList labels{"Nazwa czynnika / Kod", "Data pomiaru", "Miejsce pomiaru", "Kto dokonał pomiar",
-                             "Metoda pomiaru (PN) lub oceny", "Wynik pomiaru",
+    const QStringList labels{"Nazwa czynnika / Kod",
+                             "Data pomiaru",
+                             "Miejsce pomiaru",
+                             "Kto dokonał pomiar",
+                             "Metoda pomiaru (PN) lub oceny",
+                             "Wynik pomiaru",
                              "Interpretacja wyniku (charakterystyka ew. przekroczeń normatywu higienicznego)"};
     QRGridEx1->FSetRowCount(7);
     for (int row = 0; row < 7; ++row) {
@@ -197,8 +201,8 @@ void TRaportRejestr::buildCard()
     }
     for (int k = 0; k < count; ++k) {
         const TPomiar& m = *Karta->Pomiary->Get(k);
-        const QString texts[] = {Karta->Kod, m.Data_Pom, m.Miejsce, m.Kto_wykonal, m.Metoda_Pom_PN, m.Wynik_Pom,
-                                 m.Inter_wyniku};
+        const QString texts[] = {Karta->Kod,      m.Data_Pom,  m.Miejsce,     m.Kto_wykonal,
+                                 m.Metoda_Pom_PN, m.Wynik_Pom, m.Inter_wyniku};
         for (int row = 0; row < 7; ++row)
             fillItem(*QRGridEx1, row, k + 2, {texts[row]});
     }
@@ -233,14 +237,15 @@ void TRaportRejestr::buildHeader()
     stamp->Alignment = taCenter;
     fillItem(*QRGridEx1, 0, 1,
              {QStringLiteral("REJESTR\nwyników badań i pomiarów czynników szkodliwych dla zdrowia na stanowisku "
-                             "pracy\n\n") +
-              Rejestr->Stanowisko});
+                             "pracy\n\n")
+              + Rejestr->Stanowisko});
     fillItem(*QRGridEx1, 0, 2,
              {QStringLiteral("Nr karty\n") + Rejestr->Nr_Karty,
               QStringLiteral("Data założenia rejestru:\n") + formatDateTime("yyyy-mm-dd", Rejestr->Data_Zaloz),
               QStringLiteral("Lokalizacja stanowiska pracy:\n") + Rejestr->Lokalizacja});
     setWidths(*QRGridEx1, 1, {QRGridEx1->Width()});
-    fillItem(*QRGridEx1, 1, 0, {QStringLiteral("Charakterystyka stanowiska: \n\n") + Rejestr->Charakterystyka + "\n\n"});
+    fillItem(*QRGridEx1, 1, 0,
+             {QStringLiteral("Charakterystyka stanowiska: \n\n") + Rejestr->Charakterystyka + "\n\n"});
     setWidths(*QRGridEx1, 2, {QRGridEx1->Width()});
     fillItem(*QRGridEx1, 2, 0, {"Wykaz czynników szkodliwych i uciążliwych, występujących na stanowisku pracy /*"});
     equalRow(3, 5);
@@ -297,7 +302,7 @@ void PrintRegisterRecord(QWidget* window, const QString& caption,
     PrintReport(window, QStringLiteral("Błąd drukarki"), [&] {
         form = build();
         form->QuickRep1->Prepare();
-        return TPreviewRequest{form->QuickRep1.get(), [raw = form.get()](const QString& path) { return raw->ExportWord(path); },
-                               0, caption};
+        return TPreviewRequest{form->QuickRep1.get(),
+                               [raw = form.get()](const QString& path) { return raw->ExportWord(path); }, 0, caption};
     });
 }

@@ -134,7 +134,8 @@ void TRaport_Universal::PrintTree()
     }
 }
 
-int TRaport_Universal::PrintTreeNode(const TTreeData& place, int row, int levels, std::vector<const TTreeData*>& printed)
+int TRaport_Universal::PrintTreeNode(const TTreeData& place, int row, int levels,
+                                     std::vector<const TTreeData*>& printed)
 {
     if (std::find(printed.begin(), printed.end(), &place) != printed.end())
         return row;

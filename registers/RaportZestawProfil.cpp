@@ -7,9 +7,9 @@
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
+#include "registers/RaportUniversal.h"
 #include "reports/RecordTexts.h"
 #include "reports/ReportRecords.h"
-#include "registers/RaportUniversal.h"
 #include "reports/ViewChoiceDate.h"
 
 #include <algorithm>
@@ -59,12 +59,9 @@ int tableSize(const TSetOfRData& records)
 QString groupText(int group)
 {
     switch (group) {
-    case 0:
-        return QStringLiteral("chor.");
-    case 1:
-        return QStringLiteral("wyp.");
-    default:
-        return QStringLiteral("inne");
+    case 0: return QStringLiteral("chor.");
+    case 1: return QStringLiteral("wyp.");
+    default: return QStringLiteral("inne");
     }
 }
 

@@ -17,7 +17,10 @@ bool PrintableCardKind(int kind);
 template <typename T>
 class EditedRecord {
 public:
-    explicit EditedRecord(T* edited) : m_own(edited ? nullptr : std::make_unique<T>()), m_record(edited ? edited : m_own.get()) {}
+    explicit EditedRecord(T* edited)
+        : m_own(edited ? nullptr : std::make_unique<T>()), m_record(edited ? edited : m_own.get())
+    {
+    }
     T* get() const { return m_record; }
     T* operator->() const { return m_record; }
     T& operator*() const { return *m_record; }

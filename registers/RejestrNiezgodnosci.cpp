@@ -50,8 +50,7 @@ QString amount(double value)
     return formatFloat(QStringLiteral("0.0###"), value) + QStringLiteral(" zł");
 }
 
-void addRows(std::vector<NonconformityRow>& rows, TSetOfDzkor* set, const TDzInfoList& info, bool shared,
-             int method)
+void addRows(std::vector<NonconformityRow>& rows, TSetOfDzkor* set, const TDzInfoList& info, bool shared, int method)
 {
     for (int i = 0; set && i < set->Count; ++i) {
         TDzkor& entry = set->Items[i];
@@ -62,8 +61,8 @@ void addRows(std::vector<NonconformityRow>& rows, TSetOfDzkor* set, const TDzInf
         // described, and only those belong here beside the template-hazard entries.
         if (shared && entry.Id_gzagr >= 1 && !described)
             continue;
-        rows.push_back({&entry, shared, described ? described->second.get() : nullptr,
-                        described ? described->first : QString()});
+        rows.push_back(
+            {&entry, shared, described ? described->second.get() : nullptr, described ? described->first : QString()});
     }
 }
 
@@ -118,14 +117,10 @@ QStringList NonconformityTexts(const TDzkor& e, const QString& typ)
 QColor NonconformityColour(int stan)
 {
     switch (stan) {
-    case 2:
-        return rowColours::appended;
-    case 3:
-        return rowColours::changed;
-    case 4:
-        return rowColours::deleted;
-    default:
-        return colours::windowText;
+    case 2: return rowColours::appended;
+    case 3: return rowColours::changed;
+    case 4: return rowColours::deleted;
+    default: return colours::windowText;
     }
 }
 
@@ -251,8 +246,8 @@ void TViewRejestrNiezgodnosci::fitColumns()
         }
         needed.append(widest + cellMargins);
     }
-    const QList<int> widths = NonconformityColumnWidths(designedWidths, needed,
-                                                        DzkorGrid->viewport()->width() - Columns * DzkorGrid->gridLineWidth());
+    const QList<int> widths = NonconformityColumnWidths(
+        designedWidths, needed, DzkorGrid->viewport()->width() - Columns * DzkorGrid->gridLineWidth());
     for (int col = 0; col < Columns; ++col)
         DzkorGrid->setColWidth(col, widths[col]);
 }
@@ -328,7 +323,8 @@ void TViewRejestrNiezgodnosci::writeHeaders()
 
 void TViewRejestrNiezgodnosci::FillGrid()
 {
-    const std::vector<NonconformityRow> rows = NonconformityRows(Firma.get(), FirmaInfo, Wspolne.get(), WspolneInfo, Method);
+    const std::vector<NonconformityRow> rows =
+        NonconformityRows(Firma.get(), FirmaInfo, Wspolne.get(), WspolneInfo, Method);
     const TDrawGridPro::FillScope filling(DzkorGrid);
     DzkorGrid->FSetRowCount(1 + std::max<int>(1, int(rows.size())));
     for (int row = 1; row < DzkorGrid->RowCount(); ++row)
@@ -351,8 +347,12 @@ void TViewRejestrNiezgodnosci::fillRow(int row, const NonconformityRow& line)
     const TDzkor& e = *line.entry;
     const QStringList texts = NonconformityTexts(e, line.typ);
     const QColor colour = NonconformityColour(e.Stan);
-    const std::intptr_t tags[7] = {e.Id_dzkor, e.Id_zagr, e.Id_profil, e.Id_gzagr,
-                                   reinterpret_cast<std::intptr_t>(line.info), e.TypNiezgodnosci,
+    const std::intptr_t tags[7] = {e.Id_dzkor,
+                                   e.Id_zagr,
+                                   e.Id_profil,
+                                   e.Id_gzagr,
+                                   reinterpret_cast<std::intptr_t>(line.info),
+                                   e.TypNiezgodnosci,
                                    line.shared ? SharedOrigin : 0};
     for (int col = 0; col < Columns; ++col) {
         TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, row);
@@ -361,8 +361,8 @@ void TViewRejestrNiezgodnosci::fillRow(int row, const NonconformityRow& line)
         if (col < 7)
             cell->Tag = tags[col];
         TAlignment alignment = taLeftJustify;
-        if (col == 0 || col == 6 || col == 8 || col == 11 || (col == 9 && texts[col] == "-") ||
-            (col == 13 && texts[col] == "-"))
+        if (col == 0 || col == 6 || col == 8 || col == 11 || (col == 9 && texts[col] == "-")
+            || (col == 13 && texts[col] == "-"))
             alignment = taCenter;
         else if (col == 2 || col == 7 || col == 9 || col == 13)
             alignment = taRightJustify;
@@ -433,8 +433,9 @@ void TViewRejestrNiezgodnosci::BZapiszClick()
 
 void TViewRejestrNiezgodnosci::BDrukujClick()
 {
-    if (!Saved && askYesNo(QStringLiteral("Czy zapisać zmienione działania korygujące przed wygenerowaniem wydruku?"),
-                           QStringLiteral("Zapis danych..."), MsgIcon::Question, this))
+    if (!Saved
+        && askYesNo(QStringLiteral("Czy zapisać zmienione działania korygujące przed wygenerowaniem wydruku?"),
+                    QStringLiteral("Zapis danych..."), MsgIcon::Question, this))
         BZapiszClick();
     PrintNonconformityRegister(this, DzkorGrid);
 }
@@ -443,13 +444,10 @@ bool TViewRejestrNiezgodnosci::canClose()
 {
     if (Saved)
         return true;
-    switch (askYesNoCancel(QStringLiteral("Czy zapisać zmienione działania korygujące?"), QStringLiteral("Zapis danych"),
-                           MsgIcon::Question, this)) {
-    case MsgAnswer::Yes:
-        return runCommand([this] { SaveDzkor(); });
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
+    switch (askYesNoCancel(QStringLiteral("Czy zapisać zmienione działania korygujące?"),
+                           QStringLiteral("Zapis danych"), MsgIcon::Question, this)) {
+    case MsgAnswer::Yes: return runCommand([this] { SaveDzkor(); });
+    case MsgAnswer::No: return true;
+    default: return false;
     }
 }

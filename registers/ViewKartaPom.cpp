@@ -3,8 +3,8 @@
 #include "components/DrawGridEx.h"
 #include "platform/gui/WindowOpening.h"
 #include "registers/RaportRejestr.h"
-#include "registers/ViewKartaPamAdd.h"
 #include "registers/RegisterWidgets.h"
+#include "registers/ViewKartaPamAdd.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,9 +14,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TView_KartaPom::TView_KartaPom(QWidget* owner, TRejestr* entry) : TView_KartaPom(owner, entry, nullptr) {}
+TView_KartaPom::TView_KartaPom(QWidget* owner, TRejestr* entry) : TView_KartaPom(owner, entry, nullptr)
+{
+}
 
-TView_KartaPom::TView_KartaPom(QWidget* owner, TKarta* card) : TView_KartaPom(owner, nullptr, card) {}
+TView_KartaPom::TView_KartaPom(QWidget* owner, TKarta* card) : TView_KartaPom(owner, nullptr, card)
+{
+}
 
 TView_KartaPom::TView_KartaPom(QWidget* owner, TRejestr* entry, TKarta* card)
     : FormBase(owner, FormKind::MdiChild), m_card(card), m_entry(entry)
@@ -89,13 +93,15 @@ void TView_KartaPom::ShowCard()
 {
     setWindowTitle(QStringLiteral("Pomiary czynników..."));
     const QString heading = QStringLiteral("Pomiary czynników szkodliwych i uciążliwych");
-    Label3->setText(m_entry ? heading + QStringLiteral(" występujących na stanowisku ") + m_entry->Stanowisko : heading);
+    Label3->setText(m_entry ? heading + QStringLiteral(" występujących na stanowisku ") + m_entry->Stanowisko
+                            : heading);
     const int count = m_card->Pomiary ? m_card->Pomiary->Count : 0;
     BEdit->setEnabled(count > 0);
     DrawKarta->FSetRowCount(1 + std::max(count, 1));
     for (int i = 0; i < count; ++i) {
         TPomiar* m = m_card->Pomiary->Get(i);
-        const QString texts[] = {m->Data_Pom, m->Miejsce, m->Kto_wykonal, m->Metoda_Pom_PN, m->Wynik_Pom, m->Inter_wyniku};
+        const QString texts[] = {m->Data_Pom,      m->Miejsce,   m->Kto_wykonal,
+                                 m->Metoda_Pom_PN, m->Wynik_Pom, m->Inter_wyniku};
         for (int col = 0; col < 6; ++col)
             DrawKarta->FGetCell(col, i + 1)->Text = texts[col];
         DrawKarta->FGetCell(0, i + 1)->Data = m;
@@ -142,7 +148,8 @@ void TView_KartaPom::BEditClick()
 {
     const TCell* cell = DrawKarta->FGetCell(0, DrawKarta->row());
     if (auto* measurement = cell ? static_cast<TPomiar*>(cell->Data) : nullptr)
-        openWindow(this, [&] { return new TView_KartaPamAdd(this, measurement); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_KartaPamAdd(this, measurement); }, FailureBox::Named);
 }
 
 void TView_KartaPom::BSaveClick()

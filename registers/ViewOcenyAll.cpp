@@ -318,7 +318,8 @@ void TView_OcenyAll::BGetClick()
 void TView_OcenyAll::BEditClick()
 {
     if (TOcenyPlan_4* plan = planOfRow(DrawOceny->row()))
-        openWindow(this, [&] { return new TView_OcenyAllEdit(this, plan); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_OcenyAllEdit(this, plan); }, FailureBox::Named);
 }
 
 void TView_OcenyAll::RefreshRow()
@@ -369,9 +370,7 @@ bool TView_OcenyAll::canClose()
         const HourglassCursor hourglass;
         return SavePlans();
     }
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
+    case MsgAnswer::No: return true;
+    default: return false;
     }
 }

@@ -114,7 +114,8 @@ void TView_OcenyAllEdit::buildUi()
     auto* dates = new QGridLayout;
     QDateEdit** pickers[] = {&Data_1, &Data_2, &Data_3, &Data_4};
     for (int k = 0; k < 4; ++k) {
-        const QString caption = k == 0 ? QStringLiteral("Data wykonania oceny:") : QStringLiteral("Data następnej oceny:");
+        const QString caption =
+            k == 0 ? QStringLiteral("Data wykonania oceny:") : QStringLiteral("Data następnej oceny:");
         dates->addWidget(new QLabel(caption, this), k, 0);
         *pickers[k] = MakeDayPicker(this, QStringLiteral("Data_%1").arg(k + 1));
         dates->addWidget(*pickers[k], k, 1);

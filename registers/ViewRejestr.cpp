@@ -59,7 +59,8 @@ void TView_Rejestr::buildUi()
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* heading = new QLabel(
-        QStringLiteral("Rejestr wyników badań i pomiarów czynników szkodliwych dla zdrowia na stanowisku pracy."), right);
+        QStringLiteral("Rejestr wyników badań i pomiarów czynników szkodliwych dla zdrowia na stanowisku pracy."),
+        right);
     heading->setWordWrap(true);
     rightLayout->addWidget(heading);
     DrawRejestr = makeRegisterGrid(right, "DrawRejestr", {299, 148});
@@ -160,7 +161,8 @@ void TView_Rejestr::ShowRegisters()
         TCell* number = DrawRejestr->FGetCell(0, int(i) + 1);
         number->Text = entries[i]->Nr_Karty;
         number->Data = entries[i];
-        DrawRejestr->FGetCell(1, int(i) + 1)->Text = formatDateTime(QStringLiteral("yyyy-mm-dd"), entries[i]->Data_Zaloz);
+        DrawRejestr->FGetCell(1, int(i) + 1)->Text =
+            formatDateTime(QStringLiteral("yyyy-mm-dd"), entries[i]->Data_Zaloz);
     }
     DrawRejestr->FGetCell(0, 0)->Text = QStringLiteral("Numer karty");
     DrawRejestr->FGetCell(1, 0)->Text = QStringLiteral("Data założenia");
@@ -184,7 +186,8 @@ void TView_Rejestr::BAppendClick()
     const TCell* cell = DrawProfil->FGetCell(0, DrawProfil->row());
     if (auto* profile = cell ? static_cast<TNazwaOpis*>(cell->Data) : nullptr) {
         keepStored();
-        openWindow(this, [&] { return new TView_RejestrAdd(this, profile); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_RejestrAdd(this, profile); }, FailureBox::Named);
     }
 }
 
@@ -192,15 +195,17 @@ void TView_Rejestr::BEditClick()
 {
     if (TRejestr* entry = currentEntry()) {
         keepStored();
-        openWindow(this, [&] { return new TView_RejestrAdd(this, entry); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_RejestrAdd(this, entry); }, FailureBox::Named);
     }
 }
 
 void TView_Rejestr::BUsunClick()
 {
     TRejestr* entry = currentEntry();
-    if (!entry || !askYesNo(QStringLiteral("Czy na pewno usunąć rejestr?"), QStringLiteral("Usuwanie rejestru..."),
-                            MsgIcon::Question, this))
+    if (!entry
+        || !askYesNo(QStringLiteral("Czy na pewno usunąć rejestr?"), QStringLiteral("Usuwanie rejestru..."),
+                     MsgIcon::Question, this))
         return;
     const int key = entry->Id_Rejestr;
     {
@@ -233,7 +238,10 @@ void dropMissing(TTablica<T>* stored, const TTablica<T>* live, int T::*key)
 }
 
 // RegisterRecord's payload: the register entry added.
-TRejestr* addedEntry(void* pointer) { return static_cast<TRejestr*>(pointer); }
+TRejestr* addedEntry(void* pointer)
+{
+    return static_cast<TRejestr*>(pointer);
+}
 
 } // namespace
 
@@ -304,9 +312,7 @@ bool TView_Rejestr::canClose()
         runCommand([&] { saved = saveRegister(); });
         return saved;
     }
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
+    case MsgAnswer::No: return true;
+    default: return false;
     }
 }

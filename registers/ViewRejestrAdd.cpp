@@ -35,8 +35,14 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int length)
 }
 
 // RegisterRecord's payload: the card or the employment record added.
-const TKarta& addedCard(void* pointer) { return *static_cast<TKarta*>(pointer); }
-const TZatrudnienie& addedEmployment(void* pointer) { return *static_cast<TZatrudnienie*>(pointer); }
+const TKarta& addedCard(void* pointer)
+{
+    return *static_cast<TKarta*>(pointer);
+}
+const TZatrudnienie& addedEmployment(void* pointer)
+{
+    return *static_cast<TZatrudnienie*>(pointer);
+}
 
 } // namespace
 
@@ -55,9 +61,13 @@ void LimitMemo(QPlainTextEdit* memo, int length)
     });
 }
 
-TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TRejestr* entry) : TView_RejestrAdd(owner, entry, nullptr) {}
+TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TRejestr* entry) : TView_RejestrAdd(owner, entry, nullptr)
+{
+}
 
-TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TNazwaOpis* profile) : TView_RejestrAdd(owner, nullptr, profile) {}
+TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TNazwaOpis* profile) : TView_RejestrAdd(owner, nullptr, profile)
+{
+}
 
 TView_RejestrAdd::TView_RejestrAdd(QWidget* owner, TRejestr* entry, TNazwaOpis* profile)
     : FormBase(owner, FormKind::MdiChild), m_entry(entry), m_profile(profile)
@@ -131,7 +141,8 @@ void TView_RejestrAdd::buildUi()
     auto* lower = new QWidget(lists);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* cardsHeading = boldLabel(lower, QStringLiteral("Wykaz czynników szkodliwych i uciążliwych, występujących na stanowisku pracy"));
+    auto* cardsHeading = boldLabel(
+        lower, QStringLiteral("Wykaz czynników szkodliwych i uciążliwych, występujących na stanowisku pracy"));
     cardsHeading->setWordWrap(true);
     lowerLayout->addWidget(cardsHeading);
     DrawKarty = makeRegisterGrid(lower, "DrawKarty", {216, 176});
@@ -304,7 +315,8 @@ TKarta* TView_RejestrAdd::currentCard() const
 void TView_RejestrAdd::BAppend_ZatrudClick()
 {
     StoreRegister(false);
-    openWindow(this, [&] { return new TView_Zatrudnienie(this, m_entry.get()); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_Zatrudnienie(this, m_entry.get()); }, FailureBox::Named);
 }
 
 void TView_RejestrAdd::BEdit_ZatrudClick()
@@ -313,14 +325,16 @@ void TView_RejestrAdd::BEdit_ZatrudClick()
     if (!employment)
         return;
     StoreRegister(false);
-    openWindow(this, [&] { return new TView_Zatrudnienie(this, employment); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_Zatrudnienie(this, employment); }, FailureBox::Named);
 }
 
 void TView_RejestrAdd::BUsun_ZatrudClick()
 {
     TZatrudnienie* employment = currentEmployment();
-    if (!employment || !askYesNo(QStringLiteral("Czy na pewno usunąć zatrudnienie?"),
-                                 QStringLiteral("Usuwanie zatrudnienia..."), MsgIcon::Question, this))
+    if (!employment
+        || !askYesNo(QStringLiteral("Czy na pewno usunąć zatrudnienie?"), QStringLiteral("Usuwanie zatrudnienia..."),
+                     MsgIcon::Question, this))
         return;
     {
         TZatrudnienieSession session(currentFirmId(), true);
@@ -335,7 +349,8 @@ void TView_RejestrAdd::BUsun_ZatrudClick()
 void TView_RejestrAdd::BAppend_KartaClick()
 {
     StoreRegister(false);
-    openWindow(this, [&] { return new TView_KartaPom(this, m_entry.get()); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_KartaPom(this, m_entry.get()); }, FailureBox::Named);
 }
 
 void TView_RejestrAdd::BEdit_KartaClick()
@@ -344,14 +359,16 @@ void TView_RejestrAdd::BEdit_KartaClick()
     if (!card)
         return;
     StoreRegister(false);
-    openWindow(this, [&] { return new TView_KartaPom(this, card); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_KartaPom(this, card); }, FailureBox::Named);
 }
 
 void TView_RejestrAdd::BUsun_KartaClick()
 {
     TKarta* card = currentCard();
-    if (!card || !askYesNo(QStringLiteral("Czy na pewno usunąć kartę pomiarów?"),
-                           QStringLiteral("Usuwanie karty pomiarów..."), MsgIcon::Question, this))
+    if (!card
+        || !askYesNo(QStringLiteral("Czy na pewno usunąć kartę pomiarów?"),
+                     QStringLiteral("Usuwanie karty pomiarów..."), MsgIcon::Question, this))
         return;
     {
         TKartaSession session(currentFirmId(), true);
@@ -378,18 +395,13 @@ void TView_RejestrAdd::ChildChanged(int code, void* record)
         if (record)
             AppendCopy(m_entry->Karty, addedCard(record));
         [[fallthrough]];
-    case WindowMessage::RegisterCardChanged:
-        ShowCards();
-        break;
+    case WindowMessage::RegisterCardChanged: ShowCards(); break;
     case WindowMessage::RegisterYearAdded:
         if (record)
             AppendCopy(m_entry->Zatrudnienia, addedEmployment(record));
         [[fallthrough]];
-    case WindowMessage::RegisterYearChanged:
-        ShowEmployment();
-        break;
-    default:
-        break;
+    case WindowMessage::RegisterYearChanged: ShowEmployment(); break;
+    default: break;
     }
 }
 

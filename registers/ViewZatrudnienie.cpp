@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TView_Zatrudnienie::TView_Zatrudnienie(QWidget* owner, TRejestr* entry) : TView_Zatrudnienie(owner, entry, nullptr) {}
+TView_Zatrudnienie::TView_Zatrudnienie(QWidget* owner, TRejestr* entry) : TView_Zatrudnienie(owner, entry, nullptr)
+{
+}
 
 TView_Zatrudnienie::TView_Zatrudnienie(QWidget* owner, TZatrudnienie* employment)
     : TView_Zatrudnienie(owner, nullptr, employment)
@@ -111,7 +113,8 @@ void TView_Zatrudnienie::BEditClick()
 {
     const TCell* cell = DrawZatrud->FGetCell(0, DrawZatrud->row());
     if (auto* year = cell ? static_cast<TZatrudRok*>(cell->Data) : nullptr)
-        openWindow(this, [&] { return new TView_ZatrudnienieAdd(this, year); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_ZatrudnienieAdd(this, year); }, FailureBox::Named);
 }
 
 void TView_Zatrudnienie::NotifyOwner()

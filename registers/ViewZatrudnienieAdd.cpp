@@ -72,12 +72,12 @@ void TView_ZatrudnienieAdd::ShowYear()
 {
     const TZatrudRok& y = *m_year;
     const std::pair<QLineEdit*, int> figures[] = {{E_Rok, y.Rok},
-                                                   {E_Zatr_Ogolem, y.Zatr_Ogol},
-                                                   {E_Kobiet, y.Zatr_Kobiet},
-                                                   {E_Mlodych, y.Zatr_Mlodych},
-                                                   {E_Nocna, y.Zatr_Nocna},
-                                                   {E_Narazonych, y.Liczba_Narazonych},
-                                                   {E_Uciazliwych, y.Liczba_Uciazliwa}};
+                                                  {E_Zatr_Ogolem, y.Zatr_Ogol},
+                                                  {E_Kobiet, y.Zatr_Kobiet},
+                                                  {E_Mlodych, y.Zatr_Mlodych},
+                                                  {E_Nocna, y.Zatr_Nocna},
+                                                  {E_Narazonych, y.Liczba_Narazonych},
+                                                  {E_Uciazliwych, y.Liczba_Uciazliwa}};
     for (const auto& [edit, value] : figures)
         edit->setText(QString::number(value));
 }

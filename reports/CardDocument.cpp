@@ -55,7 +55,7 @@ const TOptions& options()
 QString methodFile(int method)
 {
     return RiskStore->ProgramDir
-           + (method == 0 ? QStringLiteral("/Akty/OPIS METODY RS.rtf") : QStringLiteral("/Akty/OPIS METODY PN.rtf"));
+        + (method == 0 ? QStringLiteral("/Akty/OPIS METODY RS.rtf") : QStringLiteral("/Akty/OPIS METODY PN.rtf"));
 }
 
 bool titlePageWritten(const CardReport& card)
@@ -97,7 +97,10 @@ QList<double> widthsFittingHeader(QList<double> widths, const QStringList& heade
 
 } // namespace
 
-CardDocument::CardDocument(CardReport& card, TMakeDoc& doc) : m_card(card), m_doc(doc), m_font(QStringLiteral("Arial"), 10) {}
+CardDocument::CardDocument(CardReport& card, TMakeDoc& doc)
+    : m_card(card), m_doc(doc), m_font(QStringLiteral("Arial"), 10)
+{
+}
 
 void CardDocument::use(const QFont& font)
 {
@@ -223,8 +226,9 @@ void CardDocument::WriteRequirements()
 void CardDocument::WriteWorkplaceTable()
 {
     WordTable table = addTable(4, 2, true, {});
-    const QStringList captions{QStringLiteral("Opis lokalizacji:"), QStringLiteral("Czynności przed rozpoczęciem pracy:"),
-                               QStringLiteral("Czynności w trakcie pracy:"), QStringLiteral("Czynności po zakończeniu pracy:")};
+    const QStringList captions{
+        QStringLiteral("Opis lokalizacji:"), QStringLiteral("Czynności przed rozpoczęciem pracy:"),
+        QStringLiteral("Czynności w trakcie pracy:"), QStringLiteral("Czynności po zakończeniu pracy:")};
     const TQRMemo* memos[4] = {m_card.QR_Lokal, m_card.QR_PracaPrzed, m_card.QR_PracaWTr, m_card.QR_PracaPo};
     for (int row = 0; row < 4; ++row)
         setCell(table, row + 1, 1, captions[row], true);
@@ -241,7 +245,8 @@ void CardDocument::WriteHazardList()
         return;
     WordTable table = addTable(int(rows.size()) + 1, 4, true, {45, 305, 90, 80});
     const QStringList header{QStringLiteral("Lp."), QStringLiteral("Nazwa zagrożenia"),
-                             m_card.Detailed ? QStringLiteral("Kateg. ryzyka") : QStringLiteral("Kateg. ryzyka zawodowego"),
+                             m_card.Detailed ? QStringLiteral("Kateg. ryzyka")
+                                             : QStringLiteral("Kateg. ryzyka zawodowego"),
                              m_card.Metoda == 0 ? QStringLiteral("Akceptowalne") : QStringLiteral("Dopuszczalne")};
     for (int column = 0; column < 4; ++column)
         setCell(table, 1, column + 1, header[column], true);
@@ -253,7 +258,8 @@ void CardDocument::WriteHazardList()
         if (m_card.Metoda == 0) {
             const auto& record = static_cast<const TRDataRScore&>(*row);
             setCell(table, line, 3, RiskLevelText(record));
-            setCell(table, line, 4, AcceptanceText(record, QStringLiteral("tak"), QStringLiteral("nie")), false, taCenter);
+            setCell(table, line, 4, AcceptanceText(record, QStringLiteral("tak"), QStringLiteral("nie")), false,
+                    taCenter);
         } else {
             const auto& record = static_cast<const TRDataPLNorma&>(*row);
             m_card.RiskDataPN->GetKategoriaText(&record.Value, m_card.Text1);
@@ -305,7 +311,8 @@ void CardDocument::WriteRiskScoreCharacteristic(const TRDataRScore& row)
         {QStringLiteral("Prawdopodobieństwo:"), probability},
         {QStringLiteral("Wartość ryzyka:"), RiskValueText(row)},
         {QStringLiteral("Kategoria ryzyka:"), RiskLevelText(row)},
-        {QStringLiteral("Akceptowalność:"), AcceptanceText(row, QStringLiteral("akceptowalne"), QStringLiteral("nieakceptowalne"))}};
+        {QStringLiteral("Akceptowalność:"),
+         AcceptanceText(row, QStringLiteral("akceptowalne"), QStringLiteral("nieakceptowalne"))}};
     int line = 0;
     for (const auto& [label, value] : values) {
         ++line;
@@ -316,9 +323,9 @@ void CardDocument::WriteRiskScoreCharacteristic(const TRDataRScore& row)
         ++line;
         setCell(table, line, 1, QStringLiteral("Sposób liczenia ryzyka typowy dla:"));
         setCell(table, line, 2,
-                row.Metoda == 0   ? QStringLiteral("Zagrożeń mogących spowodować chorobę zawodową")
-                : row.Metoda == 1 ? QStringLiteral("Urazów, awarii, wypadków")
-                                  : QStringLiteral("Innych zagrożeń"));
+                row.Metoda == 0       ? QStringLiteral("Zagrożeń mogących spowodować chorobę zawodową")
+                    : row.Metoda == 1 ? QStringLiteral("Urazów, awarii, wypadków")
+                                      : QStringLiteral("Innych zagrożeń"));
     }
     if (actions)
         WriteProtectiveMeasures(table, line + 1, row);
@@ -336,7 +343,8 @@ void CardDocument::WritePNCharacteristic(const TRDataPLNorma& row)
         const QString unit =
             nds && nds->Jednostka && !nds->Jednostka->isEmpty() ? unicodeMarkupText(*nds->Jednostka) : QString();
         const auto withUnit = [&unit](double value) {
-            return unit.isEmpty() ? QString() : formatFloat(QStringLiteral("0.0###"), value) + QStringLiteral(" ") + unit;
+            return unit.isEmpty() ? QString()
+                                  : formatFloat(QStringLiteral("0.0###"), value) + QStringLiteral(" ") + unit;
         };
         QStringList factors;
         if (row.Reduce1)
@@ -348,7 +356,8 @@ void CardDocument::WritePNCharacteristic(const TRDataPLNorma& row)
                   {QStringLiteral("Dopuszczalna wartość wskaźnika:"), withUnit(row.Skutki1PN), true},
                   {QStringLiteral("Wynik pomiarów wskaźnika:"), withUnit(row.Prawdop1PN), true},
                   {QStringLiteral("Czynniki obniżające ryzyko:"),
-                   row.Reduce1 && row.Reduce2 ? QStringLiteral("w wyniku poniższych, zmniejszono kategorię ryzyka") : QString(),
+                   row.Reduce1 && row.Reduce2 ? QStringLiteral("w wyniku poniższych, zmniejszono kategorię ryzyka")
+                                              : QString(),
                    false},
                   {QString(), factors.join(QStringLiteral("\n")), true}};
     } else {
@@ -472,7 +481,8 @@ void CardDocument::WriteEmployeeTable()
         return;
     m_doc.NewPage();
     use(m_card.StatementLabel->Font);
-    append(QStringLiteral("\n\n") + m_card.StatementLabel->Lines.join(QLatin1Char(' ')) + QStringLiteral("\n"), taLeftJustify);
+    append(QStringLiteral("\n\n") + m_card.StatementLabel->Lines.join(QLatin1Char(' ')) + QStringLiteral("\n"),
+           taLeftJustify);
     WordTable table = addTable(int(names.size()) + 1, 4, true, {45, 305, 90, 80});
     const QStringList header{QStringLiteral("Lp."), QStringLiteral("Nazwisko i Imię"), QStringLiteral("Data"),
                              QStringLiteral("Podpis pracownika")};
@@ -490,11 +500,12 @@ void CardDocument::WriteApprovalTable()
     WordTable table = addTable(1, 2, false, {});
     table.Range().Font().SetSize(8);
     setCell(table, 1, 1,
-            QStringLiteral("\n\n") + m_card.QRLabel26->Caption + QStringLiteral("\n") + memoText(m_card.QR_Opracowal->Lines),
+            QStringLiteral("\n\n") + m_card.QRLabel26->Caption + QStringLiteral("\n")
+                + memoText(m_card.QR_Opracowal->Lines),
             false, taCenter);
     setCell(table, 1, 2,
-            QStringLiteral("\n\n") + m_card.RightDots->Caption + QStringLiteral("\n") + m_card.QRLabel25->Caption, false,
-            taCenter);
+            QStringLiteral("\n\n") + m_card.RightDots->Caption + QStringLiteral("\n") + m_card.QRLabel25->Caption,
+            false, taCenter);
 }
 
 void CardDocument::Write(const QString& path)

@@ -13,14 +13,10 @@ namespace {
 std::optional<WordAlignment> wordAlignment(TAlignment alignment)
 {
     switch (int(alignment)) {
-    case taLeftJustify:
-        return WordAlignment::Left;
-    case taRightJustify:
-        return WordAlignment::Right;
-    case taCenter:
-        return WordAlignment::Center;
-    default:
-        return std::nullopt;
+    case taLeftJustify: return WordAlignment::Left;
+    case taRightJustify: return WordAlignment::Right;
+    case taCenter: return WordAlignment::Center;
+    default: return std::nullopt;
     }
 }
 
@@ -32,7 +28,9 @@ double fontPoints(const QFont& font)
 
 } // namespace
 
-TMakeDoc::TMakeDoc(QWidget* owner) : WordDocument(std::make_unique<::WordDocument>()), m_owner(owner) {}
+TMakeDoc::TMakeDoc(QWidget* owner) : WordDocument(std::make_unique<::WordDocument>()), m_owner(owner)
+{
+}
 
 TMakeDoc::~TMakeDoc()
 {

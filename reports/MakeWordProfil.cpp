@@ -55,10 +55,7 @@ private:
     void use(const QFont& font) { m_font = documentFont(font); }
     void append(const QString& text, TAlignment alignment) { m_doc.AppendText(text, alignment, &m_font); }
 
-    WordTable addTable(int rows, int columns)
-    {
-        return m_doc.WordDocument->AddTable(m_doc.EndRange(), rows, columns);
-    }
+    WordTable addTable(int rows, int columns) { return m_doc.WordDocument->AddTable(m_doc.EndRange(), rows, columns); }
 
     void setCell(WordTable& table, int row, int column, const QString& text, bool bold, WordAlignment alignment)
     {
@@ -127,7 +124,8 @@ private:
         int k = 0;
         for (const auto& work : m_report.PzpList) {
             use(m_report.QRPzpOpis2->Font);
-            append(QStringLiteral("\n") + QString::number(++k) + QStringLiteral(". ") + work->Opis + QStringLiteral("\n"),
+            append(QStringLiteral("\n") + QString::number(++k) + QStringLiteral(". ") + work->Opis
+                       + QStringLiteral("\n"),
                    taLeftJustify);
             std::vector<const TNazwaOpis*> places;
             for (const auto& place : m_report.MopList)
@@ -154,9 +152,13 @@ private:
         m_doc.Step();
         table.Range().Font().SetSize(8);
         table.Borders().SetEnable(false);
-        setCell(table, 1, 1, QStringLiteral("\n\n") + m_report.QRLabel26->Caption + QStringLiteral("\n") + m_report.QRLabel17->Caption,
+        setCell(table, 1, 1,
+                QStringLiteral("\n\n") + m_report.QRLabel26->Caption + QStringLiteral("\n")
+                    + m_report.QRLabel17->Caption,
                 false, WordAlignment::Center);
-        setCell(table, 1, 2, QStringLiteral("\n\n") + m_report.QRLabel20->Caption + QStringLiteral("\n") + m_report.QRLabel25->Caption,
+        setCell(table, 1, 2,
+                QStringLiteral("\n\n") + m_report.QRLabel20->Caption + QStringLiteral("\n")
+                    + m_report.QRLabel25->Caption,
                 false, WordAlignment::Center);
     }
 

@@ -28,14 +28,14 @@ size_t qHash(const OccurrenceKey& key, size_t seed = 0)
 // The columns every occurrence reads, looked up once.
 struct KeyFields {
     explicit KeyFields(TDataSet& row)
-        : idZagr(row.FieldByName("Id_zagr"))
-        , idGzagr(row.FieldByName("Id_gzagr"))
-        , idMop(row.FieldByName("Id_mop"))
-        , idPzp(row.FieldByName("Id_pzp"))
-        , idProfil(row.FieldByName("Id_profil"))
-        , udzPzp(row.FieldByName("Udz_pzp"))
-        , udzMop(row.FieldByName("Udz_mop"))
-        , idParent(row.FindField("Id_parent"))
+        : idZagr(row.FieldByName("Id_zagr")),
+          idGzagr(row.FieldByName("Id_gzagr")),
+          idMop(row.FieldByName("Id_mop")),
+          idPzp(row.FieldByName("Id_pzp")),
+          idProfil(row.FieldByName("Id_profil")),
+          udzPzp(row.FieldByName("Udz_pzp")),
+          udzMop(row.FieldByName("Udz_mop")),
+          idParent(row.FindField("Id_parent"))
     {
     }
     TField* idZagr;
@@ -45,7 +45,7 @@ struct KeyFields {
     TField* idProfil;
     TField* udzPzp;
     TField* udzMop;
-    TField* idParent;   // null when the select has no such column
+    TField* idParent; // null when the select has no such column
 };
 
 void fillRows(TSetOfZagrProf& set, TQuery& query, OccurrenceReader& reader)

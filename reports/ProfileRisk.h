@@ -15,9 +15,9 @@ class TField;
 
 // The select of every company hazard row on a work-and-place pair of a profile.
 struct OccurrenceColumns {
-    bool riskScore = true;   // Risk Score columns, else PN-N-18002 columns
-    bool idParent = true;    // Risk Score: Zagr.Id_parent; PN-N-18002: its columns at all
-    bool metoda = true;      // Risk Score: Zagr.Metoda
+    bool riskScore = true; // Risk Score columns, else PN-N-18002 columns
+    bool idParent = true;  // Risk Score: Zagr.Id_parent; PN-N-18002: its columns at all
+    bool metoda = true;    // Risk Score: Zagr.Metoda
 };
 QString OccurrenceSelect(int firmId, const OccurrenceColumns& columns);
 // Whether the three tables that select joins are in folder: a company with no profiles yet has
@@ -58,7 +58,7 @@ public:
     struct Options {
         bool hasMetoda = true;
         bool ownExposure = true;
-        double threshold = 70.0;   // acceptance of R
+        double threshold = 70.0; // acceptance of R
     };
     explicit RiskScoreReader(Options options) : m_options(options) {}
     void Bind(TDataSet& row) override;
@@ -80,8 +80,7 @@ private:
 // place, work) key takes the next slot; a later inherited row (Id_parent 1 or more) overwrites
 // the kept occurrence of its key, leaving its own slot empty; a later own row is dropped. A
 // query or field error empties the set and is thrown on.
-void LoadOccurrences(TSetOfZagrProf& set, const QString& folder, const QString& select,
-                     OccurrenceReader& reader);
+void LoadOccurrences(TSetOfZagrProf& set, const QString& folder, const QString& select, OccurrenceReader& reader);
 
 // Template names from the catalogue in the given method, linked into every occurrence; a
 // catalogue that does not open links nothing.
@@ -108,7 +107,7 @@ public:
 
 private:
     QHash<Key3, double> m_sums;
-    QHash<std::pair<int, int>, QList<int>> m_scores;   // the consequence scores per profile and template
+    QHash<std::pair<int, int>, QList<int>> m_scores; // the consequence scores per profile and template
 };
 
 // Finds the first record of a key among those built so far.
@@ -129,8 +128,8 @@ private:
 class RiskScoreAggregate {
 public:
     struct Rules {
-        bool doublePart = false;           // the extra factor doubles consequence x probability
-        bool partForOtherGroups = false;   // a first occurrence outside groups 1 and 2 starts from it
+        bool doublePart = false;         // the extra factor doubles consequence x probability
+        bool partForOtherGroups = false; // a first occurrence outside groups 1 and 2 starts from it
     };
     RiskScoreAggregate(TSetOfRData& set, Rules rules) : m_set(set), m_rules(rules) {}
     // False when the occurrence has no name and so contributes nothing.
@@ -144,7 +143,7 @@ private:
     Rules m_rules;
     RecordIndex<Key3> m_index;
     GroupSums m_groups;
-    QSet<int> m_estimated;   // the slots of records with an estimated occurrence
+    QSet<int> m_estimated; // the slots of records with an estimated occurrence
 };
 
 // Keeps, per profile and template, the PN-N-18002 occurrence of the highest risk value (on a tie

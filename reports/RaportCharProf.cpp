@@ -66,7 +66,7 @@ void TRaportCharakterProf::buildBands()
     QRLFirma = addReportLabel(PageHeaderBand1, 0, 0, 440, QString(), 8);
     QRProfil = addReportLabel(PageHeaderBand1, 0, 16, 440, QStringLiteral("Nazwa profilu:"), 8);
     QRData = addReportLabel(PageHeaderBand1, 440, 0, kBandWidth - 440, QStringLiteral("Data wydruku :"), 10, false,
-                      taRightJustify);
+                            taRightJustify);
 
     TitleBand1 = new TQRBand(QuickRep1.get(), rbTitle);
     TitleBand1->Height = 123;
@@ -93,8 +93,8 @@ void TRaportCharakterProf::buildBands()
     QRLabel26 = addReportLabel(QRBand1, 0, 100, kBandWidth / 2, dots, 10, false, taCenter);
     QRLabel17 = addReportLabel(QRBand1, 0, 120, kBandWidth / 2, QStringLiteral("Kartę opracował"), 8, false, taCenter);
     QRLabel20 = addReportLabel(QRBand1, kBandWidth / 2, 100, kBandWidth / 2, dots, 10, false, taCenter);
-    QRLabel25 = addReportLabel(QRBand1, kBandWidth / 2, 120, kBandWidth / 2, QStringLiteral("Zatwierdzono przez"), 8, false,
-                         taCenter);
+    QRLabel25 = addReportLabel(QRBand1, kBandWidth / 2, 120, kBandWidth / 2, QStringLiteral("Zatwierdzono przez"), 8,
+                               false, taCenter);
 
     PageFooterBand1 = new TQRBand(QuickRep1.get(), rbPageFooter);
     PageFooterBand1->Height = 69;
@@ -102,9 +102,9 @@ void TRaportCharakterProf::buildBands()
     QRPageCount = addReportLabel(PageFooterBand1, 0, 34, 100, QString());
     QRWersja = addReportLabel(PageFooterBand1, 200, 34, kBandWidth - 200, QString(), 8, false, taRightJustify);
 
-    for (TQRBand* band : {TitleBand1, static_cast<TQRBand*>(QRChildBand1), HeaderPzp, static_cast<TQRBand*>(DetailPzp),
-                          HeaderPzpMop, static_cast<TQRBand*>(DetailPzp2), static_cast<TQRBand*>(DetailPzpMop),
-                          PageHeaderBand1, QRBand1})
+    for (TQRBand* band :
+         {TitleBand1, static_cast<TQRBand*>(QRChildBand1), HeaderPzp, static_cast<TQRBand*>(DetailPzp), HeaderPzpMop,
+          static_cast<TQRBand*>(DetailPzp2), static_cast<TQRBand*>(DetailPzpMop), PageHeaderBand1, QRBand1})
         band->AfterPrint = [this](TQRBand*, bool) { TitleBand1AfterPrint(); };
 }
 
@@ -116,8 +116,9 @@ void TRaportCharakterProf::buildWorkTables()
     HeaderPzp = new TQRBand(report, rbGroupHeader);
     HeaderPzp->Height = 72;
     DetailPzp->HeaderBand = HeaderPzp;
-    QRLabel5 = addReportLabel(HeaderPzp, 0, 12, kBandWidth,
-                        QStringLiteral("Prace i zadania pracownika wykonywane w ramach tego profilu pracy/stanowiska:"));
+    QRLabel5 =
+        addReportLabel(HeaderPzp, 0, 12, kBandWidth,
+                       QStringLiteral("Prace i zadania pracownika wykonywane w ramach tego profilu pracy/stanowiska:"));
     const int lefts[3] = {0, kNameLeft, kShareLeft};
     const int widths[3] = {kLpWidth, kNameWidth, kShareWidth};
     for (int column = 0; column < 3; ++column) {
@@ -139,8 +140,9 @@ void TRaportCharakterProf::buildWorkTables()
     HeaderPzpMop = new TQRBand(report, rbGroupHeader);
     HeaderPzpMop->Height = 53;
     DetailPzp2->HeaderBand = HeaderPzpMop;
-    QRLabel6 = addReportLabel(HeaderPzpMop, 0, 24, kBandWidth,
-                        QStringLiteral("Rozkład poszczególnych prac i zadań w miejscach  i obszarach przedsiębiorstwa:"));
+    QRLabel6 = addReportLabel(
+        HeaderPzpMop, 0, 24, kBandWidth,
+        QStringLiteral("Rozkład poszczególnych prac i zadań w miejscach  i obszarach przedsiębiorstwa:"));
     QRPzpOpis2 = addReportMemo(DetailPzp2, 0, 20, 665, true, 10, true);
     DetailPzp2->OnNeedData = [this](TQRSubDetail*, bool& more) { DetailPzp2NeedData(more); };
 
@@ -190,13 +192,13 @@ void TRaportCharakterProf::readProfile(int idProfil)
         QRProfil->Caption = QStringLiteral("Nazwa profilu: ") + name;
         const TOptions* options = RiskStore ? RiskStore->Options : nullptr;
         const int mode = options ? options->Wymagania : 1;
-        const QByteArray requirements = table->FindField("Wymagania") ? table->FieldByName("Wymagania")->AsBytes()
-                                                                      : QByteArray();
+        const QByteArray requirements =
+            table->FindField("Wymagania") ? table->FieldByName("Wymagania")->AsBytes() : QByteArray();
         if (!requirements.isEmpty()) {
             const bool load = mode == 0
-                              || (mode == 1
-                                  && askYesNo(QStringLiteral("Czy wydrukować sekcję \"Wymagania dotyczące stanowiska pracy?\""),
-                                              QStringLiteral("Pytanie ..."), MsgIcon::Question, m_owner));
+                || (mode == 1
+                    && askYesNo(QStringLiteral("Czy wydrukować sekcję \"Wymagania dotyczące stanowiska pracy?\""),
+                                QStringLiteral("Pytanie ..."), MsgIcon::Question, m_owner));
             if (load) {
                 if (!requirements.trimmed().startsWith("{\\rtf") || !QRWymag->SetRtf(requirements))
                     QRWymag->SetPlainText(QString::fromUtf8(requirements));
@@ -219,8 +221,8 @@ void TRaportCharakterProf::LoadLists(const int* idProfil)
         TQuery query;
         query.SetDirectory(RiskStore->CurrentDir);
         query.SQL << "select Pzp.Opis, PzpProf.Udz_pzp, PzpProf.Id_pzpprofil from PzpProf_" + firm + " as PzpProf, Pzp_"
-                         + firm + " as Pzp where PzpProf.Id_pzp = Pzp.Id_pzp and PzpProf.Id_profil = " + profile
-                         + " order by PzpProf.Udz_pzp DESC";
+                + firm + " as Pzp where PzpProf.Id_pzp = Pzp.Id_pzp and PzpProf.Id_profil = " + profile
+                + " order by PzpProf.Udz_pzp DESC";
         query.Open();
         for (query.First(); !query.Eof(); query.Next()) {
             auto work = std::make_unique<TNazwaOpis>();
@@ -231,10 +233,11 @@ void TRaportCharakterProf::LoadLists(const int* idProfil)
         }
         query.Close();
         query.SQL.clear();
-        query.SQL << "select Mop.Nazwa, MopPzpProf.Udz_mop, MopPzpProf.Id_pzpprofil, MopPzpProf.Id_profil from MopPzpProf_"
-                         + firm + " as MopPzpProf, Mop_" + firm
-                         + " as Mop where Mop.Id_mop = MopPzpProf.Id_mop and MopPzpProf.Id_profil = " + profile
-                         + " order by Mop.Nazwa";
+        query.SQL
+            << "select Mop.Nazwa, MopPzpProf.Udz_mop, MopPzpProf.Id_pzpprofil, MopPzpProf.Id_profil from MopPzpProf_"
+                + firm + " as MopPzpProf, Mop_" + firm
+                + " as Mop where Mop.Id_mop = MopPzpProf.Id_mop and MopPzpProf.Id_profil = " + profile
+                + " order by Mop.Nazwa";
         query.Open();
         for (query.First(); !query.Eof(); query.Next()) {
             auto place = std::make_unique<TNazwaOpis>();
@@ -285,7 +288,8 @@ void TRaportCharakterProf::DetailPzp2NeedData(bool& more)
             more = true;
             break;
         }
-        auto found = std::find_if(MopList.begin(), MopList.end(), [&](const auto& place) { return place->Id == work.Id; });
+        auto found =
+            std::find_if(MopList.begin(), MopList.end(), [&](const auto& place) { return place->Id == work.Id; });
         if (found != MopList.end()) {
             QRPzpOpis2->Lines = QStringList{heading};
             CurrentPzpProfil = work.Id;

@@ -18,10 +18,10 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/NumberFormat.h"
+#include "reports/CardDocument.h"
 #include "reports/RecordTexts.h"
 #include "reports/ReportItems.h"
 #include "reports/ReportRecords.h"
-#include "reports/CardDocument.h"
 #include "reports/ViewChoiceDate.h"
 
 #include <QFileInfo>
@@ -122,8 +122,8 @@ void CardReport::buildBands()
 {
     QuickRep1 = std::make_unique<TQuickRep>();
     QuickRep1->Font = cardFont(10);
-    QuickRep1->ReportTitle = Detailed ? QStringLiteral("Szczegółowa karta oceny ryzyka")
-                                      : QStringLiteral("Stanowiskowa karta oceny ryzyka");
+    QuickRep1->ReportTitle =
+        Detailed ? QStringLiteral("Szczegółowa karta oceny ryzyka") : QStringLiteral("Stanowiskowa karta oceny ryzyka");
     QuickRep1->OnStartPage = [this](TQuickRep*) { QuickRep1StartPage(); };
     QuickRep1->OnEndPage = [this](TQuickRep*) { QuickRep1StartPage(); };
     PageHeaderBand1 = new TQRBand(QuickRep1.get(), rbPageHeader);
@@ -154,10 +154,12 @@ void CardReport::buildTitlePage()
     QRLabel29 = addLabel(TitleBand1, 0, 0, 220, QStringLiteral("Pieczątka zakładu pracy"), 8);
     QRLabel29->Height = 90;
     QRLabel29->AutoStretch = false;
-    QRLabel29->Frame.DrawTop = QRLabel29->Frame.DrawBottom = QRLabel29->Frame.DrawLeft = QRLabel29->Frame.DrawRight = true;
+    QRLabel29->Frame.DrawTop = QRLabel29->Frame.DrawBottom = QRLabel29->Frame.DrawLeft = QRLabel29->Frame.DrawRight =
+        true;
     DocumentationLabel = addLabel(TitleBand1, 0, 260, 680, QStringLiteral("Dokumentacja"), 16, true, taCenter);
     QRMetodaFormTytul = addLabel(TitleBand1, 0, 292, 680, QString(), 12, false, taCenter);
-    const QStringList captions{QStringLiteral("Wydział:"), QStringLiteral("Hala:"), QStringLiteral("Maszyna / urządzenie:")};
+    const QStringList captions{QStringLiteral("Wydział:"), QStringLiteral("Hala:"),
+                               QStringLiteral("Maszyna / urządzenie:")};
     TQRLabel** labels[3] = {&QRWydzialLabel, &QRHalaLabel, &QRMaszynaLabel};
     TQRLabel** values[3] = {&QRWydzial, &QRHala, &QRMaszyna};
     for (int level = 0; level < 3; ++level) {
@@ -168,9 +170,11 @@ void CardReport::buildTitlePage()
     QRStanowisko = addLabel(TitleBand1, 40, 580, 600, QString(), 10, true);
     QRDates = addLabel(TitleBand1, 40, 640, 600, QString());
     PreparedLabel = addLabel(TitleBand1, 20, 780, 250, QStringLiteral("Opracował"), 8);
-    PreparedDots = addLabel(TitleBand1, 20, 820, 250, QStringLiteral("..................................................."));
+    PreparedDots =
+        addLabel(TitleBand1, 20, 820, 250, QStringLiteral("..................................................."));
     ApprovedLabel = addLabel(TitleBand1, 420, 780, 260, QStringLiteral("Zatwierdził"), 8);
-    ApprovedDots = addLabel(TitleBand1, 420, 820, 260, QStringLiteral("..................................................."));
+    ApprovedDots =
+        addLabel(TitleBand1, 420, 820, 260, QStringLiteral("..................................................."));
     EmployerLabel = addLabel(TitleBand1, 420, 840, 260, QStringLiteral("Podpis  pracodawcy"), 10, false, taCenter);
     TitleBand2 = addChild(QuickRep1.get(), TitleBand1, 20);
     TitleBand2->ForceNewPage = true;
@@ -204,8 +208,9 @@ void CardReport::buildProfileBands()
     QRWymag->AutoStretch = true;
     QRWymag->Font = cardFont(10);
     TQRBand* previous = RequirementsBand;
-    const QStringList captions{QStringLiteral("Opis lokalizacji:"), QStringLiteral("Czynności przed rozpoczęciem pracy:"),
-                               QStringLiteral("Czynności w trakcie pracy:"), QStringLiteral("Czynności po zakończeniu pracy:")};
+    const QStringList captions{
+        QStringLiteral("Opis lokalizacji:"), QStringLiteral("Czynności przed rozpoczęciem pracy:"),
+        QStringLiteral("Czynności w trakcie pracy:"), QStringLiteral("Czynności po zakończeniu pracy:")};
     TQRMemo** memos[4] = {&QR_Lokal, &QR_PracaPrzed, &QR_PracaWTr, &QR_PracaPo};
     for (int i = 0; i < 4; ++i) {
         TQRChildBand* band = addChild(QuickRep1.get(), previous, 24);
@@ -232,7 +237,8 @@ void CardReport::buildHazardTable()
     int left = 0;
     for (int column = 0; column < 4; ++column) {
         addFrame(HeaderZagr, left, kTableWidths[column], 56, HeaderZagr->Height - 56);
-        TQRLabel* title = addLabel(HeaderZagr, left + 2, 58, kTableWidths[column] - 4, titles[column], 10, true, taCenter);
+        TQRLabel* title =
+            addLabel(HeaderZagr, left + 2, 58, kTableWidths[column] - 4, titles[column], 10, true, taCenter);
         title->AutoStretch = false;
         title->Height = 30;
         if (column == 3)
@@ -309,11 +315,13 @@ void CardReport::buildEmployeeBands()
     DetailPracownik->PrintIfEmpty = false;
     StatementLabel = addMemo(HeaderPracownik, 0, 4, 680);
     StatementLabel->Height = 50;
-    StatementLabel->Lines = QStringList{
-        Detailed ? QStringLiteral("Przyjąłem do wiadomości i zobowiązuję się do stosowania wyżej wymienionych środków ochrony:")
-                 : QStringLiteral("Zostałem poinformowany o ryzyku zawodowym, które wiąże się z wykonywaną pracą na tym "
-                                  "stanowisku, oraz o zasadach ochrony przed zagrożeniami ( Podstawa prawna art. 226 "
-                                  "pkt.2 Kodeksu Pracy ).")};
+    StatementLabel->Lines =
+        QStringList{Detailed ? QStringLiteral(
+                        "Przyjąłem do wiadomości i zobowiązuję się do stosowania wyżej wymienionych środków ochrony:")
+                             : QStringLiteral(
+                                 "Zostałem poinformowany o ryzyku zawodowym, które wiąże się z wykonywaną pracą na tym "
+                                 "stanowisku, oraz o zasadach ochrony przed zagrożeniami ( Podstawa prawna art. 226 "
+                                 "pkt.2 Kodeksu Pracy ).")};
     const int widths[4] = {50, 330, 130, 170};
     const QStringList titles{QStringLiteral("Lp."), QStringLiteral("Nazwisko i Imię"), QStringLiteral("Data"),
                              QStringLiteral("Podpis pracownika")};
@@ -321,7 +329,8 @@ void CardReport::buildEmployeeBands()
     DetailPracownik->Height = 30;
     for (int column = 0; column < 4; ++column) {
         addFrame(HeaderPracownik, left, widths[column], 60, HeaderPracownik->Height - 60);
-        addLabel(HeaderPracownik, left + 3, 66, widths[column] - 6, titles[column], 10, true, taCenter)->AutoStretch = false;
+        addLabel(HeaderPracownik, left + 3, 66, widths[column] - 6, titles[column], 10, true, taCenter)->AutoStretch =
+            false;
         addFrame(DetailPracownik, left, widths[column], 0, DetailPracownik->Height);
         left += widths[column];
     }
@@ -355,8 +364,8 @@ void CardReport::readOptions()
     TitleBand1->Enabled = Detailed ? options->QRTytulSzczegol : options->QRTytulStan;
     const bool description = Detailed ? options->QROpisMetodySzczegol : options->QROpisMetodyStan;
     const QString file = (RiskStore ? RiskStore->ProgramDir : QString())
-                         + (options->Method == 1 ? QStringLiteral("/Akty/OPIS METODY PN.rtf")
-                                                 : QStringLiteral("/Akty/OPIS METODY RS.rtf"));
+        + (options->Method == 1 ? QStringLiteral("/Akty/OPIS METODY PN.rtf")
+                                : QStringLiteral("/Akty/OPIS METODY RS.rtf"));
     TitleBand2->Enabled = description && QFileInfo::exists(file);
     if (TitleBand2->Enabled)
         QROpisMetody->LoadFromFile(file);
@@ -392,9 +401,9 @@ void CardReport::fillProfile()
             const TOptions* options = storeOptions();
             const int choice = options ? options->Wymagania : 1;
             const bool load = choice == 0
-                              || (choice == 1
-                                  && askYesNo(QStringLiteral("Czy wydrukować sekcję \"Wymagania dotyczące stanowiska pracy?\""),
-                                              QStringLiteral("Pytanie"), MsgIcon::Question, m_owner));
+                || (choice == 1
+                    && askYesNo(QStringLiteral("Czy wydrukować sekcję \"Wymagania dotyczące stanowiska pracy?\""),
+                                QStringLiteral("Pytanie"), MsgIcon::Question, m_owner));
             if (load)
                 QRWymag->SetRtf(*profile->Wymagania);
         }
@@ -416,8 +425,8 @@ void CardReport::fillTitlePage()
     QRHalaLabel->Caption = Ocena->Labels.Hala;
     QRMaszynaLabel->Caption = Ocena->Labels.Maszyna;
     QRDates->Caption = QStringLiteral("Ocenę ryzyka przeprowadzono w dniach od ")
-                       + shortDateText(dateFromValue(Ocena->DataOd)) + QStringLiteral(" do ")
-                       + shortDateText(dateFromValue(Ocena->DataDo));
+        + shortDateText(dateFromValue(Ocena->DataOd)) + QStringLiteral(" do ")
+        + shortDateText(dateFromValue(Ocena->DataDo));
 }
 
 void CardReport::indexOccurrences()
@@ -501,7 +510,8 @@ void CardReport::SetupRiskScore()
         band->SetParentBand(nullptr);
     }
     TQRBand* previous = DetailZagrA2;
-    for (TQRChildBand* band : {DetailZagrB, DetailZagrC, DetailZagrD, DetailZagrE, DetailZagrF, DetailZagrG, DetailZagrH}) {
+    for (TQRChildBand* band :
+         {DetailZagrB, DetailZagrC, DetailZagrD, DetailZagrE, DetailZagrF, DetailZagrG, DetailZagrH}) {
         band->SetParentBand(previous);
         previous = band;
     }
@@ -511,8 +521,8 @@ void CardReport::SetupRiskScore()
 
 void CardReport::SetupPN()
 {
-    for (TQRChildBand* band : {DetailZagrB, DetailZagrC, DetailZagrD, DetailZagrE, DetailZagrF, DetailZagrG, DetailZagrH,
-                               DetailZagrH2}) {
+    for (TQRChildBand* band :
+         {DetailZagrB, DetailZagrC, DetailZagrD, DetailZagrE, DetailZagrF, DetailZagrG, DetailZagrH, DetailZagrH2}) {
         band->Enabled = false;
         band->SetParentBand(nullptr);
     }
@@ -640,8 +650,9 @@ void CardReport::FillPNDetail(const TRDataPLNorma& row)
     RiskDataPN->GetKategoriaText(&row.Value, Text1);
     QR_PN_KatRisk->Caption = Text1;
     const bool lower = Detailed;
-    QR_PN_Dopuszcza->Caption = row.Admissible ? (lower ? QStringLiteral("dopuszczalne") : QStringLiteral("Dopuszczalne"))
-                                              : (lower ? QStringLiteral("niedopuszczalne") : QStringLiteral("Niedopuszczalne"));
+    QR_PN_Dopuszcza->Caption = row.Admissible
+        ? (lower ? QStringLiteral("dopuszczalne") : QStringLiteral("Dopuszczalne"))
+        : (lower ? QStringLiteral("niedopuszczalne") : QStringLiteral("Niedopuszczalne"));
     for (TQRLabel* label : {QRL_PN_Nastep, QRL_PN_PrawdopCzynnik})
         label->Caption.clear();
     for (TQRMemo* memo : {static_cast<TQRMemo*>(QR_PN_DopMax), static_cast<TQRMemo*>(QR_PN_PomiarWsk), QR_PN_NastNDS,
@@ -669,7 +680,8 @@ void CardReport::FillPNDetail(const TRDataPLNorma& row)
         QRL_PN_PrawdopCzynnik->Top = 5;
         QRL_PN_PrawdopCzynnik->Height = both ? 17 : 0;
         QRL_PN_PrawdopCzynnik->Enabled = both;
-        QRL_PN_PrawdopCzynnik->Caption = both ? QStringLiteral("W wyniku poniższych, zmniejszono kategorię ryzyka") : QString();
+        QRL_PN_PrawdopCzynnik->Caption =
+            both ? QStringLiteral("W wyniku poniższych, zmniejszono kategorię ryzyka") : QString();
         QR_PN_PrawdopCzynnik->Top = both ? 25 : 5;
         if (row.Nds) {
             if (row.Nds->Nazwa)

@@ -221,7 +221,8 @@ class TRaportStan : public CardReport {
     Q_OBJECT
 
 public:
-    TRaportStan(QWidget* owner, TOcena* ocena, std::vector<std::unique_ptr<TNazwaOpis>> employees, TOcenaParams* params);
+    TRaportStan(QWidget* owner, TOcena* ocena, std::vector<std::unique_ptr<TNazwaOpis>> employees,
+                TOcenaParams* params);
 
     TQRLabel*& QRLabel30 = DocumentationLabel;
     TQRLabel*& QRLabel37 = PreparedLabel;

@@ -51,8 +51,8 @@ TRaportSzczeg::TRaportSzczeg(QWidget* owner, TOcena* ocena, std::vector<std::uni
 }
 
 TQRSubDetail* TRaportSzczeg::buildPairList(TQRBand*& header, const QStringList& titles, const std::vector<int>& widths,
-                                           std::vector<TQRShape*>& frames, std::vector<TQRLabel*>& values, TQRMemo*& work,
-                                           TQRMemo*& place)
+                                           std::vector<TQRShape*>& frames, std::vector<TQRLabel*>& values,
+                                           TQRMemo*& work, TQRMemo*& place)
 {
     auto* list = new TQRSubDetail(QuickRep1.get(), DetailZagrA);
     header = new TQRBand(QuickRep1.get(), rbGroupHeader);
@@ -98,9 +98,9 @@ void TRaportSzczeg::buildOwnBands()
 {
     std::vector<TQRLabel*> values;
     DetailPzp1 = buildPairList(ChildPzp1,
-                               {QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"), QStringLiteral("Udział"),
-                                QStringLiteral("Skutki"), QStringLiteral("Ekspozycja"), QStringLiteral("Prawdop."),
-                                QStringLiteral("Ryzyko")},
+                               {QStringLiteral("Praca lub zadanie"), QStringLiteral("Miejsce lub obszar"),
+                                QStringLiteral("Udział"), QStringLiteral("Skutki"), QStringLiteral("Ekspozycja"),
+                                QStringLiteral("Prawdop."), QStringLiteral("Ryzyko")},
                                {170, 180, 60, 55, 75, 70, 70}, PairFrames1, values, QRMPzp1, QRMMop1);
     QRLEksp1 = values[0];
     QRLs1 = values[1];
@@ -152,9 +152,9 @@ void TRaportSzczeg::FillRiskScoreDetail(const TRDataRScore& record)
 {
     CardReport::FillRiskScoreDetail(record);
     DetailZagrH2->Enabled = true;
-    QRSposob->Caption = record.Metoda == 0   ? QStringLiteral("zagrożeń mogących spowodować chorobę zawodową")
-                        : record.Metoda == 1 ? QStringLiteral("urazów, awarii, wypadków")
-                                             : QStringLiteral("innych zagrożeń");
+    QRSposob->Caption = record.Metoda == 0 ? QStringLiteral("zagrożeń mogących spowodować chorobę zawodową")
+        : record.Metoda == 1               ? QStringLiteral("urazów, awarii, wypadków")
+                                           : QStringLiteral("innych zagrożeń");
 }
 
 const TZagrProf* TRaportSzczeg::nextPair(int& cursor)

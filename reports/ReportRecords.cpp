@@ -34,8 +34,8 @@ bool appendName(NameTable& table, int& capacity, int& count, TNazwaOpis* name)
 }
 
 // Links every occurrence whose key matches one of the records; a later record of an id wins.
-void linkNames(std::vector<std::unique_ptr<TZagrProf>>& occurrences, const QHash<int, TNazwaOpis*>& byId,
-               NameKey key, NameLink link)
+void linkNames(std::vector<std::unique_ptr<TZagrProf>>& occurrences, const QHash<int, TNazwaOpis*>& byId, NameKey key,
+               NameLink link)
 {
     if (byId.isEmpty())
         return;
@@ -48,8 +48,8 @@ void linkNames(std::vector<std::unique_ptr<TZagrProf>>& occurrences, const QHash
     }
 }
 
-void addNames(TSetOfZagrProf& set, NameTable& table, int& capacity, int& count, TNazwaOpis** names,
-              int n, NameKey key, NameLink link)
+void addNames(TSetOfZagrProf& set, NameTable& table, int& capacity, int& count, TNazwaOpis** names, int n, NameKey key,
+              NameLink link)
 {
     if (!names)
         return;
@@ -70,8 +70,8 @@ void addNames(TSetOfZagrProf& set, NameTable& table, int& capacity, int& count, 
     linkNames(set.Zagr, byId, key, link);
 }
 
-void addName(TSetOfZagrProf& set, NameTable& table, int& capacity, int& count, TNazwaOpis* name,
-             NameKey key, NameLink link)
+void addName(TSetOfZagrProf& set, NameTable& table, int& capacity, int& count, TNazwaOpis* name, NameKey key,
+             NameLink link)
 {
     if (!name)
         return;
@@ -105,8 +105,7 @@ QHash<int, TNazwaOpis*> namesById(const NameTable& table, int count)
 } // namespace
 
 TSetOfRData::TSetOfRData(const int& method, const int& expected)
-    : Capacity(expected / SlotStep * SlotStep + SlotStep)
-    , Method(method)
+    : Capacity(expected / SlotStep * SlotStep + SlotStep), Method(method)
 {
     if (method == 0)
         RScore.resize(std::size_t(Capacity));
@@ -212,7 +211,7 @@ void TSetOfZagrProf::LinkZagrNames()
 {
     if (ZagrNameCount == 0)
         return;
-    QHash<int, const TDor*> byTemplate;   // the later record of a template wins, as a walk would leave it
+    QHash<int, const TDor*> byTemplate; // the later record of a template wins, as a walk would leave it
     for (int i = 0; i < ZagrNameCount; ++i)
         if (const TDor* name = ZagrNames[std::size_t(i)].get())
             byTemplate.insert(name->Id_zagr, name);

@@ -17,8 +17,8 @@ class TRData {
 public:
     int Id_profil = 0;
     int Id_gzagr = 0;
-    int Metoda = -1;       // Risk Score: the global-risk group; PN-N-18002: the method-bit word
-    int AnswerBits = 0;    // PN-N-18002: the answer-bit word of the kept occurrence
+    int Metoda = -1;    // Risk Score: the global-risk group; PN-N-18002: the method-bit word
+    int AnswerBits = 0; // PN-N-18002: the answer-bit word of the kept occurrence
     int Count = 0;
     QString Nazwa;
     QString Opis;
@@ -36,7 +36,7 @@ public:
     double Value = 0.0;
     double PrawdopMin = 0.0;
     double PrawdopMax = 0.0;
-    double ShareSum = 0.0;   // sum of Udz_pzp x Udz_mop, a fraction of the working time
+    double ShareSum = 0.0; // sum of Udz_pzp x Udz_mop, a fraction of the working time
     int Skutki_mat = 0;
     int Skutki_ludz = 0;
 };
@@ -51,7 +51,7 @@ public:
     bool Reduce1 = false;
     bool Reduce2 = false;
     bool PreferSeverity = false;
-    TNds* Nds = nullptr;   // borrowed from the store's limit-value list
+    TNds* Nds = nullptr; // borrowed from the store's limit-value list
 };
 
 // The aggregate records of one build. Only the table of the method exists; records fill slots
@@ -66,8 +66,8 @@ public:
     bool Ok = true;
     int Capacity = 0;
     int Method = 0;
-    std::vector<std::unique_ptr<TRDataRScore>> RScore;    // Capacity slots with method 0, else none
-    std::vector<std::unique_ptr<TRDataPLNorma>> PLNorma;  // Capacity slots with method 1, else none
+    std::vector<std::unique_ptr<TRDataRScore>> RScore;   // Capacity slots with method 0, else none
+    std::vector<std::unique_ptr<TRDataPLNorma>> PLNorma; // Capacity slots with method 1, else none
     int Count = 0;
 
     bool HasRScore() const { return !RScore.empty(); }
@@ -90,8 +90,8 @@ public:
     int Skutki = 0;
     int Skutki_mat = 0;
     int Skutki_ludz = 0;
-    double EkspZPM = 0.0;   // the hazard's own exposure factor
-    double Eksp = 0.0;      // Udz_pzp x Udz_mop of the profile link
+    double EkspZPM = 0.0; // the hazard's own exposure factor
+    double Eksp = 0.0;    // Udz_pzp x Udz_mop of the profile link
     double Prawdop = 0.0;
     double R = 0.0;
     int CzynnikExtra = 0;
@@ -103,7 +103,7 @@ public:
 // One hazard occurrence: a company hazard row seen through one profile link.
 class TZagrProf {
 public:
-    bool OwnsName = true;   // false once Nazwa is the template's name
+    bool OwnsName = true; // false once Nazwa is the template's name
     int Id_profil = 0;
     int Id_zagr = 0;
     int Id_gzagr = 0;
@@ -115,10 +115,10 @@ public:
     bool Inherited = false;
     std::unique_ptr<TZagrProfRiskScore> RiskScore;
     std::unique_ptr<TPolskaNorma> PN;
-    TNazwaOpis* Mop = nullptr;      // borrowed from the set's name tables
+    TNazwaOpis* Mop = nullptr; // borrowed from the set's name tables
     TNazwaOpis* Pzp = nullptr;
     TNazwaOpis* Profil = nullptr;
-    std::vector<TDor*> Dors;        // borrowed from the set's action list; empty: none linked
+    std::vector<TDor*> Dors; // borrowed from the set's action list; empty: none linked
     int DorCount = 0;
 };
 
@@ -135,7 +135,7 @@ public:
     int ProfCapacity = 0;
     std::vector<std::unique_ptr<TZagrProf>> Zagr;
     int ZagrCount = 0;
-    std::vector<std::unique_ptr<TNazwaOpis>> MopNames;   // capacity slots, the first MopCount used
+    std::vector<std::unique_ptr<TNazwaOpis>> MopNames; // capacity slots, the first MopCount used
     int MopCount = 0;
     std::vector<std::unique_ptr<TNazwaOpis>> PzpNames;
     int PzpCount = 0;
@@ -143,7 +143,7 @@ public:
     int ProfCount = 0;
     std::vector<std::unique_ptr<TDor>> DorList;
     int DorListCount = 0;
-    std::vector<std::unique_ptr<TDor>> ZagrNames;        // template names: Id_dor = Id_mop, LinkCount = PN flag
+    std::vector<std::unique_ptr<TDor>> ZagrNames; // template names: Id_dor = Id_mop, LinkCount = PN flag
     int ZagrNameCount = 0;
 
     TZagrProf* Occurrence(int slot) const;
@@ -176,10 +176,10 @@ public:
     int Mode = 0;
     int Id_profil = 0;
     QString ProfilName;
-    int AuthorKind = 1;   // 1 one author, 2 a group
+    int AuthorKind = 1; // 1 one author, 2 a group
     QString Authors = QStringLiteral("");
-    TSetOfRData* RData = nullptr;              // borrowed
-    TSetOfZagrProf* ZagrProf = nullptr;        // borrowed
+    TSetOfRData* RData = nullptr;       // borrowed
+    TSetOfZagrProf* ZagrProf = nullptr; // borrowed
 };
 
 // Orders two aggregate records by name, case and Polish letters folded: negative, 0 or

@@ -17,10 +17,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
@@ -28,7 +29,6 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -102,7 +102,9 @@ TQuickReportViewer::TQuickReportViewer(QWidget* owner, bool hidden) : FormBase(o
     show();
 }
 
-TQuickReportViewer::TQuickReportViewer(QWidget* owner) : TQuickReportViewer(owner, true) {}
+TQuickReportViewer::TQuickReportViewer(QWidget* owner) : TQuickReportViewer(owner, true)
+{
+}
 
 TQuickReportViewer::~TQuickReportViewer()
 {
@@ -155,7 +157,8 @@ void TQuickReportViewer::buildUi()
     top->addWidget(Exit);
     layout->addWidget(panel1);
 
-    ToolButton5 = addTool(QStringLiteral("ToolButton5"), QStringLiteral("Ustawienia drukarki"), QStyle::SP_FileDialogDetailedView);
+    ToolButton5 = addTool(QStringLiteral("ToolButton5"), QStringLiteral("Ustawienia drukarki"),
+                          QStyle::SP_FileDialogDetailedView);
     Print = addTool(QStringLiteral("Print"), QStringLiteral("Drukuj raport"), QStyle::SP_DialogApplyButton);
     addSeparator();
     LoadReport = addTool(QStringLiteral("LoadReport"), QStringLiteral("Otwórz raport"), QStyle::SP_DialogOpenButton);
@@ -181,7 +184,8 @@ void TQuickReportViewer::buildUi()
     Zoom_Label->setMinimumWidth(50);
     ToolBar->layout()->addWidget(Zoom_Label);
     FitAll = addTool(QStringLiteral("FitAll"), QStringLiteral("Cała strona"), QStyle::SP_TitleBarMaxButton);
-    FitWidth = addTool(QStringLiteral("FitWidth"), QStringLiteral("Szerokość strony"), QStyle::SP_ToolBarHorizontalExtensionButton);
+    FitWidth = addTool(QStringLiteral("FitWidth"), QStringLiteral("Szerokość strony"),
+                       QStyle::SP_ToolBarHorizontalExtensionButton);
     FitAll->setCheckable(true);
     FitWidth->setCheckable(true);
     addSeparator();
@@ -247,8 +251,8 @@ void TQuickReportViewer::SetProfilId(int id)
 
 void TQuickReportViewer::EnableTools(bool on)
 {
-    for (QWidget* tool : std::initializer_list<QWidget*>{Exit, ToolButton5, Print, LoadReport, SaveReport, First, Previous,
-                                                          Next, Last, Zoom, FitAll, FitWidth, ToolButton3})
+    for (QWidget* tool : std::initializer_list<QWidget*>{Exit, ToolButton5, Print, LoadReport, SaveReport, First,
+                                                         Previous, Next, Last, Zoom, FitAll, FitWidth, ToolButton3})
         tool->setEnabled(on);
 }
 
@@ -449,7 +453,8 @@ QString TQuickReportViewer::askFileName(bool save, const QString& title, const Q
 void TQuickReportViewer::SaveReportClick()
 {
     const QString title = Report ? Report->ReportTitle : windowTitle();
-    const QString name = askFileName(true, QStringLiteral("Zapisz raport"), PageFileFilter(), title + QStringLiteral(".QRP"));
+    const QString name =
+        askFileName(true, QStringLiteral("Zapisz raport"), PageFileFilter(), title + QStringLiteral(".QRP"));
     if (!name.isEmpty())
         Save(name, 1);
 }
@@ -500,8 +505,8 @@ void TQuickReportViewer::Load(const QString& fileName)
 void TQuickReportViewer::ToolButton3Click()
 {
     if (!OnExportWord) {
-        messageBox(QStringLiteral("Eksport tego typu wydruku w tej wersji programu  nie jest obsługiwany."), infoCaption,
-                   MsgButtons::Ok, MsgIcon::Information, this);
+        messageBox(QStringLiteral("Eksport tego typu wydruku w tej wersji programu  nie jest obsługiwany."),
+                   infoCaption, MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }
     const QString title = Report ? Report->ReportTitle : windowTitle();

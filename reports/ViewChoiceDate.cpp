@@ -110,13 +110,13 @@ QString DottedProgramNumber(int programNumber)
 QString PrintVersionText(int programNumber)
 {
     return QStringLiteral("Wydruk z programu Ruruvavoved ORBEX  Rovir iravid ozuzudaver (wersja ")
-           + DottedProgramNumber(programNumber) + QStringLiteral(")");
+        + DottedProgramNumber(programNumber) + QStringLiteral(")");
 }
 
 QString PrintDateCaption(double date)
 {
     return QStringLiteral("Data wydruku : ") + dateFromValue(date).toString(QStringLiteral("yyyy-MM-dd"))
-           + QStringLiteral(" ");
+        + QStringLiteral(" ");
 }
 
 void ApplyPrintDate(TQRLabel* label, QWidget* owner, const TOptions& options)

@@ -107,8 +107,7 @@ QString dottedVersion(int version)
     return parts.join('.');
 }
 
-TAbout::TAbout(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TAbout::TAbout(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     setObjectName("About");
     buildUi();
@@ -126,7 +125,8 @@ void TAbout::buildUi()
 {
     setWindowTitle("o programie ...");
     if (QMdiSubWindow* frame = subWindow())
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint);
     Wersja = valueLabel("Wersja", this);
     LDBWersja = valueLabel("LDBWersja", this);
     auto* top = new QFormLayout;
@@ -290,7 +290,8 @@ void TAbout::Button1Click()
 
 void TAbout::Button2Click()
 {
-    openWindow(this, [&] { return new TSystem_Info(this); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TSystem_Info(this); }, FailureBox::Named);
 }
 
 void TAbout::LinkClick()

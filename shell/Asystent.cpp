@@ -241,8 +241,8 @@ QString TAsystent_Tab::GetHint(const TAsystentData* step) const
 {
     if (!step)
         return {};
-    return "'" + step->Name + "'" + "\nCzęstość używania: " + GetFrequencyText(step)
-        + "\nOstatnie uruchomienie: " + GetLastLaunchText(step) + (step->Done ? "\nKrok wykonany" : "\nKrok niewykonany");
+    return "'" + step->Name + "'" + "\nCzęstość używania: " + GetFrequencyText(step) + "\nOstatnie uruchomienie: "
+        + GetLastLaunchText(step) + (step->Done ? "\nKrok wykonany" : "\nKrok niewykonany");
 }
 
 QString TAsystent_Tab::GetFrequencyText(const TAsystentData* step) const

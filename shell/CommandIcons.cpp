@@ -1,5 +1,5 @@
-#include "platform/gui/Colours.h"
 #include "shell/CommandIcons.h"
+#include "platform/gui/Colours.h"
 
 #include <QFile>
 #include <QFont>
@@ -12,11 +12,10 @@ namespace {
 QString pictureOf(const QString& sign)
 {
     static const QHash<QString, QString> pictures{
-        {"W", "firma"},         {"+", "nowa-firma"},       {"MO", "miejsca"},  {"PZ", "prace"},
-        {"PP", "profile"},      {"KZ", "zagrozenia"},      {"R", "ocena"},     {"ZZ", "wzorce"},
-        {"§", "akty"},          {"RN", "niezgodnosci"},    {"KP", "pracownicy"}, {"Im", "import"},
-        {"Ek", "eksport"},      {"KM", "pomiary"},         {"D", "dane"},      {"S", "schowek"},
-        {"?", "asystent"},      {"H", "pomoc"},            {"O", "katalog"},
+        {"W", "firma"},       {"+", "nowa-firma"}, {"MO", "miejsca"}, {"PZ", "prace"},   {"PP", "profile"},
+        {"KZ", "zagrozenia"}, {"R", "ocena"},      {"ZZ", "wzorce"},  {"§", "akty"},     {"RN", "niezgodnosci"},
+        {"KP", "pracownicy"}, {"Im", "import"},    {"Ek", "eksport"}, {"KM", "pomiary"}, {"D", "dane"},
+        {"S", "schowek"},     {"?", "asystent"},   {"H", "pomoc"},    {"O", "katalog"},
     };
     const QString name = pictures.value(sign);
     return name.isEmpty() ? QString() : ":/icons/" + name + ".svg";

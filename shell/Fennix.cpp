@@ -366,8 +366,8 @@ void TView_Fennix::mouseMoveEvent(QMouseEvent* event)
     if (!Dragging)
         return;
     const QPoint cursor = event->globalPosition().toPoint();
-    const QPoint wanted = keptOnScreen(QPoint(cursor.x() - DragOffsetX, cursor.y() - DragOffsetY), size(),
-                                       screenArea(cursor));
+    const QPoint wanted =
+        keptOnScreen(QPoint(cursor.x() - DragOffsetX, cursor.y() - DragOffsetY), size(), screenArea(cursor));
     move(wanted);
     // Where the window system refuses moves by the program, it moves the window itself.
     if (pos() != wanted && windowHandle() && windowHandle()->startSystemMove())

@@ -7,8 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TViewKonwersja::TViewKonwersja(QWidget* owner)
-    : FormBase(owner, FormKind::Dialog)
+TViewKonwersja::TViewKonwersja(QWidget* owner) : FormBase(owner, FormKind::Dialog)
 {
     setObjectName("ViewKonwersja");
     // A window of the login's own, so the login's modality does not block it; while it is open
@@ -44,8 +43,8 @@ void TViewKonwersja::buildUi()
     Button2->setFont(bold);
     Button2->setMinimumHeight(32);
     layout->addWidget(Button2);
-    auto* warning = new QLabel(
-        "UWAGA: Rezygnacja z przeniesienia danych spowoduje ich brak w nowo-zainstalowanej wersji.", this);
+    auto* warning =
+        new QLabel("UWAGA: Rezygnacja z przeniesienia danych spowoduje ich brak w nowo-zainstalowanej wersji.", this);
     warning->setWordWrap(true);
     layout->addWidget(warning);
     Button1 = namedButton(this, "Button1", "Rezygnacja z konwersji");

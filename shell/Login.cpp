@@ -51,7 +51,8 @@ QString restoreAdvice(const QString& backup)
 QString lossLine(const CompanyTableLoss& loss)
 {
     QString line = "Kopia tabeli sprzed naprawy: " + loss.BackupPath + "\nLiczba utraconych rekordów: "
-                 + (loss.RowsLost < 0 ? QString("nieznana") : QString::number(std::max(loss.RowsLost, int(loss.LostCompanies.size()))));
+        + (loss.RowsLost < 0 ? QString("nieznana")
+                             : QString::number(std::max(loss.RowsLost, int(loss.LostCompanies.size()))));
     if (!loss.LostCompanies.isEmpty()) {
         QStringList ids;
         for (int id : loss.LostCompanies)
@@ -68,9 +69,10 @@ QString lossQuestion(const QString& path, const QList<CompanyTableLoss>& losses)
     QStringList lines;
     for (const CompanyTableLoss& loss : losses)
         lines.append(lossLine(loss));
-    return "Tabela przedsiębiorstw " + path + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n\n"
-         + lines.join("\n\n") + "\n\n" + restoreAdvice(".") + "\n\n"
-         + "Czy potwierdzasz utratę tych rekordów? Do czasu potwierdzenia zalogowanie nie jest możliwe.";
+    return "Tabela przedsiębiorstw " + path
+        + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n\n" + lines.join("\n\n") + "\n\n"
+        + restoreAdvice(".") + "\n\n"
+        + "Czy potwierdzasz utratę tych rekordów? Do czasu potwierdzenia zalogowanie nie jest możliwe.";
 }
 
 } // namespace
@@ -102,8 +104,7 @@ LoginTableState readLoginTable()
     return state;
 }
 
-TViewLogin::TViewLogin(QWidget* owner)
-    : FormBase(owner, FormKind::Dialog)
+TViewLogin::TViewLogin(QWidget* owner) : FormBase(owner, FormKind::Dialog)
 {
     setObjectName("ViewLogin");
     buildUi();
@@ -127,8 +128,8 @@ void TViewLogin::buildUi()
     EHaslo->setObjectName("EHaslo");
     EHaslo->setEchoMode(QLineEdit::Password);
     EHaslo->setMaxLength(20);
-    auto* label4 = new QLabel(
-        "Jeżeli nie określono hasła dla Użytkownika, należy kliknąć przycisk OK bez podawania hasła.", this);
+    auto* label4 =
+        new QLabel("Jeżeli nie określono hasła dla Użytkownika, należy kliknąć przycisk OK bez podawania hasła.", this);
     label4->setObjectName("Label4");
     label4->setWordWrap(true);
     BAccept = namedButton(this, "BAccept", "OK");
@@ -175,7 +176,8 @@ void TViewLogin::PrepareLogin(bool check)
     m_table = readLoginTable();
     StoredUser = m_table.user;
     StoredPassword = m_table.password;
-    EUzytkownik->setText(m_table.firmCount > 0 && !m_table.user.isEmpty() ? m_table.user : QStringLiteral("Administrator"));
+    EUzytkownik->setText(m_table.firmCount > 0 && !m_table.user.isEmpty() ? m_table.user
+                                                                          : QStringLiteral("Administrator"));
     if (!check)
         return;
     if (!olderDataFolder(RiskStore->ProgramDir, RiskStore->DataVersion).isEmpty() && m_table.konwersja == 0) {

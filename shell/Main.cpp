@@ -74,8 +74,7 @@ void setLabelColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-TViewMain::TViewMain(QWidget* owner)
-    : QMainWindow(owner)
+TViewMain::TViewMain(QWidget* owner) : QMainWindow(owner)
 {
     setObjectName(mainWindowName);
     ViewMain = this;
@@ -352,17 +351,16 @@ void TViewMain::buildStartPanel()
     left->addLayout(methodRow);
     left->addSpacing(12);
     left->addWidget(boldLabel(Miara, "Dotyczy aktywnego przedsiębiorstwa :"));
-    const QList<QPair<QString, QString>> companySteps = {
-        {"Label5", "1. Dodanie lub wybór przedsiębiorstwa"},
-        {"Label7", "2. Miejsca i obszary przedsiębiorstwa"},
-        {"Label8", "3. Prace i zadania pracowników"},
-        {"Label9", "4. Konkretne zagrożenia dla prac w obszarach"},
-        {"Label11", "5. Profile pracy"},
-        {"Label12", "6. Szacowanie ryzyka dla profilu pracy"},
-        {"Label23", "7. Karty pomiarów"},
-        {"Label13", "8. Rejestr niezgodności i działań korygujących"},
-        {"Label14", "9. Eksport przedsiębiorstwa"},
-        {"Label15", "10. Import przedsiębiorstwa"}};
+    const QList<QPair<QString, QString>> companySteps = {{"Label5", "1. Dodanie lub wybór przedsiębiorstwa"},
+                                                         {"Label7", "2. Miejsca i obszary przedsiębiorstwa"},
+                                                         {"Label8", "3. Prace i zadania pracowników"},
+                                                         {"Label9", "4. Konkretne zagrożenia dla prac w obszarach"},
+                                                         {"Label11", "5. Profile pracy"},
+                                                         {"Label12", "6. Szacowanie ryzyka dla profilu pracy"},
+                                                         {"Label23", "7. Karty pomiarów"},
+                                                         {"Label13", "8. Rejestr niezgodności i działań korygujących"},
+                                                         {"Label14", "9. Eksport przedsiębiorstwa"},
+                                                         {"Label15", "10. Import przedsiębiorstwa"}};
     for (const auto& [name, caption] : companySteps)
         left->addWidget(addStepLabel(Miara, name, caption));
     left->addSpacing(12);
@@ -412,13 +410,12 @@ void TViewMain::buildStartPanel()
     auto* memo = new QPlainTextEdit(Miara);
     memo->setObjectName("Memo1");
     memo->setReadOnly(true);
-    memo->setPlainText(
-        "Aby znaleźć przykładowe karty oceny w programie należy kliknąć zakładkę  „Przedsiębiorstwo”, "
-        "następnie „Wybór przedsiębiorstwa”, wybrać konkretną branżę i kliknąć OK.  Następnie proszę z "
-        "paska Menu wybrać zakładkę „Ocena ryzyka” i wskazać „Ocena ryzyka dla profilu pracy”. W "
-        "nowym oknie po lewej stronie proszę zaznaczyć interesujące  Państwa stanowisko. Aby "
-        "przeglądać kartę  dla wybranego stanowiska proszę kliknąć poniżej „Sumaryczna ocena ryzyka”, "
-        "a w otwartym oknie „Stanowiskowa karta oceny ryzyka” lub „Szczegółowa karta oceny ryzyka”.");
+    memo->setPlainText("Aby znaleźć przykładowe karty oceny w programie należy kliknąć zakładkę  „Przedsiębiorstwo”, "
+                       "następnie „Wybór przedsiębiorstwa”, wybrać konkretną branżę i kliknąć OK.  Następnie proszę z "
+                       "paska Menu wybrać zakładkę „Ocena ryzyka” i wskazać „Ocena ryzyka dla profilu pracy”. W "
+                       "nowym oknie po lewej stronie proszę zaznaczyć interesujące  Państwa stanowisko. Aby "
+                       "przeglądać kartę  dla wybranego stanowiska proszę kliknąć poniżej „Sumaryczna ocena ryzyka”, "
+                       "a w otwartym oknie „Stanowiskowa karta oceny ryzyka” lub „Szczegółowa karta oceny ryzyka”.");
     memo->setMaximumHeight(120);
     right->addWidget(memo);
     right->addStretch(1);
@@ -435,7 +432,8 @@ void TViewMain::connectCommands()
     connectGuarded(LRiskEScore, &LinkLabel::clicked, this, [this] { RiskScore1Click(RiskScore1); });
     connectGuarded(LPN, &LinkLabel::clicked, this, [this] { RiskScore1Click(PNN180021); });
     for (QObject* sender : {static_cast<QObject*>(Daneuytkownika1), static_cast<QObject*>(Danewschowku1)})
-        connectGuarded(static_cast<QAction*>(sender), &QAction::triggered, this, [this, sender] { Danewschowku1Click(sender); });
+        connectGuarded(static_cast<QAction*>(sender), &QAction::triggered, this,
+                       [this, sender] { Danewschowku1Click(sender); });
     for (int number : {19, 20}) {
         QToolButton* button = ToolButtons[number];
         connectGuarded(button, &QToolButton::clicked, this, [this, button] { Danewschowku1Click(button); });
@@ -495,7 +493,8 @@ void TViewMain::FormCreate()
 {
     m_windowMutex = std::make_unique<InstanceLock>("RiskScore" + QString::number(RiskStore->ProgramNumber));
     if (!m_windowMutex->tryLock()) {
-        messageBox("Nie możesz uruchomić drugiej kopii programu", "Informacja", MsgButtons::Ok, MsgIcon::Information, this);
+        messageBox("Nie możesz uruchomić drugiej kopii programu", "Informacja", MsgButtons::Ok, MsgIcon::Information,
+                   this);
         requestTermination();
     }
     StartFailed = InitBDE();
@@ -535,7 +534,8 @@ bool TViewMain::InitBDE()
     } catch (const Exception& e) {
         reason = e.Message();
     }
-    messageBox("Nie prawidłowa inicjalizacja BDE\n" + reason, "Błąd interfejsu BDE", MsgButtons::Ok, MsgIcon::None, this);
+    messageBox("Nie prawidłowa inicjalizacja BDE\n" + reason, "Błąd interfejsu BDE", MsgButtons::Ok, MsgIcon::None,
+               this);
     return true;
 }
 
@@ -737,7 +737,8 @@ void TViewMain::RunLoginSequence()
     }
     EnableMainCommands(false);
     const int result = login->ShowModal();
-    const QList<QAction*> items = commandItems([](const MainCommand& command) { return command.needs == Needs::Login; });
+    const QList<QAction*> items =
+        commandItems([](const MainCommand& command) { return command.needs == Needs::Login; });
     // Only an accepted login lets the user in; a dialog ended any other way counts as cancelled.
     if (result != mrOk) {
         Zakocz1->setEnabled(true);
@@ -771,7 +772,8 @@ void TViewMain::closeEvent(QCloseEvent* event)
 
 void TViewMain::FormClose(QCloseEvent* event)
 {
-    if (!StartFailed && !askYesNo("Czy na pewno chcesz zamknąć program?", "Zamknięcie programu", MsgIcon::Question, this)) {
+    if (!StartFailed
+        && !askYesNo("Czy na pewno chcesz zamknąć program?", "Zamknięcie programu", MsgIcon::Question, this)) {
         event->ignore();
         return;
     }

@@ -362,13 +362,17 @@ void TViewMain::Asystent1Click()
         messageBox("Asystent już jest uruchomiony.", "Asystent...", MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }
-    openWindow(this, [this] { return new TView_Fennix(this); }, FailureBox::Named);
+    openWindow(
+        this, [this] { return new TView_Fennix(this); }, FailureBox::Named);
 }
 
 void TViewMain::ShowAssistantAtStart()
 {
     if (RiskStore->Options && RiskStore->Options->Asystent && !RiskStore->AssistantShown)
-        runGuarded([this] { openWindow(this, [this] { return new TView_Fennix(this); }, FailureBox::Named); });
+        runGuarded([this] {
+            openWindow(
+                this, [this] { return new TView_Fennix(this); }, FailureBox::Named);
+        });
 }
 
 void TViewMain::UpdateAssistant()

@@ -54,10 +54,13 @@ QList<DocumentItem> buildDocumentItems()
          "Akty/Wzór deklaracji zgodności WE dla środków ochrony.doc"},
         {certificates, "Certyfikat akredytacji", "Akty/Certyfikat akredytacji.pdf"},
         {certificates, "Deklaracja zgodności - Odzież ochronna dramig", "Akty/Odzież ochronna dramig.pdf"},
-        {certificates, "Deklaracja zgodności - Obuwie ochronne Durnvik MAX S1", "Akty/Obuwie ochronne Durnvik MAX S1.pdf"},
-        {certificates, "Deklaracja zgodności - Rękawice ochronne DURNVIKOSSA", "Akty/Rękawice  ochronne DURNVIKOSSA.pdf"},
+        {certificates, "Deklaracja zgodności - Obuwie ochronne Durnvik MAX S1",
+         "Akty/Obuwie ochronne Durnvik MAX S1.pdf"},
+        {certificates, "Deklaracja zgodności - Rękawice ochronne DURNVIKOSSA",
+         "Akty/Rękawice  ochronne DURNVIKOSSA.pdf"},
         {certificates, "Deklaracja zgodności - Rękawice ochronne nitrylowe", "Akty/Rękawice ochronne nitrylowe.pdf"},
-        {certificates, "Deklaracja zgodności - Okulary przeciwodpryskowe 0-22N ", "Akty/Okulary Przeciwodpryskowe 0-22N.pdf"},
+        {certificates, "Deklaracja zgodności - Okulary przeciwodpryskowe 0-22N ",
+         "Akty/Okulary Przeciwodpryskowe 0-22N.pdf"},
         {certificates, "Deklaracja zgodności - Okulary chroniące przed promieniowaniem 0-48",
          "Akty/Okulary Chroniące Przed Promieniowaniem 0-48.pdf"},
         {requirements, "Wymagania ogólne", "Akty/Wymagania ogolne.pdf"},
@@ -77,7 +80,8 @@ QList<DocumentItem> buildDocumentItems()
         {requirements, "Ustawiacz produkcyjny", "Akty/Ustawiacz produkcyjny.doc"},
         {requirements, "Operator wtryskarki", "Akty/Operator wtryskarki.doc"},
         {acts, "Kodeks pracy - dział dziesiąty", "Akty/kodeks pracy dzial dziesiąty.pdf"},
-        {acts, "Rozporządzenie w sprawie ogólnych przepisów BHP", "Akty/rozporządzenie w sprawie ogolnych zasad bhp.pdf"},
+        {acts, "Rozporządzenie w sprawie ogólnych przepisów BHP",
+         "Akty/rozporządzenie w sprawie ogolnych zasad bhp.pdf"},
         {acts, "Ustawa wypadkowa", "Akty/ustawa wypadkowa.pdf"},
         {acts, "Rozporządzenie w sprawie NDS i NDN", "Akty/rozporządzenie w sprawie nds i ndn.pdf"},
         {acts, "Ustawa o służbie medycyny pracy", "Akty/ustawa o sluzbie medycyny pracy.pdf"},
@@ -105,8 +109,7 @@ QList<DocumentItem> buildDocumentItems()
          "używanymi przy udzielaniu świadczeń zdrowotnych",
          "Akty/Rozp. w sprawie BHP pracy przy wykonywaniu prac związanych z narażeniem na zranienie ostrymi "
          "narzędziami używanymi przy udzielaniu świadczeń zdrowotnych.doc"},
-        {acts,
-         "Rozp. zmieniające rozp. w sprawie najwyższych dopuszczalnych stężeń i natężeń czynników szkodliwych",
+        {acts, "Rozp. zmieniające rozp. w sprawie najwyższych dopuszczalnych stężeń i natężeń czynników szkodliwych",
          "Akty/Rozp. zmieniające rozp. w sprawie najwyższych dopuszczalnych stężeń i natężeń czynników "
          "szkodliwych.doc"},
         {acts, "Rozporządzenie w sprawie badań lekarskich kandydatów do szkół",
@@ -129,12 +132,14 @@ QList<DocumentItem> buildDocumentItems()
         {biological, "Rozporządzenie MZ w sprawie czynników biologicznych",
          "Akty/Rozporzadzenie MZ w sprawie czynników biologicznych.pdf"},
         {biological, "Czynniki biologiczne", "Akty/czynniki biologiczne.pdf"},
-        {biological, "Informacja o użyciu czynnika biologicznego", "Akty/Informacja o uzyciu czynnika biologicznego.pdf"},
+        {biological, "Informacja o użyciu czynnika biologicznego",
+         "Akty/Informacja o uzyciu czynnika biologicznego.pdf"},
         {training, "Zaświadczenie", "Akty/zaswiadczenie.pdf"},
         {training, "Zmiany w szkoleniach BHP", "Akty/zmiany w szkoleniach bhp.pdf"},
         {comments, "Badania i pomiary czynników szkodliwych", "Akty/Badania i pomiary czynników szkodliwych.pdf"},
         {comments, "Mikroklimat zimny", "Akty/Mikroklimat zimny.doc"},
-        {comments, "Zawody i miejsca pracy - wykaz potencjalnych zagrożeń biologicznych", "Akty/Zawody i miejsca pracy.doc"},
+        {comments, "Zawody i miejsca pracy - wykaz potencjalnych zagrożeń biologicznych",
+         "Akty/Zawody i miejsca pracy.doc"},
     };
 }
 
@@ -170,13 +175,13 @@ void writeWhenMissing(const QString& path, const QString& html)
     }
 }
 
-const QString whatsNewHtml = QStringLiteral(
-    "<!DOCTYPE html>\n<html lang=\"pl\"><head><meta charset=\"utf-8\"><title>Co nowego</title></head>\n"
-    "<body><h1>Co nowego w wersji 6.1</h1><ul>"
-    "<li>Asystent podpowiada kolejny krok pracy dla wybranego przedsiębiorstwa.</li>"
-    "<li>Archiwa danych można przeglądać, odtwarzać i wysyłać do obsługi technicznej.</li>"
-    "<li>Sugestie do programu można drukować, zapisywać do plików i wysyłać pocztą.</li>"
-    "</ul></body></html>\n");
+const QString whatsNewHtml =
+    QStringLiteral("<!DOCTYPE html>\n<html lang=\"pl\"><head><meta charset=\"utf-8\"><title>Co nowego</title></head>\n"
+                   "<body><h1>Co nowego w wersji 6.1</h1><ul>"
+                   "<li>Asystent podpowiada kolejny krok pracy dla wybranego przedsiębiorstwa.</li>"
+                   "<li>Archiwa danych można przeglądać, odtwarzać i wysyłać do obsługi technicznej.</li>"
+                   "<li>Sugestie do programu można drukować, zapisywać do plików i wysyłać pocztą.</li>"
+                   "</ul></body></html>\n");
 
 } // namespace
 
@@ -204,7 +209,8 @@ QStringList videoFiles(const QString& folder)
         return paths;
     QStringList names = dir.entryList({"*.avi"}, QDir::Files | QDir::Hidden | QDir::System);
     QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::sort(names.begin(), names.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     for (const QString& name : names)
         paths.append(dir.filePath(name));
     return paths;

@@ -17,8 +17,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-TView_NewInfo::TView_NewInfo(QWidget* owner)
-    : FormBase(owner, FormKind::Dialog)
+TView_NewInfo::TView_NewInfo(QWidget* owner) : FormBase(owner, FormKind::Dialog)
 {
     setObjectName("View_NewInfo");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

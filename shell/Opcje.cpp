@@ -58,8 +58,7 @@ void TRadioGroup::setItemIndex(int index)
         button->setChecked(true);
 }
 
-TViewOpcje::TViewOpcje(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TViewOpcje::TViewOpcje(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     setObjectName("ViewOpcje");
     buildUi();
@@ -105,9 +104,11 @@ QWidget* TViewOpcje::checkPage(const QList<QCheckBox*>& boxes)
 
 QWidget* TViewOpcje::generalPage()
 {
-    CB_Zgr = addRadioGroup("CB_Zgr", " Domyślnie pokazuj zagrożenia wzorcowe: ", {"Wszystkie", "Oznaczone jako widoczne"});
+    CB_Zgr =
+        addRadioGroup("CB_Zgr", " Domyślnie pokazuj zagrożenia wzorcowe: ", {"Wszystkie", "Oznaczone jako widoczne"});
     CB_Asystent = addCheck("CB_Asystent", "Chcę aby asystent uruchamiał się wraz z programem.");
-    CB_Asystent_Blend = addCheck("CB_Asystent_Blend", "Ustaw asystenta przezroczystym (tylko dla systemów NT, 2000, XP)");
+    CB_Asystent_Blend =
+        addCheck("CB_Asystent_Blend", "Ustaw asystenta przezroczystym (tylko dla systemów NT, 2000, XP)");
     connect(CB_Asystent_Blend, &QCheckBox::toggled, this, [this] { CB_Asystent_BlendClick(); });
     TB_AsystentBlendValue = new QSlider(Qt::Horizontal, this);
     TB_AsystentBlendValue->setObjectName("TB_AsystentBlendValue");
@@ -142,11 +143,13 @@ QWidget* TViewOpcje::printPage()
     CBMetodName = addCheck("CBMetodName", "Pokaż nazwę metody");
     CBEkspozycja = addCheck("CBEkspozycja", "Drukuj opis ekspozycji");
     CBZagNewPage = addCheck("CBZagNewPage", "Drukuj zagrożenia od nowej strony");
-    RBUniversalRaports = addRadioGroup("RBUniversalRaports", " Wydruki list drukuj w pozycji : ", {"Poziomej", "Pionowej"});
+    RBUniversalRaports =
+        addRadioGroup("RBUniversalRaports", " Wydruki list drukuj w pozycji : ", {"Poziomej", "Pionowej"});
     CBFooter = addCheck("CBFooter", "Drukuj stopkę \"ORBEX\" na wydrukach");
     CBTytulStanowisko = addCheck("CBTytulStanowisko", "Drukuj tytułową stronę na stanowiskowej karcie oceny ryzyka");
     CBTytulSzczegolowa = addCheck("CBTytulSzczegolowa", "Drukuj tytułową stronę na szczegółowej karcie oceny ryzyka");
-    CBOpisMetodyStanowisko = addCheck("CBOpisMetodyStanowisko", "Drukuj opis metody na stanowiskowej karcie oceny ryzyka");
+    CBOpisMetodyStanowisko =
+        addCheck("CBOpisMetodyStanowisko", "Drukuj opis metody na stanowiskowej karcie oceny ryzyka");
     CBOpisMetodySzczegolowa =
         addCheck("CBOpisMetodySzczegolowa", "Drukuj opis metody na szczegółowej karcie oceny ryzyka");
     auto* page = new QWidget(this);
@@ -235,10 +238,10 @@ void TViewOpcje::buildUi()
     CBImportPN = addCheck("CBImportPN", "Zaktualizuj puste ustawienia dla metody PN-N-18002 w zagrożeniach wzorcowych");
     CBPasswordProtect = addCheck("CBPasswordProtect", "Plik eksportu przedsiębiorstwa chroń hasłem.");
     CBHaslo = addCheck("CBHaslo", "Domyślnie ustaw hasło identyczne jak przy logowaniu.");
-    CB_SendDataWithMail = addCheck("CB_SendDataWithMail",
-                                   "Wysyłając pocztą sugestie do programu wyślij także moje dane w programie.");
-    CB_SendSystemInfo = addCheck("CB_SendSystemInfo",
-                                 "Wysyłając pocztą sugestie do programu wyślij także informacje o systemie.");
+    CB_SendDataWithMail =
+        addCheck("CB_SendDataWithMail", "Wysyłając pocztą sugestie do programu wyślij także moje dane w programie.");
+    CB_SendSystemInfo =
+        addCheck("CB_SendSystemInfo", "Wysyłając pocztą sugestie do programu wyślij także informacje o systemie.");
     for (QWidget* page : {generalPage(), printPage(), pnPage(), riskScorePage(), archivePage(),
                           checkPage({CBImportRiskScore, CBImportPN}), checkPage({CBPasswordProtect, CBHaslo}),
                           checkPage({CB_SendDataWithMail, CB_SendSystemInfo})})

@@ -100,7 +100,10 @@ void repairTemplateParents(const QString& folder)
 }
 
 // ArchiveStep's payload with ArchiveFolderChosen: the folder chosen.
-const QString* chosenFolder(void* pointer) { return static_cast<const QString*>(pointer); }
+const QString* chosenFolder(void* pointer)
+{
+    return static_cast<const QString*>(pointer);
+}
 
 } // namespace
 
@@ -145,8 +148,7 @@ QString newestArchive(const QString& folder)
 
 // ---------------------------------------------------------------- the window
 
-TView_RiskArchiwizacja::TView_RiskArchiwizacja(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TView_RiskArchiwizacja::TView_RiskArchiwizacja(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     setObjectName("View_RiskArchiwizacja");
     if (RiskStore->Options)
@@ -356,9 +358,10 @@ void TView_RiskArchiwizacja::restore(int mode)
         ViewMain->CurrentFirmId = -1;
         ViewMain->SetDataSet(main ? static_cast<QObject*>(ViewMain->Daneuytkownika1) : ViewMain->Danewschowku1, false);
     } else {
-        informationBox((main ? "Nie udało się odtworzyć danych z archiwum." : "Nie udało się podejrzeć danych z archiwum.")
-                           + QString(reason.isEmpty() ? "" : "\n" + reason),
-                       "Informacja", this);
+        informationBox(
+            (main ? "Nie udało się odtworzyć danych z archiwum." : "Nie udało się podejrzeć danych z archiwum.")
+                + QString(reason.isEmpty() ? "" : "\n" + reason),
+            "Informacja", this);
     }
     setRestoreButtons(true);
 }
@@ -388,7 +391,8 @@ void TView_RiskArchiwizacja::BThrowClick()
 
 void TView_RiskArchiwizacja::Button1Click()
 {
-    openWindow(this, [&] { return new TViewWlasciwosciArch(this); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewWlasciwosciArch(this); }, FailureBox::Named);
 }
 
 void TView_RiskArchiwizacja::Button2Click()
@@ -400,7 +404,8 @@ void TView_RiskArchiwizacja::Button2Click()
         messageBox("Nie można odnaleźć pliku ", "Błąd", MsgButtons::Ok, MsgIcon::Information, this);
         return;
     }
-    openWindow(this, [&] { return new TViewSendMail(this, path); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewSendMail(this, path); }, FailureBox::Named);
 }
 
 void TView_RiskArchiwizacja::BCloseClick()

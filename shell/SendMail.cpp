@@ -35,8 +35,8 @@ TViewSendMail::TViewSendMail(QWidget* owner, const QString& fileToSend)
 void TViewSendMail::buildUi()
 {
     setWindowTitle("Wyślij pocztę");
-    auto* label = new QLabel("Wpisz poniżej informacje kontaktowe (mail/telefon/fax), dodatkowe informacje oraz uwagi",
-                             this);
+    auto* label =
+        new QLabel("Wpisz poniżej informacje kontaktowe (mail/telefon/fax), dodatkowe informacje oraz uwagi", this);
     label->setObjectName("Label1");
     label->setWordWrap(true);
     RichEdit1 = new QTextEdit(this);
@@ -105,16 +105,12 @@ void TViewSendMail::Button1Click()
     }
     const MailResult result = sendMail(supportMessage(RichEdit1->toPlainText(), attachment));
     switch (result.outcome) {
-    case MailOutcome::HandedOver:
-        informationBox("Wiadomość została wysłana pomyślnie", "Informacja", this);
-        break;
+    case MailOutcome::HandedOver: informationBox("Wiadomość została wysłana pomyślnie", "Informacja", this); break;
     case MailOutcome::SavedAsFile:
         informationBox("'" + supportSubject() + "' nie wysłano.\nWiadomość zapisano w pliku " + result.file,
                        "Informacja", this);
         break;
-    case MailOutcome::Failed:
-        informationBox("'" + supportSubject() + "' nie wysłano.", "Informacja", this);
-        break;
+    case MailOutcome::Failed: informationBox("'" + supportSubject() + "' nie wysłano.", "Informacja", this); break;
     }
     Button1->setEnabled(true);
     Button2->setEnabled(true);

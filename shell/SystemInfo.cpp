@@ -101,8 +101,7 @@ void TReport_SystemInfo::WordWriter(const QString& path)
 
 // ---------------------------------------------------------------- window
 
-TSystem_Info::TSystem_Info(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TSystem_Info::TSystem_Info(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     setObjectName("System_Info");
     buildUi();

@@ -97,8 +97,8 @@ QString suggestionSubject(int type, bool archive, int programNumber, const QStri
 
 QStringList suggestionFileNames(bool archive, const QDate& day)
 {
-    const QString suffix = (archive ? QStringLiteral(" - Archiwum_") : QStringLiteral("_")) + day.toString("yyyy-MM-dd")
-        + ".txt";
+    const QString suffix =
+        (archive ? QStringLiteral(" - Archiwum_") : QStringLiteral("_")) + day.toString("yyyy-MM-dd") + ".txt";
     return {"Sugestie merytoryczne" + suffix, "Sugestie techniczne" + suffix};
 }
 
@@ -116,8 +116,7 @@ bool writeSuggestionFile(const QString& path, const QString& text, QString* erro
 
 // ---------------------------------------------------------------- the register
 
-TView_Uwagi::TView_Uwagi(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TView_Uwagi::TView_Uwagi(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     setObjectName("View_Uwagi");
     HourglassCursor hourglass;
@@ -180,8 +179,8 @@ void TView_Uwagi::buildUi()
     connectCommand(CB_SendDataWithMail, &QCheckBox::clicked, &TView_Uwagi::CB_SendDataWithMailClick);
     auto* currentButtons = new QHBoxLayout;
     for (QPushButton* button :
-         {addButton("BAppend", "Dodaj", &TView_Uwagi::BAppendClick), addButton("BEdit", "Zmień", &TView_Uwagi::BEditClick),
-          addButton("BDel", "Usuń", &TView_Uwagi::BDelClick),
+         {addButton("BAppend", "Dodaj", &TView_Uwagi::BAppendClick),
+          addButton("BEdit", "Zmień", &TView_Uwagi::BEditClick), addButton("BDel", "Usuń", &TView_Uwagi::BDelClick),
           addButton("BitBtn8", "Przenieś do archiwum", &TView_Uwagi::BitBtn8Click),
           addButton("BPrint", "Drukuj", &TView_Uwagi::BPrintClick),
           addButton("BitBtn1", "Wyślij pocztą", &TView_Uwagi::BitBtn1Click),
@@ -249,12 +248,14 @@ void TView_Uwagi::FillGrids()
             TCell* mark = DrawUwagi->FGetCell(0, currentRow);
             mark->Data = suggestion;
             mark->ImageIndex = suggestion->Mark ? 1 : 0;
-            DrawUwagi->FSetRows(currentRow++, {QString(), suggestion->Title, suggestion->Kat, dateText(suggestion->Date),
-                                               suggestionTypeText(suggestion->Typ)});
+            DrawUwagi->FSetRows(currentRow++,
+                                {QString(), suggestion->Title, suggestion->Kat, dateText(suggestion->Date),
+                                 suggestionTypeText(suggestion->Typ)});
         } else {
             DrawUwagiArch->FGetCell(0, archiveRow)->Data = suggestion;
-            DrawUwagiArch->FSetRows(archiveRow++, {suggestion->Title, suggestion->Kat, dateText(suggestion->Date),
-                                                   dateText(suggestion->Date_2), suggestionTypeText(suggestion->Typ)});
+            DrawUwagiArch->FSetRows(archiveRow++,
+                                    {suggestion->Title, suggestion->Kat, dateText(suggestion->Date),
+                                     dateText(suggestion->Date_2), suggestionTypeText(suggestion->Typ)});
         }
     }
     DrawUwagi->FSetRows(0, {QString(), "Tytuł", "Kategoria", "Data utworzenia", "Typ"});
@@ -288,13 +289,15 @@ void TView_Uwagi::DrawUwagiDblClick()
 
 void TView_Uwagi::BAppendClick()
 {
-    openWindow(this, [&] { return new TView_UwagiEdit(this, nullptr); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_UwagiEdit(this, nullptr); }, FailureBox::Named);
 }
 
 void TView_Uwagi::BEditClick()
 {
     if (TUserSugestion* suggestion = selectedSuggestion())
-        openWindow(this, [&] { return new TView_UwagiEdit(this, suggestion); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TView_UwagiEdit(this, suggestion); }, FailureBox::Named);
 }
 
 void TView_Uwagi::BDelClick()

@@ -13,14 +13,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-TViewUzytkownik::TViewUzytkownik(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TViewUzytkownik::TViewUzytkownik(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     setObjectName("ViewUzytkownik");
     buildUi();
@@ -43,7 +42,8 @@ void TViewUzytkownik::buildUi()
 {
     setWindowTitle("Użytkownik");
     if (QMdiSubWindow* frame = subWindow())
-        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint);
     ENazwa = addEdit("ENazwa", 30, false);
     ENazwa->setText("Administrator");
     EImie = addEdit("EImie", 30, false);

@@ -44,7 +44,7 @@ QString programTitle(int programNumber, const QString& methodName, const QString
 {
     // Two blanks before the company's dash; the name goes in as it is, its commas with it.
     QString title = "Ruruvavoved ORBEX Rovir iravid ozuzudaver " + titleVersion(programNumber) + " - " + methodName
-                    + "  - " + firmName;
+        + "  - " + firmName;
     if (clipboardSet)
         title += " (SCHOWEK)";
     return title;

@@ -90,8 +90,7 @@ int deleteOldArchives(const QString& folder, const QDateTime& threshold, QString
 
 // ---------------------------------------------------------------- shared controls
 
-ArchiveControls::ArchiveControls(QWidget* parent)
-    : QWidget(parent)
+ArchiveControls::ArchiveControls(QWidget* parent) : QWidget(parent)
 {
     RArchwizacja = new QGroupBox(" Automatyczna archiwizacja ", this);
     RArchwizacja->setObjectName("RArchwizacja");
@@ -194,8 +193,7 @@ void sendArchiveFolder(QWidget* owner, const QString& folder)
     sendMessage(owner, WindowMessage::ArchiveStep, WindowMessage::ArchiveFolderChosen, &text);
 }
 
-TViewWlasciwosciArch::TViewWlasciwosciArch(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild)
+TViewWlasciwosciArch::TViewWlasciwosciArch(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 {
     setObjectName("ViewWlasciwosciArch");
     buildUi();

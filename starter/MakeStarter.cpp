@@ -69,7 +69,8 @@ QList<Row> readRows(const QString& path, int fields)
             continue;
         Row row = line.split('|');
         if (fields > 0 && row.size() != fields)
-            throw Exception(QString("%1:%2: oczekiwano %3 pól, jest %4").arg(path).arg(number).arg(fields).arg(row.size()));
+            throw Exception(
+                QString("%1:%2: oczekiwano %3 pól, jest %4").arg(path).arg(number).arg(fields).arg(row.size()));
         rows.append(row);
     }
     return rows;
@@ -121,8 +122,9 @@ QString kindDescription(const QString& kind)
         {"WBGT", "wskaźnik obciążenia termicznego"},
         {"NDSCh", "najwyższe dopuszczalne stężenie chwilowe"},
         {"NDS", "najwyższe dopuszczalne stężenie"},
-        {"NDN40", "równoważny poziom ciśnienia akustycznego odniesiony do 8-godzinnego dobowego wymiaru czasu "
-                  "pracy lub tygodnia pracy"},
+        {"NDN40",
+         "równoważny poziom ciśnienia akustycznego odniesiony do 8-godzinnego dobowego wymiaru czasu "
+         "pracy lub tygodnia pracy"},
         {"NDSP", "najwyższe dopuszczalne stężenie pułapowe"},
         {"NDNmax", "maksymalny poziom ciśnienia akustycznego"},
     };
@@ -195,10 +197,10 @@ void setMeasurement(TPolskaNorma& pn, int indicator, double limit, double measur
 // ---------------------------------------------------------------- the shared catalogues
 
 struct Catalogue {
-    QHash<QString, int> hazards;       // template name -> Id_zagr of Zagr_0
-    QHash<QString, int> groups;        // template name -> its Metoda
-    QHash<QString, Limit> limits;      // template name -> its limit value
-    QHash<QString, int> actions;       // action text -> Id_dor of Dor_0
+    QHash<QString, int> hazards;  // template name -> Id_zagr of Zagr_0
+    QHash<QString, int> groups;   // template name -> its Metoda
+    QHash<QString, Limit> limits; // template name -> its limit value
+    QHash<QString, int> actions;  // action text -> Id_dor of Dor_0
 };
 
 QString documentFileName(const QString& hazard)
@@ -326,11 +328,11 @@ QHash<QString, QList<int>> writeActions(const QList<Row>& rows, Catalogue& catal
 
 struct Company {
     int id = 0;
-    QHash<QString, int> places;        // path -> Id_mop
-    QHash<QString, int> works;         // name -> Id_pzp
-    QHash<QString, int> profiles;      // name -> Id_profil
-    QHash<QString, int> employees;     // "first last" -> Id_prac
-    QHash<QString, TZagr*> hazards;    // "work|place|template" -> the hazard to write
+    QHash<QString, int> places;     // path -> Id_mop
+    QHash<QString, int> works;      // name -> Id_pzp
+    QHash<QString, int> profiles;   // name -> Id_profil
+    QHash<QString, int> employees;  // "first last" -> Id_prac
+    QHash<QString, TZagr*> hazards; // "work|place|template" -> the hazard to write
     std::vector<std::unique_ptr<TZagr>> owned;
 };
 
@@ -590,7 +592,8 @@ QList<Row> rowsOf(const QList<Row>& rows, const QString& kind, int fields)
         if (row[0] != kind)
             continue;
         if (row.size() != fields)
-            throw Exception(QString("Rekord %1 ma %2 pól zamiast %3: %4").arg(kind).arg(row.size()).arg(fields).arg(row.join('|')));
+            throw Exception(
+                QString("Rekord %1 ma %2 pól zamiast %3: %4").arg(kind).arg(row.size()).arg(fields).arg(row.join('|')));
         chosen.append(row);
     }
     return chosen;

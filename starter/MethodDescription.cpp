@@ -61,8 +61,8 @@ void writeScales(Description& d)
 {
     d.heading("Skutki (S)");
     for (const ConsequenceStep& step : consequences())
-        d.line(QString::number(step.score) + " – " + listedWord(step.people) + "; straty materialne: "
-               + listedWord(step.money));
+        d.line(QString::number(step.score) + " – " + listedWord(step.people)
+               + "; straty materialne: " + listedWord(step.money));
     d.heading("Ekspozycja (E)");
     for (const ExposureStep& step : exposures())
         d.line(factor(step.factor) + " – " + QString::fromUtf8(step.word));
@@ -75,8 +75,8 @@ void writeBands(Description& d)
 {
     d.heading("Kategorie ryzyka");
     for (const RiskBand& band : bands())
-        d.line("R " + rangeText(band) + " – ryzyko " + QString::fromUtf8(band.level) + ". Zalecenie: "
-               + QString::fromUtf8(band.recommendation) + ".");
+        d.line("R " + rangeText(band) + " – ryzyko " + QString::fromUtf8(band.level)
+               + ". Zalecenie: " + QString::fromUtf8(band.recommendation) + ".");
 }
 
 } // namespace

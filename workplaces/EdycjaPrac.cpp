@@ -49,9 +49,9 @@ namespace {
 
 const QStringList& voivodeships()
 {
-    static const QStringList names{"Dolnośląskie",  "Kujawsko-Pomorskie", "Lubelskie",      "Lubuskie",
-                                   "Łódzkie",       "Małopolskie",        "Mazowieckie",    "Opolskie",
-                                   "Podkarpackie",  "Podlaskie",          "Pomorskie",      "Śląskie",
+    static const QStringList names{"Dolnośląskie",   "Kujawsko-Pomorskie",  "Lubelskie",     "Lubuskie",
+                                   "Łódzkie",        "Małopolskie",         "Mazowieckie",   "Opolskie",
+                                   "Podkarpackie",   "Podlaskie",           "Pomorskie",     "Śląskie",
                                    "Świętokrzyskie", "Warmińsko-Mazurskie", "Wielkopolskie", "Zachodniopomorskie"};
     return names;
 }
@@ -96,19 +96,15 @@ double takeDate(const QDateEdit* picker, const QCheckBox* none)
 QColor statusColour(int status)
 {
     switch (status) {
-    case 1:
-        return Qt::green;
-    case 2:
-        return Qt::red;
-    default:
-        return Qt::yellow;
+    case 1: return Qt::green;
+    case 2: return Qt::red;
+    default: return Qt::yellow;
     }
 }
 
 } // namespace
 
-TViewEdycjaPracownik::TViewEdycjaPracownik(QWidget* owner, TOcenaParams* params, TPracownik* employee,
-                                           const int& mode)
+TViewEdycjaPracownik::TViewEdycjaPracownik(QWidget* owner, TOcenaParams* params, TPracownik* employee, const int& mode)
     : FormBase(owner), Pracownik(employee), Params(params), Mode(mode)
 {
     setObjectName("ViewEdycjaPracownik");

@@ -111,7 +111,8 @@ void TViewEdytorWymagania::buildUi()
     addTool(bar1, "Zamie1", "Zamień", "Zamień", [this] { Zamie1Click(); });
     addTool(bar1, "Dategodzin1", "Wstaw datę / godzinę", "Data", [this] { Dategodzin1Click(); });
     addTool(bar1, "ToolButton7", "Pomoc", "?", [this] { ToolButton7Click(); });
-    SpeedButton1 = addTool(bar1, "SpeedButton1", "Wymagania wzorcowe", "Wymagania wzorcowe", [this] { SpeedButton1Click(); });
+    SpeedButton1 =
+        addTool(bar1, "SpeedButton1", "Wymagania wzorcowe", "Wymagania wzorcowe", [this] { SpeedButton1Click(); });
     static_cast<QHBoxLayout*>(bar1->layout())->addStretch();
     addTool(bar1, "ToolButton24", "Zamknij", "Zamknij", [this] { close(); });
 
@@ -131,22 +132,24 @@ void TViewEdytorWymagania::buildUi()
             REEditor->mergeCurrentCharFormat(format);
         };
     };
-    ToolButton1 = addTool(bar2, "ToolButton1", "Pogrubienie tekstu", "B",
-                          charFormat([](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); },
-                                     &ToolButton1),
-                          true);
+    ToolButton1 =
+        addTool(bar2, "ToolButton1", "Pogrubienie tekstu", "B",
+                charFormat([](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); },
+                           &ToolButton1),
+                true);
     ToolButton2 = addTool(bar2, "ToolButton2", "Pochylenie tekstu", "I",
                           charFormat([](QTextCharFormat& f, bool on) { f.setFontItalic(on); }, &ToolButton2), true);
     ToolButton3 = addTool(bar2, "ToolButton3", "Podkreślenie tekstu", "U",
                           charFormat([](QTextCharFormat& f, bool on) { f.setFontUnderline(on); }, &ToolButton3), true);
     addTool(bar2, "ToolButton5", "Kolor czcionki", "Kolor", [this] { ToolButton5Click(); });
-    ToolButton13 = addTool(bar2, "ToolButton13", "Wyrównanie tekstu do lewej", "Lewo",
-                           [this] { setAlignment(Qt::AlignLeft); }, true);
-    ToolButton14 = addTool(bar2, "ToolButton14", "Wyśrodkowanie tekstu", "Środek",
-                           [this] { setAlignment(Qt::AlignHCenter); }, true);
-    ToolButton15 = addTool(bar2, "ToolButton15", "Wyrównanie tekstu do prawej", "Prawo",
-                           [this] { setAlignment(Qt::AlignRight); }, true);
-    Wypunktowanie2 = addTool(bar2, "Wypunktowanie2", "Wypunktowanie", "Punkty", [this] { Wypunktowanie2Click(); }, true);
+    ToolButton13 = addTool(
+        bar2, "ToolButton13", "Wyrównanie tekstu do lewej", "Lewo", [this] { setAlignment(Qt::AlignLeft); }, true);
+    ToolButton14 = addTool(
+        bar2, "ToolButton14", "Wyśrodkowanie tekstu", "Środek", [this] { setAlignment(Qt::AlignHCenter); }, true);
+    ToolButton15 = addTool(
+        bar2, "ToolButton15", "Wyrównanie tekstu do prawej", "Prawo", [this] { setAlignment(Qt::AlignRight); }, true);
+    Wypunktowanie2 = addTool(
+        bar2, "Wypunktowanie2", "Wypunktowanie", "Punkty", [this] { Wypunktowanie2Click(); }, true);
     static_cast<QHBoxLayout*>(bar2->layout())->addStretch();
     auto* suggestion = createSuggestionButton(bar2);
     bar2->layout()->addWidget(suggestion);
@@ -245,7 +248,8 @@ void TViewEdytorWymagania::UpdateToolbar()
     LWiersz->setText("Wiersz : " + QString::number(cursor.blockNumber() + 1));
     LKolumna->setText("Kolumna : " + QString::number(cursor.positionInBlock() + 1));
     const QTextCharFormat format = cursor.charFormat();
-    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : REEditor->document()->defaultFont().pointSizeF();
+    const double points =
+        format.fontPointSize() > 0 ? format.fontPointSize() : REEditor->document()->defaultFont().pointSizeF();
     const int size = qRound(points);
     const int index = ComboBox1->findText(QString::number(size));
     const QSignalBlocker quiet(ComboBox1);
@@ -276,7 +280,8 @@ void TViewEdytorWymagania::setAlignment(Qt::Alignment alignment)
 
 void TViewEdytorWymagania::Dategodzin1Click()
 {
-    openWindow(this, [&] { return new TViewEdytorWymaganiaFormatDate(this); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewEdytorWymaganiaFormatDate(this); }, FailureBox::Named);
 }
 
 void TViewEdytorWymagania::Usu1Click()

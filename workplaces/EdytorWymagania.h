@@ -65,12 +65,12 @@ public:
     QStatusBar* SBPanel = nullptr;
     QLabel* LWiersz = nullptr;
     QLabel* LKolumna = nullptr;
-    QToolButton* ToolButton1 = nullptr;   // bold
-    QToolButton* ToolButton2 = nullptr;   // italic
-    QToolButton* ToolButton3 = nullptr;   // underline
-    QToolButton* ToolButton13 = nullptr;  // left
-    QToolButton* ToolButton14 = nullptr;  // centre
-    QToolButton* ToolButton15 = nullptr;  // right
+    QToolButton* ToolButton1 = nullptr;  // bold
+    QToolButton* ToolButton2 = nullptr;  // italic
+    QToolButton* ToolButton3 = nullptr;  // underline
+    QToolButton* ToolButton13 = nullptr; // left
+    QToolButton* ToolButton14 = nullptr; // centre
+    QToolButton* ToolButton15 = nullptr; // right
     QToolButton* Wypunktowanie2 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
 

@@ -12,8 +12,10 @@ struct TextField {
     QString TPracownik::*field;
     int width;
 };
-const TextField LaterFields[] = {{&TPracownik::MiejsceZam, 64}, {&TPracownik::KodPoczt, 8},
-                                 {&TPracownik::Ulica, 32},      {&TPracownik::Dom, 8},
+const TextField LaterFields[] = {{&TPracownik::MiejsceZam, 64},
+                                 {&TPracownik::KodPoczt, 8},
+                                 {&TPracownik::Ulica, 32},
+                                 {&TPracownik::Dom, 8},
                                  {&TPracownik::Lokal, 8}};
 
 double birthDate(const QString& text)

@@ -160,7 +160,8 @@ void TViewNazwaPP::BAnulujClick()
 void TViewNazwaPP::BWymagClick()
 {
     if (Profil)
-        openWindow(this, [&] { return new TViewEdytorWymagania(this, Profil); }, FailureBox::Named);
+        openWindow(
+            this, [&] { return new TViewEdytorWymagania(this, Profil); }, FailureBox::Named);
 }
 
 void TViewNazwaPP::closeEvent(QCloseEvent* event)

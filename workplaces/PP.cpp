@@ -376,9 +376,7 @@ bool TViewPP::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
         case Qt::Key_Home:
-        case Qt::Key_End:
-            runCommand([this, watched] { watched == SgPP ? SgPPClick() : SgPzpClick(); });
-            break;
+        case Qt::Key_End: runCommand([this, watched] { watched == SgPP ? SgPPClick() : SgPzpClick(); }); break;
         default: break;
         }
     }
@@ -1047,7 +1045,8 @@ void TViewPP::BPPDodajClick()
     cell->Tag = -1;
     setProfileButtons(true);
     SgPP->setRow(row);
-    openWindow(this, [&] { return new TViewNazwaPP(this, row, profile, 0); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewNazwaPP(this, row, profile, 0); }, FailureBox::Named);
 }
 
 void TViewPP::BPPZmienClick()
@@ -1063,7 +1062,8 @@ void TViewPP::BPPZmienClick()
         if (profiles.Opened && profiles.Table->RecordCount() > 0)
             profiles.GetNazwaOpis(*profile);
     }
-    openWindow(this, [&] { return new TViewNazwaPP(this, row, profile, 2); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewNazwaPP(this, row, profile, 2); }, FailureBox::Named);
 }
 
 void TViewPP::BPPUsunClick()
@@ -1164,7 +1164,8 @@ void TViewPP::Wyczyschowek1Click()
 
 void TViewPP::Podgldprofiluwschowku1Click()
 {
-    openWindow(this, [&] { return new TView_ClipBoard(this); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TView_ClipBoard(this); }, FailureBox::Named);
 }
 
 void TViewPP::BDrukujClick()
@@ -1175,8 +1176,9 @@ void TViewPP::BDrukujClick()
         form->QuickRep1->Prepare();
         form->PageTotal = form->QuickRep1->PageCount();
         TRaportCharakterProf* report = form.get();
-        return TPreviewRequest{report->QuickRep1.get(), [report](const QString& path) { return report->ExportWord(path); },
-                               Id_profil, "Charakterystyka profilu pracy lub stanowiska"};
+        return TPreviewRequest{report->QuickRep1.get(),
+                               [report](const QString& path) { return report->ExportWord(path); }, Id_profil,
+                               "Charakterystyka profilu pracy lub stanowiska"};
     });
     form.reset();
     RefreshProfRow();

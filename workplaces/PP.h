@@ -26,7 +26,7 @@ class TTreeData;
 class TPzp {
 public:
     int Id_pzp = -1;
-    double Udzial = 0.0;   // fraction of 1
+    double Udzial = 0.0; // fraction of 1
     // On the way to the dialog the other works' shares; on the way back the profile's new total.
     double Suma = 0.0;
     QString Nazwa;
@@ -71,10 +71,10 @@ public:
     std::unique_ptr<TPzp> Pzp;
     int Id_profil = -1;
     int Id_pzpprofil = -1;
-    double ProfilRazem = 0.0;    // the profile's total of work shares
-    double UdzialRazem = 0.0;    // the chosen work's total over the places
-    double UdzialInne = 0.0;     // the chosen work's shares at the other places
-    bool MoznaDodac = true;      // another work may still be added
+    double ProfilRazem = 0.0; // the profile's total of work shares
+    double UdzialRazem = 0.0; // the chosen work's total over the places
+    double UdzialInne = 0.0;  // the chosen work's shares at the other places
+    bool MoznaDodac = true;   // another work may still be added
     int ReselectPzpRow = 0;
     int ReselectProfil = 0;
     int ReselectPzpProfil = 0;

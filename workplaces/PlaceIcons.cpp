@@ -1,5 +1,5 @@
-#include "platform/gui/Colours.h"
 #include "workplaces/PlaceIcons.h"
+#include "platform/gui/Colours.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -14,8 +14,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/NumberFormat.h"
-#include "reports/ReportRecords.h"
 #include "registers/RaportUniversal.h"
+#include "reports/ReportRecords.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -118,13 +118,9 @@ QStringList riskTexts(TZagr& hazard)
 
 } // namespace
 
-TViewPodgladProfili::TViewPodgladProfili(QWidget* owner, const QString& workName, const QString& placeText,
-                                         int idGzagr, int idPzp, int idMop, int idFirm)
-    : FormBase(owner, FormKind::MdiChild)
-    , Id_mop(idMop)
-    , Id_pzp(idPzp)
-    , Id_gzagr(idGzagr)
-    , Id_firm(idFirm)
+TViewPodgladProfili::TViewPodgladProfili(QWidget* owner, const QString& workName, const QString& placeText, int idGzagr,
+                                         int idPzp, int idMop, int idFirm)
+    : FormBase(owner, FormKind::MdiChild), Id_mop(idMop), Id_pzp(idPzp), Id_gzagr(idGzagr), Id_firm(idFirm)
 {
     setObjectName(QStringLiteral("ViewPodgladProfili"));
     buildUi();
@@ -183,11 +179,12 @@ void TViewPodgladProfili::showEvent(QShowEvent* event)
 void TViewPodgladProfili::writeHeaders()
 {
     const bool pn = pnMethod();
-    GProfile->FSetRows(0, {QStringLiteral("Profile"), QStringLiteral("Udz. Mop"), QStringLiteral("Udz. Pzp"),
-                           pn ? QStringLiteral("Szacowanie ryzyka") : QStringLiteral("Ryzyko"),
-                           pn ? QStringLiteral("Ryzyko") : QStringLiteral("Kategoria"),
-                           pn ? QStringLiteral("Dopuszczalność") : QStringLiteral("Akceptowalne lokalnie"),
-                           QStringLiteral("Wydruk"), QStringLiteral("Modyfikacja")});
+    GProfile->FSetRows(0,
+                       {QStringLiteral("Profile"), QStringLiteral("Udz. Mop"), QStringLiteral("Udz. Pzp"),
+                        pn ? QStringLiteral("Szacowanie ryzyka") : QStringLiteral("Ryzyko"),
+                        pn ? QStringLiteral("Ryzyko") : QStringLiteral("Kategoria"),
+                        pn ? QStringLiteral("Dopuszczalność") : QStringLiteral("Akceptowalne lokalnie"),
+                        QStringLiteral("Wydruk"), QStringLiteral("Modyfikacja")});
     // Long titles break between their words, so the columns stay inside the window.
     for (int col = 0; col < GProfile->ColCount(); ++col)
         GProfile->FGetCell(col, 0)->FSetWordWrap(true);
@@ -235,9 +232,9 @@ void TViewPodgladProfili::FormShow()
                 if (hasData) {
                     printed = profile.Data == 0 ? QStringLiteral(" - ")
                                                 : formatDateTime(QStringLiteral("yyyy-mm-dd  hh:nn"), profile.Data);
-                    changed = !profile.Zmieniony ? QStringLiteral("Nie")
-                              : profile.Zmieniony_opis.isEmpty() ? QStringLiteral("Tak")
-                                                                 : "Tak - " + profile.Zmieniony_opis;
+                    changed = !profile.Zmieniony           ? QStringLiteral("Nie")
+                        : profile.Zmieniony_opis.isEmpty() ? QStringLiteral("Tak")
+                                                           : "Tak - " + profile.Zmieniony_opis;
                 }
                 GProfile->FGetCell(6, r)->Text = printed;
                 GProfile->FGetCell(7, r)->Text = changed;

@@ -36,11 +36,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -90,7 +90,10 @@ QString importNotesText(const std::vector<ImportNote>& notes)
 }
 
 // AssessmentEntry's payload: the entry added or picked, valid during the message only.
-const TOcena* chosenEntry(void* pointer) { return static_cast<const TOcena*>(pointer); }
+const TOcena* chosenEntry(void* pointer)
+{
+    return static_cast<const TOcena*>(pointer);
+}
 
 } // namespace
 
@@ -792,7 +795,8 @@ void TViewPracownik::BWybierzTytulClick()
     QString name = Params->ProfilName;
     int id = Params->Id_profil;
     // The register locks this window while open and answers by WindowMessage::AssessmentEntry.
-    openWindow(this, [&] { return new TViewOceny(this, &mode, &name, &id); }, FailureBox::Named);
+    openWindow(
+        this, [&] { return new TViewOceny(this, &mode, &name, &id); }, FailureBox::Named);
 }
 
 void TViewPracownik::BDodajRejestrClick()

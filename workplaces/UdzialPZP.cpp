@@ -23,7 +23,8 @@ void SetWorksPicker(WorksPicker picker)
     worksPicker = std::move(picker);
 }
 
-TViewUdzialPZP::TViewUdzialPZP(QWidget* owner, TPzp* pzp, int mode) : FormBase(owner, FormKind::MdiChild), Pzp(pzp), Mode(mode)
+TViewUdzialPZP::TViewUdzialPZP(QWidget* owner, TPzp* pzp, int mode)
+    : FormBase(owner, FormKind::MdiChild), Pzp(pzp), Mode(mode)
 {
     setObjectName("ViewUdzialPZP");
     buildUi();

@@ -8,11 +8,11 @@
 // rows; the goal is at most 3.
 
 #include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "data/RiskStore.h"
 #include "hazards/ProfileAggregation.h"
 #include "registers/ProfileSummaryData.h"
 #include "reports/ProfileRisk.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,7 +31,8 @@ long long stepRaw(const QString& folder, const QStringList& files, const QString
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     for (int i = 0; i < files.size(); ++i) {
-        const QByteArray attach = ("ATTACH DATABASE '" + folder + "/" + files[i] + "' AS s" + QString::number(i)).toUtf8();
+        const QByteArray attach =
+            ("ATTACH DATABASE '" + folder + "/" + files[i] + "' AS s" + QString::number(i)).toUtf8();
         sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
     }
     sqlite3_stmt* statement = nullptr;

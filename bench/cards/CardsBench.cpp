@@ -14,7 +14,6 @@
 // BENCH_DATA/cards, BENCH_DATA/cards_150 and BENCH_DATA/cards_1200 and reused.
 
 #include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "bench/support/PlainRtf.h"
 #include "data/NazwaOpis.h"
 #include "data/Options.h"
@@ -26,6 +25,7 @@
 #include "reports/RaportCharProf.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/ReportRecords.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -72,11 +72,13 @@ int layOutPlain(const ReportPages& pages)
         Page& out = laid.emplace_back();
         for (const PagePrimitive& primitive : page.primitives) {
             if (const auto* text = std::get_if<TextPrimitive>(&primitive)) {
-                const QString key = text->font.family + QString::number(text->font.pointSize) + QString::number(text->font.weight);
+                const QString key =
+                    text->font.family + QString::number(text->font.pointSize) + QString::number(text->font.weight);
                 auto found = metrics.find(key);
                 if (found == metrics.end())
                     found = metrics.insert(key, QFontMetricsF(text->font.toFont()));
-                out.texts.emplace_back(QRectF(text->origin, QSizeF(found->horizontalAdvance(text->text), found->height())), text->text);
+                out.texts.emplace_back(
+                    QRectF(text->origin, QSizeF(found->horizontalAdvance(text->text), found->height())), text->text);
                 ++texts;
             } else if (const auto* line = std::get_if<LinePrimitive>(&primitive)) {
                 out.lines.push_back(line->line);
@@ -143,8 +145,9 @@ void writePlainCard(const CardReport& card, const QString& path)
     tableRow(rtf, {106, 414}, false, {QStringLiteral("Opis :"), QString()}, true);
     const std::vector<const TRData*> rows = card.CardRows();
     const QList<double> list{45, 305, 90, 80};
-    tableRow(rtf, list, true, {QStringLiteral("Lp."), QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Kateg. ryzyka zawodowego"),
-                               QStringLiteral("Akceptowalne")},
+    tableRow(rtf, list, true,
+             {QStringLiteral("Lp."), QStringLiteral("Nazwa zagrożenia"), QStringLiteral("Kateg. ryzyka zawodowego"),
+              QStringLiteral("Akceptowalne")},
              true);
     int k = 0;
     for (const TRData* row : rows) {
@@ -172,16 +175,20 @@ void writePlainCard(const CardReport& card, const QString& path)
         const QList<QStringList> values{
             {QStringLiteral("Maksymalne potencjalne skutki dla pracownika:"), people},
             {QStringLiteral("Maksymalne potencjalne straty materialne:"), material},
-            {QStringLiteral("Ekspozycja:"), frequency + QStringLiteral(" - ") + formatFixed(percent, 2, 12) + QStringLiteral(" %")},
-            {QStringLiteral("Prawdopodobieństwo:"), from == to ? to : QStringLiteral("od ") + from + QStringLiteral("\ndo ") + to},
+            {QStringLiteral("Ekspozycja:"),
+             frequency + QStringLiteral(" - ") + formatFixed(percent, 2, 12) + QStringLiteral(" %")},
+            {QStringLiteral("Prawdopodobieństwo:"),
+             from == to ? to : QStringLiteral("od ") + from + QStringLiteral("\ndo ") + to},
             {QStringLiteral("Wartość ryzyka:"), formatFixed(record.Value, 2, 14)},
             {QStringLiteral("Kategoria ryzyka:"), levelOf(record.Value)},
             {QStringLiteral("Akceptowalność:"),
-             record.Value <= RiskStore->Threshold ? QStringLiteral("akceptowalne") : QStringLiteral("nieakceptowalne")}};
+             record.Value <= RiskStore->Threshold ? QStringLiteral("akceptowalne")
+                                                  : QStringLiteral("nieakceptowalne")}};
         for (const QStringList& value : values)
             tableRow(rtf, pair, false, value);
         if (card.HasActionList())
-            tableRow(rtf, pair, false, {QStringLiteral("Stosowane środki ochrony:"), card.ActionTexts(row->Id_gzagr).join('\n')});
+            tableRow(rtf, pair, false,
+                     {QStringLiteral("Stosowane środki ochrony:"), card.ActionTexts(row->Id_gzagr).join('\n')});
     }
     tableRow(rtf, {260, 260}, false, {QStringLiteral("\n\nOpracował"), QStringLiteral("\n\nZatwierdził")});
     rtf.save(path);
@@ -194,7 +201,8 @@ void writePlainProfile(const TRaportCharakterProf& report, const QString& path)
     rtf.paragraph(run(QStringLiteral("Charakterystyka profilu pracy lub stanowiska"), true, 14), 2);
     tableRow(rtf, {106, 414}, false, {QStringLiteral("Nazwa stanowiska:"), QStringLiteral("Stanowisko")});
     const QList<double> works{45, 375, 100};
-    tableRow(rtf, works, true, {QStringLiteral("Lp."), QStringLiteral("Nazwa pracy lub zadania"), QStringLiteral("Udział %")}, true);
+    tableRow(rtf, works, true,
+             {QStringLiteral("Lp."), QStringLiteral("Nazwa pracy lub zadania"), QStringLiteral("Udział %")}, true);
     int row = 0;
     for (const auto& work : report.PzpList)
         tableRow(rtf, works, true, {QString::number(++row) + '.', work->Opis, CharacteristicShareText(work->Data)});
@@ -211,7 +219,8 @@ void writePlainProfile(const TRaportCharakterProf& report, const QString& path)
 
 QString companyOf(const QTemporaryDir& temporary, const QString& name, const CompanySizes& sizes)
 {
-    const QString folder = benchFolder(temporary, name) + (qEnvironmentVariableIsEmpty("BENCH_DATA") ? "/" + name : QString());
+    const QString folder =
+        benchFolder(temporary, name) + (qEnvironmentVariableIsEmpty("BENCH_DATA") ? "/" + name : QString());
     if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
         const GeneratedCompany company = generateCompany(folder, sizes);
         std::fprintf(stderr, "company of %d hazards made\n", company.hazards);
@@ -259,9 +268,10 @@ void benchCardPrint(const QString& folder, QWidget& owner)
     const ReportPages& printed = prepared.QuickRep1->QRPrinter()->Pages();
     int texts = 0;
     const double plain = fastestMs(3, [&] { texts = layOutPlain(printed); });
-    std::printf("card_stan: %d hazard rows, %d pages, %.1f ms; reference (the same %d text lines measured and laid out with "
-                "the lines and frames by hand) %.1f ms\n",
-                aggregated.rows, pages, card, texts, plain);
+    std::printf(
+        "card_stan: %d hazard rows, %d pages, %.1f ms; reference (the same %d text lines measured and laid out with "
+        "the lines and frames by hand) %.1f ms\n",
+        aggregated.rows, pages, card, texts, plain);
     std::printf("ratio card_stan %.2f\n", card / plain);
 }
 
@@ -293,8 +303,10 @@ void benchDocuments(const QString& folder, int size, QWidget& owner, const QStri
         report.MopList.push_back(std::move(place));
     }
     const FastestPair profile = fastestPairMs(
-        5, [&] { report.ExportWord(out + "/profil.rtf"); }, [&] { writePlainProfile(report, out + "/profil_wprost.rtf"); });
-    std::printf("profile document of %d works: %.1f ms, plain RTF writer %.1f ms\n", size, profile.ours, profile.reference);
+        5, [&] { report.ExportWord(out + "/profil.rtf"); },
+        [&] { writePlainProfile(report, out + "/profil_wprost.rtf"); });
+    std::printf("profile document of %d works: %.1f ms, plain RTF writer %.1f ms\n", size, profile.ours,
+                profile.reference);
     std::printf("ratio profile_word_%d %.2f\n", size, profile.ratio());
 }
 

@@ -11,11 +11,11 @@
 // both checks over the same; and, for information, "ratio conversion_cp X" over cp of the files.
 
 #include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "converter/Unit1.h"
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"
 #include "platform/system/MessageSink.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,8 +25,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,10 +66,13 @@ const struct {
 } kOlderLayout[] = {
     {"Firma.db", {"Wersja", "Konwersja"}},
     {"Prof_1.db", {"Wymagania", "Zmieniony", "Zmieniony_opis"}},
-    {"Pracownik_1.db", {"Plec", "Woj", "DataUr", "DataZatr", "DataStan", "MiejsceUr", "MiejsceZam", "KodPoczt", "Ulica", "Dom", "Lokal"}},
+    {"Pracownik_1.db",
+     {"Plec", "Woj", "DataUr", "DataZatr", "DataStan", "MiejsceUr", "MiejsceZam", "KodPoczt", "Ulica", "Dom", "Lokal"}},
     {"Ocena_1.db", {"Wydzial", "Hala", "Maszyna", "DataOd", "DataDo"}},
     {"Dor_0.db", {"Opis_2"}},
-    {"Zagr_1.db", {"IdsPN", "CzynnikExtraPN1", "CzynnikExtraPN2", "CzynnikExtraPN3", "CzynnikExtra1", "CzynnikExtra2", "CzynnikExtra3"}},
+    {"Zagr_1.db",
+     {"IdsPN", "CzynnikExtraPN1", "CzynnikExtraPN2", "CzynnikExtraPN3", "CzynnikExtra1", "CzynnikExtra2",
+      "CzynnikExtra3"}},
 };
 
 void copyValue(TField& from, TField& to, TFieldType type)
@@ -166,7 +169,8 @@ void convertRaw(const QString& olderFile, const QString& layoutFile, const QStri
     QStringList definitions;
     QStringList tables;
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(layout, "select type, name, sql from sqlite_master where sql is not null", -1, &statement, nullptr);
+    sqlite3_prepare_v2(layout, "select type, name, sql from sqlite_master where sql is not null", -1, &statement,
+                       nullptr);
     while (sqlite3_step(statement) == SQLITE_ROW) {
         definitions << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)));
         if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "table")
@@ -197,10 +201,12 @@ void convertRaw(const QString& olderFile, const QString& layoutFile, const QStri
         const QString list = shared.join(',');
         sqlite3_stmt* read = nullptr;
         sqlite3_stmt* write = nullptr;
-        sqlite3_prepare_v2(source, ("select " + list + " from \"" + table + '"').toUtf8().constData(), -1, &read, nullptr);
+        sqlite3_prepare_v2(source, ("select " + list + " from \"" + table + '"').toUtf8().constData(), -1, &read,
+                           nullptr);
         QStringList marks(shared.size(), QStringLiteral("?"));
-        sqlite3_prepare_v2(out, ("insert into \"" + table + "\" (" + list + ") values (" + marks.join(',') + ')').toUtf8().constData(),
-                           -1, &write, nullptr);
+        sqlite3_prepare_v2(
+            out, ("insert into \"" + table + "\" (" + list + ") values (" + marks.join(',') + ')').toUtf8().constData(),
+            -1, &write, nullptr);
         while (sqlite3_step(read) == SQLITE_ROW) {
             for (int c = 0; c < shared.size(); ++c)
                 sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
@@ -291,13 +297,15 @@ int main(int argc, char** argv)
         const double end = timer.nsecsElapsed() / 1e6 - sink.shown.nsecsElapsed() / 1e6;
         whole = std::min(whole, end);
         proper = std::min(proper, view.started.nsecsElapsed() / 1e6 - sink.shown.nsecsElapsed() / 1e6);
-        raw = std::min(raw, rawMilliseconds(program.path() + "/data_60", program.path() + "/data_61", converted.path() + "/raw"));
+        raw = std::min(
+            raw, rawMilliseconds(program.path() + "/data_60", program.path() + "/data_61", converted.path() + "/raw"));
     }
-    std::printf("conversion %.1f ms, conversion_run %.1f ms, raw SQLite program (read, insert, one transaction and one sync "
-                "per file) %.1f ms, cp %.1f ms\n",
-                proper, whole, raw, cp);
-    std::printf("ratio conversion %.2f\nratio conversion_run %.2f\nratio conversion_cp %.2f\n", proper / raw, whole / raw,
-                proper / cp);
+    std::printf(
+        "conversion %.1f ms, conversion_run %.1f ms, raw SQLite program (read, insert, one transaction and one sync "
+        "per file) %.1f ms, cp %.1f ms\n",
+        proper, whole, raw, cp);
+    std::printf("ratio conversion %.2f\nratio conversion_run %.2f\nratio conversion_cp %.2f\n", proper / raw,
+                whole / raw, proper / cp);
     installMessageSink(nullptr);
     return 0;
 }

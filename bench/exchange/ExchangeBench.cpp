@@ -10,14 +10,14 @@
 // key columns the maps change re-pointed by UPDATE, one transaction per file, the links merged,
 // every staged file synced once and the folder swapped in (goal 3).
 
-#include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "bench/exchange/RawImport.h"
+#include "bench/support/BenchSupport.h"
 #include "companies/ExportFirma.h"
 #include "companies/ImExBase.h"
 #include "companies/ImportFirma.h"
 #include "data/RiskStore.h"
 #include "platform/system/Paths.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,8 +26,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -120,7 +120,8 @@ int main(int argc, char** argv)
             exportTime = std::min(exportTime, milliseconds(timer));
             const QString reference = out.path() + "/zip.zip";
             QFile::remove(reference);
-            zipTime = std::min(zipTime, run("zip", QStringList{"-q", "-9", "-j", reference} + exportedFiles(dataDir, id)));
+            zipTime =
+                std::min(zipTime, run("zip", QStringList{"-q", "-9", "-j", reference} + exportedFiles(dataDir, id)));
         }
     }
     double fresh = 1e300, freshReference = 1e300, merge = 1e300, mergeReference = 1e300;
@@ -131,7 +132,8 @@ int main(int argc, char** argv)
         merge = std::min(merge, importOnce(file, company.firmId(), dataDir, reference));
         mergeReference = std::min(mergeReference, reference);
     }
-    const char* importReference = "unzip, staging copy, whole company files, raw SQLite text merges and key UPDATEs, one sync, swap";
+    const char* importReference =
+        "unzip, staging copy, whole company files, raw SQLite text merges and key UPDATEs, one sync, swap";
     std::printf("export %.1f ms, reference (zip -9 -j of the same files) %.1f ms\n", exportTime, zipTime);
     std::printf("import_fresh %.1f ms, reference (%s) %.1f ms\n", fresh, importReference, freshReference);
     std::printf("import_merge %.1f ms, reference (%s) %.1f ms\n", merge, importReference, mergeReference);

@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QSet>
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -194,7 +194,7 @@ struct Maps {
     struct Neutral {
         qint64 id, work, parent;
     };
-    std::vector<Neutral> neutral;   // the group rows appended to Zagr_0, as read
+    std::vector<Neutral> neutral; // the group rows appended to Zagr_0, as read
 };
 
 qint64 appendFirm(const QString& exported, const QString& staging, const QByteArray& name)
@@ -255,11 +255,13 @@ void copyCompanyFiles(const Exchange& exchange, const QString& staging, qint64 n
     const QString suffix = "_" + QString::number(exchange.oldId);
     for (const QString& entry : QDir(exchange.folder).entryList(QDir::Files)) {
         const QFileInfo name(entry.mid(prefix.size()));
-        if (!entry.startsWith(prefix, Qt::CaseInsensitive) || !name.completeBaseName().endsWith(suffix, Qt::CaseInsensitive))
+        if (!entry.startsWith(prefix, Qt::CaseInsensitive)
+            || !name.completeBaseName().endsWith(suffix, Qt::CaseInsensitive))
             continue;
         const QString extension = name.suffix().compare("db", Qt::CaseInsensitive) == 0 ? "db" : name.suffix();
         copyFile(exchange.folder + "/" + entry,
-                 staging + "/" + name.completeBaseName().chopped(suffix.size()) + "_" + QString::number(newId) + "." + extension);
+                 staging + "/" + name.completeBaseName().chopped(suffix.size()) + "_" + QString::number(newId) + "."
+                     + extension);
     }
 }
 
@@ -294,7 +296,8 @@ void mergeCatalogue(const QString& exported, const QString& staged, const char* 
         }
         bindRow(read, insert, keyColumn);
         if (category)
-            insert.bind(categoryColumn + 1, categories->value(read.integer(categoryColumn), read.integer(categoryColumn)));
+            insert.bind(categoryColumn + 1,
+                        categories->value(read.integer(categoryColumn), read.integer(categoryColumn)));
         insert.run();
         known.insert(name, to.lastKey());
         map.insert(read.integer(keyColumn), to.lastKey());
@@ -334,7 +337,7 @@ public:
 private:
     struct Fill {
         std::unique_ptr<Statement> update;
-        std::vector<int> columns;   // of read
+        std::vector<int> columns; // of read
     };
 
     void add(const Table& to, const Statement& read, const std::vector<const char*>& columns, const char* unset)
@@ -436,8 +439,9 @@ void repoint(const QString& path, const std::vector<std::pair<const char*, const
                 add.bind(2, entry.value());
                 add.run();
             }
-            Statement update(table, QString("update records set \"%1\" = map.new from temp.map where map.old = records.\"%1\"")
-                                        .arg(column));
+            Statement update(table,
+                             QString("update records set \"%1\" = map.new from temp.map where map.old = records.\"%1\"")
+                                 .arg(column));
             update.run();
         }
         table.exec("delete from temp.map");
@@ -472,8 +476,8 @@ void relink(const QString& staging, qint64 newId, const Maps& maps)
 }
 
 // The exported links whose both ends are mapped and which are not here yet appended.
-void mergeLinks(const QString& exported, const QString& staged, const char* hazard, const char* other, const KeyMap& others,
-                const KeyMap& rows)
+void mergeLinks(const QString& exported, const QString& staged, const char* hazard, const char* other,
+                const KeyMap& others, const KeyMap& rows)
 {
     if (exported.isEmpty())
         return;
@@ -538,15 +542,18 @@ double rawImport(const QString& file, const QString& base, int oldId, const QStr
     if (!exchange.member("NDS.txt").isEmpty())
         std::fprintf(stderr, "raw import: the file's limit values are not merged\n");
     Maps maps;
-    mergeCatalogue(exchange.member("KatDor_0.DB"), stagedFile(staging, "KatDor_0.db"), "Id_katDor", "Nazwa", maps.katDor);
-    mergeCatalogue(exchange.member("Dor_0.DB"), stagedFile(staging, "Dor_0.db"), "Id_dor", "Opis", maps.dor, "Id_katDor",
-                   &maps.katDor);
-    mergeCatalogue(exchange.member("KatZagr.DB"), stagedFile(staging, "KatZagr.db"), "Id_KatZagr", "Nazwa", maps.katZagr);
+    mergeCatalogue(exchange.member("KatDor_0.DB"), stagedFile(staging, "KatDor_0.db"), "Id_katDor", "Nazwa",
+                   maps.katDor);
+    mergeCatalogue(exchange.member("Dor_0.DB"), stagedFile(staging, "Dor_0.db"), "Id_dor", "Opis", maps.dor,
+                   "Id_katDor", &maps.katDor);
+    mergeCatalogue(exchange.member("KatZagr.DB"), stagedFile(staging, "KatZagr.db"), "Id_KatZagr", "Nazwa",
+                   maps.katZagr);
     mergeCatalogue(exchange.member("ZagrOpis.DB"), stagedFile(staging, "ZagrOpis.db"), "Id_ZagrOpis", "Nazwa",
                    maps.zagrOpis);
     mergeTemplates(exchange, staging, newId, maps);
     relink(staging, newId, maps);
-    mergeLinks(exchange.member("DorZagr_0.DB"), stagedFile(staging, "DorZagr_0.db"), "Id_zagr", "Id_dor", maps.dor, maps.rows);
+    mergeLinks(exchange.member("DorZagr_0.DB"), stagedFile(staging, "DorZagr_0.db"), "Id_zagr", "Id_dor", maps.dor,
+               maps.rows);
     mergeLinks(exchange.member("KatZagrZagr.DB"), stagedFile(staging, "KatZagrZagr.db"), "Id_Zagr", "Id_KatZagr",
                maps.katZagr, maps.rows);
     mergeLinks(exchange.member("ZagrOpisZagr.DB"), stagedFile(staging, "ZagrOpisZagr.db"), "Id_Zagr", "Id_ZagrOpis",

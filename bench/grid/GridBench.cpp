@@ -1,9 +1,9 @@
 // The data grid against a plain QTableWidget doing the same work on 5,000 rows of 8 columns:
 // filling every text and tag, rendering every page twice, appending rows one by one, sorting by a
-// text column and searching a column, and again at 20,000 rows (the figures ending in "_4x"). Prints "ratio grid_fill X", "ratio grid_paint X",
-// "ratio grid_append X", "ratio grid_sort X" and "ratio grid_find X" (our time / the reference's),
-// and for the second grid "ratio pro_fill X", "ratio pro_paint X" and "ratio pro_sort X" against
-// the same references; the goal is at most 1.5 each.
+// text column and searching a column, and again at 20,000 rows (the figures ending in "_4x"). Prints "ratio grid_fill
+// X", "ratio grid_paint X", "ratio grid_append X", "ratio grid_sort X" and "ratio grid_find X" (our time / the
+// reference's), and for the second grid "ratio pro_fill X", "ratio pro_paint X" and "ratio pro_sort X" against the same
+// references; the goal is at most 1.5 each.
 
 #include "components/DrawGridEx.h"
 #include "components/DrawGridPro.h"
@@ -36,8 +36,8 @@ const QSize kSize(800, 600);
 
 QString cellText(int row, int col)
 {
-    static const QStringList words{"praca", "spawanie", "hałas", "źródło", "żuraw", "łożysko", "ciężar",
-                                   "pył", "ocena", "ryzyko", "środek", "ochrony", "gęś", "stanowisko"};
+    static const QStringList words{"praca", "spawanie", "hałas",  "źródło", "żuraw",   "łożysko", "ciężar",
+                                   "pył",   "ocena",    "ryzyko", "środek", "ochrony", "gęś",     "stanowisko"};
     QString text = words[(row * 7 + col * 3) % words.size()];
     for (int i = 0; i < (row + col) % 4; ++i)
         text += QLatin1Char(' ') + words[(row * 13 + i * 5 + col) % words.size()];
@@ -60,8 +60,8 @@ qint64 best(const std::function<void()>& prepare, const std::function<void()>& w
 
 void printRatio(const char* name, qint64 ours, qint64 reference)
 {
-    std::printf("%s%s %.2f ms, reference (QTableWidget) %.2f ms\nratio %s%s %.2f\n", name, gAt, ours / 1e6, reference / 1e6,
-                name, gAt, double(ours) / double(std::max<qint64>(1, reference)));
+    std::printf("%s%s %.2f ms, reference (QTableWidget) %.2f ms\nratio %s%s %.2f\n", name, gAt, ours / 1e6,
+                reference / 1e6, name, gAt, double(ours) / double(std::max<qint64>(1, reference)));
 }
 
 void setUpGrid(TDrawGridEx& grid)
@@ -132,9 +132,11 @@ qint64 paintReference(int pageRows)
     table.setWordWrap(true);
     fillTable(table);
     table.show();
-    return best([] {}, [&] {
-        renderPages(table, [&](int top) { table.verticalScrollBar()->setValue(top); }, pageRows);
-    });
+    return best([] {},
+                [&] {
+                    renderPages(
+                        table, [&](int top) { table.verticalScrollBar()->setValue(top); }, pageRows);
+                });
 }
 
 void benchPaint()
@@ -144,7 +146,11 @@ void benchPaint()
     fillGrid(grid);
     grid.show();
     const int pageRows = std::max(1, grid.visibleRowCount());
-    const qint64 ours = best([] {}, [&] { renderPages(grid, [&](int top) { grid.setTopRow(top); }, pageRows); });
+    const qint64 ours = best([] {},
+                             [&] {
+                                 renderPages(
+                                     grid, [&](int top) { grid.setTopRow(top); }, pageRows);
+                             });
     printRatio("grid_paint", ours, paintReference(pageRows));
 }
 
@@ -154,14 +160,16 @@ void benchAppend()
     setUpGrid(grid);
     QTableWidget table;
     table.setColumnCount(kCols);
-    const qint64 ours = best([&] { grid.FSetRowCount(2); }, [&] {
-        for (int i = 0; i < gRows; ++i)
-            grid.AddRow();
-    });
-    const qint64 reference = best([&] { table.setRowCount(2); }, [&] {
-        for (int i = 0; i < gRows; ++i)
-            table.insertRow(table.rowCount());
-    });
+    const qint64 ours = best([&] { grid.FSetRowCount(2); },
+                             [&] {
+                                 for (int i = 0; i < gRows; ++i)
+                                     grid.AddRow();
+                             });
+    const qint64 reference = best([&] { table.setRowCount(2); },
+                                  [&] {
+                                      for (int i = 0; i < gRows; ++i)
+                                          table.insertRow(table.rowCount());
+                                  });
     printRatio("grid_append", ours, reference);
 }
 
@@ -169,16 +177,21 @@ void benchAppend()
 qint64 sortReference(const QStringList& texts, const std::function<void()>& prepare)
 {
     std::vector<int> order;
-    return best([&] { prepare(); order.clear(); }, [&] {
-        std::vector<SortKey> keys;
-        keys.reserve(texts.size());
-        for (const QString& text : texts)
-            keys.push_back(polishSortKey(text));
-        order.resize(keys.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<int>(i);
-        std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-    });
+    return best(
+        [&] {
+            prepare();
+            order.clear();
+        },
+        [&] {
+            std::vector<SortKey> keys;
+            keys.reserve(texts.size());
+            for (const QString& text : texts)
+                keys.push_back(polishSortKey(text));
+            order.resize(keys.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = static_cast<int>(i);
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+        });
 }
 
 void benchSort()
@@ -204,20 +217,22 @@ void benchFind()
         texts.append(cellText(r, 2));
     const QString missing = QStringLiteral("nieobecny");
     int found = 0;
-    const qint64 ours = best([] {}, [&] {
-        for (int i = 0; i < kSearches; ++i)
-            found += grid.FindValue(2, missing, true, true, pfAnywhere, 1, false);
-    });
-    const qint64 reference = best([] {}, [&] {
-        for (int i = 0; i < kSearches; ++i) {
-            const QString wanted = missing.trimmed().toUpper();
-            for (const QString& text : texts)
-                if (text.trimmed().toUpper().contains(wanted)) {
-                    ++found;
-                    break;
-                }
-        }
-    });
+    const qint64 ours = best([] {},
+                             [&] {
+                                 for (int i = 0; i < kSearches; ++i)
+                                     found += grid.FindValue(2, missing, true, true, pfAnywhere, 1, false);
+                             });
+    const qint64 reference = best([] {},
+                                  [&] {
+                                      for (int i = 0; i < kSearches; ++i) {
+                                          const QString wanted = missing.trimmed().toUpper();
+                                          for (const QString& text : texts)
+                                              if (text.trimmed().toUpper().contains(wanted)) {
+                                                  ++found;
+                                                  break;
+                                              }
+                                      }
+                                  });
     printRatio("grid_find", ours, reference);
     if (found)
         std::printf("unexpected match\n");
@@ -263,7 +278,11 @@ void benchProPaint()
     setUpPro(grid);
     fillPro(grid);
     const int pageRows = std::max(1, grid.visibleRowCount());
-    const qint64 ours = best([] {}, [&] { renderPages(grid, [&](int top) { grid.setTopRow(top); }, pageRows); });
+    const qint64 ours = best([] {},
+                             [&] {
+                                 renderPages(
+                                     grid, [&](int top) { grid.setTopRow(top); }, pageRows);
+                             });
     printRatio("pro_paint", ours, paintReference(pageRows));
 }
 
@@ -289,9 +308,8 @@ int main(int argc, char** argv)
     // Optional arguments name the figures to run ("grid_sort"); none runs them all.
     const QStringList wanted = app.arguments().mid(1);
     const std::vector<std::pair<QString, void (*)()>> figures{
-        {"grid_fill", benchFill}, {"grid_paint", benchPaint}, {"grid_append", benchAppend},
-        {"grid_sort", benchSort}, {"grid_find", benchFind}, {"pro_fill", benchProFill},
-        {"pro_paint", benchProPaint}, {"pro_sort", benchProSort}};
+        {"grid_fill", benchFill}, {"grid_paint", benchPaint}, {"grid_append", benchAppend}, {"grid_sort", benchSort},
+        {"grid_find", benchFind}, {"pro_fill", benchProFill}, {"pro_paint", benchProPaint}, {"pro_sort", benchProSort}};
     // At four times the rows too, so that growth faster than the data shows.
     for (int scale : {1, 4}) {
         gRows = scale * kBaseRows;

@@ -11,9 +11,9 @@
 // Prints each time with its reference's and "ratio <name> X"; the goal is at most 3.
 
 #include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "data/RiskStore.h"
 #include "platform/system/TextFile.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,8 +175,14 @@ void benchOn(const QString& source, int firmId, const char* at)
              store.CheckPhysicalIntegrity(repair);
          },
          "raw integrity_check of every table file", [](const QString& dataDir) { checkEveryTable(dataDir); }},
-        {"duplicate", [firmId](TRiskStore& store) { store.DuplicateFirm(firmId, "Kopia"); }, "cp of the company's tables", {}},
-        {"clipboard", [firmId](TRiskStore& store) { store.CopyFirmToClipBoard(firmId); }, "cp of the company's tables", {}},
+        {"duplicate",
+         [firmId](TRiskStore& store) { store.DuplicateFirm(firmId, "Kopia"); },
+         "cp of the company's tables",
+         {}},
+        {"clipboard",
+         [firmId](TRiskStore& store) { store.CopyFirmToClipBoard(firmId); },
+         "cp of the company's tables",
+         {}},
     };
     // The table layer checks each file's password once per process; a first untimed pass
     // keeps that out of the comparison.
@@ -190,8 +196,8 @@ void benchOn(const QString& source, int firmId, const char* at)
             if (operation.referenceRun)
                 reference = std::min(reference, timeReference(source, operation.referenceRun));
         }
-        std::printf("%s%s %.1f ms, reference (%s) %.1f ms\nratio %s%s %.2f\n", operation.name, at, ms, operation.reference,
-                    reference, operation.name, at, ms / reference);
+        std::printf("%s%s %.1f ms, reference (%s) %.1f ms\nratio %s%s %.2f\n", operation.name, at, ms,
+                    operation.reference, reference, operation.name, at, ms / reference);
     }
 }
 

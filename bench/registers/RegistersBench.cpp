@@ -6,11 +6,11 @@
 // same run. Usage: bench_registers [program folder]. Prints both times and
 // "ratio nonconformity_register X" (goal 2).
 
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "components/DrawGridPro.h"
 #include "data/RiskStore.h"
 #include "registers/RejestrNiezgodnosci.h"
 #include "shell/Main.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include "bench/windows/PlainWindow.h"
 #include "platform/gui/FormBase.h"
@@ -118,9 +118,10 @@ int main(int argc, char** argv)
             return window;
         },
         [&] { return plainRegister(&main, columns, store.CurrentDir, firm, raw); });
-    std::printf("register %d rows in %.1f ms, reference (a QTableView on a minimal model filled by raw SQLite) %lld rows "
-                "in %.1f ms, each to its first paint\n",
-                rows, opened.ours, raw, opened.reference);
+    std::printf(
+        "register %d rows in %.1f ms, reference (a QTableView on a minimal model filled by raw SQLite) %lld rows "
+        "in %.1f ms, each to its first paint\n",
+        rows, opened.ours, raw, opened.reference);
     std::printf("ratio nonconformity_register %.2f\n", opened.ratio());
     return 0;
 }

@@ -30,8 +30,8 @@ const int kWidth[3] = {190, 240, 260};
 
 QString cellText(int row, int column)
 {
-    static const QStringList words{"praca", "spawanie", "hałas", "źródło", "żuraw", "łożysko", "ciężar",
-                                   "pył", "ocena", "ryzyko", "środek", "ochrony", "gęś", "stanowisko"};
+    static const QStringList words{"praca", "spawanie", "hałas",  "źródło", "żuraw",   "łożysko", "ciężar",
+                                   "pył",   "ocena",    "ryzyko", "środek", "ochrony", "gęś",     "stanowisko"};
     QString text = QString::number(row + 1) + ".";
     for (int i = 0; i < 6 + (row * 7 + column * 3) % 14; ++i)
         text += QLatin1Char(' ') + words[(row + i * (column + 2)) % words.size()];

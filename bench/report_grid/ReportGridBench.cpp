@@ -8,14 +8,14 @@
 // by a plain writer and saved (goal at most 2), at 125 and at the full row count, to show the
 // export grows linearly. An optional argument sets the full row count (1,000 unless given).
 
+#include "bench/support/BenchSupport.h"
+#include "bench/support/PlainRtf.h"
 #include "components/QRGridEx.h"
 #include "components/QRMakeWord.h"
 #include "platform/report/QRShape.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/Fonts.h"
 #include "platform/word/Markup.h"
-#include "bench/support/BenchSupport.h"
-#include "bench/support/PlainRtf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,7 +109,8 @@ int layOutPlain(const TQRGridEx& grid, int rows, QSizeF page)
                 const double cellHeight = std::max(16.0, lines.size() * metrics.height() + 2);
                 laid.frames.push_back(QRectF(left, y, item->Width, cellHeight));
                 for (qsizetype l = 0; l < lines.size(); ++l)
-                    laid.lines.emplace_back(QPointF(left + 3, y + 3 + metrics.ascent() + l * metrics.height()), lines.at(l));
+                    laid.lines.emplace_back(QPointF(left + 3, y + 3 + metrics.ascent() + l * metrics.height()),
+                                            lines.at(l));
                 y += cellHeight;
             }
             height = std::max(height, y);
@@ -144,8 +145,8 @@ QList<PlainRtf::Run> runsOf(const TQRInCell& piece)
     for (const MarkedCharacter& marked : decodeMarkup(piece.Text)) {
         run.text = QString(marked.character);
         run.vertical = marked.alignment == QTextCharFormat::AlignSuperScript ? 1
-                       : marked.alignment == QTextCharFormat::AlignSubScript ? -1
-                                                                              : 0;
+            : marked.alignment == QTextCharFormat::AlignSubScript            ? -1
+                                                                             : 0;
         runs.append(run);
     }
     return runs;
@@ -173,7 +174,8 @@ void writePlain(const TQRGridEx& grid, int rows, double tableWidth, const QStrin
                 double x = left;
                 for (int p = 0; p < cell->PieceCount(); ++p) {
                     const TQRInCell* piece = cell->GetInCell(p);
-                    x = p + 1 == cell->PieceCount() ? left + item->Width * scale : x + std::max(1.0, piece->Width * scale);
+                    x = p + 1 == cell->PieceCount() ? left + item->Width * scale
+                                                    : x + std::max(1.0, piece->Width * scale);
                     PlainRtf::Cell out;
                     out.right = x;
                     out.borders[0] = piece->DrawTop;
@@ -243,7 +245,8 @@ int main(int argc, char** argv)
         },
         [&] { plainPages = layOutPlain(*grid, rows, page); });
     std::printf("rows %d pages %d / %d\n", rows, gridReport.report.PageCount(), plainPages);
-    std::printf("prepare %.1f ms, the same texts and frames laid out by hand %.1f ms\n", prepared.ours, prepared.reference);
+    std::printf("prepare %.1f ms, the same texts and frames laid out by hand %.1f ms\n", prepared.ours,
+                prepared.reference);
     std::printf("ratio qrgrid_prepare %.2f\n", prepared.ratio());
 
     const double small = compareDocuments(std::min(rows, 125), folder.path());

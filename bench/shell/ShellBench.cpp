@@ -5,13 +5,13 @@
 // table the steps test, on connections kept open as the table layer keeps its own:
 // "ratio assistant_refresh X" (goal 3).
 
-#include "tests/support/make_company/CompanyGenerator.h"
-#include "platform/zip/Zip.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
+#include "platform/zip/Zip.h"
 #include "shell/Archives.h"
 #include "shell/Asystent.h"
 #include "shell/Fennix.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include <QApplication>
 #include <sqlite3.h>
@@ -51,7 +51,8 @@ void run(const QString& program, const QStringList& arguments)
 
 void report(const char* name, double ours, const char* what, double reference)
 {
-    std::printf("%s %.1f ms, reference (%s) %.1f ms\nratio %s %.2f\n", name, ours, what, reference, name, ours / reference);
+    std::printf("%s %.1f ms, reference (%s) %.1f ms\nratio %s %.2f\n", name, ours, what, reference, name,
+                ours / reference);
 }
 
 // The first row of each table the assistant tests, read straight through SQLite on connections

@@ -94,7 +94,8 @@ void PlainRtf::paragraphStart(int alignment, bool inTable)
 void PlainRtf::runs(const QList<Run>& runs)
 {
     for (const Run& run : runs) {
-        m_body += "{\\f" + QByteArray::number(fontIndex(run.font)) + "\\fs" + QByteArray::number(std::lround(run.size * 2));
+        m_body +=
+            "{\\f" + QByteArray::number(fontIndex(run.font)) + "\\fs" + QByteArray::number(std::lround(run.size * 2));
         if (run.bold)
             m_body += "\\b";
         if (run.italic)
@@ -175,8 +176,8 @@ QByteArray PlainRtf::document() const
     out += "}\n";
     const double width = m_landscape ? 841.9 : 595.3;
     const double height = m_landscape ? 595.3 : 841.9;
-    out += "\\paperw" + twips(width) + "\\paperh" + twips(height) + "\\margl" + twips(m_left) + "\\margr" + twips(m_right)
-        + (m_landscape ? "\\landscape" : "") + "\n\\sectd\n";
+    out += "\\paperw" + twips(width) + "\\paperh" + twips(height) + "\\margl" + twips(m_left) + "\\margr"
+        + twips(m_right) + (m_landscape ? "\\landscape" : "") + "\n\\sectd\n";
     return out + m_body + "}\n";
 }
 

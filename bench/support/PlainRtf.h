@@ -22,9 +22,9 @@ public:
         QColor color = Qt::black;
     };
     struct Cell {
-        double right = 0; // points from the row's left edge
+        double right = 0;                           // points from the row's left edge
         bool borders[4] = {true, true, true, true}; // top, left, bottom, right
-        int merge = 0; // 1 first of a vertical merge, 2 continued
+        int merge = 0;                              // 1 first of a vertical merge, 2 continued
         QColor shading;
         int direction = 0; // 2 upward, 3 downward
     };

@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -35,8 +35,10 @@ const char* kWalkColumns = "Id_zagr, Id_mop, Ekspozycja, IdsPN, Opis";
 
 QList<TFieldDef> zagrDefs()
 {
-    QList<TFieldDef> defs{{"Id_zagr", ftAutoInc, 0, true}, {"Id_gzagr", ftInteger, 0, false},
-                          {"Id_pzp", ftInteger, 0, false}, {"Id_mop", ftInteger, 0, false},
+    QList<TFieldDef> defs{{"Id_zagr", ftAutoInc, 0, true},
+                          {"Id_gzagr", ftInteger, 0, false},
+                          {"Id_pzp", ftInteger, 0, false},
+                          {"Id_mop", ftInteger, 0, false},
                           {"Opis", ftMemo, 0, false}};
     for (const char* name : {"N", "W", "R"})
         defs << TFieldDef{name, ftInteger, 0, false};
@@ -66,8 +68,9 @@ struct RowValues {
 
 RowValues valuesFor(int i)
 {
-    return {i % 700 + 1, i % 50 + 1, i % kMops, i % 3, i % 100, (i % 10) * 0.5, (i % 7) * 0.25, double(i) * 1.5,
-            QString("Opis zagrożenia numer %1").arg(i)};
+    return {i % 700 + 1,    i % 50 + 1,      i % kMops,
+            i % 3,          i % 100,         (i % 10) * 0.5,
+            (i % 7) * 0.25, double(i) * 1.5, QString("Opis zagrożenia numer %1").arg(i)};
 }
 
 void appendThroughLayer(TTable& t, const RowValues& v)
@@ -116,8 +119,10 @@ struct Sink {
 
 void readLayer(TTable& t, Sink& sink)
 {
-    sink.ints += t.FieldByName(QStringLiteral("Id_zagr"))->AsInteger() + t.FieldByName(QStringLiteral("Id_mop"))->AsInteger();
-    sink.floats += t.FieldByName(QStringLiteral("Ekspozycja"))->AsFloat() + t.FieldByName(QStringLiteral("IdsPN"))->AsFloat();
+    sink.ints +=
+        t.FieldByName(QStringLiteral("Id_zagr"))->AsInteger() + t.FieldByName(QStringLiteral("Id_mop"))->AsInteger();
+    sink.floats +=
+        t.FieldByName(QStringLiteral("Ekspozycja"))->AsFloat() + t.FieldByName(QStringLiteral("IdsPN"))->AsFloat();
     sink.chars += t.FieldByName(QStringLiteral("Opis"))->AsString().size();
 }
 
@@ -130,11 +135,16 @@ RawColumns rawColumns(sqlite3_stmt* s)
     RawColumns c{-1, -1, -1, -1, -1};
     for (int i = 0; i < sqlite3_column_count(s); ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(s, i));
-        if (name == "Id_zagr") c.id = i;
-        if (name == "Id_mop") c.mop = i;
-        if (name == "Ekspozycja") c.ekspozycja = i;
-        if (name == "IdsPN") c.ids = i;
-        if (name == "Opis") c.opis = i;
+        if (name == "Id_zagr")
+            c.id = i;
+        if (name == "Id_mop")
+            c.mop = i;
+        if (name == "Ekspozycja")
+            c.ekspozycja = i;
+        if (name == "IdsPN")
+            c.ids = i;
+        if (name == "Opis")
+            c.opis = i;
     }
     return c;
 }
@@ -143,7 +153,9 @@ void readRaw(sqlite3_stmt* s, const RawColumns& c, Sink& sink)
 {
     sink.ints += sqlite3_column_int(s, c.id) + sqlite3_column_int(s, c.mop);
     sink.floats += sqlite3_column_double(s, c.ekspozycja) + sqlite3_column_double(s, c.ids);
-    sink.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c.opis)), sqlite3_column_bytes(s, c.opis)).size();
+    sink.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c.opis)),
+                                    sqlite3_column_bytes(s, c.opis))
+                      .size();
 }
 
 // The best of repeats runs of work, each after an untimed setup.
@@ -228,7 +240,8 @@ void editWalkRaw(const QString& path, int value)
 void makeLinkTable(const QString& folder, const QString& name)
 {
     auto t = layerTable(folder, name);
-    t->FieldDefs = {{"Id_dorzagr", ftAutoInc, 0, true}, {"Id_zagr", ftInteger, 0, false}, {"Id_dor", ftInteger, 0, false}};
+    t->FieldDefs = {
+        {"Id_dorzagr", ftAutoInc, 0, true}, {"Id_zagr", ftInteger, 0, false}, {"Id_dor", ftInteger, 0, false}};
     t->CreateTable();
     t->ProtectTable();
     t->Open();
@@ -390,25 +403,29 @@ int main(int argc, char** argv)
     report("open", openLayer, openRaw2);
 
     // Appends grow the table the edit walk reads, so they run as often as before.
-    const double appendLayer = bestSeconds([&] {
-        auto t = layerTable(folder, "Zagr_1.db");
-        t->Open();
-        TableTransaction transaction(*t);
-        for (int i = 0; i < kAppends; ++i)
-            appendThroughLayer(*t, valuesFor(i));
-        transaction.Commit();
-    }, {}, kLongRepeats);
-    const double appendRaw2 = bestSeconds([&] {
-        sqlite3* db = openRaw(path);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, kRawInsert, -1, &s, nullptr);
-        for (int i = 0; i < kAppends; ++i)
-            appendRaw(s, valuesFor(i));
-        sqlite3_finalize(s);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }, {}, kLongRepeats);
+    const double appendLayer = bestSeconds(
+        [&] {
+            auto t = layerTable(folder, "Zagr_1.db");
+            t->Open();
+            TableTransaction transaction(*t);
+            for (int i = 0; i < kAppends; ++i)
+                appendThroughLayer(*t, valuesFor(i));
+            transaction.Commit();
+        },
+        {}, kLongRepeats);
+    const double appendRaw2 = bestSeconds(
+        [&] {
+            sqlite3* db = openRaw(path);
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, kRawInsert, -1, &s, nullptr);
+            for (int i = 0; i < kAppends; ++i)
+                appendRaw(s, valuesFor(i));
+            sqlite3_finalize(s);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        },
+        {}, kLongRepeats);
     report("bulk_append", appendLayer, appendRaw2);
 
     int round = 0;

@@ -14,19 +14,19 @@
 // "ratio profile_estimation X"; the goal is at most 2 each.
 
 #include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/SzacowanieProfil.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
-#include <QApplication>
 #include "bench/windows/PlainWindow.h"
 #include "platform/gui/FormBase.h"
+#include <QApplication>
 
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -46,14 +46,15 @@ sqlite3* attach(const QString& dir, const QStringList& tables)
     sqlite3_open(":memory:", &db);
     for (const QString& table : tables)
         if (QFileInfo::exists(dir + "/" + table + ".db"))
-            sqlite3_exec(db, ("ATTACH DATABASE '" + dir + "/" + table + ".db' AS " + table).toUtf8().constData(), nullptr,
-                         nullptr, nullptr);
+            sqlite3_exec(db, ("ATTACH DATABASE '" + dir + "/" + table + ".db' AS " + table).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
     return db;
 }
 
 // The connection with the tables attached, kept open between runs as the table layer keeps its
 // own, and the rows of sql stepped through a statement kept prepared.
-void keptRows(const QString& dir, const QStringList& tables, const QString& sql, const std::function<void(sqlite3_stmt*)>& row)
+void keptRows(const QString& dir, const QStringList& tables, const QString& sql,
+              const std::function<void(sqlite3_stmt*)>& row)
 {
     static QHash<QString, sqlite3*> connections;
     static QHash<QString, sqlite3_stmt*> statements;
@@ -137,7 +138,8 @@ QWidget* plainEstimation(const QString& dir, const Chosen& chosen, long long& ro
     const QStringList tables{"Prof_1", "MopPzpProf_1", "Zagr_1", "Pzp_1", "Mop_1", "Zagr_0"};
     FormBase* window = plainWindow(nullptr, QStringLiteral("Szacowanie ryzyka"));
     QList<QStringList> profiles;
-    keptRows(dir, tables, "select Id_profil, Nazwa, Opis from Prof_1.records", [&](sqlite3_stmt* s) { profiles.append({textAt(s, 1)}); });
+    keptRows(dir, tables, "select Id_profil, Nazwa, Opis from Prof_1.records",
+             [&](sqlite3_stmt* s) { profiles.append({textAt(s, 1)}); });
     fillTable(addTable(window, 1), profiles);
     QHash<int, QString> names;
     keptRows(dir, tables, "select Id_zagr, Nazwa from Zagr_0.records where Id_mop = -1",
@@ -153,7 +155,8 @@ QWidget* plainEstimation(const QString& dir, const Chosen& chosen, long long& ro
     long long pairLinks = 0;
     QList<QStringList> works;
     keptRows(dir, tables,
-             "select Id_pzp, Opis from Pzp_1.records where Id_pzp in (select Id_pzp from MopPzpProf_1.records where Id_profil = "
+             "select Id_pzp, Opis from Pzp_1.records where Id_pzp in (select Id_pzp from MopPzpProf_1.records where "
+             "Id_profil = "
                  + QString::number(chosen.profil) + ")",
              [&](sqlite3_stmt* s) { works.append({textAt(s, 1)}); });
     fillTable(addTable(window, 1), works);
@@ -179,10 +182,11 @@ int largestProfile(const QString& dir)
 {
     sqlite3* db = attach(dir, {"MopPzpProf_1", "Zagr_1"});
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "select L.Id_profil, count(*) as n from MopPzpProf_1.records as L, Zagr_1.records as Z where "
-                       "Z.Id_mop = L.Id_mop and Z.Id_pzp = L.Id_pzp group by L.Id_profil order by n desc, L.Id_profil limit 1",
-                       -1, &statement, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "select L.Id_profil, count(*) as n from MopPzpProf_1.records as L, Zagr_1.records as Z where "
+        "Z.Id_mop = L.Id_mop and Z.Id_pzp = L.Id_pzp group by L.Id_profil order by n desc, L.Id_profil limit 1",
+        -1, &statement, nullptr);
     const int profil = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -251,9 +255,10 @@ int main(int argc, char** argv)
     // A quick window: many runs, for its fastest to stand out of the shared machine's noise.
     const FirstPaints catalogue = timeWindow(25, openCatalogue, plainRows);
     const FirstPaints again = timeWindow(25, openCatalogue, plainRows, true);
-    std::printf("template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), reference (a QTableView "
-                "on a minimal model and a QTreeView filled by raw SQLite) %.2f ms (%lld rows), each to its first paint\n",
-                listed, catalogue.ours, again.ours, catalogue.reference, catalogueRows);
+    std::printf(
+        "template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), reference (a QTableView "
+        "on a minimal model and a QTreeView filled by raw SQLite) %.2f ms (%lld rows), each to its first paint\n",
+        listed, catalogue.ours, again.ours, catalogue.reference, catalogueRows);
     std::printf("ratio template_catalogue %.2f\n", catalogue.ours / catalogue.reference);
 
     Chosen chosen;
@@ -270,10 +275,11 @@ int main(int argc, char** argv)
             return w;
         },
         [&] { return plainEstimation(store.CurrentDir, chosen, estimationRows); });
-    std::printf("profile %d (work %d, place %d, %d hazards listed): %.1f ms, reference (three QTableViews on a minimal "
-                "model and a QTreeView filled by raw SQLite, every occurrence of every profile read) %.2f ms (%lld rows), each "
-                "to its first paint\n",
-                chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.reference, estimationRows);
+    std::printf(
+        "profile %d (work %d, place %d, %d hazards listed): %.1f ms, reference (three QTableViews on a minimal "
+        "model and a QTreeView filled by raw SQLite, every occurrence of every profile read) %.2f ms (%lld rows), each "
+        "to its first paint\n",
+        chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.reference, estimationRows);
     std::printf("ratio profile_estimation %.2f\n", estimation.ours / estimation.reference);
     return 0;
 }

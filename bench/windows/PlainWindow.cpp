@@ -197,8 +197,8 @@ double msToFirstPaint(const std::function<QWidget*()>& open)
     return elapsed;
 }
 
-FirstPaints fastestFirstPaints(int runs, const std::function<QWidget*()>& ours, const std::function<QWidget*()>& reference,
-                               const std::function<void()>& before)
+FirstPaints fastestFirstPaints(int runs, const std::function<QWidget*()>& ours,
+                               const std::function<QWidget*()>& reference, const std::function<void()>& before)
 {
     FirstPaints fastest;
     for (int i = 0; i < runs; ++i) {

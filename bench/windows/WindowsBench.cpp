@@ -9,21 +9,21 @@
 // most 2. Then the windows of WorkWindowsBench.cpp are timed on the large generated company.
 
 #include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "bench/windows/PlainWindow.h"
 #include "bench/windows/WorkWindowsBench.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
 #include "platform/gui/SharedIcons.h"
 #include "shell/Main.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "workplaces/PP.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardItemModel>
-#include <QTreeView>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <sqlite3.h>
 
@@ -48,7 +48,8 @@ QWidget* plainProfiles(QWidget* main, const QString& dir, int& profil, int& link
     profil = profiles.rows.isEmpty() ? 0 : profiles.rows.first().at(profiles.column("Id_profil")).toInt();
     QList<QStringList> works;
     link = 0;
-    rawRows(dir + "/PzpProf_1.db", QStringLiteral("select Id_pzpprofil, Id_pzp, Udz_pzp from records where Id_profil = ?"), {profil},
+    rawRows(dir + "/PzpProf_1.db",
+            QStringLiteral("select Id_pzpprofil, Id_pzp, Udz_pzp from records where Id_profil = ?"), {profil},
             [&](sqlite3_stmt* s) {
                 if (link == 0)
                     link = intAt(s, 0);
@@ -59,8 +60,8 @@ QWidget* plainProfiles(QWidget* main, const QString& dir, int& profil, int& link
             });
     fillTable(addTable(window, 2), works);
     QHash<int, double> shares;
-    rawRows(dir + "/MopPzpProf_1.db", QStringLiteral("select Id_mop, Udz_mop from records where Id_pzpprofil = ?"), {link},
-            [&](sqlite3_stmt* s) { shares.insert(intAt(s, 0), sqlite3_column_double(s, 1)); });
+    rawRows(dir + "/MopPzpProf_1.db", QStringLiteral("select Id_mop, Udz_mop from records where Id_pzpprofil = ?"),
+            {link}, [&](sqlite3_stmt* s) { shares.insert(intAt(s, 0), sqlite3_column_double(s, 1)); });
     auto* model = new QStandardItemModel(window);
     QHash<int, QStandardItem*> byId;
     rawRows(dir + "/Mop_1.db", QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa, Opis from records"), {},
@@ -69,7 +70,8 @@ QWidget* plainProfiles(QWidget* main, const QString& dir, int& profil, int& link
                 if (intAt(s, 2) != 0 && !parent)
                     return;
                 const double share = shares.value(intAt(s, 0));
-                auto* item = new QStandardItem(share > 0 ? textAt(s, 3) + QStringLiteral(" (%1%)").arg(share * 100) : textAt(s, 3));
+                auto* item = new QStandardItem(share > 0 ? textAt(s, 3) + QStringLiteral(" (%1%)").arg(share * 100)
+                                                         : textAt(s, 3));
                 item->setData(textAt(s, 4), Qt::ToolTipRole);
                 if (parent)
                     parent->appendRow(item);
@@ -120,11 +122,12 @@ int main(int argc, char** argv)
     delete probe;
     int plainProfil = 0;
     int plainLink = 0;
-    const FirstPaints opened = fastestFirstPaints(20, [&] { return new TViewPP(&main); },
-                                                  [&] { return plainProfiles(&main, store.CurrentDir, plainProfil, plainLink); });
+    const FirstPaints opened = fastestFirstPaints(
+        20, [&] { return new TViewPP(&main); },
+        [&] { return plainProfiles(&main, store.CurrentDir, plainProfil, plainLink); });
     if (profil <= 0 || link <= 0 || profil != plainProfil)
-        std::fprintf(stderr, "the windows did not fill the same first profile (profile %d / %d, work %d / %d)\n", profil,
-                     plainProfil, link, plainLink);
+        std::fprintf(stderr, "the windows did not fill the same first profile (profile %d / %d, work %d / %d)\n",
+                     profil, plainProfil, link, plainLink);
     std::printf("profiles_open %.1f ms, reference (two QTableViews on a minimal model and a QTreeView on a "
                 "QStandardItemModel) %.1f ms, each to its first paint\n"
                 "ratio profiles_open %.2f\n",

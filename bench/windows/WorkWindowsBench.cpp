@@ -8,7 +8,6 @@
 #include "bench/windows/WorkWindowsBench.h"
 
 #include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "bench/windows/PlainWindow.h"
 #include "companies/WyborFirmy.h"
 #include "data/FirmSession.h"
@@ -19,6 +18,7 @@
 #include "platform/gui/MainWindowLink.h"
 #include "registers/ViewRejestr.h"
 #include "shell/Main.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 #include "workplaces/MOP.h"
 
 #include <QApplication>
@@ -38,8 +38,8 @@ constexpr int runs = 20;
 
 void report(const char* window, const FirstPaints& times, const char* what)
 {
-    std::printf("%s %.2f ms, reference (%s) %.2f ms, each to its first paint\nratio %s %.2f\n", window, times.ours, what,
-                times.reference, window, times.ratio());
+    std::printf("%s %.2f ms, reference (%s) %.2f ms, each to its first paint\nratio %s %.2f\n", window, times.ours,
+                what, times.reference, window, times.ratio());
 }
 
 QWidget* plainCompanyChoice(QWidget* main, const QString& dir)
@@ -57,8 +57,8 @@ QWidget* plainPlacesTree(QWidget* main, const QString& dir, const QString& firm)
     FormBase* window = plainWindow(main, QStringLiteral("Miejsca i obszary pracy"));
     auto* model = new QStandardItemModel(window);
     QHash<int, QStandardItem*> byId;
-    rawRows(dir + "/Mop_" + firm + ".db", QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa, Opis from records"), {},
-            [&](sqlite3_stmt* s) {
+    rawRows(dir + "/Mop_" + firm + ".db", QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa, Opis from records"),
+            {}, [&](sqlite3_stmt* s) {
                 QStandardItem* parent = intAt(s, 2) != 0 ? byId.value(intAt(s, 1)) : nullptr;
                 if (intAt(s, 2) != 0 && !parent)
                     return;
@@ -86,8 +86,8 @@ QWidget* plainRegister(QWidget* main, const QString& dir, const QString& firm)
     const RawTable years = readRawTable(dir + "/ZatrudRok_" + firm + ".db");
     const RawTable cards = readRawTable(dir + "/Karta_" + firm + ".db");
     const RawTable measurements = readRawTable(dir + "/Pomiar_" + firm + ".db");
-    const auto groups = {descriptions.groupedBy("Id_profil"), employment.groupedBy("Id_Rejestr"), years.groupedBy("Id_Zatr"),
-                         cards.groupedBy("Id_Rejestr"), measurements.groupedBy("Id_Karta")};
+    const auto groups = {descriptions.groupedBy("Id_profil"), employment.groupedBy("Id_Rejestr"),
+                         years.groupedBy("Id_Zatr"), cards.groupedBy("Id_Rejestr"), measurements.groupedBy("Id_Karta")};
     const auto byProfile = entries.groupedBy("Id_profil");
     QList<QStringList> names;
     for (const QStringList& profile : profiles.rows)
@@ -96,7 +96,8 @@ QWidget* plainRegister(QWidget* main, const QString& dir, const QString& firm)
     QList<QStringList> shown;
     const QString first = profiles.rows.isEmpty() ? QString() : profiles.rows.first().at(profiles.column("Id_profil"));
     for (int row : byProfile.value(first))
-        shown.append({entries.rows.at(row).at(entries.column("Nr_Karty")), entries.rows.at(row).at(entries.column("Data_Zaloz"))});
+        shown.append({entries.rows.at(row).at(entries.column("Nr_Karty")),
+                      entries.rows.at(row).at(entries.column("Data_Zaloz"))});
     fillTable(addTable(window, 2), shown);
     return window;
 }
@@ -112,7 +113,8 @@ public:
         TableTransaction transaction(*table);
         for (int n = table->RecordCount(); n < wanted; ++n) {
             table->Append();
-            table->FieldByName("Nazwa")->SetAsString(QStringLiteral("Przedsiębiorstwo %1").arg(n + 1, 3, 10, QLatin1Char('0')));
+            table->FieldByName("Nazwa")->SetAsString(
+                QStringLiteral("Przedsiębiorstwo %1").arg(n + 1, 3, 10, QLatin1Char('0')));
             table->Post();
             m_added << table->FieldByName("Id_firm")->AsInteger();
         }
@@ -145,7 +147,8 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
     double empty = 1e300;
     for (int i = 0; i < runs; ++i)
         empty = std::min(empty, msToFirstPaint([&] { return new FormBase(&main, FormKind::MdiChild); }));
-    const double lock = fastestMs(runs, [] { EnableMainCommands(false); }, [] { EnableMainCommands(true); });
+    const double lock = fastestMs(
+        runs, [] { EnableMainCommands(false); }, [] { EnableMainCommands(true); });
     EnableMainCommands(true);
     const double session = fastestMs(runs, [] { TFirmSession firms(true); });
     std::printf("an empty work window %.2f ms (the command lock taken %.2f ms), a table session opened %.2f ms\n",
@@ -155,17 +158,20 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
     main.CurrentFirmId = -1;
     const ManyCompanies companies(200);
     report("company_choice",
-           fastestFirstPaints(runs, [&] { return new TViewWyborFirmy(&main); }, [&] { return plainCompanyChoice(&main, dir); }),
+           fastestFirstPaints(
+               runs, [&] { return new TViewWyborFirmy(&main); }, [&] { return plainCompanyChoice(&main, dir); }),
            "a QTableView on a minimal model, 200 companies");
 
     main.CurrentFirmId = firmId;
     const QString firm = QString::number(firmId);
     report("places_tree",
-           fastestFirstPaints(runs, [&] { return new TViewMOP(&main); }, [&] { return plainPlacesTree(&main, dir, firm); }),
+           fastestFirstPaints(
+               runs, [&] { return new TViewMOP(&main); }, [&] { return plainPlacesTree(&main, dir, firm); }),
            "a QTreeView on a QStandardItemModel");
 
     report("measurement_register",
-           fastestFirstPaints(runs, [&] { return new TView_Rejestr(&main); }, [&] { return plainRegister(&main, dir, firm); }),
+           fastestFirstPaints(
+               runs, [&] { return new TView_Rejestr(&main); }, [&] { return plainRegister(&main, dir, firm); }),
            "two QTableViews on a minimal model");
     main.CurrentFirmId = before;
 }

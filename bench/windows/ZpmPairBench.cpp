@@ -8,11 +8,11 @@
 // both times and "ratio zpm_pair X"; the goal is at most 2.
 
 #include "bench/support/BenchSupport.h"
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "components/DrawGridEx.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/RiskStore.h"
 #include "hazards/ZPM.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include "bench/windows/PlainWindow.h"
 #include "platform/gui/FormBase.h"
@@ -39,8 +39,9 @@ long long plainPair(QTableView* table, const QString& dir, int firm, int work, i
     QList<QStringList> rows;
     const int columns = table->model()->columnCount();
     int templateColumn = -1;
-    rawRows(dir + "/Zagr_" + QString::number(firm) + ".db", QStringLiteral("select * from records where Id_pzp = ? and Id_mop = ?"),
-            {work, place}, [&](sqlite3_stmt* s) {
+    rawRows(dir + "/Zagr_" + QString::number(firm) + ".db",
+            QStringLiteral("select * from records where Id_pzp = ? and Id_mop = ?"), {work, place},
+            [&](sqlite3_stmt* s) {
                 for (int c = 0; templateColumn < 0 && c < sqlite3_column_count(s); ++c)
                     if (QByteArray(sqlite3_column_name(s, c)) == "Id_gzagr")
                         templateColumn = c;
@@ -48,8 +49,8 @@ long long plainPair(QTableView* table, const QString& dir, int firm, int work, i
                 auto found = names.find(templateId);
                 if (found == names.end()) {
                     QString name;
-                    rawRows(dir + "/Zagr_0.db", QStringLiteral("select Nazwa from records where Id_zagr = ?"), {templateId},
-                            [&](sqlite3_stmt* t) { name = textAt(t, 0); });
+                    rawRows(dir + "/Zagr_0.db", QStringLiteral("select Nazwa from records where Id_zagr = ?"),
+                            {templateId}, [&](sqlite3_stmt* t) { name = textAt(t, 0); });
                     found = names.insert(templateId, name);
                 }
                 QStringList row{*found};
@@ -68,8 +69,9 @@ QWidget* plainOpening(const QString& dir, int firm, long long& rows)
     FormBase* window = plainWindow(nullptr, QStringLiteral("Zagrożenia ZPM"));
     auto* places = new QStandardItemModel(window);
     QHash<int, QStandardItem*> byId;
-    rawRows(dir + "/Mop_" + QString::number(firm) + ".db", QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa from records"),
-            {}, [&](sqlite3_stmt* s) { addPlace(places, byId, s); });
+    rawRows(dir + "/Mop_" + QString::number(firm) + ".db",
+            QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa from records"), {},
+            [&](sqlite3_stmt* s) { addPlace(places, byId, s); });
     addTree(window, places)->expandAll();
     QList<QStringList> works;
     rawRows(dir + "/Pzp_" + QString::number(firm) + ".db", QStringLiteral("select Opis from records order by Opis"), {},
@@ -90,9 +92,10 @@ void benchOpening()
         const FirstPaints opened = fastestFirstPaints(
             5, [&] { return new TViewZPM(nullptr, company.firmId()); },
             [&] { return plainOpening(store.CurrentDir, company.firmId(), rows); });
-        std::printf("pair window opened on the large company: %.1f ms, reference (a QTreeView on a QStandardItemModel and a "
-                    "QTableView on a minimal model filled by raw SQLite, %lld rows) %.1f ms, each to its first paint\n",
-                    opened.ours, rows, opened.reference);
+        std::printf(
+            "pair window opened on the large company: %.1f ms, reference (a QTreeView on a QStandardItemModel and a "
+            "QTableView on a minimal model filled by raw SQLite, %lld rows) %.1f ms, each to its first paint\n",
+            opened.ours, rows, opened.reference);
         std::printf("ratio zpm_open %.2f\n", opened.ratio());
     }
     RiskStore = previous;
@@ -139,13 +142,15 @@ int main(int argc, char** argv)
     for (int i = 0; i < 15; ++i) {
         window->SelectPzp(-1);
         ours = std::min(ours, fastestMs(1, [&] {
-            window->SelectPzp(work);
-            listed = window->SgZagr->RowCount() - 1;
-        }));
+                            window->SelectPzp(work);
+                            listed = window->SgZagr->RowCount() - 1;
+                        }));
         fillTable(plainTable, {});
-        raw = std::min(raw, fastestMs(1, [&] { rawRows = plainPair(plainTable, store.CurrentDir, company.firmId, work, place); }));
+        raw = std::min(
+            raw, fastestMs(1, [&] { rawRows = plainPair(plainTable, store.CurrentDir, company.firmId, work, place); }));
     }
-    std::printf("pair of %lld hazards listed (%lld rows in the reference): %.1f ms, reference (a QTableView on a minimal model filled by raw "
+    std::printf("pair of %lld hazards listed (%lld rows in the reference): %.1f ms, reference (a QTableView on a "
+                "minimal model filled by raw "
                 "SQLite) %.1f ms\n",
                 listed, rawRows, ours, raw);
     std::printf("ratio zpm_pair %.2f\n", ours / raw);

@@ -63,8 +63,14 @@ void TDataSet::rebuildFieldObjects()
         d->fieldObjects.emplace_back(new TField(this, int(i)));
 }
 
-bool TDataSet::Active() const { return d->state != dsInactive; }
-TDataSetState TDataSet::State() const { return d->state; }
+bool TDataSet::Active() const
+{
+    return d->state != dsInactive;
+}
+TDataSetState TDataSet::State() const
+{
+    return d->state;
+}
 
 void TDataSet::First()
 {
@@ -136,7 +142,10 @@ TField* TDataSet::FieldByName(const QString& name)
     return field;
 }
 
-int TDataSet::FieldCount() const { return int(d->fieldObjects.size()); }
+int TDataSet::FieldCount() const
+{
+    return int(d->fieldObjects.size());
+}
 
 TField* TDataSet::Fields(int index)
 {
@@ -165,11 +174,13 @@ QString booleanText(bool value)
 bool parseBoolean(const QString& text, bool& value)
 {
     const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")) {
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")) {
         value = true;
         return true;
     }
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0")) {
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0")) {
         value = false;
         return true;
     }
@@ -192,11 +203,22 @@ int wholeFor(const TField& field, double value)
 
 } // namespace
 
-TField::TField(TDataSet* owner, int index) : m_owner(owner), m_index(index) {}
+TField::TField(TDataSet* owner, int index) : m_owner(owner), m_index(index)
+{
+}
 
-QString TField::FieldName() const { return m_owner->d->fields[size_t(m_index)].name; }
-TFieldType TField::DataType() const { return m_owner->d->fields[size_t(m_index)].type; }
-int TField::Size() const { return m_owner->d->fields[size_t(m_index)].size; }
+QString TField::FieldName() const
+{
+    return m_owner->d->fields[size_t(m_index)].name;
+}
+TFieldType TField::DataType() const
+{
+    return m_owner->d->fields[size_t(m_index)].type;
+}
+int TField::Size() const
+{
+    return m_owner->d->fields[size_t(m_index)].size;
+}
 
 bool TField::IsNull() const
 {
@@ -289,12 +311,8 @@ void TField::SetAsInteger(int value)
     Cell& cell = m_owner->d->editCell(m_index);
     switch (DataType()) {
     case ftString:
-    case ftMemo:
-        m_owner->d->editBuffer.setBytes(cell, Cell::Text, QByteArray::number(value));
-        break;
-    case ftFloat:
-        tablestore::storeFloat(m_owner->d->editBuffer, cell, double(value));
-        break;
+    case ftMemo: m_owner->d->editBuffer.setBytes(cell, Cell::Text, QByteArray::number(value)); break;
+    case ftFloat: tablestore::storeFloat(m_owner->d->editBuffer, cell, double(value)); break;
     case ftBoolean:
         cell = Cell();
         cell.kind = Cell::Int;
@@ -313,19 +331,11 @@ void TField::SetAsFloat(double value)
     Cell& cell = m_owner->d->editCell(m_index);
     switch (DataType()) {
     case ftString:
-    case ftMemo:
-        SetAsString(floatToText(value));
-        break;
+    case ftMemo: SetAsString(floatToText(value)); break;
     case ftAutoInc:
-    case ftInteger:
-        SetAsInteger(wholeFor(*this, value));
-        break;
-    case ftBoolean:
-        SetAsBoolean(value != 0.0);
-        break;
-    default:
-        tablestore::storeFloat(m_owner->d->editBuffer, cell, value);
-        break;
+    case ftInteger: SetAsInteger(wholeFor(*this, value)); break;
+    case ftBoolean: SetAsBoolean(value != 0.0); break;
+    default: tablestore::storeFloat(m_owner->d->editBuffer, cell, value); break;
     }
 }
 

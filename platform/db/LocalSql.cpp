@@ -17,13 +17,19 @@ namespace {
 struct Token {
     enum Kind { Space, Word, QuotedName, Text, Number, Symbol } kind = Space;
     QString text;
-    QString before;     // inserted ahead of the token
-    QString replaced;   // when set, written in place of the token
+    QString before;   // inserted ahead of the token
+    QString replaced; // when set, written in place of the token
     bool dropped = false;
 };
 
-bool isWordStart(QChar ch) { return ch.isLetter() || ch == '_'; }
-bool isWordPart(QChar ch) { return ch.isLetterOrNumber() || ch == '_' || ch == '$'; }
+bool isWordStart(QChar ch)
+{
+    return ch.isLetter() || ch == '_';
+}
+bool isWordPart(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch == '_' || ch == '$';
+}
 
 std::vector<Token> tokenize(const QString& s)
 {
@@ -65,7 +71,8 @@ std::vector<Token> tokenize(const QString& s)
             while (i < n && (s.at(i).isDigit() || s.at(i) == '.'))
                 ++i;
             if (i + 1 < n && (s.at(i) == 'e' || s.at(i) == 'E')
-                && (s.at(i + 1).isDigit() || ((s.at(i + 1) == '+' || s.at(i + 1) == '-') && i + 2 < n && s.at(i + 2).isDigit()))) {
+                && (s.at(i + 1).isDigit()
+                    || ((s.at(i + 1) == '+' || s.at(i + 1) == '-') && i + 2 < n && s.at(i + 2).isDigit()))) {
                 i += 2;
                 while (i < n && s.at(i).isDigit())
                     ++i;
@@ -102,10 +109,10 @@ bool isAnyOf(const Token& t, std::initializer_list<const char*> words)
     return false;
 }
 
-const std::initializer_list<const char*> kClauseWords = {"where", "group", "order", "having", "limit", "union", "except",
-                                                          "intersect", "window", "on", "using", "set", "join", "left",
-                                                          "right", "inner", "outer", "cross", "natural", "full", "indexed",
-                                                          "not", "values", "select", "default"};
+const std::initializer_list<const char*> kClauseWords = {
+    "where",   "group", "order",   "having", "limit",  "union",  "except", "intersect", "window",
+    "on",      "using", "set",     "join",   "left",   "right",  "inner",  "outer",     "cross",
+    "natural", "full",  "indexed", "not",    "values", "select", "default"};
 
 QString unquote(const QString& text)
 {
@@ -211,7 +218,9 @@ private:
                 expectTable = true;
                 allowAlias = true;
             } else if (!fromDepths.empty() && fromDepths.back() == depth
-                       && isAnyOf(t, {"where", "group", "order", "having", "limit", "union", "except", "intersect", "window", "on", "using"})) {
+                       && isAnyOf(t,
+                                  {"where", "group", "order", "having", "limit", "union", "except", "intersect",
+                                   "window", "on", "using"})) {
                 fromDepths.pop_back();
             }
             if (is(t, "order") && has(k + 1) && is(sig(k + 1), "by")) {
@@ -246,9 +255,9 @@ private:
             m_altering = true;
         QString replacement = schema + QStringLiteral(".records");
         const bool aliased = has(last + 1)
-                             && (is(sig(last + 1), "as")
-                                 || ((sig(last + 1).kind == Token::Word || sig(last + 1).kind == Token::QuotedName)
-                                     && !isAnyOf(sig(last + 1), kClauseWords)));
+            && (is(sig(last + 1), "as")
+                || ((sig(last + 1).kind == Token::Word || sig(last + 1).kind == Token::QuotedName)
+                    && !isAnyOf(sig(last + 1), kClauseWords)));
         if (allowAlias && !aliased)
             replacement += QStringLiteral(" AS ") + quoteIdentifier(QFileInfo(name).completeBaseName());
         t.replaced = replacement;
@@ -264,7 +273,8 @@ private:
             throw Exception(QStringLiteral("Błąd zapytania: niedozwolona nazwa tabeli ") + name);
         const QString found = resolveTableFile(m_folder, name);
         if (found.isEmpty())
-            throw Exception(QStringLiteral("Błąd zapytania: nie ma tabeli ") + name + QStringLiteral(" w folderze ") + m_folder);
+            throw Exception(QStringLiteral("Błąd zapytania: nie ma tabeli ") + name + QStringLiteral(" w folderze ")
+                            + m_folder);
         const QString path = joinPath(m_folder, found);
         int index = int(m_files.indexOf(path));
         if (index < 0) {
@@ -292,11 +302,14 @@ private:
         }
         const QString word = sig(type).text.toUpper();
         QString declared;
-        if (word == QLatin1String("INT") || word == QLatin1String("INTEGER") || word == QLatin1String("SMALLINT") || word == QLatin1String("LONG"))
+        if (word == QLatin1String("INT") || word == QLatin1String("INTEGER") || word == QLatin1String("SMALLINT")
+            || word == QLatin1String("LONG"))
             declared = QStringLiteral("BLOB_LONG");
-        else if (word == QLatin1String("FLOAT") || word == QLatin1String("REAL") || word == QLatin1String("DOUBLE") || word == QLatin1String("NUMERIC") || word == QLatin1String("MONEY"))
+        else if (word == QLatin1String("FLOAT") || word == QLatin1String("REAL") || word == QLatin1String("DOUBLE")
+                 || word == QLatin1String("NUMERIC") || word == QLatin1String("MONEY"))
             declared = QStringLiteral("BLOB_FLOAT");
-        else if (word == QLatin1String("CHAR") || word == QLatin1String("VARCHAR") || word == QLatin1String("CHARACTER"))
+        else if (word == QLatin1String("CHAR") || word == QLatin1String("VARCHAR")
+                 || word == QLatin1String("CHARACTER"))
             declared = QStringLiteral("BLOB_ALPHA(%1)").arg(size > 0 ? size : 255);
         else if (word == QLatin1String("BOOLEAN") || word == QLatin1String("BOOL") || word == QLatin1String("LOGICAL"))
             declared = QStringLiteral("BLOB_LOGICAL");
@@ -329,8 +342,9 @@ private:
         if (insertAt < m_significant.size())
             sig(insertAt).before = QStringLiteral(" COLLATE PL ") + sig(insertAt).before;
         else
-            m_tokens.back().replaced = (m_tokens.back().replaced.isNull() ? m_tokens.back().text : m_tokens.back().replaced)
-                                       + QStringLiteral(" COLLATE PL");
+            m_tokens.back().replaced =
+                (m_tokens.back().replaced.isNull() ? m_tokens.back().text : m_tokens.back().replaced)
+                + QStringLiteral(" COLLATE PL");
     }
 
     std::vector<Token> m_tokens;

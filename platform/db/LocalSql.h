@@ -12,7 +12,7 @@ namespace tablestore {
 // ALTER TABLE ... ADD become the table layer's own.
 struct LocalSql {
     QString sql;
-    QStringList files;   // full paths; files[i] is attached as "s<i>"
+    QStringList files; // full paths; files[i] is attached as "s<i>"
 };
 
 // Throws Exception naming a table name that matches no file of folder.

@@ -23,7 +23,11 @@ struct TQuery::Result : TDataSet::Impl {
 
     QString displayName() const override { return QStringLiteral("zapytanie"); }
 
-    void first() override { moveTo(0); bof = true; }
+    void first() override
+    {
+        moveTo(0);
+        bof = true;
+    }
     void next() override
     {
         bof = false;
@@ -102,12 +106,14 @@ struct TQuery::Result : TDataSet::Impl {
                 throw Exception(cannot + QStringLiteral(": ") + failureReason(connection.db(), rc, cannot));
             }
             if (!protectionMatches(connection.db(), password, schema))
-                throw Exception(what + QStringLiteral(": tabela ") + local.files[i] + QStringLiteral(" jest chroniona innym hasłem głównym"));
+                throw Exception(what + QStringLiteral(": tabela ") + local.files[i]
+                                + QStringLiteral(" jest chroniona innym hasłem głównym"));
         }
         const QByteArray sql = local.sql.toUtf8();
         sqlite3_stmt* statement = nullptr;
         const char* tail = nullptr;
-        check(connection.db(), sqlite3_prepare_v2(connection.db(), sql.constData(), int(sql.size()), &statement, &tail), what);
+        check(connection.db(), sqlite3_prepare_v2(connection.db(), sql.constData(), int(sql.size()), &statement, &tail),
+              what);
         const QString rest = QString::fromUtf8(tail).trimmed();
         if (!rest.isEmpty() && rest != QLatin1String(";")) {
             sqlite3_finalize(statement);
@@ -171,8 +177,14 @@ TQuery::Result& TQuery::result() const
     return static_cast<Result&>(*d);
 }
 
-void TQuery::SetDirectory(const QString& folder) { result().directory = toNativeSeparators(folder); }
-QString TQuery::Directory() const { return result().directory; }
+void TQuery::SetDirectory(const QString& folder)
+{
+    result().directory = toNativeSeparators(folder);
+}
+QString TQuery::Directory() const
+{
+    return result().directory;
+}
 
 void TQuery::Open()
 {
@@ -187,5 +199,11 @@ void TQuery::ExecSQL()
     result().run(false);
 }
 
-void TQuery::Close() { result().close(); }
-int TQuery::RowsAffected() const { return result().rowsAffected; }
+void TQuery::Close()
+{
+    result().close();
+}
+int TQuery::RowsAffected() const
+{
+    return result().rowsAffected;
+}

@@ -69,7 +69,7 @@ struct TTable::Cursor : TDataSet::Impl {
     QStringList orderExpressions;
 
     RowSet page;
-    RowSet spare;   // the next page is read here, then swapped in, so buffers are reused
+    RowSet spare; // the next page is read here, then swapped in, so buffers are reused
     RowSet single;
     int pageIndex = 0;
     bool pageReachedEnd = false;
@@ -104,10 +104,7 @@ struct TTable::Cursor : TDataSet::Impl {
         return found.isEmpty() ? joinPath(directory, tableName) : joinPath(directory, found);
     }
 
-    bool exists() const
-    {
-        return QFileInfo::exists(resolvedPath());
-    }
+    bool exists() const { return QFileInfo::exists(resolvedPath()); }
 
     // ---- opening ----
 
@@ -121,7 +118,8 @@ struct TTable::Cursor : TDataSet::Impl {
         if (!opened && !QFileInfo::exists(path))
             throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" nie istnieje"));
         if (!opened)
-            opened = std::make_unique<Connection>(path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
+            opened =
+                std::make_unique<Connection>(path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
         opened->setBusyTimeout(kOpenBusyMs);
         if (!exclusive)
             opened->holdReadIfScoped();
@@ -154,7 +152,8 @@ struct TTable::Cursor : TDataSet::Impl {
         releaseHeldReads();
         execute(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), QStringLiteral("Błąd otwarcia tabeli ") + path);
         try {
-            execute(db, QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("Tabela ") + path + QStringLiteral(" jest używana"));
+            execute(db, QStringLiteral("BEGIN EXCLUSIVE"),
+                    QStringLiteral("Tabela ") + path + QStringLiteral(" jest używana"));
             execute(db, QStringLiteral("COMMIT"), QStringLiteral("Tabela ") + path + QStringLiteral(" jest używana"));
         } catch (...) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -289,7 +288,7 @@ struct TTable::Cursor : TDataSet::Impl {
         key.reserve(int(used.size()));
         for (size_t i = 0; i < used.size(); ++i) {
             const bool needed = used[i] || int(i) == keyColumn
-                                || std::find(orderColumns.begin(), orderColumns.end(), int(i)) != orderColumns.end();
+                || std::find(orderColumns.begin(), orderColumns.end(), int(i)) != orderColumns.end();
             key += needed ? '1' : '0';
         }
         if (key != selectionKey) {
@@ -353,7 +352,8 @@ struct TTable::Cursor : TDataSet::Impl {
         QStringList marks;
         for (int i = 0; i <= int(orderExpressions.size()); ++i)
             marks << QStringLiteral("?");
-        return '(' + orderExpressions.join(',') + QStringLiteral(",rowid) ") + QLatin1String(op) + " (" + marks.join(',') + ')';
+        return '(' + orderExpressions.join(',') + QStringLiteral(",rowid) ") + QLatin1String(op) + " ("
+            + marks.join(',') + ')';
     }
 
     void bindPosition(Statement& statement, int& bindIndex, const RowSet& set, int row)
@@ -370,12 +370,14 @@ struct TTable::Cursor : TDataSet::Impl {
 
     // Reads up to limit rows of the view from a position into target; true when the view ended.
     bool fetch(RowSet& target, From from, const RowSet* positionSet, int positionRow, int limit,
-               const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {}, bool partial = false)
+               const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {},
+               bool partial = false)
     {
         buildView();
         connection->holdReadIfScoped();
         const std::vector<int>* selection = partial ? &selectedColumns() : nullptr;
-        const QString shape = QString::number(int(from)) + '|' + (partial ? selectionKey : QString()) + '|' + extraCondition;
+        const QString shape =
+            QString::number(int(from)) + '|' + (partial ? selectionKey : QString()) + '|' + extraCondition;
         Statement*& prepared = viewStatements[shape];
         if (!prepared) {
             QStringList conditions;
@@ -385,7 +387,8 @@ struct TTable::Cursor : TDataSet::Impl {
                 conditions << extraCondition;
             if (from != From::Start)
                 conditions << positionCondition(from);
-            QString sql = QStringLiteral("SELECT ") + (partial ? selectionList : columnList) + QStringLiteral(" FROM records");
+            QString sql =
+                QStringLiteral("SELECT ") + (partial ? selectionList : columnList) + QStringLiteral(" FROM records");
             if (!conditions.isEmpty())
                 sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
             sql += QStringLiteral(" ORDER BY ") + orderClause(from == From::Before) + QStringLiteral(" LIMIT ?");
@@ -484,7 +487,7 @@ struct TTable::Cursor : TDataSet::Impl {
         if (version != seenDataVersion) {
             seenDataVersion = version;
             countValid = false;
-            seenCounter = ~quint64(0);   // forces the next move to read again
+            seenCounter = ~quint64(0); // forces the next move to read again
         }
     }
 
@@ -695,7 +698,7 @@ struct TTable::Cursor : TDataSet::Impl {
         }
         cachedCount = count;
         countCounter = before;
-        countValid = !recordFilterOn();   // a callback may answer differently next time
+        countValid = !recordFilterOn(); // a callback may answer differently next time
         return count;
     }
 
@@ -808,7 +811,8 @@ struct TTable::Cursor : TDataSet::Impl {
 
     QString rowGoneText() const
     {
-        return QStringLiteral("Tabela ") + tableName + QStringLiteral(": rekord został usunięty przez innego użytkownika");
+        return QStringLiteral("Tabela ") + tableName
+            + QStringLiteral(": rekord został usunięty przez innego użytkownika");
     }
 
     void checkRequired() const
@@ -826,7 +830,8 @@ struct TTable::Cursor : TDataSet::Impl {
             names << quoteIdentifier(field.name);
             marks << QStringLiteral("?");
         }
-        return QStringLiteral("INSERT INTO records (") + names.join(',') + QStringLiteral(") VALUES (") + marks.join(',') + ')';
+        return QStringLiteral("INSERT INTO records (") + names.join(',') + QStringLiteral(") VALUES (")
+            + marks.join(',') + ')';
     }
 
     // The update of the columns set since Edit, so another session's change of the others stands.
@@ -839,7 +844,8 @@ struct TTable::Cursor : TDataSet::Impl {
             for (size_t i = 0; i < fields.size(); ++i)
                 if (changed[i])
                     sets << quoteIdentifier(fields[i].name) + QStringLiteral(" = ?");
-            prepared = &connection->statement(QStringLiteral("UPDATE records SET ") + sets.join(',') + QStringLiteral(" WHERE rowid = ?"));
+            prepared = &connection->statement(QStringLiteral("UPDATE records SET ") + sets.join(',')
+                                              + QStringLiteral(" WHERE rowid = ?"));
         }
         return *prepared;
     }
@@ -856,10 +862,7 @@ struct TTable::Cursor : TDataSet::Impl {
         throw Exception(what + tableName + QStringLiteral(": ") + error.Message());
     }
 
-    bool rowExists(qint64 rowid)
-    {
-        return readStoredRow(rowid).rows() > 0;
-    }
+    bool rowExists(qint64 rowid) { return readStoredRow(rowid).rows() > 0; }
 
     // Runs the write of the row being posted; false when an edit found its row gone.
     bool writeRow(bool inserting)
@@ -901,14 +904,15 @@ struct TTable::Cursor : TDataSet::Impl {
     {
         requireActive();
         if (state != dsEdit && state != dsInsert)
-            return;   // nothing pending, as the original engine answered
+            return; // nothing pending, as the original engine answered
         requireTransactionWhole();
         checkRequired();
         const bool inserting = state == dsInsert;
         const bool onPage = current == &page || (current == &single && pageFollows);
         const bool keepPage = !inserting && onPage && !stale() && orderKept();
         if (!writeRow(inserting))
-            throw Exception(QStringLiteral("Błąd zapisu do tabeli ") + tableName + QStringLiteral(": ") + rowGoneText());
+            throw Exception(QStringLiteral("Błąd zapisu do tabeli ") + tableName + QStringLiteral(": ")
+                            + rowGoneText());
         if (inserting) {
             const qint64 rowid = sqlite3_last_insert_rowid(connection->db());
             editBuffer.rowids[0] = rowid;
@@ -941,8 +945,9 @@ struct TTable::Cursor : TDataSet::Impl {
     void requireTransactionWhole() const
     {
         if (transactionLost)
-            throw Exception(QStringLiteral("Błąd zapisu do tabeli ") + tableName
-                            + QStringLiteral(": transakcja została wycofana po błędzie zapisu, zmiany nie zostały zapisane"));
+            throw Exception(
+                QStringLiteral("Błąd zapisu do tabeli ") + tableName
+                + QStringLiteral(": transakcja została wycofana po błędzie zapisu, zmiany nie zostały zapisane"));
     }
 
     void cancel()
@@ -1056,31 +1061,79 @@ void TTable::SetDirectory(const QString& folder)
     cursor().directory = toNativeSeparators(folder);
 }
 
-QString TTable::Directory() const { return cursor().directory; }
+QString TTable::Directory() const
+{
+    return cursor().directory;
+}
 
 void TTable::SetTableName(const QString& name)
 {
     cursor().tableName = name;
 }
 
-QString TTable::TableName() const { return cursor().tableName; }
-QString TTable::FilePath() const { return cursor().resolvedPath(); }
-bool TTable::Exists() const { return cursor().exists(); }
+QString TTable::TableName() const
+{
+    return cursor().tableName;
+}
+QString TTable::FilePath() const
+{
+    return cursor().resolvedPath();
+}
+bool TTable::Exists() const
+{
+    return cursor().exists();
+}
 
-void TTable::SetReadOnly(bool value) { cursor().readOnly = value; }
-bool TTable::ReadOnly() const { return cursor().readOnly; }
-void TTable::SetExclusive(bool value) { cursor().exclusive = value; }
-bool TTable::Exclusive() const { return cursor().exclusive; }
+void TTable::SetReadOnly(bool value)
+{
+    cursor().readOnly = value;
+}
+bool TTable::ReadOnly() const
+{
+    return cursor().readOnly;
+}
+void TTable::SetExclusive(bool value)
+{
+    cursor().exclusive = value;
+}
+bool TTable::Exclusive() const
+{
+    return cursor().exclusive;
+}
 
-void TTable::Open() { cursor().open(); }
-void TTable::Close() { cursor().close(); }
+void TTable::Open()
+{
+    cursor().open();
+}
+void TTable::Close()
+{
+    cursor().close();
+}
 
-void TTable::Append() { cursor().startInsert(); }
-void TTable::Insert() { cursor().startInsert(); }
-void TTable::Edit() { cursor().startEdit(); }
-void TTable::Post() { cursor().post(); }
-void TTable::Cancel() { cursor().cancel(); }
-void TTable::Delete() { cursor().remove(); }
+void TTable::Append()
+{
+    cursor().startInsert();
+}
+void TTable::Insert()
+{
+    cursor().startInsert();
+}
+void TTable::Edit()
+{
+    cursor().startEdit();
+}
+void TTable::Post()
+{
+    cursor().post();
+}
+void TTable::Cancel()
+{
+    cursor().cancel();
+}
+void TTable::Delete()
+{
+    cursor().remove();
+}
 
 bool TTable::Locate(const QString& field, const QVariant& value)
 {
@@ -1133,7 +1186,10 @@ void TTable::SetIndexFieldNames(const QString& fields)
     applyOrUndo(c, [&] { c.indexFieldNames = previous; });
 }
 
-QString TTable::IndexFieldNames() const { return cursor().indexFieldNames; }
+QString TTable::IndexFieldNames() const
+{
+    return cursor().indexFieldNames;
+}
 
 void TTable::SetRange(const QVariantList& low, const QVariantList& high)
 {
@@ -1172,7 +1228,10 @@ void TTable::SetFilter(const QString& text)
     });
 }
 
-QString TTable::Filter() const { return cursor().filterText; }
+QString TTable::Filter() const
+{
+    return cursor().filterText;
+}
 
 void TTable::SetFiltered(bool on)
 {
@@ -1183,7 +1242,10 @@ void TTable::SetFiltered(bool on)
     applyOrUndo(c, [&] { c.filtered = previous; });
 }
 
-bool TTable::Filtered() const { return cursor().filtered; }
+bool TTable::Filtered() const
+{
+    return cursor().filtered;
+}
 
 void TTable::Refresh()
 {
@@ -1230,7 +1292,8 @@ void requireUnused(const QString& path)
 {
     tablestore::releaseHeldReads();
     tablestore::Connection existing(path, tablestore::Connection::Mode::ReadWrite);
-    tablestore::execute(existing.db(), QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("Tabela ") + path + QStringLiteral(" jest używana"));
+    tablestore::execute(existing.db(), QStringLiteral("BEGIN EXCLUSIVE"),
+                        QStringLiteral("Tabela ") + path + QStringLiteral(" jest używana"));
     sqlite3_exec(existing.db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
@@ -1250,7 +1313,8 @@ void TTable::CreateTable()
 {
     Cursor& c = cursor();
     if (c.state != dsInactive)
-        throw Exception(QStringLiteral("Tabela ") + c.tableName + QStringLiteral(" jest otwarta, nie można jej utworzyć"));
+        throw Exception(QStringLiteral("Tabela ") + c.tableName
+                        + QStringLiteral(" jest otwarta, nie można jej utworzyć"));
     if (c.tableName.trimmed().isEmpty())
         throw Exception(QStringLiteral("Nie podano nazwy tabeli"));
     if (!QFileInfo(c.directory).isDir())
@@ -1260,20 +1324,25 @@ void TTable::CreateTable()
     if (QFileInfo::exists(target))
         requireUnused(target);
     // Built aside and renamed into place, so a half-made file never carries the table's name.
-    const QString temporary = joinPath(c.directory, QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".")
-                                                        + QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".new"));
+    const QString temporary =
+        joinPath(c.directory,
+                 QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".")
+                     + QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".new"));
     try {
         {
             tablestore::Connection fresh(temporary, tablestore::Connection::Mode::Create);
             // A failed build is thrown away whole, so the unnamed file needs no rollback journal;
             // the commit still makes it durable before the rename gives it its name.
-            tablestore::execute(fresh.db(), QStringLiteral("PRAGMA journal_mode=OFF"), QStringLiteral("Błąd tworzenia tabeli ") + target);
+            tablestore::execute(fresh.db(), QStringLiteral("PRAGMA journal_mode=OFF"),
+                                QStringLiteral("Błąd tworzenia tabeli ") + target);
             tablestore::execute(fresh.db(), QStringLiteral("BEGIN"), QStringLiteral("Błąd tworzenia tabeli ") + target);
             tablestore::execute(fresh.db(), sql, QStringLiteral("Błąd tworzenia tabeli ") + target);
-            tablestore::execute(fresh.db(), QStringLiteral("COMMIT"), QStringLiteral("Błąd tworzenia tabeli ") + target);
+            tablestore::execute(fresh.db(), QStringLiteral("COMMIT"),
+                                QStringLiteral("Błąd tworzenia tabeli ") + target);
         }
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
-            throw Exception(QStringLiteral("Błąd tworzenia tabeli ") + target + QStringLiteral(": nie można zapisać pliku"));
+            throw Exception(QStringLiteral("Błąd tworzenia tabeli ") + target
+                            + QStringLiteral(": nie można zapisać pliku"));
     } catch (...) {
         QFile::remove(temporary);
         QFile::remove(temporary + QStringLiteral("-journal"));
@@ -1348,8 +1417,10 @@ void TTable::AddFields(const QList<TFieldDef>& fields)
             if (def.DataType == ftAutoInc)
                 throw Exception(what + QStringLiteral(": nie można dodać klucza ") + def.Name);
             // Added columns are never required: the rows already stored have no value for them.
-            tablestore::execute(connection.db(), QStringLiteral("ALTER TABLE records ADD COLUMN ") + tablestore::quoteIdentifier(def.Name)
-                                                     + ' ' + tablestore::declaredType(def), what);
+            tablestore::execute(connection.db(),
+                                QStringLiteral("ALTER TABLE records ADD COLUMN ")
+                                    + tablestore::quoteIdentifier(def.Name) + ' ' + tablestore::declaredType(def),
+                                what);
             present << def.Name;
         }
         tablestore::execute(connection.db(), QStringLiteral("COMMIT"), what);
@@ -1371,8 +1442,10 @@ TableTransaction::TableTransaction(TTable& table) : m_table(table)
     if (c.inTransaction)
         throw Exception(QStringLiteral("Tabela ") + c.tableName + QStringLiteral(" ma już otwartą transakcję"));
     // A large cache keeps the file readable by other sessions until the commit.
-    tablestore::execute(c.connection->db(), QStringLiteral("PRAGMA cache_size=-65536"), QStringLiteral("Błąd transakcji tabeli ") + c.tableName);
-    tablestore::execute(c.connection->db(), QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Błąd transakcji tabeli ") + c.tableName);
+    tablestore::execute(c.connection->db(), QStringLiteral("PRAGMA cache_size=-65536"),
+                        QStringLiteral("Błąd transakcji tabeli ") + c.tableName);
+    tablestore::execute(c.connection->db(), QStringLiteral("BEGIN IMMEDIATE"),
+                        QStringLiteral("Błąd transakcji tabeli ") + c.tableName);
     c.checkExternalChanges();
     c.inTransaction = true;
     c.transaction = this;
@@ -1407,11 +1480,13 @@ void TableTransaction::Commit()
         c.transaction = nullptr;
         c.transactionLost = false;
         m_done = true;
-        throw Exception(QStringLiteral("Błąd zatwierdzania zmian w tabeli ") + c.tableName
-                        + QStringLiteral(": transakcja została wycofana po błędzie zapisu, zmiany nie zostały zapisane"));
+        throw Exception(
+            QStringLiteral("Błąd zatwierdzania zmian w tabeli ") + c.tableName
+            + QStringLiteral(": transakcja została wycofana po błędzie zapisu, zmiany nie zostały zapisane"));
     }
     c.finishEditing();
-    tablestore::execute(c.connection->db(), QStringLiteral("COMMIT"), QStringLiteral("Błąd zatwierdzania zmian w tabeli ") + c.tableName);
+    tablestore::execute(c.connection->db(), QStringLiteral("COMMIT"),
+                        QStringLiteral("Błąd zatwierdzania zmian w tabeli ") + c.tableName);
     c.inTransaction = false;
     c.transaction = nullptr;
     m_done = true;

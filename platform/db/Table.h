@@ -16,7 +16,7 @@ enum TFieldType { ftUnknown, ftAutoInc, ftInteger, ftFloat, ftString, ftMemo, ft
 struct TFieldDef {
     QString Name;
     TFieldType DataType = ftUnknown;
-    int Size = 0;          // characters of an ftString field
+    int Size = 0; // characters of an ftString field
     bool Required = false;
 };
 
@@ -36,12 +36,12 @@ public:
     double AsFloat() const;
     QString AsString() const;
     bool AsBoolean() const;
-    QByteArray AsBytes() const;   // memo content byte for byte
+    QByteArray AsBytes() const; // memo content byte for byte
 
     // Setters work while the cursor is in dsEdit or dsInsert; a text longer than an ftString
     // field is cut to the field's width in characters.
     void SetAsInteger(int value);
-    void SetAsFloat(double value);  // bit for bit, NaN patterns included
+    void SetAsFloat(double value); // bit for bit, NaN patterns included
     void SetAsString(const QString& value);
     void SetAsBoolean(bool value);
     void SetAsBytes(const QByteArray& value);
@@ -75,16 +75,16 @@ public:
     virtual void Close() = 0;
 
     void First();
-    void Next();   // on the last row: stays there with Eof set
+    void Next(); // on the last row: stays there with Eof set
     void Prior();
     void Last();
     bool Eof() const;
     bool Bof() const;
     bool IsEmpty();
-    int RecordCount();   // rows the current filter lets through
+    int RecordCount(); // rows the current filter lets through
 
-    TField* FieldByName(const QString& name);  // ignores case; throws Exception naming the field
-    TField* FindField(const QString& name);    // null when the column is missing
+    TField* FieldByName(const QString& name); // ignores case; throws Exception naming the field
+    TField* FindField(const QString& name);   // null when the column is missing
     int FieldCount() const;
     TField* Fields(int index);
     QStringList FieldNames() const;
@@ -94,7 +94,7 @@ protected:
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class TField;
-    void rebuildFieldObjects();   // one TField per column, keeping those already handed out
+    void rebuildFieldObjects(); // one TField per column, keeping those already handed out
 };
 
 // A table file of one folder, found ignoring letter case; the BDE TTable semantics the sessions use.
@@ -105,9 +105,9 @@ public:
 
     void SetDirectory(const QString& folder);
     QString Directory() const;
-    void SetTableName(const QString& name);   // "Zagr_5.db", "Firma.DB"
+    void SetTableName(const QString& name); // "Zagr_5.db", "Firma.DB"
     QString TableName() const;
-    QString FilePath() const;                 // the existing file matched ignoring case, else the name as given
+    QString FilePath() const; // the existing file matched ignoring case, else the name as given
     bool Exists() const;
 
     void SetReadOnly(bool value);
@@ -117,24 +117,24 @@ public:
 
     // Definitions for CreateTable; the first ftAutoInc field is the one primary unique key.
     QList<TFieldDef> FieldDefs;
-    void CreateTable();          // atomic: a half-made file never counts as a table
-    void ProtectTable();         // marks the table with a verifier of the installation's master password
-    QList<TFieldDef> StoredFieldDefs();   // the definitions of the open table as stored
-    void AddFields(const QList<TFieldDef>& fields);   // adds missing columns
+    void CreateTable();                 // atomic: a half-made file never counts as a table
+    void ProtectTable();                // marks the table with a verifier of the installation's master password
+    QList<TFieldDef> StoredFieldDefs(); // the definitions of the open table as stored
+    void AddFields(const QList<TFieldDef>& fields); // adds missing columns
 
-    void Open() override;   // a locked, damaged or foreign-password file fails here
+    void Open() override; // a locked, damaged or foreign-password file fails here
     void Close() override;
 
     void Append();
     void Insert();
     void Edit();
-    void Post();     // durable on its own; a required field left empty fails
+    void Post(); // durable on its own; a required field left empty fails
     void Cancel();
-    void Delete();   // leaves the cursor on the next row of the view
+    void Delete(); // leaves the cursor on the next row of the view
 
-    bool Locate(const QString& field, const QVariant& value);   // exact, case-sensitive
+    bool Locate(const QString& field, const QVariant& value); // exact, case-sensitive
     bool Locate(const QStringList& fields, const QVariantList& values);
-    bool FindKey(const QVariantList& keyValues);   // on the current index order
+    bool FindKey(const QVariantList& keyValues); // on the current index order
 
     // Secondary order, columns separated by ";" ("Id_mop;Nazwa"); empty means the primary key.
     void SetIndexFieldNames(const QString& fields);
@@ -144,11 +144,11 @@ public:
     void CancelRange();
 
     // The filter is kept as the text it was given, with a separate switch.
-    void SetFilter(const QString& text);   // throws Exception naming a text the grammar refuses
+    void SetFilter(const QString& text); // throws Exception naming a text the grammar refuses
     QString Filter() const;
     void SetFiltered(bool on);
     bool Filtered() const;
-    std::function<bool(TTable&)> OnFilterRecord;   // record filter, applied while Filtered
+    std::function<bool(TTable&)> OnFilterRecord; // record filter, applied while Filtered
 
     void Refresh();
 
@@ -168,8 +168,8 @@ public:
     QString Directory() const;
     QStringList SQL;
 
-    void Open() override;   // a statement with a result
-    void ExecSQL();         // ALTER TABLE ... ADD, UPDATE ... SET and others without a result
+    void Open() override; // a statement with a result
+    void ExecSQL();       // ALTER TABLE ... ADD, UPDATE ... SET and others without a result
     void Close() override;
     int RowsAffected() const;
 

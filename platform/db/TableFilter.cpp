@@ -15,7 +15,7 @@ struct TableFilter::Node {
     QString op;
     QVariant value;
     bool valueIsText = false;
-    QString literal;   // the number as written, for text columns
+    QString literal; // the number as written, for text columns
 };
 
 namespace {
@@ -38,10 +38,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() const
-    {
-        throw Exception(QStringLiteral("Błędny filtr: ") + m_text);
-    }
+    [[noreturn]] void fail() const { throw Exception(QStringLiteral("Błędny filtr: ") + m_text); }
 
     bool isKeyword(const char* word) const
     {
@@ -220,7 +217,8 @@ QString sqlOperator(const QString& op)
 void appendSql(const TableFilter::Node& node, const QString& text, const std::vector<FieldInfo>& fields,
                const FieldIndex& index, QString& sql, std::vector<QVariant>& binds);
 
-void collectChain(const TableFilter::Node& node, TableFilter::Node::Kind kind, std::vector<const TableFilter::Node*>& operands)
+void collectChain(const TableFilter::Node& node, TableFilter::Node::Kind kind,
+                  std::vector<const TableFilter::Node*>& operands)
 {
     if (node.kind != kind) {
         operands.push_back(&node);
@@ -242,7 +240,7 @@ int columnOf(const TableFilter::Node& node, const QString& text, const FieldInde
 QVariant boundValue(const TableFilter::Node& node, const FieldInfo& field)
 {
     if (!node.valueIsText && (field.type == ftString || field.type == ftMemo))
-        return valueForColumn(field, node.literal);   // "Kod = 05" compares the text as written
+        return valueForColumn(field, node.literal); // "Kod = 05" compares the text as written
     return valueForColumn(field, node.value);
 }
 
@@ -259,7 +257,8 @@ std::vector<ChainTerm> chainTerms(const std::vector<const TableFilter::Node*>& o
     std::vector<ChainTerm> terms;
     QHash<int, size_t> termOfColumn;
     for (const TableFilter::Node* operand : operands) {
-        const bool equality = kind == TableFilter::Node::Or && operand->kind == TableFilter::Node::Compare && operand->op == QLatin1String("=");
+        const bool equality = kind == TableFilter::Node::Or && operand->kind == TableFilter::Node::Compare
+            && operand->op == QLatin1String("=");
         if (!equality) {
             terms.push_back({operand, -1, {}});
             continue;
@@ -275,8 +274,8 @@ std::vector<ChainTerm> chainTerms(const std::vector<const TableFilter::Node*>& o
     return terms;
 }
 
-void appendTerm(const ChainTerm& term, const QString& text, const std::vector<FieldInfo>& fields, const FieldIndex& index,
-                QString& sql, std::vector<QVariant>& binds)
+void appendTerm(const ChainTerm& term, const QString& text, const std::vector<FieldInfo>& fields,
+                const FieldIndex& index, QString& sql, std::vector<QVariant>& binds)
 {
     if (term.node) {
         appendSql(*term.node, text, fields, index, sql, binds);
@@ -345,7 +344,8 @@ TableFilter TableFilter::parse(const QString& text)
     return filter;
 }
 
-QString TableFilter::toSql(const std::vector<FieldInfo>& fields, const FieldIndex& index, std::vector<QVariant>& binds) const
+QString TableFilter::toSql(const std::vector<FieldInfo>& fields, const FieldIndex& index,
+                           std::vector<QVariant>& binds) const
 {
     if (!m_root)
         return QString();

@@ -81,9 +81,7 @@ void RowSet::appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowi
             setBytes(cell, Cell::Blob, QByteArrayView(blob, sqlite3_value_bytes(value)));
             break;
         }
-        default:
-            cell.kind = Cell::Null;
-            break;
+        default: cell.kind = Cell::Null; break;
         }
     }
 }
@@ -126,7 +124,7 @@ void FieldIndex::build(const std::vector<FieldInfo>& fields)
         size_t slot = foldedHash(fields[i].name) & (capacity - 1);
         while (m_slots[slot] >= 0) {
             if (fields[size_t(m_slots[slot])].name.compare(fields[i].name, Qt::CaseInsensitive) == 0)
-                break;   // a duplicate name keeps its first column
+                break; // a duplicate name keeps its first column
             slot = (slot + 1) & (capacity - 1);
         }
         if (m_slots[slot] < 0)
@@ -225,30 +223,21 @@ QString failureReason(sqlite3* db, int rc, const QString& what, QString file)
     const QString named = file.isEmpty() || what.contains(file) ? QString() : QStringLiteral(" ") + file;
     const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-        return QStringLiteral("plik%1 nie jest tabelą bazy danych").arg(named);
-    case SQLITE_CORRUPT:
-        return QStringLiteral("plik%1 jest uszkodzony").arg(named);
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("nie można otworzyć pliku%1").arg(named);
-    case SQLITE_READONLY:
-        return QStringLiteral("plik%1 jest tylko do odczytu").arg(named);
+    case SQLITE_NOTADB: return QStringLiteral("plik%1 nie jest tabelą bazy danych").arg(named);
+    case SQLITE_CORRUPT: return QStringLiteral("plik%1 jest uszkodzony").arg(named);
+    case SQLITE_CANTOPEN: return QStringLiteral("nie można otworzyć pliku%1").arg(named);
+    case SQLITE_READONLY: return QStringLiteral("plik%1 jest tylko do odczytu").arg(named);
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return QStringLiteral("brak uprawnień do pliku%1").arg(named);
-    case SQLITE_FULL:
-        return QStringLiteral("brak miejsca na dysku dla pliku%1").arg(named);
-    case SQLITE_IOERR:
-        return QStringLiteral("błąd odczytu lub zapisu pliku%1").arg(named);
+    case SQLITE_AUTH: return QStringLiteral("brak uprawnień do pliku%1").arg(named);
+    case SQLITE_FULL: return QStringLiteral("brak miejsca na dysku dla pliku%1").arg(named);
+    case SQLITE_IOERR: return QStringLiteral("błąd odczytu lub zapisu pliku%1").arg(named);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("plik%1 jest zablokowany przez innego użytkownika").arg(named);
-    case SQLITE_NOMEM:
-        return QStringLiteral("brak pamięci");
-    case SQLITE_CONSTRAINT:
-        return QStringLiteral("naruszono ograniczenie tabeli%1 (%2)").arg(named, engine);
+    case SQLITE_LOCKED: return QStringLiteral("plik%1 jest zablokowany przez innego użytkownika").arg(named);
+    case SQLITE_NOMEM: return QStringLiteral("brak pamięci");
+    case SQLITE_CONSTRAINT: return QStringLiteral("naruszono ograniczenie tabeli%1 (%2)").arg(named, engine);
     default:
-        return QStringLiteral("błąd bazy danych%1 (%2)").arg(named.isEmpty() ? QString() : QStringLiteral(" w pliku") + named, engine);
+        return QStringLiteral("błąd bazy danych%1 (%2)")
+            .arg(named.isEmpty() ? QString() : QStringLiteral(" w pliku") + named, engine);
     }
 }
 
@@ -342,9 +331,7 @@ void Statement::bindCell(int index, const RowSet& set, const Cell& cell)
 void Statement::bindVariant(int index, const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        sqlite3_bind_null(m_statement, index);
-        break;
+    case QMetaType::UnknownType: sqlite3_bind_null(m_statement, index); break;
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -352,13 +339,9 @@ void Statement::bindVariant(int index, const QVariant& value)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::Long:
-        sqlite3_bind_int64(m_statement, index, value.toLongLong());
-        break;
+    case QMetaType::Long: sqlite3_bind_int64(m_statement, index, value.toLongLong()); break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(m_statement, index, value.toDouble());
-        break;
+    case QMetaType::Float: sqlite3_bind_double(m_statement, index, value.toDouble()); break;
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
         sqlite3_bind_blob(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
@@ -408,8 +391,9 @@ void enterReadScope()
         return;
     // A thread that waits for events (a message box's loop included) holds nothing meanwhile.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        held.idleHook = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-                                         [] { releaseHeldReads(); }, Qt::DirectConnection);
+        held.idleHook = QObject::connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { releaseHeldReads(); },
+            Qt::DirectConnection);
 }
 
 void leaveReadScope()
@@ -454,7 +438,8 @@ Connection::Connection(const QString& path, Mode mode) : m_path(path)
     sqlite3_extended_result_codes(m_db, 0);
     m_staged = inStagingFolder(path);
     if (m_staged) {
-        const int staged = sqlite3_exec(m_db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
+        const int staged =
+            sqlite3_exec(m_db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
         if (staged != SQLITE_OK) {
             const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_close(m_db);
@@ -521,7 +506,7 @@ bool Connection::serves(const QString& path, bool writable) const
         return false;
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && quint64(info.st_dev) == m_device
-           && quint64(info.st_ino) == m_inode;
+        && quint64(info.st_ino) == m_inode;
 }
 
 namespace {
@@ -546,7 +531,7 @@ std::unique_ptr<Connection> reuseConnection(const QString& path, bool writable)
         kept.erase(kept.begin() + qsizetype(i));
         if (found->serves(path, writable))
             return found;
-        return nullptr;   // the file was replaced: the stale connection is closed
+        return nullptr; // the file was replaced: the stale connection is closed
     }
     return nullptr;
 }
@@ -603,7 +588,7 @@ void Connection::holdReadIfScoped()
     const int rc = sqlite3_step(begin.get());
     sqlite3_reset(begin.get());
     if (rc != SQLITE_DONE)
-        return;   // the reads then go one statement at a time
+        return; // the reads then go one statement at a time
     m_readHeld = true;
     ++m_readEpoch;
     held.connections.push_back(this);
@@ -657,10 +642,10 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path, int* schemaV
         rc = sqlite3_step(statement);
         if (rc != SQLITE_ROW)
             break;
-        fields.push_back(fieldFromColumn(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))),
-            sqlite3_column_int(statement, 2) != 0, sqlite3_column_int(statement, 3) != 0));
+        fields.push_back(
+            fieldFromColumn(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))),
+                            sqlite3_column_int(statement, 2) != 0, sqlite3_column_int(statement, 3) != 0));
         if (schemaVersion)
             *schemaVersion = sqlite3_column_int(statement, 4);
     }
@@ -669,7 +654,8 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path, int* schemaV
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" jest zablokowana przez innego użytkownika"));
+            throw Exception(QStringLiteral("Tabela ") + path
+                            + QStringLiteral(" jest zablokowana przez innego użytkownika"));
         throw Exception(damaged + QStringLiteral(": ") + reason);
     }
     if (fields.empty())
@@ -751,7 +737,7 @@ static int comparePolish(void* collator, int leftSize, const void* left, int rig
     const int result = static_cast<QCollator*>(collator)->compare(a, b);
     if (result != 0)
         return result;
-    return a.compare(b);   // equal only when identical, as ORDER BY ties need a stable answer
+    return a.compare(b); // equal only when identical, as ORDER BY ties need a stable answer
 }
 
 static void deleteCollator(void* collator)
@@ -798,7 +784,8 @@ QByteArray stretchedKey(const QString& password, int rounds)
     QMutexLocker lock(&mutex);
     auto it = keys.find(id);
     if (it == keys.end())
-        it = keys.insert(id, pbkdf2Sha256(password.toUtf8(), QByteArrayLiteral("Dududu table master password"), rounds));
+        it =
+            keys.insert(id, pbkdf2Sha256(password.toUtf8(), QByteArrayLiteral("Dududu table master password"), rounds));
     return *it;
 }
 
@@ -829,11 +816,13 @@ bool protectionMatches(sqlite3* db, const QString& password, const QString& sche
     sqlite3_stmt* statement = nullptr;
     const QByteArray sql = "SELECT salt, verifier, rounds FROM " + schema.toUtf8() + ".protection";
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
-        return true;   // no protection table: an unprotected file
+        return true; // no protection table: an unprotected file
     bool match = true;
     if (sqlite3_step(statement) == SQLITE_ROW) {
-        const QByteArray salt(static_cast<const char*>(sqlite3_column_blob(statement, 0)), sqlite3_column_bytes(statement, 0));
-        const QByteArray verifier(static_cast<const char*>(sqlite3_column_blob(statement, 1)), sqlite3_column_bytes(statement, 1));
+        const QByteArray salt(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                              sqlite3_column_bytes(statement, 0));
+        const QByteArray verifier(static_cast<const char*>(sqlite3_column_blob(statement, 1)),
+                                  sqlite3_column_bytes(statement, 1));
         const int rounds = sqlite3_column_int(statement, 2);
         match = rounds > 0 && rounds <= 1000000 && verifierOf(password, salt, rounds) == verifier;
     }
@@ -846,7 +835,8 @@ bool protectionMatches(sqlite3* db, const QString& password, const QString& sche
 bool wholeInFieldRange(double value, int& whole)
 {
     const double rounded = std::nearbyint(value);
-    if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<int>::min()) || rounded > double(std::numeric_limits<int>::max()))
+    if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<int>::min())
+        || rounded > double(std::numeric_limits<int>::max()))
         return false;
     whole = int(rounded);
     return true;
@@ -854,8 +844,8 @@ bool wholeInFieldRange(double value, int& whole)
 
 void conversionFailed(const QString& field, const QString& text, const char* kind)
 {
-    throw Exception(QStringLiteral("'") + text + QStringLiteral("' nie jest poprawną wartością ") + QString::fromUtf8(kind)
-                    + QStringLiteral(" dla pola ") + field);
+    throw Exception(QStringLiteral("'") + text + QStringLiteral("' nie jest poprawną wartością ")
+                    + QString::fromUtf8(kind) + QStringLiteral(" dla pola ") + field);
 }
 
 QString cutToWidth(const QString& text, int width)

@@ -21,7 +21,7 @@ namespace tablestore {
 
 // One stored value of a row. Texts and blobs live in the owning RowSet's byte arena.
 struct Cell {
-    enum Kind : std::uint8_t { Null, Int, Real, Text, Blob, Missing };   // Missing: not read from the file
+    enum Kind : std::uint8_t { Null, Int, Real, Text, Blob, Missing }; // Missing: not read from the file
     struct Span {
         std::int32_t offset;
         std::int32_t length;
@@ -50,13 +50,15 @@ struct RowSet {
     const Cell& at(int row, int column) const { return cells[size_t(row) * size_t(columns) + size_t(column)]; }
     QByteArrayView view(const Cell& cell) const
     {
-        return cell.hasBytes() ? QByteArrayView(arena.constData() + cell.span.offset, cell.span.length) : QByteArrayView();
+        return cell.hasBytes() ? QByteArrayView(arena.constData() + cell.span.offset, cell.span.length)
+                               : QByteArrayView();
     }
     QByteArray cellBytes(const Cell& cell) const { return view(cell).toByteArray(); }
     void setBytes(Cell& cell, Cell::Kind kind, QByteArrayView data);
     // Appends one row read from the current step of a statement, columns from first on; with
     // selected, result column first + i holds column selected[i] and the others are Missing.
-    void appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowid, const std::vector<int>* selected = nullptr);
+    void appendFromStatement(sqlite3_stmt* statement, int first, qint64 rowid,
+                             const std::vector<int>* selected = nullptr);
     void appendRowFrom(const RowSet& other, int row);
 };
 
@@ -71,7 +73,7 @@ struct FieldInfo {
 class FieldIndex {
 public:
     void build(const std::vector<FieldInfo>& fields);
-    int find(const QString& name) const;   // -1 when missing
+    int find(const QString& name) const; // -1 when missing
 
 private:
     static quint32 foldedHash(QStringView name);
@@ -96,7 +98,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     sqlite3_stmt* get() const { return m_statement; }
-    bool step();   // true for a row; throws on error
+    bool step(); // true for a row; throws on error
     void reset();
     void bindCell(int index, const RowSet& set, const Cell& cell);
     void bindVariant(int index, const QVariant& value);

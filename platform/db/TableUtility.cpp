@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 using namespace tablestore;
@@ -100,7 +100,8 @@ TableVerifyResult verifyTable(const QString& path, const TableUtilityProgress& p
         result.Findings << finding(rc, 2, QString::fromUtf8(sqlite3_errstr(rc)));
     } else if (rc != SQLITE_OK || columns == 0) {
         result.Status = tvsNotRepairable;
-        result.Findings << finding(rc == SQLITE_OK ? SQLITE_CORRUPT : rc, 2, QStringLiteral("Nie można odczytać definicji tabeli"));
+        result.Findings << finding(rc == SQLITE_OK ? SQLITE_CORRUPT : rc, 2,
+                                   QStringLiteral("Nie można odczytać definicji tabeli"));
     }
     report(progress, 20);
     if (result.Status != tvsNoErrors) {
@@ -150,8 +151,8 @@ public:
         const QString createSql = definition();
         const qint64 expected = scalar(m_source, "SELECT count(*) FROM records", -1);
         const qint64 sequence = scalar(m_source, "SELECT seq FROM sqlite_sequence WHERE name = 'records'", 0);
-        const QString temporary = m_path + QStringLiteral(".") + QString::number(QRandomGenerator::global()->generate64(), 16)
-                                  + QStringLiteral(".rebuild");
+        const QString temporary = m_path + QStringLiteral(".")
+            + QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".rebuild");
         TableRebuildResult result;
         try {
             {
@@ -183,7 +184,9 @@ private:
     {
         sqlite3_stmt* statement = nullptr;
         QString sql;
-        if (sqlite3_prepare_v2(m_source, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'records'", -1, &statement, nullptr) == SQLITE_OK
+        if (sqlite3_prepare_v2(m_source, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'records'", -1,
+                               &statement, nullptr)
+                == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW)
             sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
         sqlite3_finalize(statement);
@@ -215,7 +218,10 @@ private:
             placeholders << QStringLiteral("?");
         Statement insert(target, QStringLiteral("INSERT INTO records VALUES (") + placeholders.join(',') + ')');
         sqlite3_stmt* read = nullptr;
-        check(m_source, sqlite3_prepare_v2(m_source, "SELECT rowid, * FROM records WHERE rowid > ? ORDER BY rowid", -1, &read, nullptr), what());
+        check(m_source,
+              sqlite3_prepare_v2(m_source, "SELECT rowid, * FROM records WHERE rowid > ? ORDER BY rowid", -1, &read,
+                                 nullptr),
+              what());
         const qint64 lastKey = scalar(m_source, "SELECT max(rowid) FROM records", std::numeric_limits<qint32>::max());
         qint64 after = std::numeric_limits<qint64>::min();
         qint64 skip = 1;
@@ -254,15 +260,19 @@ private:
         if (stored < 0 && sequence <= 0)
             return;
         if (stored < 0)
-            execute(target, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('records', %1)").arg(sequence), what());
+            execute(target,
+                    QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('records', %1)").arg(sequence),
+                    what());
         else if (sequence > stored)
-            execute(target, QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = 'records'").arg(sequence), what());
+            execute(target, QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = 'records'").arg(sequence),
+                    what());
     }
 
     void carryProtection(sqlite3* target)
     {
         sqlite3_stmt* statement = nullptr;
-        const int rc = sqlite3_prepare_v2(m_source, "SELECT salt, verifier, rounds FROM protection", -1, &statement, nullptr);
+        const int rc =
+            sqlite3_prepare_v2(m_source, "SELECT salt, verifier, rounds FROM protection", -1, &statement, nullptr);
         const bool hadTable = rc == SQLITE_OK;
         const bool unreadable = rc != SQLITE_OK && sqlite3_errcode(m_source) == SQLITE_CORRUPT;
         bool copied = false;
@@ -290,7 +300,7 @@ private:
             if (::link(source.constData(), QFile::encodeName(backup).constData()) != 0) {
                 if (errno == EEXIST)
                     continue;
-                if (!QFile::copy(m_path, backup))   // a file system without hard links
+                if (!QFile::copy(m_path, backup)) // a file system without hard links
                     throw Exception(what() + QStringLiteral(": nie można zapisać kopii ") + backup);
             }
             if (std::rename(QFile::encodeName(temporary).constData(), source.constData()) != 0) {

@@ -9,17 +9,17 @@
 
 // Statuses of a verification, as the physical integrity report tells them apart.
 enum TableVerifyStatus {
-    tvsNoErrors = 0,        // the file is whole
-    tvsRepairable = 1,      // damage found; the definition is readable, so rebuildTable can salvage the rows
-    tvsIncomplete = 2,      // the check could not run to its end (the file is in use)
-    tvsNotRepairable = 3,   // the table's definition itself is damaged
-    tvsUnverifiable = 4,    // the file is no readable table at all
+    tvsNoErrors = 0,      // the file is whole
+    tvsRepairable = 1,    // damage found; the definition is readable, so rebuildTable can salvage the rows
+    tvsIncomplete = 2,    // the check could not run to its end (the file is in use)
+    tvsNotRepairable = 3, // the table's definition itself is damaged
+    tvsUnverifiable = 4,  // the file is no readable table at all
 };
 
 // One finding of a verification: the report writes code, level and message, TAB-separated.
 struct TableVerifyFinding {
-    int Code = 0;     // SQLite's result code that names the kind of damage (11: corrupt)
-    int Level = 0;    // 1 a warning, 2 an error
+    int Code = 0;  // SQLite's result code that names the kind of damage (11: corrupt)
+    int Level = 0; // 1 a warning, 2 an error
     QString Message;
 };
 
@@ -29,9 +29,9 @@ struct TableVerifyResult {
 };
 
 struct TableRebuildResult {
-    QString BackupPath;   // the damaged file as it was, kept beside the table
+    QString BackupPath; // the damaged file as it was, kept beside the table
     int RowsCopied = 0;
-    int RowsLost = 0;     // rows the damaged file counted that did not carry over; -1 when it could not count them
+    int RowsLost = 0; // rows the damaged file counted that did not carry over; -1 when it could not count them
 };
 
 // Percent done, 0 to 100.

@@ -20,7 +20,8 @@ QString& titleSlot()
 } // namespace
 
 RiskApplication::RiskApplication(int& argc, char** argv)
-    : QApplication(argc, argv), m_qtTranslator(std::make_unique<QTranslator>()),
+    : QApplication(argc, argv),
+      m_qtTranslator(std::make_unique<QTranslator>()),
       m_sink(std::make_unique<GuiMessageSink>())
 {
     installFontSubstitutions();

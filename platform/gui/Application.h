@@ -66,7 +66,7 @@ public:
     explicit GuardedSlot(Slot slot) : m_slot(std::move(slot)) {}
 
     template <class... Args>
-        requires std::invocable<Slot&, Args&&...>
+    requires std::invocable<Slot&, Args&&...>
     void operator()(Args&&... args)
     {
         runGuarded([&] { std::invoke(m_slot, std::forward<Args>(args)...); });

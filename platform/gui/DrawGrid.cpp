@@ -8,9 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -82,17 +82,15 @@ int walkShown(const QVector<int>& sizes, int fixed, int firstShown, int lineWidt
 // The cell whose room (its size and the grid line after it) holds position, or -1.
 int cellAt(const QVector<int>& sizes, int position, int fixed, int firstShown, int lineWidth)
 {
-    return walkShown(sizes, fixed, firstShown, lineWidth, position, [&](int i, int start) {
-        return position >= start && position < start + sizes[i] + lineWidth;
-    });
+    return walkShown(sizes, fixed, firstShown, lineWidth, position,
+                     [&](int i, int start) { return position >= start && position < start + sizes[i] + lineWidth; });
 }
 
 // The cell whose far border lies within the sizing margin of position, or -1.
 int borderAt(const QVector<int>& sizes, int position, int fixed, int firstShown, int lineWidth)
 {
-    return walkShown(sizes, fixed, firstShown, lineWidth, position + sizingMargin, [&](int i, int start) {
-        return std::abs(position - (start + sizes[i])) <= sizingMargin;
-    });
+    return walkShown(sizes, fixed, firstShown, lineWidth, position + sizingMargin,
+                     [&](int i, int start) { return std::abs(position - (start + sizes[i])) <= sizingMargin; });
 }
 
 // The highest first scrollable cell that still leaves no room unused after the last cell.
@@ -478,12 +476,12 @@ void DrawGrid::scrollContentsBy(int dx, int dy)
 
 void DrawGrid::scrollIntoView(int col, int row)
 {
-    const int top = firstShowing(m_rowHeights, row, m_fixedRows, m_topRow, m_gridLineWidth,
-                                 viewport()->height() - fixedHeight());
+    const int top =
+        firstShowing(m_rowHeights, row, m_fixedRows, m_topRow, m_gridLineWidth, viewport()->height() - fixedHeight());
     if (top != m_topRow)
         setTopRow(top);
-    const int left = firstShowing(m_colWidths, col, m_fixedCols, m_leftCol, m_gridLineWidth,
-                                  viewport()->width() - fixedWidth());
+    const int left =
+        firstShowing(m_colWidths, col, m_fixedCols, m_leftCol, m_gridLineWidth, viewport()->width() - fixedWidth());
     if (left != m_leftCol)
         setLeftCol(left);
 }
@@ -520,7 +518,7 @@ void DrawGrid::mouseToCell(const QPoint& pos, int& col, int& row) const
 bool DrawGrid::mayBeShown(int col, int row) const
 {
     return (row < m_fixedRows || row <= m_topRow + visibleRowCount())
-           && (col < m_fixedCols || col <= m_leftCol + visibleColCount());
+        && (col < m_fixedCols || col <= m_leftCol + visibleColCount());
 }
 
 void DrawGrid::invalidateCell(int col, int row)
@@ -618,9 +616,11 @@ void DrawGrid::paintArea(GridCanvas& canvas, const QRect& dirty, Span cols, Span
                     continue;
                 if (pass == 0) {
                     if (vertLines && m_gridLineWidth > 0)
-                        painter.fillRect(QRect(cell.right() + 1, cell.top(), m_gridLineWidth, withLines.height()), lineColor);
+                        painter.fillRect(QRect(cell.right() + 1, cell.top(), m_gridLineWidth, withLines.height()),
+                                         lineColor);
                     if (horzLines && m_gridLineWidth > 0)
-                        painter.fillRect(QRect(cell.left(), cell.bottom() + 1, withLines.width(), m_gridLineWidth), lineColor);
+                        painter.fillRect(QRect(cell.left(), cell.bottom() + 1, withLines.width(), m_gridLineWidth),
+                                         lineColor);
                 } else if (!(editorMode() && c == m_col && r == m_row)) {
                     paintCell(canvas, c, r, cell);
                 }

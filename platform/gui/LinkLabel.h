@@ -9,7 +9,7 @@ class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     LinkLabel(const QString& caption, QWidget* parent, const QColor& leaveColour = QColor(80, 80, 80),
-               const QColor& enterColour = Qt::blue);
+              const QColor& enterColour = Qt::blue);
 
     void Label1MouseEnter();
     void Label1MouseLeave();

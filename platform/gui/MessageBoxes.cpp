@@ -131,7 +131,8 @@ bool openDocumentOrTell(const QString& path, QWidget* parent)
 {
     if (openDocument(path))
         return true;
-    informationBox("Nie można otworzyć pliku:\n" + path + "\nW systemie nie ma programu, który otwiera pliki tego rodzaju.",
+    informationBox("Nie można otworzyć pliku:\n" + path
+                       + "\nW systemie nie ma programu, który otwiera pliki tego rodzaju.",
                    QStringLiteral("Informacja"), parent);
     return false;
 }

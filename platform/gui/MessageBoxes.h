@@ -22,8 +22,7 @@ void errorBox(const QString& text, const QString& caption = QStringLiteral("Bł�
 // "Błąd zapisu do bazy!": a table that did not open for writing or did not take the write.
 void writeErrorBox(QWidget* parent = nullptr, const QString& caption = QStringLiteral("Błąd"));
 // True when the user answered "Tak".
-bool askYesNo(const QString& text, const QString& caption, MsgIcon icon = MsgIcon::Question,
-              QWidget* parent = nullptr);
+bool askYesNo(const QString& text, const QString& caption, MsgIcon icon = MsgIcon::Question, QWidget* parent = nullptr);
 MsgAnswer askYesNoCancel(const QString& text, const QString& caption, MsgIcon icon = MsgIcon::Question,
                          QWidget* parent = nullptr);
 

@@ -17,10 +17,8 @@ bool isTitleBarIcon(QStyle::StandardPixmap pixmap)
     case QStyle::SP_TitleBarNormalButton:
     case QStyle::SP_TitleBarShadeButton:
     case QStyle::SP_TitleBarUnshadeButton:
-    case QStyle::SP_TitleBarContextHelpButton:
-        return true;
-    default:
-        return false;
+    case QStyle::SP_TitleBarContextHelpButton: return true;
+    default: return false;
     }
 }
 

@@ -15,6 +15,5 @@ void WindowMessageWire::post(QObject* target, int message, int code, void* point
         return;
     // The target is the context of the queued call, so a target destroyed meanwhile gets nothing.
     QMetaObject::invokeMethod(
-        target, [target, message, code, pointer] { send(target, message, code, pointer); },
-        Qt::QueuedConnection);
+        target, [target, message, code, pointer] { send(target, message, code, pointer); }, Qt::QueuedConnection);
 }

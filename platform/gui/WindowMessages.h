@@ -165,11 +165,20 @@ inline constexpr Message<HazardDescriptionCode> HazardDescription{WM_USER + 19};
 } // namespace WindowMessage
 
 // A number carried in place of a record pointer, and back.
-inline void* numberAsPointer(int number) { return reinterpret_cast<void*>(qintptr(number)); }
-inline int pointerAsNumber(void* pointer) { return int(reinterpret_cast<qintptr>(pointer)); }
+inline void* numberAsPointer(int number)
+{
+    return reinterpret_cast<void*>(qintptr(number));
+}
+inline int pointerAsNumber(void* pointer)
+{
+    return int(reinterpret_cast<qintptr>(pointer));
+}
 
 // NameCheck's payload: the name proposed, or null.
-inline const QString* proposedName(void* pointer) { return static_cast<const QString*>(pointer); }
+inline const QString* proposedName(void* pointer)
+{
+    return static_cast<const QString*>(pointer);
+}
 
 class MessageReceiver {
 public:

@@ -2,9 +2,9 @@
 
 #include "platform/report/ReportPage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
-#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 QPaintDevice& pageDotDevice()

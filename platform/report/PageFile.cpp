@@ -60,10 +60,10 @@ struct PrimitiveWriter {
     void operator()(const ClipPrimitive& p) const { out << quint8(Kind::Clip) << p.rect; }
 };
 
-template<typename T>
+template <typename T>
 PagePrimitive readAs(QDataStream& in);
 
-template<>
+template <>
 PagePrimitive readAs<TextPrimitive>(QDataStream& in)
 {
     TextPrimitive p;
@@ -73,7 +73,7 @@ PagePrimitive readAs<TextPrimitive>(QDataStream& in)
     return p;
 }
 
-template<>
+template <>
 PagePrimitive readAs<LinePrimitive>(QDataStream& in)
 {
     LinePrimitive p;
@@ -81,7 +81,7 @@ PagePrimitive readAs<LinePrimitive>(QDataStream& in)
     return p;
 }
 
-template<>
+template <>
 PagePrimitive readAs<RectPrimitive>(QDataStream& in)
 {
     RectPrimitive p;
@@ -89,7 +89,7 @@ PagePrimitive readAs<RectPrimitive>(QDataStream& in)
     return p;
 }
 
-template<>
+template <>
 PagePrimitive readAs<ImagePrimitive>(QDataStream& in)
 {
     ImagePrimitive p;
@@ -97,7 +97,7 @@ PagePrimitive readAs<ImagePrimitive>(QDataStream& in)
     return p;
 }
 
-template<>
+template <>
 PagePrimitive readAs<RichTextPrimitive>(QDataStream& in)
 {
     RichTextPrimitive p;
@@ -105,7 +105,7 @@ PagePrimitive readAs<RichTextPrimitive>(QDataStream& in)
     return p;
 }
 
-template<>
+template <>
 PagePrimitive readAs<ClipPrimitive>(QDataStream& in)
 {
     ClipPrimitive p;
@@ -183,8 +183,8 @@ void savePageFile(const ReportPages& pages, const QString& path)
     header += QCryptographicHash::hash(payload, QCryptographicHash::Sha256);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size()
-        || file.write(payload) != payload.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size() || file.write(payload) != payload.size()
+        || !file.commit()) {
         throw Exception(QStringLiteral("Nie można zapisać pliku wydruku %1: %2").arg(path, file.errorString()));
     }
 }

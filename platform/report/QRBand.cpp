@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-TQRBand::TQRBand(TQuickRep* report, TQRBandType type)
-    : m_report(report)
-    , m_type(type)
+TQRBand::TQRBand(TQuickRep* report, TQRBandType type) : m_report(report), m_type(type)
 {
     if (m_report)
         m_report->addBand(this);
@@ -82,8 +80,7 @@ void TQRBand::DoAfterPrint(bool printed)
         AfterPrint(this, printed);
 }
 
-TQRChildBand::TQRChildBand(TQuickRep* report, TQRBand* parentBand)
-    : TQRBand(report, rbChild)
+TQRChildBand::TQRChildBand(TQuickRep* report, TQRBand* parentBand) : TQRBand(report, rbChild)
 {
     SetParentBand(parentBand);
 }
@@ -97,9 +94,7 @@ void TQRChildBand::SetParentBand(TQRBand* parent)
     m_parent = parent == this ? nullptr : parent;
 }
 
-TQRSubDetail::TQRSubDetail(TQuickRep* report, TQRSubDetail* master)
-    : TQRBand(report, rbSubDetail)
-    , m_master(master)
+TQRSubDetail::TQRSubDetail(TQuickRep* report, TQRSubDetail* master) : TQRBand(report, rbSubDetail), m_master(master)
 {
 }
 

@@ -21,11 +21,7 @@ constexpr int kPageMargin = 10;
 // The white sheet inside the scroll area.
 class PreviewPage : public QWidget {
 public:
-    explicit PreviewPage(TQRPreview* preview)
-        : QWidget(preview)
-        , m_preview(preview)
-    {
-    }
+    explicit PreviewPage(TQRPreview* preview) : QWidget(preview), m_preview(preview) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -49,8 +45,7 @@ private:
     TQRPreview* m_preview;
 };
 
-TQRPreview::TQRPreview(QWidget* parent)
-    : QScrollArea(parent)
+TQRPreview::TQRPreview(QWidget* parent) : QScrollArea(parent)
 {
     setWidget(new PreviewPage(this));
     setWidgetResizable(false);

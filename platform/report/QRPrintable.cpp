@@ -10,8 +10,7 @@ PagePen TQRFrame::Pen() const
     return PagePen{Color, ReportCanvas::FromPixels(Width), Style};
 }
 
-TQRPrintable::TQRPrintable(TQRBand* parent)
-    : m_band(parent)
+TQRPrintable::TQRPrintable(TQRBand* parent) : m_band(parent)
 {
     if (m_band) {
         Font = m_band->ParentReport() ? m_band->ParentReport()->Font : QFont();

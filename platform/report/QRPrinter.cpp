@@ -75,7 +75,9 @@ void TQRPrinter::Print(QPrinter& printer) const
     for (int copy = 0; copy < copies; ++copy) {
         for (int number = first; number <= last; ++number) {
             if (!firstSheet && !printer.newPage())
-                throw Exception(QStringLiteral("Drukarka %1 przerwała wydruk na stronie %2").arg(printer.printerName()).arg(number));
+                throw Exception(QStringLiteral("Drukarka %1 przerwała wydruk na stronie %2")
+                                    .arg(printer.printerName())
+                                    .arg(number));
             firstSheet = false;
             renderPage(painter, *Page(number), scale);
         }

@@ -8,9 +8,7 @@
 
 #include <cmath>
 
-TQRRichText::TQRRichText(TQRBand* parent)
-    : TQRPrintable(parent)
-    , m_document(std::make_unique<QTextDocument>())
+TQRRichText::TQRRichText(TQRBand* parent) : TQRPrintable(parent), m_document(std::make_unique<QTextDocument>())
 {
 }
 

@@ -1,8 +1,6 @@
 #include "platform/report/QRShape.h"
 
-TQRShape::TQRShape(TQRBand* parent, TQRShapeType shape)
-    : TQRPrintable(parent)
-    , Shape(shape)
+TQRShape::TQRShape(TQRBand* parent, TQRShapeType shape) : TQRPrintable(parent), Shape(shape)
 {
 }
 
@@ -25,8 +23,7 @@ void TQRShape::Print(ReportCanvas& canvas, double ofsX, double ofsY)
     }
 }
 
-TQRImage::TQRImage(TQRBand* parent)
-    : TQRPrintable(parent)
+TQRImage::TQRImage(TQRBand* parent) : TQRPrintable(parent)
 {
 }
 

@@ -58,8 +58,7 @@ int linesHeight(qsizetype count, const QFont& font)
     return int(std::ceil(ReportCanvas::ToPixels(lineHeight * double(count))));
 }
 
-TQRCustomLabel::TQRCustomLabel(TQRBand* parent)
-    : TQRPrintable(parent)
+TQRCustomLabel::TQRCustomLabel(TQRBand* parent) : TQRPrintable(parent)
 {
 }
 
@@ -150,22 +149,17 @@ void TQRCustomLabel::printTurned(ReportCanvas& canvas, const QRectF& rect, const
     }
 }
 
-TQRLabel::TQRLabel(TQRBand* parent, const QString& caption)
-    : TQRCustomLabel(parent)
-    , Caption(caption)
+TQRLabel::TQRLabel(TQRBand* parent, const QString& caption) : TQRCustomLabel(parent), Caption(caption)
 {
     AutoSize = true;
 }
 
-TQRMemo::TQRMemo(TQRBand* parent)
-    : TQRCustomLabel(parent)
+TQRMemo::TQRMemo(TQRBand* parent) : TQRCustomLabel(parent)
 {
     WordWrap = true;
 }
 
-TQRSysData::TQRSysData(TQRBand* parent, TQRSysDataType data)
-    : TQRCustomLabel(parent)
-    , Data(data)
+TQRSysData::TQRSysData(TQRBand* parent, TQRSysDataType data) : TQRCustomLabel(parent), Data(data)
 {
     AutoSize = true;
 }
@@ -182,7 +176,7 @@ QString TQRSysData::PrintText() const
     case qrsDateTime: {
         const QDateTime now = QDateTime::currentDateTime();
         return Text + shortDateText(now.date(), locale) + QLatin1Char(' ')
-               + locale.toString(now.time(), QLocale::ShortFormat);
+            + locale.toString(now.time(), QLocale::ShortFormat);
     }
     case qrsReportTitle: return Text + (report ? report->ReportTitle : QString());
     }

@@ -23,10 +23,7 @@ constexpr long kMaxSteps = 5000000;
 class ReportLayout {
 public:
     ReportLayout(TQuickRep& report, ReportPages& out)
-        : m_report(report)
-        , m_out(out)
-        , m_perUnit(dotsPerUnit(report.Units))
-        , m_pageSize(report.PageSizeDots())
+        : m_report(report), m_out(out), m_perUnit(dotsPerUnit(report.Units)), m_pageSize(report.PageSizeDots())
     {
     }
 
@@ -217,9 +214,10 @@ bool ReportLayout::askBand(TQRBand* band)
 void ReportLayout::countStep()
 {
     if (++m_steps > kMaxSteps)
-        throw Exception(QStringLiteral("Raport \"%1\" przekroczył %2 wydrukowanych sekcji; przerwano przygotowanie wydruku")
-                            .arg(m_report.ReportTitle)
-                            .arg(kMaxSteps));
+        throw Exception(
+            QStringLiteral("Raport \"%1\" przekroczył %2 wydrukowanych sekcji; przerwano przygotowanie wydruku")
+                .arg(m_report.ReportTitle)
+                .arg(kMaxSteps));
 }
 
 void ReportLayout::place(TQRBand* band, int height)
@@ -336,8 +334,7 @@ double ReportLayout::footerReserve() const
     return ReportCanvas::FromPixels(enabledChainHeight({rbPageFooter}));
 }
 
-TQuickRep::TQuickRep()
-    : Font(mappedFont(QStringLiteral("Arial"), 10))
+TQuickRep::TQuickRep() : Font(mappedFont(QStringLiteral("Arial"), 10))
 {
 }
 

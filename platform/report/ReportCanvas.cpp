@@ -15,9 +15,7 @@ double dotsPerUnit(TQRUnit unit)
 }
 
 ReportCanvas::ReportCanvas(ReportPage& page, TQRUnit units)
-    : m_page(page)
-    , m_units(units)
-    , m_dotsPerUnit(dotsPerUnit(units))
+    : m_page(page), m_units(units), m_dotsPerUnit(dotsPerUnit(units))
 {
 }
 

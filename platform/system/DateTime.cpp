@@ -130,20 +130,13 @@ bool appendField(QString& out, QChar c, int count, const QDateTime& dt, bool min
         else
             out += locale.standaloneDayName(d.dayOfWeek(), count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
         return true;
-    case 'h':
-        out += count == 1 ? QString::number(t.hour()) : twoDigits(t.hour());
-        return true;
-    case 'n':
-        out += count == 1 ? QString::number(t.minute()) : twoDigits(t.minute());
-        return true;
-    case 's':
-        out += count == 1 ? QString::number(t.second()) : twoDigits(t.second());
-        return true;
+    case 'h': out += count == 1 ? QString::number(t.hour()) : twoDigits(t.hour()); return true;
+    case 'n': out += count == 1 ? QString::number(t.minute()) : twoDigits(t.minute()); return true;
+    case 's': out += count == 1 ? QString::number(t.second()) : twoDigits(t.second()); return true;
     case 'z':
         out += count < 3 ? QString::number(t.msec()) : QString::number(t.msec()).rightJustified(3, '0');
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -153,12 +146,9 @@ int maxRun(QChar c)
     switch (c.unicode()) {
     case 'y':
     case 'm':
-    case 'd':
-        return 4;
-    case 'z':
-        return 3;
-    default:
-        return 2;
+    case 'd': return 4;
+    case 'z': return 3;
+    default: return 2;
     }
 }
 

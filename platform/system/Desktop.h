@@ -11,8 +11,8 @@
 // Starts program with arguments, found in folder, without waiting for it. False with the
 // reason in error (when given) when it is missing or does not start.
 // The started process's id goes to processId when given.
-bool startProgram(const QString& folder, const QString& program, const QStringList& arguments,
-                  QString* error = nullptr, qint64* processId = nullptr);
+bool startProgram(const QString& folder, const QString& program, const QStringList& arguments, QString* error = nullptr,
+                  qint64* processId = nullptr);
 // As startProgram, for our own second program installed beside the running one.
 bool startProgramBeside(const QString& program, const QStringList& arguments, QString* error = nullptr,
                         qint64* processId = nullptr);

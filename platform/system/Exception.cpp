@@ -3,13 +3,11 @@
 #include <exception>
 #include <new>
 
-Exception::Exception(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+Exception::Exception(const QString& message) : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
 
-PlainError::PlainError(const QString& text)
-    : std::runtime_error(text.toStdString()), m_text(text)
+PlainError::PlainError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
 {
 }
 

@@ -7,8 +7,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <sys/types.h>
 
 namespace {
@@ -55,8 +55,8 @@ QString InstanceLock::lockFilePath(const QString& name)
 }
 
 InstanceLock::InstanceLock(const QString& name, const QString& folder)
-    : m_name(name)
-    , m_file(std::make_unique<QLockFile>(folder.isEmpty() ? lockFilePath(name) : folder + "/" + fileNameFor(name)))
+    : m_name(name),
+      m_file(std::make_unique<QLockFile>(folder.isEmpty() ? lockFilePath(name) : folder + "/" + fileNameFor(name)))
 {
     // Only a dead holder makes a lock stale; a long-held lock of a running program is not.
     m_file->setStaleLockTime(0);
@@ -116,8 +116,7 @@ bool InstanceLock::isHeld(const QString& name)
     return pid == QCoreApplication::applicationPid() || holderRuns(pid, application);
 }
 
-WindowTitleLock::WindowTitleLock(const QString& title)
-    : m_lock(title)
+WindowTitleLock::WindowTitleLock(const QString& title) : m_lock(title)
 {
     m_lock.tryLock();
 }

@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QUuid>
 
@@ -46,8 +46,8 @@ public:
         if (!process.waitForFinished(15000))
             return process.state() == QProcess::Running;
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            error = "xdg-email zakończył się błędem " + QString::number(process.exitCode()) + ": " +
-                    QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+            error = "xdg-email zakończył się błędem " + QString::number(process.exitCode()) + ": "
+                + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
             return false;
         }
         return true;
@@ -128,10 +128,10 @@ QByteArray attachmentPart(const QString& path)
         throw Exception("Nie można odczytać załącznika " + path + ": " + file.errorString());
     const QByteArray data = file.readAll();
     const QString name = QFileInfo(path).fileName();
-    return "Content-Type: " + contentType(path, data) + ";\r\n name=\"" + headerWords(name, 7) + "\"\r\n" +
-           "Content-Transfer-Encoding: base64\r\n" +
-           "Content-Disposition: attachment;\r\n filename=\"" + headerWords(name, 11) + "\";\r\n filename*=UTF-8''" +
-           QUrl::toPercentEncoding(name) + "\r\n\r\n" + base64Lines(data);
+    return "Content-Type: " + contentType(path, data) + ";\r\n name=\"" + headerWords(name, 7) + "\"\r\n"
+        + "Content-Transfer-Encoding: base64\r\n" + "Content-Disposition: attachment;\r\n filename=\""
+        + headerWords(name, 11) + "\";\r\n filename*=UTF-8''" + QUrl::toPercentEncoding(name) + "\r\n\r\n"
+        + base64Lines(data);
 }
 
 QStringList existingFiles(const QStringList& paths)
@@ -172,17 +172,17 @@ QByteArray mailAsEml(const MailMessage& message)
         if (message.recipientName.isEmpty())
             to.append(address);
         else if (isPlainHeaderText(message.recipientName)) // plain names are quoted, encoded words may not be
-            to.append("\"" + message.recipientName.toLatin1().replace("\\", "\\\\").replace("\"", "\\\"") + "\" <" + address + ">");
+            to.append("\"" + message.recipientName.toLatin1().replace("\\", "\\\\").replace("\"", "\\\"") + "\" <"
+                      + address + ">");
         else
             to.append(headerWords(message.recipientName, column) + " <" + address + ">");
     }
     const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
-    QByteArray eml = "To: " + to.join(",\r\n ") + "\r\n" + "Subject: " + headerWords(message.subject, 9) + "\r\n" +
-                     "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() +
-                     "\r\n" + "X-Unsent: 1\r\n" + "MIME-Version: 1.0\r\n" +
-                     "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
-    eml += "--" + boundary + "\r\n" + "Content-Type: text/plain; charset=UTF-8\r\n" +
-           "Content-Transfer-Encoding: base64\r\n\r\n" + base64Lines(message.body.toUtf8());
+    QByteArray eml = "To: " + to.join(",\r\n ") + "\r\n" + "Subject: " + headerWords(message.subject, 9) + "\r\n"
+        + "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n" + "X-Unsent: 1\r\n"
+        + "MIME-Version: 1.0\r\n" + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    eml += "--" + boundary + "\r\n" + "Content-Type: text/plain; charset=UTF-8\r\n"
+        + "Content-Transfer-Encoding: base64\r\n\r\n" + base64Lines(message.body.toUtf8());
     for (const QString& path : message.attachments)
         eml += "--" + boundary + "\r\n" + attachmentPart(path);
     eml += "--" + boundary + "--\r\n";

@@ -31,5 +31,5 @@ MsgAnswer firstButton(MsgButtons buttons);
 
 // Shows a box through the installed sink; a call from another thread is carried out on the
 // thread that installed the sink, and waits for the answer.
-MsgAnswer showMessage(const QString& text, const QString& caption,
-                      MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::Information);
+MsgAnswer showMessage(const QString& text, const QString& caption, MsgButtons buttons = MsgButtons::Ok,
+                      MsgIcon icon = MsgIcon::Information);

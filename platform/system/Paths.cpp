@@ -40,15 +40,11 @@ QString networkFileSystemOfType(long type)
 {
     // The magic numbers of linux/magic.h and the CIFS and SMB clients.
     switch (static_cast<unsigned long>(type) & 0xFFFFFFFFUL) {
-    case 0x6969UL:
-        return QStringLiteral("NFS");
-    case 0xFF534D42UL:
-        return QStringLiteral("CIFS");
+    case 0x6969UL: return QStringLiteral("NFS");
+    case 0xFF534D42UL: return QStringLiteral("CIFS");
     case 0x517BUL:
-    case 0xFE534D42UL:
-        return QStringLiteral("SMB");
-    default:
-        return {};
+    case 0xFE534D42UL: return QStringLiteral("SMB");
+    default: return {};
     }
 }
 
@@ -167,6 +163,6 @@ bool syncToDisk(const QString& path, QString* reason)
         ::close(fd);
     if (!synced && reason)
         *reason = QStringLiteral("Nie można zapisać na dysku ") + path + QStringLiteral(": ")
-                  + QString::fromLocal8Bit(std::strerror(error));
+            + QString::fromLocal8Bit(std::strerror(error));
     return synced;
 }

@@ -44,7 +44,8 @@ QHash<QString, QString> keyValues(const QString& block, QChar separator)
 
 VolumeType volumeTypeOf(const QStorageInfo& volume)
 {
-    static const QStringList remote{"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "afs", "ceph", "glusterfs"};
+    static const QStringList remote{"nfs",        "nfs4", "cifs", "smb3", "smbfs",
+                                    "fuse.sshfs", "9p",   "afs",  "ceph", "glusterfs"};
     static const QStringList optical{"iso9660", "udf"};
     const QString type = QString::fromLatin1(volume.fileSystemType());
     if (remote.contains(type))

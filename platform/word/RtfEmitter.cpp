@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 int twips(double points)
 {
@@ -95,9 +95,9 @@ int numberFormatOfStyle(QTextListFormat::Style style)
 } // namespace
 
 RtfEmitter::RtfEmitter(const QString& defaultFamily, double defaultPointSize, double twipsPerLength)
-    : m_defaultFamily(defaultFamily.isEmpty() ? QStringLiteral("Arial") : defaultFamily)
-    , m_defaultSize(defaultPointSize > 0 ? defaultPointSize : 10.0)
-    , m_twipsPerLength(twipsPerLength)
+    : m_defaultFamily(defaultFamily.isEmpty() ? QStringLiteral("Arial") : defaultFamily),
+      m_defaultSize(defaultPointSize > 0 ? defaultPointSize : 10.0),
+      m_twipsPerLength(twipsPerLength)
 {
     m_fonts.append(m_defaultFamily);
 }
@@ -267,7 +267,8 @@ void RtfEmitter::writeParagraphFormat(QByteArray& out, const QTextBlockFormat& f
     words.add(' ');
 }
 
-QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent)
+QByteArray RtfEmitter::listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style,
+                                     int indent)
 {
     QByteArray out = "\\li" + number(twipsOf(format.leftMargin()) + rtf_format::listIndentTwips(indent));
     if (format.textIndent() == 0)
@@ -288,9 +289,9 @@ namespace {
 
 bool sameLook(const RtfEmitter::Cell& a, const RtfEmitter::Cell& b)
 {
-    return std::equal(std::begin(a.borders), std::end(a.borders), std::begin(b.borders)) && a.borderWidth == b.borderWidth
-        && a.borderColor == b.borderColor && a.doubleBorder == b.doubleBorder && a.shading == b.shading
-        && a.verticalMerge == b.verticalMerge && a.direction == b.direction;
+    return std::equal(std::begin(a.borders), std::end(a.borders), std::begin(b.borders))
+        && a.borderWidth == b.borderWidth && a.borderColor == b.borderColor && a.doubleBorder == b.doubleBorder
+        && a.shading == b.shading && a.verticalMerge == b.verticalMerge && a.direction == b.direction;
 }
 
 } // namespace
@@ -353,7 +354,8 @@ QByteArray RtfEmitter::document(const QByteArray& body, const QByteArray& sectio
     }
     out += "}\n{\\colortbl;";
     for (const QColor& color : m_colors)
-        out += "\\red" + number(color.red()) + "\\green" + number(color.green()) + "\\blue" + number(color.blue()) + ';';
+        out +=
+            "\\red" + number(color.red()) + "\\green" + number(color.green()) + "\\blue" + number(color.blue()) + ';';
     out += "}\n";
     if (!m_lists.isEmpty()) {
         out += "{\\*\\listtable";
@@ -367,7 +369,8 @@ QByteArray RtfEmitter::document(const QByteArray& body, const QByteArray& sectio
                     out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
                 else
                     out += "{\\leveltext\\'02\\'0" + number(level) + ".;}{\\levelnumbers\\'01;}";
-                out += "\\fi-" + number(rtf_format::listHangTwips) + "\\li" + number(rtf_format::listIndentTwips(level + 1)) + '}';
+                out += "\\fi-" + number(rtf_format::listHangTwips) + "\\li"
+                    + number(rtf_format::listIndentTwips(level + 1)) + '}';
             }
             out += "\\listid" + number(static_cast<int>(i + 1)) + "}\n";
         }

@@ -35,10 +35,10 @@ public:
     QByteArray listReference(const QTextBlockFormat& format, int listKey, QTextListFormat::Style style, int indent);
 
     struct Cell {
-        double right = 0; // from the row's left edge
+        double right = 0;                           // from the row's left edge
         bool borders[4] = {true, true, true, true}; // top, left, bottom, right
         double borderWidth = 0.5;
-        QColor borderColor; // invalid: automatic
+        QColor borderColor;        // invalid: automatic
         bool doubleBorder = false; // borderWidth then holds both lines and the gap
         QColor shading;
         int verticalMerge = 0; // 1 first, 2 continued

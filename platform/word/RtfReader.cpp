@@ -119,7 +119,10 @@ QTextListFormat::Style styleOfNumberFormat(int nfc)
 
 class Reader {
 public:
-    Reader(const QByteArray& rtf, qsizetype start, QTextDocument* doc) : m_in(rtf), m_pos(start), m_doc(doc), m_cursor(doc) {}
+    Reader(const QByteArray& rtf, qsizetype start, QTextDocument* doc)
+        : m_in(rtf), m_pos(start), m_doc(doc), m_cursor(doc)
+    {
+    }
     void run();
 
 private:
@@ -356,8 +359,7 @@ void Reader::readControlWord(const QByteArray& word, bool hasParam, int param)
         return;
     }
     switch (top().dest) {
-    case Dest::Skip:
-        return;
+    case Dest::Skip: return;
     case Dest::FontTable:
         if (word == "f") {
             m_fontBeingRead = param;
@@ -407,8 +409,7 @@ void Reader::readControlWord(const QByteArray& word, bool hasParam, int param)
         else if (word == "pnucrm")
             top().numbering = QTextListFormat::ListUpperRoman;
         return;
-    case Dest::Text:
-        break;
+    case Dest::Text: break;
     }
     if (handleCharacterWord(word, hasParam, param) || handleParagraphWord(word, hasParam, param)
         || handleTableWord(word, hasParam, param) || handleSpecialCharacter(word, hasParam, param))
@@ -424,13 +425,13 @@ void Reader::readControlWord(const QByteArray& word, bool hasParam, int param)
 bool Reader::handleDestination(const QByteArray& word)
 {
     static const QSet<QByteArray> skipped = {
-        "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
-        "footerl", "footerr", "footerf", "footnote", "annotation", "fldinst", "xe", "tc", "pntext",
-        "listtext", "themedata", "colorschememapping", "datastore", "latentstyles", "rsidtbl",
-        "generator", "revtbl", "filetbl", "shp", "nonshppict", "userprops", "xmlnstbl", "pgdsctbl",
-        "txe", "atnid", "atnauthor", "bkmkstart", "bkmkend", "template", "nesttableprops",
-        "listpicture", "mmathPr", "pnseclvl", "fontemb", "falt", "panose", "leveltext",
-        "levelnumbers"};
+        "stylesheet", "info",         "pict",     "object",         "header",      "headerl",   "headerr",
+        "headerf",    "footer",       "footerl",  "footerr",        "footerf",     "footnote",  "annotation",
+        "fldinst",    "xe",           "tc",       "pntext",         "listtext",    "themedata", "colorschememapping",
+        "datastore",  "latentstyles", "rsidtbl",  "generator",      "revtbl",      "filetbl",   "shp",
+        "nonshppict", "userprops",    "xmlnstbl", "pgdsctbl",       "txe",         "atnid",     "atnauthor",
+        "bkmkstart",  "bkmkend",      "template", "nesttableprops", "listpicture", "mmathPr",   "pnseclvl",
+        "fontemb",    "falt",         "panose",   "leveltext",      "levelnumbers"};
     if (top().dest == Dest::Skip)
         return true;
     Dest dest;
@@ -467,8 +468,8 @@ bool Reader::handleCharacterWord(const QByteArray& word, bool hasParam, int para
         c.bold = on;
     } else if (word == "i") {
         c.italic = on;
-    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash"
-               || word == "ulth" || word == "ulwave") {
+    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash" || word == "ulth"
+               || word == "ulwave") {
         c.underline = on;
     } else if (word == "ulnone") {
         c.underline = false;
@@ -611,11 +612,11 @@ void Reader::handleTableDefinitionText(const QByteArray& word, int param)
 QTextFrameFormat::BorderStyle borderStyleOf(const QByteArray& word)
 {
     static const QHash<QByteArray, QTextFrameFormat::BorderStyle> styles = {
-        {"brdrdb", QTextFrameFormat::BorderStyle_Double},       {"brdrtriple", QTextFrameFormat::BorderStyle_Double},
-        {"brdrdot", QTextFrameFormat::BorderStyle_Dotted},      {"brdrdash", QTextFrameFormat::BorderStyle_Dashed},
-        {"brdrdashsm", QTextFrameFormat::BorderStyle_Dashed},   {"brdrdashd", QTextFrameFormat::BorderStyle_DotDash},
+        {"brdrdb", QTextFrameFormat::BorderStyle_Double},         {"brdrtriple", QTextFrameFormat::BorderStyle_Double},
+        {"brdrdot", QTextFrameFormat::BorderStyle_Dotted},        {"brdrdash", QTextFrameFormat::BorderStyle_Dashed},
+        {"brdrdashsm", QTextFrameFormat::BorderStyle_Dashed},     {"brdrdashd", QTextFrameFormat::BorderStyle_DotDash},
         {"brdrdashdd", QTextFrameFormat::BorderStyle_DotDotDash}, {"brdrinset", QTextFrameFormat::BorderStyle_Inset},
-        {"brdroutset", QTextFrameFormat::BorderStyle_Outset},   {"brdremboss", QTextFrameFormat::BorderStyle_Ridge},
+        {"brdroutset", QTextFrameFormat::BorderStyle_Outset},     {"brdremboss", QTextFrameFormat::BorderStyle_Ridge},
         {"brdrengrave", QTextFrameFormat::BorderStyle_Groove}};
     if (word.startsWith("brdrth") && word.size() > 6)
         return QTextFrameFormat::BorderStyle_Double; // thick-thin pairs
@@ -640,10 +641,9 @@ void Reader::handleBorderWord(Border& border, const QByteArray& word, int param)
 bool Reader::handleSpecialCharacter(const QByteArray& word, bool, int)
 {
     static const QHash<QByteArray, char16_t> characters = {
-        {"tab", u'\t'},      {"line", 0x2028},     {"emdash", 0x2014},    {"endash", 0x2013},
-        {"bullet", 0x2022},  {"lquote", 0x2018},   {"rquote", 0x2019},    {"ldblquote", 0x201C},
-        {"rdblquote", 0x201D}, {"emspace", u' '},  {"enspace", u' '},     {"qmspace", u' '},
-        {"chpgn", u'1'}};
+        {"tab", u'\t'},     {"line", 0x2028},   {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},
+        {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", u' '},
+        {"enspace", u' '},  {"qmspace", u' '},  {"chpgn", u'1'}};
     const auto it = characters.constFind(word);
     if (it == characters.constEnd())
         return false;
@@ -668,9 +668,7 @@ int Reader::codePageOfCurrentFont() const
 void Reader::addByte(unsigned char byte)
 {
     switch (top().dest) {
-    case Dest::Text:
-        addText(QString(decodeCodePageByte(codePageOfCurrentFont(), byte)));
-        break;
+    case Dest::Text: addText(QString(decodeCodePageByte(codePageOfCurrentFont(), byte))); break;
     case Dest::FontTable:
         if (m_fontBeingRead < 0)
             break;
@@ -688,8 +686,7 @@ void Reader::addByte(unsigned char byte)
             m_colorHasValue = false;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -743,7 +740,8 @@ Paragraph Reader::takeParagraph()
     block.setTopMargin(p.spaceBefore / rtf_format::twipsPerUnit);
     block.setBottomMargin(p.spaceAfter / rtf_format::twipsPerUnit);
     if (p.lineSpacing > 0 && p.lineMultiple)
-        block.setLineHeight(std::clamp(p.lineSpacing * 100.0 / 240.0, 50.0, 500.0), QTextBlockFormat::ProportionalHeight);
+        block.setLineHeight(std::clamp(p.lineSpacing * 100.0 / 240.0, 50.0, 500.0),
+                            QTextBlockFormat::ProportionalHeight);
     if (p.pageBreakBefore || m_pageBreakPending)
         block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     m_pageBreakPending = false;
@@ -860,16 +858,20 @@ void Reader::applyBorders(QTextTableCellFormat& format, const CellDef& cell, con
     };
     static constexpr SideProperties properties[4] = {
         {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
-        {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
-        {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
-        {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush}};
+        {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+         QTextFormat::TableCellLeftBorderBrush},
+        {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+         QTextFormat::TableCellBottomBorderBrush},
+        {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+         QTextFormat::TableCellRightBorderBrush}};
     const Border sides[4] = {cell.borders[0], cell.borders[1], bottom.borders[2], cell.borders[3]};
     for (int side = 0; side < 4; ++side) {
         const Border& border = sides[side];
         // The width counts one line; a double border is two lines and the gap between them.
         const int lines = border.style == QTextFrameFormat::BorderStyle_Double ? 3 : 1;
         const bool known = border.color > 0 && border.color < m_colors.size() && m_colors.at(border.color).isValid();
-        format.setProperty(properties[side].width, border.visible ? lines * border.width / rtf_format::twipsPerUnit : 0.0);
+        format.setProperty(properties[side].width,
+                           border.visible ? lines * border.width / rtf_format::twipsPerUnit : 0.0);
         format.setProperty(properties[side].style, border.visible ? border.style : QTextFrameFormat::BorderStyle_None);
         format.setProperty(properties[side].brush, known ? QBrush(m_colors.at(border.color)) : QBrush(Qt::black));
     }
@@ -922,8 +924,10 @@ void Reader::flushTable()
             const CellDef* def = i < row.defs.size() ? &row.defs.at(i) : &fallback;
             PlacedCell cell;
             cell.row = r;
-            cell.firstColumn = static_cast<int>(std::lower_bound(edges.begin(), edges.end(), spans.at(r).at(i).first) - edges.begin());
-            cell.lastColumn = static_cast<int>(std::lower_bound(edges.begin(), edges.end(), spans.at(r).at(i).second) - edges.begin());
+            cell.firstColumn =
+                static_cast<int>(std::lower_bound(edges.begin(), edges.end(), spans.at(r).at(i).first) - edges.begin());
+            cell.lastColumn = static_cast<int>(std::lower_bound(edges.begin(), edges.end(), spans.at(r).at(i).second)
+                                               - edges.begin());
             cell.def = cell.bottomDef = def;
             if (i < row.cells.size())
                 cell.paragraphs = row.cells.at(i).paragraphs;
@@ -951,8 +955,9 @@ void Reader::flushTable()
     QTextTableFormat tableFormat;
     QList<QTextLength> widths;
     for (int c = 0; c < columns; ++c)
-        widths.append(QTextLength(QTextLength::FixedLength,
-                                  edges.size() > 1 ? (edges.at(c + 1) - edges.at(c)) / rtf_format::twipsPerUnit : 100.0));
+        widths.append(
+            QTextLength(QTextLength::FixedLength,
+                        edges.size() > 1 ? (edges.at(c + 1) - edges.at(c)) / rtf_format::twipsPerUnit : 100.0));
     tableFormat.setColumnWidthConstraints(widths);
     tableFormat.setBorder(0);
     tableFormat.setBorderCollapse(true);

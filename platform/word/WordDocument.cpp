@@ -13,9 +13,9 @@
 
 QColor wordColor(int colorIndex)
 {
-    static const std::array<QRgb, 17> colors = {
-        0,        0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFFFF,
-        0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
+    static const std::array<QRgb, 17> colors = {0,        0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF,
+                                                0xFF0000, 0xFFFF00, 0xFFFFFF, 0x000080, 0x008080, 0x008000,
+                                                0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
     if (colorIndex < 1 || colorIndex > 16)
         return QColor();
     return QColor(colors[colorIndex]);
@@ -27,26 +27,29 @@ namespace {
 template <typename Visit>
 void forParagraphs(const WordModel& model, WordStory& story, int start, int end, Visit visit)
 {
-    model.walk(story, start, end, {[&](const WordPlace& p) {
-                                       const int mark = p.start + p.paragraph->length();
-                                       const bool holds = start >= p.start && start <= mark;
-                                       if (start == end ? holds : (p.start < end && mark >= start))
-                                           visit(p);
-                                       return !(start == end && holds);
-                                   },
-                                   {},
-                                   {}});
+    model.walk(story, start, end,
+               {[&](const WordPlace& p) {
+                    const int mark = p.start + p.paragraph->length();
+                    const bool holds = start >= p.start && start <= mark;
+                    if (start == end ? holds : (p.start < end && mark >= start))
+                        visit(p);
+                    return !(start == end && holds);
+                },
+                {},
+                {}});
 }
 
 // Cells whose mark lies in the range.
 QList<CellPtr> cellsWithMarkIn(const WordModel& model, WordStory& story, int start, int end)
 {
     QList<CellPtr> cells;
-    model.walk(story, start, end, {{}, [&](const WordCellPlace& c) {
-                                       if (c.end - 1 >= start && c.end - 1 < end)
-                                           cells.append(c.cell);
-                                   },
-                                   {}});
+    model.walk(story, start, end,
+               {{},
+                [&](const WordCellPlace& c) {
+                    if (c.end - 1 >= start && c.end - 1 < end)
+                        cells.append(c.cell);
+                },
+                {}});
     return cells;
 }
 
@@ -54,11 +57,13 @@ QList<CellPtr> cellsWithMarkIn(const WordModel& model, WordStory& story, int sta
 QList<CellPtr> cellsTouched(const WordModel& model, WordStory& story, int start, int end)
 {
     QList<CellPtr> cells;
-    model.walk(story, start, end, {{}, [&](const WordCellPlace& c) {
-                                       if (start == end ? (start >= c.start && start < c.end) : (c.start < end && c.end > start))
-                                           cells.append(c.cell);
-                                   },
-                                   {}});
+    model.walk(story, start, end,
+               {{},
+                [&](const WordCellPlace& c) {
+                    if (start == end ? (start >= c.start && start < c.end) : (c.start < end && c.end > start))
+                        cells.append(c.cell);
+                },
+                {}});
     return cells;
 }
 
@@ -92,7 +97,8 @@ QList<ParagraphPtr> targetParagraphs(const WordCellTarget& target)
 
 bool hasBreaks(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch == u'\n' || ch == u'\r' || ch == QChar(0x2029); });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar ch) { return ch == u'\n' || ch == u'\r' || ch == QChar(0x2029); });
 }
 
 void setBackground(QTextCharFormat& format, const QColor& color)
@@ -265,7 +271,8 @@ void WordParagraphs::apply(int kind, const WordChangeArgument& argument, Change 
 
 void WordParagraphs::SetAlignment(WordAlignment alignment)
 {
-    apply(int(WordBlockChange::Alignment), int(alignment), [alignment](QTextBlockFormat& f) { f.setAlignment(qtAlignment(alignment)); });
+    apply(int(WordBlockChange::Alignment), int(alignment),
+          [alignment](QTextBlockFormat& f) { f.setAlignment(qtAlignment(alignment)); });
 }
 
 void WordParagraphs::SetSpaceBefore(double points)
@@ -398,7 +405,8 @@ WordBookmark WordBookmarks::Add(const QString& name, const WordRange& range)
 {
     if (name.isEmpty())
         throw Exception(QString::fromUtf8("Błąd dodawania zakładki: pusta nazwa"));
-    m_model->bookmarks.removeIf([&](const WordBookmarkData& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; });
+    m_model->bookmarks.removeIf(
+        [&](const WordBookmarkData& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; });
     if (range.m_target.cell && range.m_target.tail < 0) {
         const auto [start, end] = cellAnchors(*m_model, range.m_target);
         m_model->bookmarks.append({name, range.m_story, start, end});
@@ -439,7 +447,8 @@ WordRange WordBookmark::Range() const
 
 void WordBookmark::Delete()
 {
-    m_model->bookmarks.removeIf([&](const WordBookmarkData& b) { return b.name.compare(m_name, Qt::CaseInsensitive) == 0; });
+    m_model->bookmarks.removeIf(
+        [&](const WordBookmarkData& b) { return b.name.compare(m_name, Qt::CaseInsensitive) == 0; });
 }
 
 // ---- range
@@ -484,14 +493,15 @@ QString WordRange::Text() const
         if (position >= m_start && position < m_end)
             text[position - m_start] = ch;
     };
-    m_model->walk(*m_story, m_start, m_end, {[&](const WordPlace& p) {
-                                                 const QString own = p.paragraph->text();
-                                                 for (qsizetype i = 0; i < own.size(); ++i)
-                                                     put(p.start + int(i), own.at(i));
-                                                 return true;
-                                             },
-                                             {},
-                                             [&](int mark) { put(mark, QLatin1Char('\a')); }});
+    m_model->walk(*m_story, m_start, m_end,
+                  {[&](const WordPlace& p) {
+                       const QString own = p.paragraph->text();
+                       for (qsizetype i = 0; i < own.size(); ++i)
+                           put(p.start + int(i), own.at(i));
+                       return true;
+                   },
+                   {},
+                   [&](int mark) { put(mark, QLatin1Char('\a')); }});
     return text;
 }
 
@@ -616,7 +626,9 @@ void WordRange::SetOrientation(WordTextOrientation orientation)
 
 // ---- selection
 
-WordSelection::WordSelection(WordModel* model, WordStory* story) : WordRange(model, story, 0, 0) {}
+WordSelection::WordSelection(WordModel* model, WordStory* story) : WordRange(model, story, 0, 0)
+{
+}
 
 void WordSelection::InsertAfter(const QString& text)
 {
@@ -642,7 +654,9 @@ WordShading WordSelection::Shading()
 
 // ---- document
 
-WordDocument::WordDocument() : m_model(std::make_unique<WordModel>()) {}
+WordDocument::WordDocument() : m_model(std::make_unique<WordModel>())
+{
+}
 
 WordDocument::~WordDocument() = default;
 

@@ -25,12 +25,12 @@ struct WordCellData;
 struct WordTableData;
 struct WordChangeArgument;
 
-enum class WordAlignment { Left = 0, Center = 1, Right = 2, Justify = 3 }; // wdAlignParagraph...
+enum class WordAlignment { Left = 0, Center = 1, Right = 2, Justify = 3 };          // wdAlignParagraph...
 enum class WordSeekView { MainDocument = 0, PrimaryHeader = 1, PrimaryFooter = 4 }; // wdSeek...
-enum class WordBorder { Top = -1, Left = -2, Bottom = -3, Right = -4 }; // wdBorder...
-enum class WordTextOrientation { Horizontal = 0, Upward = 2, Downward = 3 }; // wdTextOrientation...
-enum class WordPageNumberAlignment { Left = 0, Center = 1, Right = 2 }; // wdAlignPageNumber...
-enum class WordOrientation { Portrait = 0, Landscape = 1 }; // wdOrient...
+enum class WordBorder { Top = -1, Left = -2, Bottom = -3, Right = -4 };             // wdBorder...
+enum class WordTextOrientation { Horizontal = 0, Upward = 2, Downward = 3 };        // wdTextOrientation...
+enum class WordPageNumberAlignment { Left = 0, Center = 1, Right = 2 };             // wdAlignPageNumber...
+enum class WordOrientation { Portrait = 0, Landscape = 1 };                         // wdOrient...
 enum class WordRulerStyle { AdjustNone = 0, AdjustProportional = 1, AdjustFirstColumn = 2, AdjustSameWidth = 3 };
 
 // Word's colour index (WdColorIndex): 1 black, 2 blue, 3 turquoise, 4 bright green, 5 pink,
@@ -46,7 +46,7 @@ class WordRange;
 struct WordCellTarget {
     std::shared_ptr<WordCellData> cell;
     std::shared_ptr<WordTableData> table;
-    int row = 0; // where the cell was last seen
+    int row = 0;   // where the cell was last seen
     int tail = -1; // where in the cell's last paragraph the range starts; -1 for the whole cell
 };
 
@@ -296,18 +296,18 @@ public:
     WordDocument(const WordDocument&) = delete;
     WordDocument& operator=(const WordDocument&) = delete;
 
-    int CharactersCount() const;              // Characters.Count of the main text
-    WordRange Range(int start, int end);      // Document.Range in the main text
-    WordRange Content();                      // the whole main text
+    int CharactersCount() const;                                    // Characters.Count of the main text
+    WordRange Range(int start, int end);                            // Document.Range in the main text
+    WordRange Content();                                            // the whole main text
     WordTable AddTable(const WordRange& at, int rows, int columns); // Tables.AddOld
     int TablesCount() const;
-    WordTable Table(int index);               // Tables.Item, 1 based, main text only
+    WordTable Table(int index); // Tables.Item, 1 based, main text only
 
-    void SetSeekView(WordSeekView view);      // ActiveWindow.View.SeekView
+    void SetSeekView(WordSeekView view); // ActiveWindow.View.SeekView
     WordSeekView SeekView() const;
     WordSelection& Selection();
-    WordRange HeaderRange();                  // Sections(1).Headers(primary).Range
-    WordRange FooterRange();                  // Sections(1).Footers(primary).Range
+    WordRange HeaderRange(); // Sections(1).Headers(primary).Range
+    WordRange FooterRange(); // Sections(1).Footers(primary).Range
 
     // Sections(1).Footers(primary).PageNumbers.Add: a page-number field in the footer below its
     // text; without firstPage the first page shows the footer text without the number.

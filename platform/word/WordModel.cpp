@@ -307,7 +307,8 @@ bool WordModel::holdsBookmark(const WordCellData& cell) const
 {
     for (const WordBookmarkData& bookmark : bookmarks)
         for (const WordAnchor* anchor : {&bookmark.start, &bookmark.end})
-            if (const ParagraphPtr paragraph = anchor->paragraph.lock(); paragraph && cell.paragraphs.contains(paragraph))
+            if (const ParagraphPtr paragraph = anchor->paragraph.lock();
+                paragraph && cell.paragraphs.contains(paragraph))
                 return true;
     return false;
 }
@@ -330,7 +331,8 @@ bool walkRow(const TablePtr& table, int block, int row, int position, int from, 
         for (qsizetype p = 0; p < cell->paragraphs.size(); ++p) {
             const ParagraphPtr& paragraph = cell->paragraphs.at(p);
             if (visit.paragraph
-                && !visit.paragraph({paragraph, position, cell, table, block, row, p + 1 == cell->paragraphs.size(), false}))
+                && !visit.paragraph(
+                    {paragraph, position, cell, table, block, row, p + 1 == cell->paragraphs.size(), false}))
                 return false;
             position += paragraph->length() + 1;
         }
@@ -356,7 +358,8 @@ void WordModel::walk(WordStory& story, int start, int end, const WordVisitor& vi
         if (block.paragraph) {
             const bool last = b + 1 == blocks;
             const bool beforeTable = !last && story.blocks.at(b + 1).table;
-            if (visit.paragraph && !visit.paragraph({block.paragraph, blockPosition, nullptr, nullptr, b, -1, last, beforeTable}))
+            if (visit.paragraph
+                && !visit.paragraph({block.paragraph, blockPosition, nullptr, nullptr, b, -1, last, beforeTable}))
                 return;
             continue;
         }
@@ -376,24 +379,26 @@ void WordModel::walk(WordStory& story, int start, int end, const WordVisitor& vi
 WordPlace WordModel::paragraphAt(WordStory& story, int position) const
 {
     std::optional<WordPlace> found;
-    walk(story, position, position + 1, {[&](const WordPlace& p) {
-                                            if (p.start + p.paragraph->length() >= position) {
-                                                found = p;
-                                                return false;
-                                            }
-                                            return true;
-                                        },
-                                        {},
-                                        {}});
+    walk(story, position, position + 1,
+         {[&](const WordPlace& p) {
+              if (p.start + p.paragraph->length() >= position) {
+                  found = p;
+                  return false;
+              }
+              return true;
+          },
+          {},
+          {}});
     if (found)
         return *found;
     // Past the end: the story's last paragraph.
-    walk(story, storyLength(story) - 1, storyLength(story), {[&](const WordPlace& p) {
-                                                              found = p;
-                                                              return true;
-                                                          },
-                                                          {},
-                                                          {}});
+    walk(story, storyLength(story) - 1, storyLength(story),
+         {[&](const WordPlace& p) {
+              found = p;
+              return true;
+          },
+          {},
+          {}});
     return *found;
 }
 
@@ -516,7 +521,8 @@ ParagraphPtr WordModel::splitParagraph(WordStory& story, WordPlace& at, int offs
     return tail;
 }
 
-int WordModel::insertText(WordStory& story, int position, const QString& text, const std::optional<QTextCharFormat>& format)
+int WordModel::insertText(WordStory& story, int position, const QString& text,
+                          const std::optional<QTextCharFormat>& format)
 {
     const QString normalised = normalisedBreaks(text);
     if (normalised.isEmpty())
@@ -546,15 +552,16 @@ int WordModel::removeText(WordStory& story, int start, int end)
 {
     QList<WordPlace> places;
     int kept = 0;
-    walk(story, start, end, {[&](const WordPlace& p) {
-                                 places.append(p);
-                                 return true;
-                             },
-                             {},
-                             [&](int mark) {
-                                 if (mark >= start && mark < end)
-                                     ++kept;
-                             }});
+    walk(story, start, end,
+         {[&](const WordPlace& p) {
+              places.append(p);
+              return true;
+          },
+          {},
+          [&](int mark) {
+              if (mark >= start && mark < end)
+                  ++kept;
+          }});
     for (qsizetype i = places.size() - 1; i >= 0; --i) {
         const WordPlace& entry = places.at(i);
         const int mark = entry.start + entry.paragraph->length();
@@ -602,7 +609,8 @@ void WordModel::insertBlocksAt(WordStory& story, int position, const QList<WordB
         return;
     WordPlace at = paragraphAt(story, position);
     if (at.cell)
-        throw Exception(QString::fromUtf8("Błąd wstawiania do dokumentu: w komórce tabeli nie można wstawić pliku ani tabeli"));
+        throw Exception(
+            QString::fromUtf8("Błąd wstawiania do dokumentu: w komórce tabeli nie można wstawić pliku ani tabeli"));
     const int offset = std::clamp(position - at.start, 0, at.paragraph->length());
     const bool breakBefore = at.paragraph->format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     int added = 0;
@@ -635,7 +643,8 @@ void WordModel::insertPageBreak(WordStory& story, int position)
 {
     WordPlace at = paragraphAt(story, position);
     if (at.cell)
-        throw Exception(QString::fromUtf8("Błąd wstawiania podziału strony: podziału strony nie można wstawić w komórce tabeli"));
+        throw Exception(
+            QString::fromUtf8("Błąd wstawiania podziału strony: podziału strony nie można wstawić w komórce tabeli"));
     const int offset = std::clamp(position - at.start, 0, at.paragraph->length());
     ParagraphPtr next = offset == 0 ? at.paragraph : splitParagraph(story, at, offset);
     next->format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -644,7 +653,8 @@ void WordModel::insertPageBreak(WordStory& story, int position)
 TablePtr WordModel::addTable(WordStory& story, int position, int rows, int columns)
 {
     if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
-        throw Exception(QString::fromUtf8("Błąd dodawania tabeli: niedozwolony rozmiar %1 x %2").arg(rows).arg(columns));
+        throw Exception(
+            QString::fromUtf8("Błąd dodawania tabeli: niedozwolony rozmiar %1 x %2").arg(rows).arg(columns));
     const WordPlace at = paragraphAt(story, position);
     auto table = std::make_shared<WordTableData>();
     for (int r = 0; r < rows; ++r) {
@@ -670,15 +680,16 @@ WordAnchor WordModel::anchorAt(WordStory& story, int position, bool start) const
     };
     if (!start && position > 0) {
         std::optional<WordAnchor> found;
-        walk(story, position - 1, position, {[&](const WordPlace& p) {
-                                                 if (position > p.start && position <= p.start + p.paragraph->length() + 1) {
-                                                     found = anchorOf(p, position - p.start);
-                                                     return false;
-                                                 }
-                                                 return true;
-                                             },
-                                             {},
-                                             {}});
+        walk(story, position - 1, position,
+             {[&](const WordPlace& p) {
+                  if (position > p.start && position <= p.start + p.paragraph->length() + 1) {
+                      found = anchorOf(p, position - p.start);
+                      return false;
+                  }
+                  return true;
+              },
+              {},
+              {}});
         if (found)
             return *found;
     }
@@ -715,18 +726,20 @@ int WordModel::anchorPosition(WordStory& story, const WordAnchor& anchor) const
         const int row = table && inCell >= 0 ? rowOf(*table, cell, anchor.row) : -1;
         if (row >= 0 && &storyOf(table) == &story)
             return cellStart(table, row, int(table->rows.at(row).cells.indexOf(cell))) + inCell + offset;
-    } else if (anchor.block >= 0 && anchor.block < story.blocks.size() && story.blocks.at(anchor.block).paragraph == paragraph) {
+    } else if (anchor.block >= 0 && anchor.block < story.blocks.size()
+               && story.blocks.at(anchor.block).paragraph == paragraph) {
         return blockStart(story, anchor.block) + offset;
     }
     int position = -1;
-    walk(story, 0, storyLength(story), {[&](const WordPlace& p) {
-                                            if (p.paragraph != paragraph)
-                                                return true;
-                                            position = p.start + offset;
-                                            return false;
-                                        },
-                                        {},
-                                        {}});
+    walk(story, 0, storyLength(story),
+         {[&](const WordPlace& p) {
+              if (p.paragraph != paragraph)
+                  return true;
+              position = p.start + offset;
+              return false;
+          },
+          {},
+          {}});
     return position;
 }
 

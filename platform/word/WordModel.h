@@ -46,7 +46,7 @@ using ParagraphPtr = std::shared_ptr<WordParagraph>;
 
 struct WordCellData {
     double width = 100;
-    int verticalMerge = 0; // 1 first of a vertical merge, 2 continued from the cell above
+    int verticalMerge = 0;                      // 1 first of a vertical merge, 2 continued from the cell above
     bool borders[4] = {true, true, true, true}; // top, left, bottom, right
     QColor shading;
     int direction = 0;
@@ -81,7 +81,7 @@ struct WordStory;
 
 struct WordTableData {
     QList<WordRowData> rows;
-    WordPartIndex index; // of the rows, from the table's start
+    WordPartIndex index;        // of the rows, from the table's start
     WordStory* story = nullptr; // where the table stands and the block it was last found at
     int block = -1;
 };
@@ -154,7 +154,19 @@ struct WordPageNumbers {
 
 // The kinds of format change the document writer makes, each remembering the formats it last
 // changed and what they became: runs and cells written alike then share one format, not a copy each.
-enum class WordCharChange { Bold, Italic, Underline, StrikeThrough, Superscript, Subscript, Size, Name, Color, Background, Count };
+enum class WordCharChange {
+    Bold,
+    Italic,
+    Underline,
+    StrikeThrough,
+    Superscript,
+    Subscript,
+    Size,
+    Name,
+    Color,
+    Background,
+    Count
+};
 enum class WordBlockChange { Alignment, SpaceBefore, SpaceAfter, LeftIndent, RightIndent, Count };
 
 // What a change sets: a number, or a font's name.
@@ -183,7 +195,8 @@ struct WordFormatMemo {
 // change applied to format, or the format it made of an equal one with the same argument; a
 // result equal to one made before is taken as that one, so that equal formats stay shared.
 template <typename Format, typename Change>
-void changeShared(WordFormatMemo<Format>& memo, const WordChangeArgument& argument, Format& format, const Change& change)
+void changeShared(WordFormatMemo<Format>& memo, const WordChangeArgument& argument, Format& format,
+                  const Change& change)
 {
     for (const auto& entry : memo.entries)
         if (entry.argument == argument && entry.from == format) {

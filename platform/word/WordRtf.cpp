@@ -73,7 +73,8 @@ private:
 
     // Readers show a vertical merge's content from its first cell only: text written into a
     // cell that continues the merge goes behind the first cell's, as a merge of the cells joins them.
-    using JoinedCells = QHash<const WordCellData*, QList<const WordCellData*>>; // first -> continuing, or continuing -> none
+    using JoinedCells =
+        QHash<const WordCellData*, QList<const WordCellData*>>; // first -> continuing, or continuing -> none
     static JoinedCells joinedIntoMergeStarts(const WordTableData& table)
     {
         JoinedCells joined;
@@ -126,8 +127,8 @@ QByteArray pageNumberParagraph(RtfEmitter& emitter, const WordModel& model)
 {
     static const char* alignments[] = {"\\ql", "\\qc", "\\qr"};
     const int alignment = std::clamp(static_cast<int>(model.pageNumbers.alignment), 0, 2);
-    const QTextCharFormat format = model.footer.blocks.last().paragraph ? model.footer.blocks.last().paragraph->markFormat
-                                                                        : QTextCharFormat();
+    const QTextCharFormat format =
+        model.footer.blocks.last().paragraph ? model.footer.blocks.last().paragraph->markFormat : QTextCharFormat();
     QByteArray font;
     emitter.appendCharFormat(font, format);
     return QByteArray("\\pard") + alignments[alignment] + " {\\field{\\*\\fldinst {" + font + "PAGE }}{\\fldrslt {"
@@ -141,7 +142,8 @@ QByteArray sectionFormat(RtfEmitter& emitter, const WordModel& model)
     const double width = model.paperSize().width();
     const double height = model.paperSize().height();
     QByteArray out = "\\paperw" + number(width) + "\\paperh" + number(height) + "\\margl" + number(page.LeftMargin)
-        + "\\margr" + number(page.RightMargin) + "\\margt" + number(page.TopMargin) + "\\margb" + number(page.BottomMargin);
+        + "\\margr" + number(page.RightMargin) + "\\margt" + number(page.TopMargin) + "\\margb"
+        + number(page.BottomMargin);
     if (landscape)
         out += "\\landscape";
     out += "\n\\sectd\\pgwsxn" + number(width) + "\\pghsxn" + number(height) + "\\marglsxn" + number(page.LeftMargin)
@@ -206,7 +208,8 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it)
             p->runs.append(WordRun{it.fragment().text(), it.fragment().charFormat()});
         // A cell's first block format is the cell's own; its mark takes the text's font.
-        p->markFormat = firstInCell ? (p->runs.isEmpty() ? QTextCharFormat() : p->runs.last().format) : block.charFormat();
+        p->markFormat =
+            firstInCell ? (p->runs.isEmpty() ? QTextCharFormat() : p->runs.last().format) : block.charFormat();
         if (firstInCell) {
             QTextCharFormat plain;
             plain.setFontFamilies(p->markFormat.fontFamilies().toStringList());
@@ -243,7 +246,8 @@ private:
                 for (int i = 0; i < span; ++i)
                     data->width += widthOf(c + i);
                 const QTextTableCellFormat format = cell.format().toTableCellFormat();
-                const double sides[4] = {format.topBorder(), format.leftBorder(), format.bottomBorder(), format.rightBorder()};
+                const double sides[4] = {format.topBorder(), format.leftBorder(), format.bottomBorder(),
+                                         format.rightBorder()};
                 for (int side = 0; side < 4; ++side)
                     data->borders[side] = sides[side] > 0;
                 if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)

@@ -69,7 +69,9 @@ QList<Place> splitRows(WordTableData& table, Place place, int rows)
     if (cell->verticalMerge == 1) {
         const QList<Place> group = QList<Place>{place} + continuationBelow(table, place);
         if (group.size() % rows != 0)
-            throw Exception(QString::fromUtf8("Błąd podziału komórki tabeli: %1 wierszy scalonych nie dzieli się na %2").arg(group.size()).arg(rows));
+            throw Exception(QString::fromUtf8("Błąd podziału komórki tabeli: %1 wierszy scalonych nie dzieli się na %2")
+                                .arg(group.size())
+                                .arg(rows));
         const qsizetype size = group.size() / rows;
         QList<Place> tops;
         for (qsizetype i = 0; i < group.size(); i += size) {
@@ -114,7 +116,8 @@ void adjustRightOf(WordRowData& row, int column, double delta, WordRulerStyle ru
         total += cell->width;
     const double remaining = std::max(double(right.size()), total - delta);
     for (const CellPtr& cell : right)
-        cell->width = ruler == WordRulerStyle::AdjustProportional ? cell->width * remaining / total : remaining / right.size();
+        cell->width =
+            ruler == WordRulerStyle::AdjustProportional ? cell->width * remaining / total : remaining / right.size();
 }
 
 // The length of rows first..last.
@@ -245,7 +248,8 @@ void WordCell::Split(int rows, int columns)
 {
     const auto [row, column] = this->place();
     if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
-        throw Exception(QString::fromUtf8("Błąd podziału komórki tabeli: niedozwolony podział %1 x %2").arg(rows).arg(columns));
+        throw Exception(
+            QString::fromUtf8("Błąd podziału komórki tabeli: niedozwolony podział %1 x %2").arg(rows).arg(columns));
     const Place place{row, column};
     const int span = 1 + (m_cell->verticalMerge == 1 ? int(continuationBelow(*m_table, place).size()) : 0);
     const int before = rowsLength(*m_table, row, row + span - 1);
@@ -325,7 +329,9 @@ WordBorders WordCell::Borders()
 
 // ---- table
 
-WordTable::WordTable(WordModel* model, std::shared_ptr<WordTableData> table) : m_model(model), m_table(std::move(table)) {}
+WordTable::WordTable(WordModel* model, std::shared_ptr<WordTableData> table) : m_model(model), m_table(std::move(table))
+{
+}
 
 int WordTable::RowsCount() const
 {

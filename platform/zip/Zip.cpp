@@ -21,7 +21,9 @@
 
 ZipError::ZipError(Kind kind, const QString& archive, const QString& member, const QString& reason)
     : Exception("Błąd archiwum " + archive + (member.isEmpty() ? QString() : ", plik " + member) + ": " + reason),
-      m_kind(kind), m_archive(archive), m_member(member)
+      m_kind(kind),
+      m_archive(archive),
+      m_member(member)
 {
 }
 
@@ -40,23 +42,47 @@ using MemberHandle = std::unique_ptr<zip_file_t, MemberCloser>;
 // libzip words its errors in English; the user reads them in Polish, with the system's reason after.
 QString polishReason(const zip_error_t* error)
 {
-    static const char* const texts[] = {
-        "brak błędu", "archiwa wieloczęściowe nie są obsługiwane", "nie udało się zmienić nazwy pliku tymczasowego",
-        "nie udało się zamknąć archiwum", "błąd przesunięcia w pliku", "błąd odczytu", "błąd zapisu",
-        "błąd sumy kontrolnej CRC", "archiwum zostało już zamknięte", "nie ma takiego pliku", "plik już istnieje",
-        "nie można otworzyć pliku", "nie udało się utworzyć pliku tymczasowego", "błąd kompresji", "brak pamięci",
-        "pozycja archiwum została zmieniona", "nieobsługiwana metoda kompresji", "nieoczekiwany koniec pliku",
-        "nieprawidłowy argument", "plik nie jest archiwum ZIP", "błąd wewnętrzny biblioteki ZIP",
-        "archiwum ZIP jest niespójne", "nie można usunąć pliku", "pozycja archiwum została usunięta",
-        "nieobsługiwana metoda szyfrowania", "archiwum tylko do odczytu", "nie podano hasła", "błędne hasło",
-        "operacja nie jest obsługiwana", "zasób jest nadal używany", "błąd odczytu położenia w pliku",
-        "nieprawidłowe dane skompresowane", "operacja została przerwana"};
+    static const char* const texts[] = {"brak błędu",
+                                        "archiwa wieloczęściowe nie są obsługiwane",
+                                        "nie udało się zmienić nazwy pliku tymczasowego",
+                                        "nie udało się zamknąć archiwum",
+                                        "błąd przesunięcia w pliku",
+                                        "błąd odczytu",
+                                        "błąd zapisu",
+                                        "błąd sumy kontrolnej CRC",
+                                        "archiwum zostało już zamknięte",
+                                        "nie ma takiego pliku",
+                                        "plik już istnieje",
+                                        "nie można otworzyć pliku",
+                                        "nie udało się utworzyć pliku tymczasowego",
+                                        "błąd kompresji",
+                                        "brak pamięci",
+                                        "pozycja archiwum została zmieniona",
+                                        "nieobsługiwana metoda kompresji",
+                                        "nieoczekiwany koniec pliku",
+                                        "nieprawidłowy argument",
+                                        "plik nie jest archiwum ZIP",
+                                        "błąd wewnętrzny biblioteki ZIP",
+                                        "archiwum ZIP jest niespójne",
+                                        "nie można usunąć pliku",
+                                        "pozycja archiwum została usunięta",
+                                        "nieobsługiwana metoda szyfrowania",
+                                        "archiwum tylko do odczytu",
+                                        "nie podano hasła",
+                                        "błędne hasło",
+                                        "operacja nie jest obsługiwana",
+                                        "zasób jest nadal używany",
+                                        "błąd odczytu położenia w pliku",
+                                        "nieprawidłowe dane skompresowane",
+                                        "operacja została przerwana"};
     const int code = zip_error_code_zip(error);
     QString text = code >= 0 && code < int(std::size(texts)) ? QString::fromUtf8(texts[code])
                                                              : QStringLiteral("błąd biblioteki ZIP nr %1").arg(code);
     const int system = zip_error_code_system(error);
     if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0)
-        text += ": " + (system == ENOSPC ? QStringLiteral("brak miejsca na dysku") : QString::fromLocal8Bit(std::strerror(system)));
+        text += ": "
+            + (system == ENOSPC ? QStringLiteral("brak miejsca na dysku")
+                                : QString::fromLocal8Bit(std::strerror(system)));
     return text;
 }
 
@@ -98,8 +124,7 @@ zip_stat_t statMember(zip_t* archive, const QString& archivePath, zip_uint64_t i
 {
     zip_stat_t stat;
     if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0)
-        throw ZipError(ZipError::Kind::Read, archivePath, memberName(archive, index),
-                       polishReason(archive));
+        throw ZipError(ZipError::Kind::Read, archivePath, memberName(archive, index), polishReason(archive));
     return stat;
 }
 
@@ -122,17 +147,21 @@ void addOneFile(zip_t* archive, const QString& archivePath, const QString& file,
     zip_source_t* source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, 0);
     if (!source)
         throw ZipError(ZipError::Kind::Read, archivePath, name, polishReason(archive));
-    const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         throw ZipError(ZipError::Kind::Write, archivePath, name, polishReason(archive));
     }
     const bool store = isStoredSuffix(file, options.storedSuffixes);
-    const bool compressed = zip_set_file_compression(archive, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                                     store ? 0 : zip_uint32_t(options.compressionLevel)) == 0;
+    const bool compressed =
+        zip_set_file_compression(archive, zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 store ? 0 : zip_uint32_t(options.compressionLevel))
+        == 0;
     const bool clear = options.password.isEmpty() || options.clearNames.contains(name, Qt::CaseInsensitive);
-    const bool encrypted = clear || zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256,
-                                                            options.password.toUtf8().constData()) == 0;
+    const bool encrypted = clear
+        || zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, options.password.toUtf8().constData())
+            == 0;
     if (!compressed || !encrypted)
         throw ZipError(ZipError::Kind::Write, archivePath, name, polishReason(archive));
 }
@@ -146,7 +175,8 @@ void reportWriteProgress(zip_t*, double done, void* state)
 
 namespace {
 
-void writeMembers(ArchiveHandle handle, const QString& archive, const QStringList& files, const ZipWriteOptions& options)
+void writeMembers(ArchiveHandle handle, const QString& archive, const QStringList& files,
+                  const ZipWriteOptions& options)
 {
     for (const QString& file : files)
         addOneFile(handle.get(), archive, file, options);
@@ -219,7 +249,8 @@ QString unsafeMemberName(const QString& name)
     static const QRegularExpression drive("^[A-Za-z]:");
     static const QRegularExpression separator("[/\\\\]");
     static const QRegularExpression dotsAndExtension("^\\.*(\\.[^.]*)?$");
-    if (name.startsWith('/') || name.startsWith('\\') || drive.match(name).hasMatch() || name.split(separator).contains(".."))
+    if (name.startsWith('/') || name.startsWith('\\') || drive.match(name).hasMatch()
+        || name.split(separator).contains(".."))
         return "ścieżka prowadzi poza folder docelowy";
     if (name.isEmpty() || name == "." || name.contains('/') || name.contains('\\'))
         return "archiwum nie może zawierać folderów";
@@ -296,7 +327,8 @@ void readMember(zip_t* archive, const QString& archivePath, const PlannedMember&
             const int code = zip_error_code_zip(zip_file_get_error(file.get()));
             if (member.isEncrypted && (code == ZIP_ER_CRC || isPasswordError(code)))
                 throw ZipError(ZipError::Kind::WrongPassword, archivePath, member.name, "błędne hasło");
-            throw ZipError(ZipError::Kind::Read, archivePath, member.name, polishReason(zip_file_get_error(file.get())));
+            throw ZipError(ZipError::Kind::Read, archivePath, member.name,
+                           polishReason(zip_file_get_error(file.get())));
         }
         sink(buffer, got);
     }
@@ -356,8 +388,8 @@ QList<PlannedMember> planExtraction(zip_t* archive, const QString& archivePath, 
 
 } // namespace
 
-void extractZip(const QString& archive, const QString& targetFolder, const QString& password, const ZipProgress& progress,
-                const ZipExtractLimits& limits)
+void extractZip(const QString& archive, const QString& targetFolder, const QString& password,
+                const ZipProgress& progress, const ZipExtractLimits& limits)
 {
     ArchiveHandle handle = openArchive(archive, ZIP_RDONLY);
     if (!password.isEmpty())

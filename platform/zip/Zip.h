@@ -44,9 +44,9 @@ using ZipProgress = std::function<void(double)>;
 struct ZipWriteOptions {
     int compressionLevel = 9;
     // Files with these suffixes are already compressed and are stored as they are.
-    QStringList storedSuffixes{"GIF", "PNG", "Z", "ZIP", "ZOO", "ARC", "LZH", "ARJ", "TAZ",
-                               "TGZ", "LHA", "RAR", "ACE", "CAB", "GZ", "GZIP", "JAR"};
-    QString password; // empty: none; else every added member is AES-256 encrypted
+    QStringList storedSuffixes{"GIF", "PNG", "Z",   "ZIP", "ZOO", "ARC", "LZH",  "ARJ", "TAZ",
+                               "TGZ", "LHA", "RAR", "ACE", "CAB", "GZ",  "GZIP", "JAR"};
+    QString password;       // empty: none; else every added member is AES-256 encrypted
     QStringList clearNames; // member names written unencrypted all the same, ignoring letter case
     ZipProgress progress;
 };
@@ -86,9 +86,9 @@ constexpr qint64 ArchiveUnpackLimit = qint64(4) << 30;
 
 // What an extraction accepts besides plain file names.
 struct ZipExtractLimits {
-    QStringList patterns;         // wildcards ("*.db") every member name matches, ignoring letter case; empty: any
-    qint64 maxUnpackedBytes = 0;  // the most bytes all members may unpack to together; 0: no bound
-    bool skipEncrypted = false;   // encrypted members are left in the archive, the others extracted
+    QStringList patterns;        // wildcards ("*.db") every member name matches, ignoring letter case; empty: any
+    qint64 maxUnpackedBytes = 0; // the most bytes all members may unpack to together; 0: no bound
+    bool skipEncrypted = false;  // encrypted members are left in the archive, the others extracted
 };
 
 // Extracts every member into targetFolder (created when missing). Throws ZipError, which names

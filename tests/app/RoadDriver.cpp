@@ -196,7 +196,8 @@ RoadDriver::Wait RoadDriver::until(const QString& what, std::function<bool()> co
 RoadDriver::Wait RoadDriver::pause(int milliseconds)
 {
     const qint64 end = now() + milliseconds;
-    return until("a pause", [end] { return now() >= end; }, milliseconds / 1000 + 5);
+    return until(
+        "a pause", [end] { return now() >= end; }, milliseconds / 1000 + 5);
 }
 
 QWidget* RoadDriver::visibleWindow(const char* className)
@@ -210,13 +211,15 @@ QWidget* RoadDriver::visibleWindow(const char* className)
 
 RoadDriver::Wait RoadDriver::window(const char* className, QWidget** found, int seconds)
 {
-    return until(QString("window %1").arg(className), [className, found] { return (*found = visibleWindow(className)) != nullptr; },
-                 seconds);
+    return until(
+        QString("window %1").arg(className),
+        [className, found] { return (*found = visibleWindow(className)) != nullptr; }, seconds);
 }
 
 RoadDriver::Wait RoadDriver::closed(const char* className, int seconds)
 {
-    return until(QString("the close of %1").arg(className), [className] { return !visibleWindow(className); }, seconds);
+    return until(
+        QString("the close of %1").arg(className), [className] { return !visibleWindow(className); }, seconds);
 }
 
 QMessageBox* RoadDriver::shownBox()
@@ -353,7 +356,8 @@ RoadDriver::Wait RoadDriver::clickCell(DrawGrid* grid, int col, int row, bool tw
     const QRect cell = grid->cellRect(col, row);
     if (cell.isEmpty())
         fail(QString("cell %1,%2 of %3 is out of view").arg(col).arg(row).arg(grid->objectName()));
-    return clickAt(grid->viewport(), cell.center(), twice, QString("a click on %1 row %2").arg(grid->objectName()).arg(row));
+    return clickAt(grid->viewport(), cell.center(), twice,
+                   QString("a click on %1 row %2").arg(grid->objectName()).arg(row));
 }
 
 RoadDriver::Wait RoadDriver::clickItem(QAbstractItemView* view, const QModelIndex& index, bool twice)
@@ -393,7 +397,8 @@ RoadDriver::Wait RoadDriver::clickTab(QTabWidget* tabs, const QString& text)
         if (plain(tabs->tabText(index)) == text) {
             if (!tabs->isTabVisible(index) || !tabs->isTabEnabled(index))
                 fail("the tab \"" + text + "\" cannot be clicked");
-            return clickAt(tabs->tabBar(), tabs->tabBar()->tabRect(index).center(), false, "a click on the tab " + text);
+            return clickAt(tabs->tabBar(), tabs->tabBar()->tabRect(index).center(), false,
+                           "a click on the tab " + text);
         }
     }
     fail("no tab \"" + text + "\" in " + tabs->objectName());

@@ -36,8 +36,8 @@ QString secondFolder()
 // ends with the process whatever happens. False where the system allows no such mount.
 bool writeProtect(const QString& folder, bool on)
 {
-    static bool ownNamespace = unshare(CLONE_NEWNS) == 0
-        && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    static bool ownNamespace =
+        unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     if (!ownNamespace)
         return false;
     const QByteArray path = folder.toLocal8Bit();
@@ -204,12 +204,15 @@ RoadTask moveToSecondFolder(RoadDriver& road)
 RoadTask importCompany(RoadDriver& road)
 {
     QWidget* login = nullptr;
-    co_await road.until("the what's-new page or the login", [&] {
-        if (QWidget* news = RoadDriver::visibleWindow("TView_NewInfo"))
-            if (auto* close = news->findChild<QAbstractButton*>("SpeedButton1"); close && close->isVisible())
-                QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
-        return (login = RoadDriver::visibleWindow("TViewLogin")) != nullptr;
-    }, 60);
+    co_await road.until(
+        "the what's-new page or the login",
+        [&] {
+            if (QWidget* news = RoadDriver::visibleWindow("TView_NewInfo"))
+                if (auto* close = news->findChild<QAbstractButton*>("SpeedButton1"); close && close->isVisible())
+                    QMetaObject::invokeMethod(close, "click", Qt::QueuedConnection);
+            return (login = RoadDriver::visibleWindow("TViewLogin")) != nullptr;
+        },
+        60);
     co_await road.pause(300);
     road.shot("second-folder-login");
     co_await road.click(login, "BAccept");

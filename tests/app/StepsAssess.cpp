@@ -40,7 +40,8 @@ RoadTask openEstimation(RoadDriver& road, QWidget** estimation)
     });
     co_await road.clickItem(tree, marked);
     auto* hazards = road.named<TDrawGridEx>(*estimation, "DrawZagr");
-    co_await road.until("the pair's hazards", [hazards] { return hazards->isVisible() && cellText(hazards, 0, 1) != ""; });
+    co_await road.until("the pair's hazards",
+                        [hazards] { return hazards->isVisible() && cellText(hazards, 0, 1) != ""; });
 }
 
 // Picks an action from the catalogue into the hazard; on a fresh program the catalogue may be
@@ -130,7 +131,8 @@ RoadTask actionAndNonconformity(RoadDriver& road)
     // Closing with the picked action unsaved asks first; cancelling keeps the editor as it is.
     co_await road.click(editor, "BZamknij");
     co_await road.answer("Czy zapisać zmienione dane?", "Anuluj");
-    road.check(RoadDriver::visibleWindow("TViewEdycjaZagr") == editor, "the editor still open after the cancelled close");
+    road.check(RoadDriver::visibleWindow("TViewEdycjaZagr") == editor,
+               "the editor still open after the cancelled close");
     road.check(cellText(road.named<TDrawGridEx>(editor, "SgZagroz"), 0, 1) == "Stosowanie ochronników słuchu",
                "the picked action kept after the cancelled close");
     co_await planCorrection(road, editor);
@@ -156,7 +158,7 @@ QString fullWidth(const QString& pattern, int width)
 RoadTask addTask(RoadDriver& road, QWidget* employee, int type, const char* code, const char* name)
 {
     co_await road.clickTab(road.named<QTabWidget>(employee, "PageControl"),
-                      type == 1 ? "Zadania jednorazowe" : "Zadania okresowe");
+                           type == 1 ? "Zadania jednorazowe" : "Zadania okresowe");
     co_await road.click(employee, "BDodaj" + QString::number(type));
     QWidget* task = nullptr;
     co_await road.window("TViewZadanie", &task);

@@ -68,7 +68,8 @@ RoadTask answerPrintDialog(RoadDriver& road, const QString& path, bool cancel)
     road.shot(cancel ? "print-dialog-cancelled" : "print-dialog");
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     road.check(buttons != nullptr, "the print dialog's buttons");
-    QAbstractButton* choice = cancel ? buttons->button(QDialogButtonBox::Cancel) : buttons->button(QDialogButtonBox::Ok);
+    QAbstractButton* choice =
+        cancel ? buttons->button(QDialogButtonBox::Cancel) : buttons->button(QDialogButtonBox::Ok);
     co_await road.click(choice);
     co_await road.until("the print dialog to close", [] { return activeDialog("QPrintDialog") == nullptr; });
 }
@@ -116,10 +117,13 @@ RoadTask openCard(RoadDriver& road, QWidget* summary, QWidget** preview, bool lo
     co_await road.click(wizard, "BDrukuj");
     // The options ask for the print date first.
     QWidget* date = nullptr;
-    co_await road.until("the print date or the preview", [&] {
-        date = RoadDriver::visibleWindow("TView_ChoiceDate");
-        return date || RoadDriver::visibleWindow("TQuickReportViewer");
-    }, 60);
+    co_await road.until(
+        "the print date or the preview",
+        [&] {
+            date = RoadDriver::visibleWindow("TView_ChoiceDate");
+            return date || RoadDriver::visibleWindow("TQuickReportViewer");
+        },
+        60);
     if (date) {
         if (lookAtPages)
             road.shot("card-print-date");

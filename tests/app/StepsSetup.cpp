@@ -94,7 +94,8 @@ RoadTask newCompany(RoadDriver& road)
     co_await road.closed("TViewFirma");
     auto* list = road.named<TDrawGridEx>(choice, "DrawFirma");
     int row = -1;
-    co_await road.until("the new company in the list", [&] { return (row = RoadDriver::gridRow(list, 0, companyShort)) > 0; });
+    co_await road.until("the new company in the list",
+                        [&] { return (row = RoadDriver::gridRow(list, 0, companyShort)) > 0; });
 
     co_await road.click(choice, "BDodaj");
     co_await road.window("TViewFirma", &firm);
@@ -113,7 +114,8 @@ RoadTask newCompany(RoadDriver& road)
     co_await road.click(choice, "BOK");
     co_await road.closed("TViewWyborFirmy");
     QWidget* main = mainWindow(road);
-    co_await road.until("the main window titled with the company", [main] { return main->windowTitle().endsWith(companyShort); });
+    co_await road.until("the main window titled with the company",
+                        [main] { return main->windowTitle().endsWith(companyShort); });
     co_await road.pause(300);
     road.shot("main-with-company");
 }
@@ -137,7 +139,8 @@ RoadTask placesAndAreas(RoadDriver& road)
     co_await road.type(name, store);
     co_await road.click(places, "BMiejsce");
     co_await road.clickItem(tree, road.item(tree, store));
-    road.check(tree->model()->rowCount(road.item(tree, "Teren przedsiębiorstwa")) == 2, "the place left without a name gone");
+    road.check(tree->model()->rowCount(road.item(tree, "Teren przedsiębiorstwa")) == 2,
+               "the place left without a name gone");
     road.shot("places");
     co_await road.click(places, "BClose");
     co_await road.closed("TViewMOP");
@@ -202,7 +205,8 @@ RoadTask addShare(RoadDriver& road, QWidget* profiles, const QString& work, cons
     co_await road.click(pick, "BWybierz");
     co_await road.closed("TViewLokalnePZP");
     auto* percent = road.named<QLineEdit>(dialog, "EProcent");
-    co_await road.until("the picked work in the dialog", [&] { return road.named<QLineEdit>(dialog, "ENazwa")->text() == work; });
+    co_await road.until("the picked work in the dialog",
+                        [&] { return road.named<QLineEdit>(dialog, "ENazwa")->text() == work; });
     co_await road.type(percent, QString::fromUtf8(tooMuch));
     co_await road.answer("Suma udziałów nie może przekroczyć 100%", "OK");
     road.check(!road.named(dialog, "Bok")->isEnabled(), "OK disabled for a share above 100 %");
@@ -219,7 +223,8 @@ RoadTask placeShare(RoadDriver& road, QWidget* profiles, const QString& place, c
     co_await road.clickItem(tree, road.item(tree, place));
     co_await road.type(road.named(profiles, "EPzpUdzial"), percent);
     co_await road.click(profiles, "BOk");
-    co_await road.until("the share at " + place, [&] { return road.item(tree, place).data().toString().contains(percent + "%"); });
+    co_await road.until("the share at " + place,
+                        [&] { return road.item(tree, place).data().toString().contains(percent + "%"); });
 }
 
 // A job profile with its two works, their time shares and the places where they are done.
@@ -289,7 +294,8 @@ RoadTask templates(RoadDriver& road)
         co_await road.closed("TViewEdycjaZagr");
     }
     auto* list = road.named<TDrawGridEx>(catalogue, "SgZagroz");
-    road.check(RoadDriver::gridRow(list, 1, noise) > 0 && RoadDriver::gridRow(list, 1, crushing) > 0, "both templates listed");
+    road.check(RoadDriver::gridRow(list, 1, noise) > 0 && RoadDriver::gridRow(list, 1, crushing) > 0,
+               "both templates listed");
     road.shot("template-catalogue");
     co_await road.click(catalogue, "BWybierz");
     co_await road.closed("TViewGlobalneZZ");
@@ -371,14 +377,17 @@ RoadTask riskScore(RoadDriver& road)
     co_await road.type(road.named(probability, "ER"), QString::number(year + 1));
     co_await road.type(road.named(probability, "EW"), "2");
     road.check(road.named<QLabel>(probability, "LDoruza")->text().startsWith("tylko teoretycznie"),
-               "the lowest probability for statistics from the future, not " + road.named<QLabel>(probability, "LDoruza")->text());
+               "the lowest probability for statistics from the future, not "
+                   + road.named<QLabel>(probability, "LDoruza")->text());
     co_await road.type(road.named(probability, "ER"), QString::number(year - 6));
-    road.check(road.named<QLabel>(probability, "LP")->text().startsWith("1,04"), "p of 1,04 %, not " + road.named<QLabel>(probability, "LP")->text());
+    road.check(road.named<QLabel>(probability, "LP")->text().startsWith("1,04"),
+               "p of 1,04 %, not " + road.named<QLabel>(probability, "LP")->text());
     road.shot("probability-calculator");
     co_await road.click(probability, "BClose");
     co_await road.closed("TViewKalkPrawdop");
     auto* chance = road.named<QComboBox>(editor, "CBPrawdop1");
-    road.check(chance->currentText().startsWith("całkiem prawdopodobne"), "the calculated probability chosen, not " + chance->currentText());
+    road.check(chance->currentText().startsWith("całkiem prawdopodobne"),
+               "the calculated probability chosen, not " + chance->currentText());
 
     co_await road.click(editor, "BSzacujS_1");
     QWidget* losses = nullptr;
@@ -388,7 +397,8 @@ RoadTask riskScore(RoadDriver& road)
     co_await road.click(losses, "BClose");
     co_await road.closed("TViewKalkStratyMat");
     auto* money = road.named<QComboBox>(editor, "CBMoney1");
-    road.check(money->currentText().startsWith("400 tys."), "the calculated material consequence chosen, not " + money->currentText());
+    road.check(money->currentText().startsWith("400 tys."),
+               "the calculated material consequence chosen, not " + money->currentText());
     road.shot("risk-score");
 
     co_await road.click(editor, "BZamknij");
@@ -455,8 +465,8 @@ RoadTask pnEstimate(RoadDriver& road)
     co_await road.clickTab(tabs, "Wskaźniki NDS / NDN");
     co_await road.type(road.named(editor, "EMaxDop1"), "85");
     co_await road.clickTab(tabs, "Szacowanie ryzyka (PN-N-18002)");
-    road.check(road.named<QLineEdit>(editor, "EMax_Dop_A")->text() == "85,0", "the limit 85,0 on the variant, not " +
-               road.named<QLineEdit>(editor, "EMax_Dop_A")->text());
+    road.check(road.named<QLineEdit>(editor, "EMax_Dop_A")->text() == "85,0",
+               "the limit 85,0 on the variant, not " + road.named<QLineEdit>(editor, "EMax_Dop_A")->text());
     co_await road.type(measured, "40");
     co_await road.until("category małe below half the limit", [category] { return category->text() == "małe"; });
     road.check(road.named<QLabel>(editor, "LWariantChoice")->text() == "Największe ryzyko występuje dla wariantu A",
@@ -491,7 +501,8 @@ RoadTask newPassword(RoadDriver& road)
     co_await road.click(user, "BAnuluj");
     co_await road.answer("Czy zapisać zmienione dane?", "Anuluj");
     co_await road.pause(200);
-    road.check(user->isVisible() && road.named<QLineEdit>(user, "EImie")->text() == "Łucja", "the user dialog kept with its texts");
+    road.check(user->isVisible() && road.named<QLineEdit>(user, "EImie")->text() == "Łucja",
+               "the user dialog kept with its texts");
     co_await road.type(road.named(user, "EHasloNew2"), password);
     road.shot("user");
     co_await road.click(user, "BZamknij");
@@ -524,7 +535,8 @@ RoadTask loginAgain(RoadDriver& road)
     co_await road.click(choice, "BOK");
     co_await road.closed("TViewWyborFirmy");
     QWidget* main = mainWindow(road);
-    co_await road.until("the main window titled with the company", [main] { return main->windowTitle().endsWith(companyShort); });
+    co_await road.until("the main window titled with the company",
+                        [main] { return main->windowTitle().endsWith(companyShort); });
     road.shot("main-again");
     QWidget* assistant = nullptr;
     co_await road.window("TView_Fennix", &assistant);
@@ -541,7 +553,8 @@ RoadTask loginAgain(RoadDriver& road)
     co_await road.until("the profile's works with their shares", [shares] {
         const int welded = RoadDriver::gridRow(shares, 0, welding);
         const int stored = RoadDriver::gridRow(shares, 0, storing);
-        return welded > 0 && stored > 0 && shares->FGetCell(1, welded)->Text == "70 %" && shares->FGetCell(1, stored)->Text == "30 %";
+        return welded > 0 && stored > 0 && shares->FGetCell(1, welded)->Text == "70 %"
+            && shares->FGetCell(1, stored)->Text == "30 %";
     });
     road.shot("profile-again");
     co_await road.click(profiles, "BClose");

@@ -41,7 +41,7 @@ protected:
         ShellFixture::SetUp();
         showMain();
         firm = addFirm("Zakład");
-        addPlace(1, 1, "Hala spawalni");      // 3
+        addPlace(1, 1, "Hala spawalni");       // 3
         addPlace(3, 2, "Stanowisko spawacza"); // 4
         main->CurrentFirmId = firm;
         auto* profile = new TClipBoardProfil();
@@ -100,8 +100,9 @@ TEST_F(ClipboardProfile, MarksThePlacesOfTheSelectedWorkAndClearsThePrevious)
     EXPECT_EQ(window->EProfil->text(), "Spawacz");
     EXPECT_EQ(window->DrawPzp->FGetCell(1, 1)->Text, "33,3 %");
     EXPECT_EQ(window->LPzpRazem->text(), "100,0 %");
-    EXPECT_EQ(areaTexts(window), (QStringList{"Teren przedsiębiorstwa - [0%][33,33%]", "Hala spawalni - [0%][33,33%]",
-                                               "Stanowisko spawacza - [33,3333333333333%]"}));
+    EXPECT_EQ(areaTexts(window),
+              (QStringList{"Teren przedsiębiorstwa - [0%][33,33%]", "Hala spawalni - [0%][33,33%]",
+                           "Stanowisko spawacza - [33,3333333333333%]"}));
     EXPECT_EQ(window->LUdzialRazem->text(), "33,33%");
     saveScreenshot(window, qEnvironmentVariable("RISK_WINDOW_PNG", folder.path()) + "/View_ClipBoard.png");
     clickRow(window, 2);

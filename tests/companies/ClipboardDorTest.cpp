@@ -14,9 +14,7 @@ namespace {
 // The hazard editor's stand-in: its action grid and the messages it gets.
 class EditorStub : public FormBase {
 public:
-    explicit EditorStub(QWidget* owner)
-        : FormBase(owner, FormKind::MdiChild)
-        , SgZagroz(new TDrawGridEx(this))
+    explicit EditorStub(QWidget* owner) : FormBase(owner, FormKind::MdiChild), SgZagroz(new TDrawGridEx(this))
     {
         SgZagroz->FSetColCount(1);
         SgZagroz->FSetRowCount(2);
@@ -46,7 +44,8 @@ protected:
 
     TView_ClipboardDor* open(int mode, bool withEditor = true)
     {
-        auto* window = new TView_ClipboardDor(editor, withEditor ? editor->SgZagroz : nullptr, withEditor ? &pick : nullptr, &mode);
+        auto* window = new TView_ClipboardDor(editor, withEditor ? editor->SgZagroz : nullptr,
+                                              withEditor ? &pick : nullptr, &mode);
         showWindow(window);
         return window;
     }
@@ -58,10 +57,7 @@ protected:
         store->ClipBoard->AddDor(11, "Ażurowe osłony");
     }
 
-    int rowOf(TView_ClipboardDor* window, int id)
-    {
-        return window->DrawDOR->FindTag(0, id);
-    }
+    int rowOf(TView_ClipboardDor* window, int id) { return window->DrawDOR->FindTag(0, id); }
 
     EditorStub* editor = nullptr;
     TDor pick;

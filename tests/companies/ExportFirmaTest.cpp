@@ -29,7 +29,8 @@ void recordSync(int fd)
     if (!recordingSyncs)
         return;
     char link[4096];
-    const ssize_t size = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link, sizeof link);
+    const ssize_t size =
+        ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), link, sizeof link);
     if (size > 0)
         syncedPaths.append(QFile::decodeName(QByteArray(link, int(size))));
 }
@@ -57,8 +58,10 @@ TEST(MassExportNames, BecomeFileSafeAndUnique)
         const char* name;
         int id;
         const char* file;
-    } cases[] = {{"Firma A.B/C", 1, "Firma A B C"}, {"Zakład \"Łódź\"", 2, "Zakład  Łódź "},
-                 {"firma a b c", 3, "firma a b c (3)"}, {"Kopia: *?<>|\\", 4, "Kopia        "}};
+    } cases[] = {{"Firma A.B/C", 1, "Firma A B C"},
+                 {"Zakład \"Łódź\"", 2, "Zakład  Łódź "},
+                 {"firma a b c", 3, "firma a b c (3)"},
+                 {"Kopia: *?<>|\\", 4, "Kopia        "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(uniqueExportName(QString::fromUtf8(c.name), c.id, taken), QString::fromUtf8(c.file));
@@ -142,7 +145,8 @@ TEST_F(ExchangeCommands, TheExportSyncsTheFileItHandsOverAndNotItsThrowAwayCopie
     ASSERT_TRUE(QFile::exists(folder + "/Zakład.zip"));
     const QString real = QFileInfo(folder).canonicalFilePath();
     // The file is synced under the name it is written as before the rename.
-    EXPECT_FALSE(syncedPaths.filter(QRegularExpression("^" + QRegularExpression::escape(real + "/Zakład.zip"))).isEmpty())
+    EXPECT_FALSE(
+        syncedPaths.filter(QRegularExpression("^" + QRegularExpression::escape(real + "/Zakład.zip"))).isEmpty())
         << syncedPaths.join("\n").toStdString();
     EXPECT_TRUE(syncedPaths.contains(real)) << syncedPaths.join("\n").toStdString();
     EXPECT_EQ(syncedPaths.filter("/ImportTmp/"), QStringList());

@@ -15,10 +15,7 @@ namespace {
 // An owner that records the WindowMessage::CompanyChanged messages the dialog sends when it closes.
 class RecordingOwner : public FormBase {
 public:
-    explicit RecordingOwner(QWidget* owner)
-        : FormBase(owner, FormKind::MdiChild)
-    {
-    }
+    explicit RecordingOwner(QWidget* owner) : FormBase(owner, FormKind::MdiChild) {}
     int Perform(int message, int code, void* pointer) override
     {
         if (message == WindowMessage::CompanyChanged && code == WindowMessage::CompanySaved)
@@ -64,8 +61,8 @@ TEST(ThresholdField, AcceptsANumberWithTheLocaleSeparator)
     const struct {
         const char* text;
         bool accepted;
-    } cases[] = {{"70", true},   {"85,5", true}, {"1,125", true}, {",", true},      {"", true},
-                 {"1,1234", false}, {"7,0,1", false}, {"-5", false}, {"1e3", false}, {"70.5", true}};
+    } cases[] = {{"70", true},      {"85,5", true},   {"1,125", true}, {",", true},    {"", true},
+                 {"1,1234", false}, {"7,0,1", false}, {"-5", false},   {"1e3", false}, {"70.5", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QString text = QString::fromUtf8(c.text);
@@ -88,7 +85,7 @@ TEST_F(CompanyRecord, TheThresholdTakesThePointAndTheKeypadsKeyAsTheSeparator)
     gui_testing::typeNumber(dialog->ERisk, {"62.5", true, "62,5"});
     click(dialog->BOK);
     processEvents();
-    EXPECT_EQ(firmColumn("Poziom").last(), "62,5");   // read back in the Polish notation
+    EXPECT_EQ(firmColumn("Poziom").last(), "62,5"); // read back in the Polish notation
 }
 
 TEST_F(CompanyRecord, NewCompanyIsWrittenInOnePostAndReported)
@@ -149,10 +146,12 @@ TEST_F(CompanyRecord, ShortNameTakenIsRefusedOnlyWithTheList)
     EXPECT_EQ(dialog->ENazwa->text(), "Zakład Łódź");
     // The company's own name, changed in case or blanks only, meets its own row.
     dialog->ENazwa->setText(" zakład łódź");
-    boxes.expect("Nie można wprowadzić do bazy skróconej nazwy firmy, która już istnieje!", MsgAnswer::Ok, "Informacja");
+    boxes.expect("Nie można wprowadzić do bazy skróconej nazwy firmy, która już istnieje!", MsgAnswer::Ok,
+                 "Informacja");
     EXPECT_FALSE(dialog->SaveFirm());
     dialog->ENazwa->setText("HUTA");
-    boxes.expect("Nie można wprowadzić do bazy skróconej nazwy firmy, która już istnieje!", MsgAnswer::Ok, "Informacja");
+    boxes.expect("Nie można wprowadzić do bazy skróconej nazwy firmy, która już istnieje!", MsgAnswer::Ok,
+                 "Informacja");
     EXPECT_FALSE(dialog->SaveFirm());
     delete dialog;
 

@@ -36,7 +36,8 @@ TEST(ImExInfoRecord, PacksEveryFieldAtItsOffset)
     EXPECT_EQ(date, 45000.5);
     EXPECT_EQ(record.mid(152, toWindows1250(info.Opis).size()), toWindows1250(info.Opis));
     EXPECT_EQ(record.mid(407, toWindows1250(info.Pliki).size()), toWindows1250(info.Pliki));
-    EXPECT_EQ(record.mid(407 + toWindows1250(info.Pliki).size()), QByteArray(5121 - toWindows1250(info.Pliki).size(), '\0'));
+    EXPECT_EQ(record.mid(407 + toWindows1250(info.Pliki).size()),
+              QByteArray(5121 - toWindows1250(info.Pliki).size(), '\0'));
 
     const TImExInfo back = unpackImExInfo(record);
     EXPECT_EQ(back.Nazwa, info.Nazwa);
@@ -55,7 +56,8 @@ TEST(ImExInfoRecord, ReadsEachFieldOnlyToItsEndAndAShortRecordAsFarAsItGoes)
     EXPECT_EQ(unterminated.Pliki.size(), 5121);
     EXPECT_EQ(unterminated.Id_firm, 7);
 
-    const TImExInfo shortRecord = unpackImExInfo(QByteArray("Acme\0", 5) + QByteArray(125, '\0') + QByteArray("\x0c", 1));
+    const TImExInfo shortRecord =
+        unpackImExInfo(QByteArray("Acme\0", 5) + QByteArray(125, '\0') + QByteArray("\x0c", 1));
     EXPECT_EQ(shortRecord.Nazwa, "Acme");
     EXPECT_EQ(shortRecord.Id_firm, 0);
     EXPECT_EQ(shortRecord.Count, 0);
@@ -89,10 +91,12 @@ TEST(ImExMembers, AcceptsOnlyTheBasePrefixAndACandidateOfTheRecordsCompany)
         const char* member;
         bool accepted;
     } cases[] = {
-        {"Acme_Zagr_12.DB", true},      {"acme_zagr_12.db", true},     {"Acme_DzKor_12.PX", true},
-        {"Acme_NDS.txt", true},         {"Acme_Firma.DB", true},       {"Acme_Zagr_0.DB", true},
-        {"Acme_Zagr_13.DB", false},     {"Acme_../Firma.DB", false},   {"Acme_sub/Zagr_12.DB", false},
-        {"Inna_Zagr_12.DB", false},     {"Acme_Zagr_12.DB.exe", false}, {"/etc/passwd", false},
+        {"Acme_Zagr_12.DB", true},      {"acme_zagr_12.db", true},
+        {"Acme_DzKor_12.PX", true},     {"Acme_NDS.txt", true},
+        {"Acme_Firma.DB", true},        {"Acme_Zagr_0.DB", true},
+        {"Acme_Zagr_13.DB", false},     {"Acme_../Firma.DB", false},
+        {"Acme_sub/Zagr_12.DB", false}, {"Inna_Zagr_12.DB", false},
+        {"Acme_Zagr_12.DB.exe", false}, {"/etc/passwd", false},
         {"Acme_Sugest.db", false},      {"Acme_", false},
     };
     for (const auto& c : cases) {
@@ -203,7 +207,8 @@ TEST_F(ImExCheck, ABaseNameReachingOutsideIsRefused)
         const QString file = archive(info, {});
         TImExBase engine;
         EXPECT_EQ(engine.CheckImportFile(file), 3);
-        EXPECT_TRUE(engine.ErrorText.contains("Niedozwolona nazwa w pliku importowanym")) << engine.ErrorText.toStdString();
+        EXPECT_TRUE(engine.ErrorText.contains("Niedozwolona nazwa w pliku importowanym"))
+            << engine.ErrorText.toStdString();
     }
 }
 

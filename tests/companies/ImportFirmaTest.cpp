@@ -1,5 +1,5 @@
-#include "companies/ExportFirma.h"
 #include "companies/ImportFirma.h"
+#include "companies/ExportFirma.h"
 #include "tests/companies/ExchangeFixture.h"
 
 #include "data/DataSetSwap.h"
@@ -72,21 +72,39 @@ protected:
         // Left-overs of another exchange in the shared folder must not travel.
         writeBytes(store->ProgramDir + "/ImportTmp/Acme_Zagr_1.DB", "obce");
         writeBytes(store->ProgramDir + "/ImportTmp/Acme.rsk", QByteArray(5528, 'z'));
-        addRow<TFirmSession>({{"Id_firm", 1}, {"Nazwa", "Inna Tajna"}, {"Haslo", "tajne-inne"}, {"Uzytkownik", "obcy"}}, false);
-        addRow<TFirmSession>({{"Id_firm", 12}, {"Nazwa", "Acme"}, {"Haslo", "stare"}, {"Nip", "123"}, {"Poziom", 80.0}}, false);
+        addRow<TFirmSession>({{"Id_firm", 1}, {"Nazwa", "Inna Tajna"}, {"Haslo", "tajne-inne"}, {"Uzytkownik", "obcy"}},
+                             false);
+        addRow<TFirmSession>({{"Id_firm", 12}, {"Nazwa", "Acme"}, {"Haslo", "stare"}, {"Nip", "123"}, {"Poziom", 80.0}},
+                             false);
         for (const auto& [id, name, skutki] : {std::tuple{5, "Hałas", 3}, {9, "Pył", 1}, {20, "Wibracje", 2}})
-            addRow<TZagrSession>({{"Id_zagr", id}, {"Nazwa", name}, {"Id_gzagr", -1}, {"Id_parent", 0}, {"Skutki", skutki},
-                                  {"Ekspozycja", 2.0}, {"Prawdop", 3.0}, {"Opis", QString("Opis ") + name}},
+            addRow<TZagrSession>({{"Id_zagr", id},
+                                  {"Nazwa", name},
+                                  {"Id_gzagr", -1},
+                                  {"Id_parent", 0},
+                                  {"Skutki", skutki},
+                                  {"Ekspozycja", 2.0},
+                                  {"Prawdop", 3.0},
+                                  {"Opis", QString("Opis ") + name}},
                                  0, -1, false);
         for (const auto& [id, work] : {std::pair{40, 5}, {41, 20}, {42, 9}})
-            addRow<TZagrSession>({{"Id_zagr", id}, {"Nazwa", "Czynność obojętna"}, {"Id_gzagr", 12}, {"Id_pzp", work},
-                                  {"Id_mop", 3}, {"Id_parent", 40}},
+            addRow<TZagrSession>({{"Id_zagr", id},
+                                  {"Nazwa", "Czynność obojętna"},
+                                  {"Id_gzagr", 12},
+                                  {"Id_pzp", work},
+                                  {"Id_mop", 3},
+                                  {"Id_parent", 40}},
                                  0, -1, false);
-        addRow<TZagrSession>({{"Id_zagr", 50}, {"Nazwa", "Obca czynność"}, {"Id_gzagr", 1}, {"Id_pzp", 5}, {"Id_parent", 50}}, 0, -1, false);
-        addRow<TZagrSession>({{"Id_zagr", 1}, {"Id_gzagr", 5}, {"Id_parent", 40}, {"Id_pzp", 1}, {"Id_mop", 3}}, 12, -1, false);
-        addRow<TZagrSession>({{"Id_zagr", 2}, {"Id_gzagr", 9}, {"Id_parent", 0}, {"Id_pzp", 1}, {"Id_mop", 3}}, 12, -1, false);
-        addRow<TZagrSession>({{"Id_zagr", 3}, {"Id_gzagr", -1}, {"Id_parent", -1}, {"Id_pzp", 1}, {"Id_mop", 3}}, 12, -1, false);
-        addRow<TZagrSession>({{"Id_zagr", 4}, {"Id_gzagr", 20}, {"Id_parent", 0}, {"IdsPN", normIds(7, 8)}}, 12, -1, false);
+        addRow<TZagrSession>(
+            {{"Id_zagr", 50}, {"Nazwa", "Obca czynność"}, {"Id_gzagr", 1}, {"Id_pzp", 5}, {"Id_parent", 50}}, 0, -1,
+            false);
+        addRow<TZagrSession>({{"Id_zagr", 1}, {"Id_gzagr", 5}, {"Id_parent", 40}, {"Id_pzp", 1}, {"Id_mop", 3}}, 12, -1,
+                             false);
+        addRow<TZagrSession>({{"Id_zagr", 2}, {"Id_gzagr", 9}, {"Id_parent", 0}, {"Id_pzp", 1}, {"Id_mop", 3}}, 12, -1,
+                             false);
+        addRow<TZagrSession>({{"Id_zagr", 3}, {"Id_gzagr", -1}, {"Id_parent", -1}, {"Id_pzp", 1}, {"Id_mop", 3}}, 12,
+                             -1, false);
+        addRow<TZagrSession>({{"Id_zagr", 4}, {"Id_gzagr", 20}, {"Id_parent", 0}, {"IdsPN", normIds(7, 8)}}, 12, -1,
+                             false);
         addRow<TDzkorSession>({{"Id_zagr", 1}, {"Id_gzagr", 5}}, 12, false);
         addRow<TDzkorSession>({{"Id_zagr", 3}, {"Id_gzagr", -1}}, 12, false);
         addRow<TDorKatSession>({{"Id_katDor", 3}, {"Nazwa", "Środki ochrony"}}, false);
@@ -98,7 +116,8 @@ protected:
         addRow<TDorZagrSession>({{"Id_dor", 7}, {"Id_zagr", 1}}, 12, false);
         addRow<TKatZagrSession>({{"Id_KatZagr", 2}, {"Nazwa", "Fizyczne"}}, false);
         addRow<TKatZagrZagrSession>({{"Id_KatZagr", 2}, {"Id_Zagr", 9}}, false);
-        addRow<TZagrOpisSession>({{"Id_ZagrOpis", 4}, {"Kind", 1}, {"Nazwa", "Karta hałasu"}, {"FileName", "halas.pdf"}}, false);
+        addRow<TZagrOpisSession>(
+            {{"Id_ZagrOpis", 4}, {"Kind", 1}, {"Nazwa", "Karta hałasu"}, {"FileName", "halas.pdf"}}, false);
         addRow<TZagrOpisZagrSession>({{"Id_ZagrOpis", 4}, {"Id_Zagr", 20}}, false);
         addRow<TPzpSession>({{"Opis", "Spawanie"}}, 12, false);
         addRow<TPzpSession>({{"Opis", "Spawanie"}}, 0, false);
@@ -113,9 +132,15 @@ protected:
     {
         store = std::make_unique<TRiskStore>(importerFolder.path());
         QDir().mkpath(store->DataDir);
-        addRow<TFirmSession>({{"Id_firm", 36}, {"Nazwa", "Istniejąca"}, {"Haslo", PasswordVerifier::make("moje")}}, false);
-        addRow<TZagrSession>({{"Id_zagr", 9}, {"Nazwa", "Hałas"}, {"Id_gzagr", -1}, {"Id_parent", 0}, {"Skutki", 0}}, 0, -1, false);
-        addRow<TZagrSession>({{"Id_zagr", 14}, {"Nazwa", "Pył"}, {"Id_gzagr", -1}, {"Id_parent", 0}, {"Skutki", 3},
+        addRow<TFirmSession>({{"Id_firm", 36}, {"Nazwa", "Istniejąca"}, {"Haslo", PasswordVerifier::make("moje")}},
+                             false);
+        addRow<TZagrSession>({{"Id_zagr", 9}, {"Nazwa", "Hałas"}, {"Id_gzagr", -1}, {"Id_parent", 0}, {"Skutki", 0}}, 0,
+                             -1, false);
+        addRow<TZagrSession>({{"Id_zagr", 14},
+                              {"Nazwa", "Pył"},
+                              {"Id_gzagr", -1},
+                              {"Id_parent", 0},
+                              {"Skutki", 3},
                               {"Opis", "Nasz opis"}},
                              0, -1, false);
         addRow<TZagrSession>({{"Id_zagr", 100}, {"Nazwa", "Inny"}, {"Id_gzagr", -1}, {"Id_parent", 0}}, 0, -1, false);
@@ -149,10 +174,11 @@ TEST_F(CompanyExchange, TheFileHoldsTheExportedCompanyAlone)
     for (const ZipEntry& entry : listZip(exportFile))
         names << entry.name;
     names.sort();
-    QStringList expected{"Acme.rsk", "Acme_Dor_0.DB", "Acme_DorZagr_0.DB", "Acme_KatDor_0.DB", "Acme_Pzp_0.DB",
-                         "Acme_Zagr_0.DB", "Acme_DorZagr_12.DB", "Acme_DzKor_12.DB", "Acme_Pzp_12.DB", "Acme_Zagr_12.DB",
-                         "Acme_Mop_12.DB", "Acme_NDS.txt", "Acme_Firma.DB", "Acme_KatZagr.DB", "Acme_KatZagrZagr.DB",
-                         "Acme_ZagrOpis.DB", "Acme_ZagrOpisZagr.DB"};
+    QStringList expected{
+        "Acme.rsk",         "Acme_Dor_0.DB",       "Acme_DorZagr_0.DB", "Acme_KatDor_0.DB", "Acme_Pzp_0.DB",
+        "Acme_Zagr_0.DB",   "Acme_DorZagr_12.DB",  "Acme_DzKor_12.DB",  "Acme_Pzp_12.DB",   "Acme_Zagr_12.DB",
+        "Acme_Mop_12.DB",   "Acme_NDS.txt",        "Acme_Firma.DB",     "Acme_KatZagr.DB",  "Acme_KatZagrZagr.DB",
+        "Acme_ZagrOpis.DB", "Acme_ZagrOpisZagr.DB"};
     expected.sort();
     EXPECT_EQ(names, expected);
 
@@ -162,16 +188,19 @@ TEST_F(CompanyExchange, TheFileHoldsTheExportedCompanyAlone)
     EXPECT_EQ(reader.Info.Count, 16);
     EXPECT_EQ(reader.Info.Opis, "Opis eksportu żółw");
     const QString dir = reader.TempPath();
-    const auto firms = rowsOf<TFirmSession>({"Id_firm", "Nazwa", "Haslo"}, dir, QString("ImpEx"), QString("Acme_Firma.DB"));
+    const auto firms =
+        rowsOf<TFirmSession>({"Id_firm", "Nazwa", "Haslo"}, dir, QString("ImpEx"), QString("Acme_Firma.DB"));
     ASSERT_EQ(firms.size(), 1);
     EXPECT_EQ(firms[0][0].toInt(), 12);
     const QString stored = firms[0][2].toString();
     EXPECT_TRUE(PasswordVerifier::isVerifier(stored));
     EXPECT_TRUE(PasswordVerifier::matches("hasło eksportu", stored));
-    const auto templates = rowsOf<TZagrSession>({"Id_zagr", "Id_gzagr"}, dir, QString("Acme_Zagr_0.DB"), 0, -1, QString("ImpEx"));
+    const auto templates =
+        rowsOf<TZagrSession>({"Id_zagr", "Id_gzagr"}, dir, QString("Acme_Zagr_0.DB"), 0, -1, QString("ImpEx"));
     EXPECT_EQ(templates.size(), 6);
     EXPECT_EQ(rowCount(templates, {50, 1}), 0);
-    const auto links = rowsOf<TDorZagrSession>({"Id_dor", "Id_zagr"}, dir, QString("ImpEx"), QString("Acme_DorZagr_0.DB"));
+    const auto links =
+        rowsOf<TDorZagrSession>({"Id_dor", "Id_zagr"}, dir, QString("ImpEx"), QString("Acme_DorZagr_0.DB"));
     EXPECT_EQ(rowCount(links, {8, 50}), 0);
     EXPECT_EQ(links.size(), 3);
     const QByteArray archive = [&] {
@@ -187,11 +216,13 @@ TEST_F(CompanyExchange, TheFileHoldsTheExportedCompanyAlone)
 TEST_F(CompanyExchange, NoByteOfAnotherCompanyTravelsInFreedSpace)
 {
     store = std::make_unique<TRiskStore>(exporterFolder.path());
-    addRow<TFirmSession>({{"Id_firm", 2}, {"Nazwa", "Usunięta"}, {"Opis", QString("Stara Tajemnica ").repeated(2000)}}, false);
+    addRow<TFirmSession>({{"Id_firm", 2}, {"Nazwa", "Usunięta"}, {"Opis", QString("Stara Tajemnica ").repeated(2000)}},
+                         false);
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(store->DataDir + "/Firma.db").constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "PRAGMA secure_delete=OFF; DELETE FROM records WHERE Id_firm=2", nullptr, nullptr, nullptr),
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA secure_delete=OFF; DELETE FROM records WHERE Id_firm=2", nullptr, nullptr,
+                               nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }
@@ -227,7 +258,8 @@ TEST_F(CompanyExchange, ImportMergesCataloguesAndRepointsEveryReference)
     EXPECT_EQ(firm[1], (QVariantList{37, "Acme", "jan", "weryfikator", "123"}));
 
     // The template catalogue: 5 matched 9, 9 matched 14, 20 appended, three neutral rows appended.
-    const auto templates = rowsOf<TZagrSession>({"Id_zagr", "Nazwa", "Id_gzagr", "Id_pzp", "Id_parent", "Skutki"}, 0, -1, true);
+    const auto templates =
+        rowsOf<TZagrSession>({"Id_zagr", "Nazwa", "Id_gzagr", "Id_pzp", "Id_parent", "Skutki"}, 0, -1, true);
     ASSERT_EQ(templates.size(), 7);
     const int vibration = templates[3][0].toInt();
     EXPECT_EQ(templates[3][1], "Wibracje");
@@ -372,7 +404,8 @@ TEST_F(CompanyExchange, AnImportIntoTheSameCataloguesAddsNoCatalogueRows)
     TImportFirma second;
     ASSERT_EQ(importIt(second), 0);
     EXPECT_EQ(second.NewFirmId, 38);
-    EXPECT_EQ(rowsOf<TZagrSession>({"Id_zagr"}, 0, -1, true).size(), before + 3) << "only the new company's neutral rows";
+    EXPECT_EQ(rowsOf<TZagrSession>({"Id_zagr"}, 0, -1, true).size(), before + 3)
+        << "only the new company's neutral rows";
     EXPECT_EQ(rowsOf<TDorSession>({"Id_dor"}, true).size(), 2u);
     EXPECT_TRUE(second.KatDorMap->Items.empty());
 }
@@ -421,7 +454,8 @@ TEST_F(CompanyExchange, AStagedFileThatCannotBeSyncedLeavesTheDataFolderAsItWas)
     EXPECT_EQ(engine.NewFirmId, -1);
     ASSERT_FALSE(progress.planted.isEmpty());
     ASSERT_EQ(sink.texts().size(), 1);
-    EXPECT_TRUE(sink.texts()[0].contains("Nie można zapisać na dysku " + progress.planted)) << sink.texts()[0].toStdString();
+    EXPECT_TRUE(sink.texts()[0].contains("Nie można zapisać na dysku " + progress.planted))
+        << sink.texts()[0].toStdString();
     EXPECT_EQ(folderBytes(store->DataDir), before);
     EXPECT_FALSE(QFileInfo(store->DataDir + "/Zniknal.db").isSymLink());
 }
@@ -475,9 +509,13 @@ TEST(CompanyFileNames, TakeTheNewIdAndTheTableDefinitionsSpelling)
     const struct {
         const char* member;
         const char* expected;
-    } cases[] = {{"Zagr_12.DB", "Zagr_37.db"}, {"DzKor_12.DB", "Dzkor_37.db"},
-                 {"Zagr_0.DB", ""},          {"Firma.DB", ""},           {"NDS.txt", ""},
-                 {"Zagr_1.DB", ""},          {"Mop_12.MB", "Mop_37.MB"}};
+    } cases[] = {{"Zagr_12.DB", "Zagr_37.db"},
+                 {"DzKor_12.DB", "Dzkor_37.db"},
+                 {"Zagr_0.DB", ""},
+                 {"Firma.DB", ""},
+                 {"NDS.txt", ""},
+                 {"Zagr_1.DB", ""},
+                 {"Mop_12.MB", "Mop_37.MB"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
         EXPECT_EQ(importedCompanyFileName(c.member, 12, 37), QString(c.expected));

@@ -1,5 +1,5 @@
-#include "companies/ImportFirma.h"
 #include "companies/KreatorExport.h"
+#include "companies/ImportFirma.h"
 #include "tests/shell/ShellFixture.h"
 
 #include "data/Options.h"
@@ -52,7 +52,8 @@ protected:
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_TRUE(dialog);
             EXPECT_EQ(dialog->nameFilters(), QStringList{"Spakowany plik eksportu przedsiębiorstwa (*.zip)"});
-            EXPECT_TRUE(dialog->selectedFiles().value(0).contains("/Firma A B C")) << dialog->selectedFiles().value(0).toStdString();
+            EXPECT_TRUE(dialog->selectedFiles().value(0).contains("/Firma A B C"))
+                << dialog->selectedFiles().value(0).toStdString();
             dialog->selectFile(name);
             QMetaObject::invokeMethod(dialog, "accept");
         });
@@ -99,7 +100,8 @@ TEST_F(ExportWizard, ExportsUnderTheLoginPasswordWithBothBoxesTicked)
     EXPECT_TRUE(wizard->EHaslo->text().isEmpty()) << "the stored value is never shown";
     EXPECT_EQ(wizard->LHaslo->text(), "Hasło logowania, którym zostanie zaszyfrowany plik eksportu");
     typeText(wizard->EHaslo, "logowanie");
-    const QString saveWindow = saveScreenshot(wizard, qEnvironmentVariable("RISK_WINDOW_PNG", folder.path()) + "/View_KreatorExport.png");
+    const QString saveWindow =
+        saveScreenshot(wizard, qEnvironmentVariable("RISK_WINDOW_PNG", folder.path()) + "/View_KreatorExport.png");
     EXPECT_FALSE(saveWindow.isEmpty());
     BoxResponder boxes;
     boxes.expect("Zapisano eksport przedsiębiorstwa w pliku:\n" + folder.path() + "/Eksport firmy.zip", MsgAnswer::Ok,
@@ -124,7 +126,8 @@ TEST_F(ExportWizard, TheLoginPasswordMustBeTypedRightToEncryptWithIt)
     } cases[] = {
         {"nothing typed", login, "", "Wpisano błędne hasło logowania!"},
         {"wrong", login, "inne", "Wpisano błędne hasło logowania!"},
-        {"no login password", "", "cokolwiek", "Nie określono hasła logowania.\nWpisz hasło pliku albo wyłącz ochronę pliku hasłem."},
+        {"no login password", "", "cokolwiek",
+         "Nie określono hasła logowania.\nWpisz hasło pliku albo wyłącz ochronę pliku hasłem."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -162,7 +165,8 @@ TEST_F(ExportWizard, ATypedPasswordTravelsAsAVerifierAndNoProtectionAsNothing)
         typeText(wizard->EHaslo, QString::fromUtf8(c.typed));
         wizard->CBPasswordProtect->setChecked(c.protect);
         BoxResponder boxes;
-        boxes.expect("Zapisano eksport przedsiębiorstwa w pliku:\n" + file, MsgAnswer::Ok, "Eksport przedsiębiorstwa...");
+        boxes.expect("Zapisano eksport przedsiębiorstwa w pliku:\n" + file, MsgAnswer::Ok,
+                     "Eksport przedsiębiorstwa...");
         click(wizard->BExport);
         processEvents();
         expectTablesEncrypted(file, c.protect);

@@ -1,6 +1,6 @@
+#include "companies/KreatorImport.h"
 #include "companies/ExportFirma.h"
 #include "companies/ImportFirma.h"
-#include "companies/KreatorImport.h"
 #include "companies/Progress.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -21,10 +21,7 @@ namespace {
 // An owner that records the WindowMessage::CompanyChanged messages of the wizard.
 class RecordingOwner : public FormBase {
 public:
-    explicit RecordingOwner(QWidget* owner)
-        : FormBase(owner, FormKind::MdiChild)
-    {
-    }
+    explicit RecordingOwner(QWidget* owner) : FormBase(owner, FormKind::MdiChild) {}
     int Perform(int message, int code, void* pointer) override
     {
         if (message == WindowMessage::CompanyChanged && code == WindowMessage::CompanySaved)
@@ -186,7 +183,8 @@ TEST_F(ImportWizard, ADamagedFileStaysAtTheFirstStep)
     writeFile(file, "to nie jest archiwum");
     TImExBase probe;
     ASSERT_FALSE(probe.UnzipToTemp(file));
-    const QString unpackBox = "Błąd przy rozpakowywaniu pliku danych importowanych.\r\n'" + file + "'\r\n" + probe.ErrorText;
+    const QString unpackBox =
+        "Błąd przy rozpakowywaniu pliku danych importowanych.\r\n'" + file + "'\r\n" + probe.ErrorText;
     BoxResponder boxes;
     boxes.expect(unpackBox, MsgAnswer::Ok, "Błąd...");
     auto* wizard = openWith(file);
@@ -234,7 +232,8 @@ TEST_F(ImportWizard, AFileOfANewerEditionIsImportedOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(firmColumn("Nazwa").size(), 2);
     boxes.expect(question, MsgAnswer::Yes, "Import przedsiębiorstwa...");
-    boxes.expect("Zaimportowano przedsiębiorstwo „Nowsza” z pliku:\n" + file, MsgAnswer::Ok, "Import przedsiębiorstwa...");
+    boxes.expect("Zaimportowano przedsiębiorstwo „Nowsza” z pliku:\n" + file, MsgAnswer::Ok,
+                 "Import przedsiębiorstwa...");
     click(wizard->BImport);
     processEvents();
     EXPECT_EQ(firmColumn("Nazwa").last(), "Nowsza");
@@ -252,7 +251,8 @@ TEST_F(ImportWizard, AnImportEndingInAnErrorClosesItsProgressWindow)
         click(wizard->BImport);
         processEvents();
         ASSERT_TRUE(boxes.failed);
-        EXPECT_TRUE(boxes.texts.join("\n").contains("Nieprzewidziany błąd importu")) << boxes.texts.join("\n").toStdString();
+        EXPECT_TRUE(boxes.texts.join("\n").contains("Nieprzewidziany błąd importu"))
+            << boxes.texts.join("\n").toStdString();
     }
     for (auto* progress : main->findChildren<TView_Progress*>())
         EXPECT_FALSE(progress->isVisible());

@@ -32,8 +32,8 @@ TEST(DuplicateName, FirstFreeCopyOfTheBaseName)
 #include <QLabel>
 
 #include <QMenu>
-#include <QTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace gui_testing;
@@ -103,8 +103,8 @@ TEST_F(CompanyChoice, EmptyListOffersOnlyAddingAndCancelLeavesTheCompanyCommands
     TViewWyborFirmy* choice = openChoice();
     EXPECT_EQ(choice->DrawFirma->RowCount(), 2);
     EXPECT_EQ(choice->DrawFirma->FGetCell(0, 1)->Tag, -1);
-    for (QPushButton* button : {choice->BOK, choice->BEdit, choice->BUsun, choice->BExport, choice->BCopy,
-                                choice->BCopyClipBoard})
+    for (QPushButton* button :
+         {choice->BOK, choice->BEdit, choice->BUsun, choice->BExport, choice->BCopy, choice->BCopyClipBoard})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_TRUE(choice->BDodaj->isEnabled());
     click(choice->BAnuluj);

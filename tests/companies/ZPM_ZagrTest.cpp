@@ -31,10 +31,7 @@ TZagr* hazard(const QString& name, int skutki, double ekspozycja, double prawdop
 // messages it gets.
 class HazardsStub : public FormBase {
 public:
-    explicit HazardsStub(QWidget* owner)
-        : FormBase(owner, FormKind::MdiChild)
-    {
-    }
+    explicit HazardsStub(QWidget* owner) : FormBase(owner, FormKind::MdiChild) {}
     int Perform(int message, int code, void* pointer) override
     {
         if (message == WindowMessage::NameCheck)
@@ -123,8 +120,9 @@ TEST_F(ClipboardHazards, APickIsWrittenAtTheWorkAndPlaceAndTheSameNameIsRefused)
     owner->names << "Pył drewna";
     window = open(true);
     window->SgZagroz->setRow(2);
-    boxes.expect("Taka nazwa zagrożenia istnieje już w kontekście bieżącej czynności i miejsca. \nNależy wybrać inną pozycję.",
-                 MsgAnswer::Ok, "Informacja");
+    boxes.expect(
+        "Taka nazwa zagrożenia istnieje już w kontekście bieżącej czynności i miejsca. \nNależy wybrać inną pozycję.",
+        MsgAnswer::Ok, "Informacja");
     EXPECT_FALSE(window->BWybierzClick());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(owner->codes, QList<int>{21});

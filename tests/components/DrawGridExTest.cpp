@@ -2,9 +2,9 @@
 
 #include "platform/db/Table.h"
 #include "platform/gui/ImageList.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowLayout.h"
 
@@ -43,7 +43,9 @@ protected:
         grid.FSetFixedRows(1);
         grid.Loaded();
         fill(fixtureRows);
-        grid.OnDrawCell = [this](QObject*, int col, int row, const QRect&, GridDrawState) { painted.append({col, row}); };
+        grid.OnDrawCell = [this](QObject*, int col, int row, const QRect&, GridDrawState) {
+            painted.append({col, row});
+        };
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
@@ -61,15 +63,9 @@ protected:
         grid.Set();
     }
 
-    QStringList column(int col)
-    {
-        return grid.FGetCols(col).mid(grid.FixedRows());
-    }
+    QStringList column(int col) { return grid.FGetCols(col).mid(grid.FixedRows()); }
 
-    QImage picture()
-    {
-        return grid.viewport()->grab().toImage();
-    }
+    QImage picture() { return grid.viewport()->grab().toImage(); }
 
     QColor pixel(const QImage& image, int col, int row, int dx, int dy)
     {
@@ -84,9 +80,9 @@ protected:
         for (int x = rect.left(); x <= rect.right(); ++x) {
             for (int y = rect.top(); y <= rect.bottom(); ++y) {
                 const QColor c = image.pixelColor(x, y);
-                count += std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green())
-                             + std::abs(c.blue() - ink.blue())
-                         < 60;
+                count +=
+                    std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue())
+                    < 60;
             }
         }
         return count;
@@ -202,7 +198,9 @@ TEST_F(DrawGridExTest, SortsByEachKind)
         {cstTagTextDown, {{"b", 1}, {"a", 1}, {"c", 2}}, {"c", "b", "a"}},
         {cstDoubleUp, {{"10", 1}, {"9,5", 2}, {"-1", 3}, {"", 5}, {"abc", 4}}, {"-1", "abc", "", "9,5", "10"}},
         {cstDoubleUp, {{"1,7", 1}, {"1,2", 2}, {"5-3", 3}, {"1 200", 4}}, {"1,2", "1,7", "5-3", "1 200"}},
-        {cstDoubleUp, {{"2024-03-01", 1}, {"2023-12-31", 2}, {"2024-01-15", 3}}, {"2023-12-31", "2024-01-15", "2024-03-01"}},
+        {cstDoubleUp,
+         {{"2024-03-01", 1}, {"2023-12-31", 2}, {"2024-01-15", 3}},
+         {"2023-12-31", "2024-01-15", "2024-03-01"}},
         {cstDoubleDown, {{"12,5 mg", 1}, {"3", 2}}, {"12,5 mg", "3"}},
     };
     for (const auto& c : cases) {
@@ -300,10 +298,11 @@ TEST_F(DrawGridExTest, FindsByTextPositionAndTag)
         TPosFind position;
         int found;
     } cases[] = {
-        {"  szk", true, true, pfBegin, 1},     {"kło", true, true, pfBegin, -1}, {"kło", true, true, pfAnywhere, 1},
-        {"  szk", true, true, pfAnywhere, 1},  {"szk", false, true, pfAnywhere, -1}, {"", true, true, pfAnywhere, -1},
-        {"", false, false, pfBegin, 3},        {"hałas", true, false, pfBegin, 2}, {"Hała", false, false, pfBegin, -1},
-        {"szkło", true, true, TPosFind(7), -1},
+        {"  szk", true, true, pfBegin, 1},    {"kło", true, true, pfBegin, -1},
+        {"kło", true, true, pfAnywhere, 1},   {"  szk", true, true, pfAnywhere, 1},
+        {"szk", false, true, pfAnywhere, -1}, {"", true, true, pfAnywhere, -1},
+        {"", false, false, pfBegin, 3},       {"hałas", true, false, pfBegin, 2},
+        {"Hała", false, false, pfBegin, -1},  {"szkło", true, true, TPosFind(7), -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -355,7 +354,7 @@ TEST_F(DrawGridExTest, MergedTitleCoversItsColumnsOnceFramed)
     const QRect second = grid.cellRect(2, 0);
     EXPECT_EQ(image.pixelColor(first.left() + 1, first.top()), colours::buttonHighlight);
     EXPECT_EQ(image.pixelColor(first.left(), first.top() + 4), colours::moneyGreen);
-    EXPECT_EQ(image.pixelColor(first.right() + 1, first.top() + 4), colours::moneyGreen);   // no line inside
+    EXPECT_EQ(image.pixelColor(first.right() + 1, first.top() + 4), colours::moneyGreen); // no line inside
     EXPECT_EQ(image.pixelColor(second.right(), second.top() + 4), colours::buttonShadow);
     // Scrolled so that the master is out of view, the covered part still shows the merged title.
     grid.FSetColCount(12);
@@ -540,7 +539,8 @@ protected:
         DrawGridExTest::SetUp();
         table.SetDirectory(folder.path());
         table.SetTableName("Stanowisko_1.db");
-        table.FieldDefs = {{"Id_stan", ftAutoInc, 0, true}, {"Nazwa", ftString, 40, false}, {"Waga", ftFloat, 0, false}};
+        table.FieldDefs = {
+            {"Id_stan", ftAutoInc, 0, true}, {"Nazwa", ftString, 40, false}, {"Waga", ftFloat, 0, false}};
         table.CreateTable();
         table.ProtectTable();
         table.Open();
@@ -645,7 +645,8 @@ TEST_F(DrawGridExTest, FilledGridPictureShowsEveryCellItsTitlesAndMarks)
     grid.FGetCell(2, 1)->Text = "NDS";
     grid.FGetCell(3, 1)->Text = "NDSCh";
     grid.FGetCell(4, 1)->Text = "Jednostka";
-    const QStringList names{"Pył drewna twardego i miękkiego (z wyjątkiem buku i dębu)", "Ditlenek węgla", "Źródło hałasu", "Amoniak", "Woda"};
+    const QStringList names{"Pył drewna twardego i miękkiego (z wyjątkiem buku i dębu)", "Ditlenek węgla",
+                            "Źródło hałasu", "Amoniak", "Woda"};
     const QStringList units{"mg/m^3", "mg/m^3", "dB", "mg/m^3", "H~2O"};
     for (int i = 0; i < names.size(); ++i) {
         grid.FGetCell(1, i + 2)->Text = names[i];

@@ -1,9 +1,9 @@
 #include "components/DrawGridPro.h"
 
 #include "platform/gui/ImageList.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -654,7 +654,8 @@ TEST_F(DrawGridProTest, SortIconsMoveWithTheSortedTitle)
     gui_testing::showWindow(&grid);
     grid.FGetCellEx(2, 3)->ImageIndex = 0;
     gui_testing::processEvents();
-    EXPECT_EQ(picture().pixelColor(grid.cellRect(2, 3).topLeft() + QPoint(4, 4)), images.image(0).toImage().pixelColor(4, 4));
+    EXPECT_EQ(picture().pixelColor(grid.cellRect(2, 3).topLeft() + QPoint(4, 4)),
+              images.image(0).toImage().pixelColor(4, 4));
 }
 
 TEST_F(DrawGridProTest, WheelScrollsRowSelectGridsAndThePaintGoesOnInADisabledWindow)
@@ -666,9 +667,7 @@ TEST_F(DrawGridProTest, WheelScrollsRowSelectGridsAndThePaintGoesOnInADisabledWi
     window.resize(grid.size());
     gui_testing::showWindow(&window);
     bool seen = false;
-    grid.OnMouseWheelDown = [&seen](QObject*, Qt::KeyboardModifiers, const QPoint&, bool& handled) {
-        seen = handled;
-    };
+    grid.OnMouseWheelDown = [&seen](QObject*, Qt::KeyboardModifiers, const QPoint&, bool& handled) { seen = handled; };
     const int top = grid.topRow();
     QWheelEvent wheel(QPointF(50, 50), grid.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

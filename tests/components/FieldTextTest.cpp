@@ -16,8 +16,10 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
         table.SetDirectory(folder.path());
         table.SetTableName("Pomiar_1.db");
-        table.FieldDefs = {{"Id", ftAutoInc, 0, true}, {"Kiedy", ftFloat, 0, false},
-                           {"Nazwa", ftString, 40, false}, {"Ile", ftInteger, 0, false}};
+        table.FieldDefs = {{"Id", ftAutoInc, 0, true},
+                           {"Kiedy", ftFloat, 0, false},
+                           {"Nazwa", ftString, 40, false},
+                           {"Ile", ftInteger, 0, false}};
         table.CreateTable();
         table.ProtectTable();
         table.Open();
@@ -30,8 +32,8 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
-    QString text(const char* field, int kind, const QString& dateFormat = "-1", int digits = -1,
-                 int precision = -1, TFloatFormat format = ffNumber)
+    QString text(const char* field, int kind, const QString& dateFormat = "-1", int digits = -1, int precision = -1,
+                 TFloatFormat format = ffNumber)
     {
         return fieldValueText(*table.FieldByName(field), kind, dateFormat, digits, precision, format);
     }
@@ -59,7 +61,7 @@ TEST_F(FieldText, WritesEachKindOnlyWhenSwitchedOn)
         {"Kiedy", fkDate, "-1", -1, -1, ffNumber, ""},
         {"Kiedy", fkTime, "x", -1, -1, ffNumber, "14:07:09"},
         {"Kiedy", fkDateTime, "x", -1, -1, ffNumber, date + " 14:07:09"},
-        {"Nazwa", fkDate, "x", -1, -1, ffNumber, ""},       // a date is a float field
+        {"Nazwa", fkDate, "x", -1, -1, ffNumber, ""}, // a date is a float field
         {"Ile", fkNumber, "-1", 2, 15, ffFixed, "7,00"},
         {"Ile", fkNumber, "-1", -1, 15, ffFixed, ""},
         {"Ile", fkNumber, "-1", 2, -1, ffFixed, ""},

@@ -28,7 +28,8 @@ protected:
             openedOn = QDir::cleanPath(browser->directory().absolutePath());
             caption = browser->windowTitle();
             if (folder.isEmpty()) {
-                gui_testing::saveScreenshot(browser, QStringLiteral(RISK_TEST_OUTPUT) + "/components-folder-dialog.png");
+                gui_testing::saveScreenshot(browser,
+                                            QStringLiteral(RISK_TEST_OUTPUT) + "/components-folder-dialog.png");
                 browser->reject();
                 return;
             }
@@ -76,7 +77,8 @@ TEST_F(FolderDialog, CancelKeepsTheFolderPath)
 
 TEST_F(FolderDialog, RootsWithoutAFolderAnswerFalseAtOnce)
 {
-    for (const TFolderRoot root : {fdRecycleBin, fdControlPanel, fdNetHood, fdNetwork, fdPrinters, fdRecent, fdSendTo}) {
+    for (const TFolderRoot root :
+         {fdRecycleBin, fdControlPanel, fdNetHood, fdNetwork, fdPrinters, fdRecent, fdSendTo}) {
         SCOPED_TRACE(int(root));
         dialog.Root = root;
         EXPECT_FALSE(dialog.Execute());

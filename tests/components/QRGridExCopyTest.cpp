@@ -3,10 +3,10 @@
 #include "components/QRGridEx.h"
 #include "components/StringGrid.h"
 #include "platform/gui/ImageList.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/system/Fonts.h"
 #include "tests/components/ReportGridFixture.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QLocale>
 #include <QPixmap>
@@ -89,8 +89,7 @@ TEST(QRGridExCopy, StringGridGivesOneItemPerColumnAndItsFixedColour)
         EXPECT_EQ(shape(row), (QList<QList<int>>{{1}, {1}, {1}}));
         EXPECT_EQ(itemWidths(row), (QList<int>{125, 252, 122}));
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(report.grid->GetQRInCell(r, c, 0, 0)->Color,
-                      r < 2 || c < 1 ? colours::moneyGreen : grid.color());
+            EXPECT_EQ(report.grid->GetQRInCell(r, c, 0, 0)->Color, r < 2 || c < 1 ? colours::moneyGreen : grid.color());
     }
     EXPECT_EQ(report.grid->GetQRInCell(0, 1, 0, 0)->Text, "Nazwa");
     EXPECT_EQ(report.grid->GetQRInCell(3, 2, 0, 0)->Text, "Łopata");

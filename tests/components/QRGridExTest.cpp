@@ -111,7 +111,8 @@ TEST(QRGridEx, ModelAccessKeepsItsRanges)
     EXPECT_EQ(piece->Color, QColor(Qt::white));
     EXPECT_EQ(piece->FontColor, QColor(Qt::black));
     EXPECT_EQ(piece->Alignment, taLeftJustify);
-    EXPECT_TRUE(piece->WordWrap && piece->TextDecode && piece->DrawTop && piece->DrawRight && piece->DrawBottom && piece->DrawLeft);
+    EXPECT_TRUE(piece->WordWrap && piece->TextDecode && piece->DrawTop && piece->DrawRight && piece->DrawBottom
+                && piece->DrawLeft);
 
     grid.SetCopyOptions({copFont});
     EXPECT_EQ(grid.CopyOptions(), (TGridCopyOptionsEx{copFont, copFontStyle, copFontSize}));

@@ -2,8 +2,8 @@
 
 #include "components/QRGridEx.h"
 #include "platform/report/QRText.h"
-#include "platform/system/Fonts.h"
 #include "platform/system/Exception.h"
+#include "platform/system/Fonts.h"
 #include "platform/word/RtfFormat.h"
 #include "platform/word/RtfReader.h"
 #include "tests/components/ReportGridFixture.h"
@@ -109,13 +109,21 @@ TEST(QRMakeWord, WritesStackedSingleAndSplitCellsAsTheTableRowShowsThem)
         std::function<void(TQRGridEx&)> shape;
         QStringList expected;
     } cases[] = {
-        {"three stacked between single cells", {1, 3, 1}, nullptr,
+        {"three stacked between single cells",
+         {1, 3, 1},
+         nullptr,
          {"w0k0c0@0,0/3x1", "w0k1c0@0,1/1x1", "w0k2c0@0,2/3x1", "w0k1c1@1,1/1x1", "w0k1c2@2,1/1x1"}},
-        {"two stacked beside three", {2, 3}, nullptr,
+        {"two stacked beside three",
+         {2, 3},
+         nullptr,
          {"w0k0c0@0,0/1x1", "w0k1c0@0,1/1x1", "w0k0c1@1,0/2x1", "w0k1c1@1,1/1x1", "w0k1c2@2,1/1x1"}},
-        {"split last cell beside three", {2, 3}, splitLastCell,
+        {"split last cell beside three",
+         {2, 3},
+         splitLastCell,
          {"w0k0c0@0,0/1x2", "w0k1c0@0,2/1x1", "a@1,0/2x1", "b@1,1/2x1", "w0k1c1@1,2/1x1", "w0k1c2@2,2/1x1"}},
-        {"split last cell beside four", {2, 4}, splitLastCell,
+        {"split last cell beside four",
+         {2, 4},
+         splitLastCell,
          {"w0k0c0@0,0/1x2", "w0k1c0@0,2/1x1", "a@1,0/3x1", "b@1,1/3x1", "w0k1c1@1,2/1x1", "w0k1c2@2,2/1x1",
           "w0k1c3@3,2/1x1"}},
     };
@@ -166,8 +174,11 @@ TEST(QRMakeWord, WritesEveryRowOfALongListInItsPlace)
             const QString text = shape.section('@', 0, 0);
             const QString place = shape.section('@', 1);
             const int row = place.section(',', 0, 0).toInt() + 3 * r;
-            expected << QString(text).replace("w0", QString("w%1").arg(r)).replace("a0", QString("a%1").arg(r)).replace("b0", QString("b%1").arg(r))
-                            + "@" + QString::number(row) + "," + place.section(',', 1);
+            expected << QString(text)
+                            .replace("w0", QString("w%1").arg(r))
+                            .replace("a0", QString("a%1").arg(r))
+                            .replace("b0", QString("b%1").arg(r))
+                    + "@" + QString::number(row) + "," + place.section(',', 1);
         }
         ASSERT_EQ(shapes.mid(r * single.size(), single.size()), expected) << "model row " << r;
     }
@@ -238,7 +249,8 @@ TEST(QRMakeWord, WritesMarkupFramesDirectionAndShadingOfEachPiece)
 
     const QTextTableCell third = table->cellAt(0, 2);
     EXPECT_EQ(third.format().property(rtf_format::CellTextDirection).toInt(), rtf_format::Downward);
-    EXPECT_EQ(third.firstCursorPosition().block().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(third.firstCursorPosition().block().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
 }
 
 TEST(QRMakeWord, MapsColoursToWordIndexes)
@@ -248,12 +260,12 @@ TEST(QRMakeWord, MapsColoursToWordIndexes)
         int defaultIndex;
         int expected;
     } cases[] = {
-        {Qt::black, 8, 1},          {QColor(0x800000), 8, 13}, {QColor(0x008000), 8, 11}, {QColor(0x808000), 8, 14},
-        {QColor(0x000080), 8, 9},   {QColor(0x800080), 8, 12}, {QColor(0x008080), 8, 10}, {QColor(0x808080), 8, 15},
-        {QColor(0xC0C0C0), 8, 16},  {Qt::red, 8, 6},           {Qt::green, 8, 4},         {Qt::yellow, 8, 7},
-        {Qt::blue, 8, 2},           {Qt::magenta, 8, 5},       {Qt::cyan, 8, 3},          {Qt::white, 1, 8},
-        {QColor(0xC0DCC0), 8, 11},  {QColor(0xA6CAF0), 8, 2},  {QColor(0xA0A0A4), 8, 16}, {QColor(), 1, 0},
-        {QColor(0xFFFBF0), 8, 8},   {QColor(0x123456), 0, 0},
+        {Qt::black, 8, 1},         {QColor(0x800000), 8, 13}, {QColor(0x008000), 8, 11}, {QColor(0x808000), 8, 14},
+        {QColor(0x000080), 8, 9},  {QColor(0x800080), 8, 12}, {QColor(0x008080), 8, 10}, {QColor(0x808080), 8, 15},
+        {QColor(0xC0C0C0), 8, 16}, {Qt::red, 8, 6},           {Qt::green, 8, 4},         {Qt::yellow, 8, 7},
+        {Qt::blue, 8, 2},          {Qt::magenta, 8, 5},       {Qt::cyan, 8, 3},          {Qt::white, 1, 8},
+        {QColor(0xC0DCC0), 8, 11}, {QColor(0xA6CAF0), 8, 2},  {QColor(0xA0A0A4), 8, 16}, {QColor(), 1, 0},
+        {QColor(0xFFFBF0), 8, 8},  {QColor(0x123456), 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.color.name().toStdString());
@@ -429,7 +441,10 @@ struct SampleListReport {
         grid->PrepareData();
     }
 
-    TQRInCell& piece(int row, int item, int cell, int pieceIndex) { return *grid->GetQRInCell(row, item, cell, pieceIndex); }
+    TQRInCell& piece(int row, int item, int cell, int pieceIndex)
+    {
+        return *grid->GetQRInCell(row, item, cell, pieceIndex);
+    }
 
     void fill()
     {

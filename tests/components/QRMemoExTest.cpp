@@ -39,7 +39,10 @@ struct MemoOnPage {
         const double perPixel = dotsPerUnit(TQRUnit::MM) / kDotsPerLayoutPixel;
         return QRectF(10 * perPixel + 4, 20 * perPixel + 2, memo->Width, memo->Height);
     }
-    double width(const QString& text) const { return pixels(ReportCanvas::Metrics(memo->Font).horizontalAdvance(text)); }
+    double width(const QString& text) const
+    {
+        return pixels(ReportCanvas::Metrics(memo->Font).horizontalAdvance(text));
+    }
     double lineHeight() const { return pixels(ReportCanvas::Metrics(memo->Font).height()); }
 
     TQuickRep report;
@@ -72,7 +75,8 @@ TEST(QRMemoEx, BreaksLinesByWordWrapAndKeepsLongWordsWhole)
         page.memo->Width = c.width;
         page.memo->Prepare();
         EXPECT_EQ(page.memo->BrokenLines(), c.expected);
-        EXPECT_EQ(page.memo->BlockExtent(), int(std::ceil(page.lineHeight() * std::max<qsizetype>(1, c.expected.size()) - 1e-9)));
+        EXPECT_EQ(page.memo->BlockExtent(),
+                  int(std::ceil(page.lineHeight() * std::max<qsizetype>(1, c.expected.size()) - 1e-9)));
     }
 }
 
@@ -115,10 +119,18 @@ TEST(QRMemoEx, PlacesTurnedLinesByOrientationAndAlignment)
         int angle;
         Place place;
     } cases[] = {
-        {POZIOM, taLeftJustify, 0, Low},       {POZIOM, taRightJustify, 0, High},       {POZIOM, taCenter, 0, Middle},
-        {FLIP_POZIOM, taLeftJustify, 180, Low}, {FLIP_POZIOM, taRightJustify, 180, High}, {FLIP_POZIOM, taCenter, 180, Middle},
-        {PION, taLeftJustify, 90, Low},         {PION, taRightJustify, 90, High},         {PION, taCenter, 90, Middle},
-        {FLIP_PION, taLeftJustify, 270, High},  {FLIP_PION, taRightJustify, 270, Low},    {FLIP_PION, taCenter, 270, Middle},
+        {POZIOM, taLeftJustify, 0, Low},
+        {POZIOM, taRightJustify, 0, High},
+        {POZIOM, taCenter, 0, Middle},
+        {FLIP_POZIOM, taLeftJustify, 180, Low},
+        {FLIP_POZIOM, taRightJustify, 180, High},
+        {FLIP_POZIOM, taCenter, 180, Middle},
+        {PION, taLeftJustify, 90, Low},
+        {PION, taRightJustify, 90, High},
+        {PION, taCenter, 90, Middle},
+        {FLIP_PION, taLeftJustify, 270, High},
+        {FLIP_PION, taRightJustify, 270, Low},
+        {FLIP_PION, taCenter, 270, Middle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1/%2").arg(c.orient).arg(c.alignment).toStdString());

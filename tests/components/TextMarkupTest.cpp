@@ -61,9 +61,15 @@ TEST(TextMarkup, PrintsMarkedDigitsAndDegreesAsTheirCharacters)
         QString text;
         QString printed;
     } cases[] = {
-        {"mg/m^3", "mg/m³"},        {"włókien/m^3", "włókien/m³"}, {"WBGT w ^oC", "WBGT w °C"},
-        {"H~2O", "H₂O"},            {"m·s^-^2", "m·s⁻²"},          {"MW~t/mg", "MWt/mg"},
-        {"dB", "dB"},               {"m^", "m"},                   {"10^23", "10²3"},
+        {"mg/m^3", "mg/m³"},
+        {"włókien/m^3", "włókien/m³"},
+        {"WBGT w ^oC", "WBGT w °C"},
+        {"H~2O", "H₂O"},
+        {"m·s^-^2", "m·s⁻²"},
+        {"MW~t/mg", "MWt/mg"},
+        {"dB", "dB"},
+        {"m^", "m"},
+        {"10^23", "10²3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

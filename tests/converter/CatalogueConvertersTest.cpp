@@ -49,8 +49,9 @@ TEST_F(CatalogueConverters, ActionsFollowTheOrderOfTheirTextsAndOldCompaniesJoin
     EXPECT_EQ(written("Dor_0.db", {"Id_dor", "Opis", "Opis_2", "Id_katDor"}),
               QStringList({"1|Aspiracja|drugi opis|1", "2|Bez kategorii||0", "3|Ochronniki słuchu||3",
                            "4|Zmiana organizacji||2"}));
-    EXPECT_EQ(errorLines(), QStringList({"Błąd: Pominięto działanie 'OCHRONNIKI SŁUCHU' z Dor_1.db, różni się od "
-                                         "'Ochronniki słuchu' tylko wielkością liter"}));
+    EXPECT_EQ(errorLines(),
+              QStringList({"Błąd: Pominięto działanie 'OCHRONNIKI SŁUCHU' z Dor_1.db, różni się od "
+                           "'Ochronniki słuchu' tylko wielkością liter"}));
 }
 
 // Each company's own program number counts: a company table may mix editions.
@@ -81,15 +82,19 @@ TEST_F(CatalogueConverters, HazardCatalogueMergesByNameKeepsNeutralRowsOutAndMap
 {
     oldCompanies({1900});
     oldActions();
-    old->create("Zagr_0.db", 1, 0, {"IdsPN", "CzynnikExtraPN1", "CzynnikExtraPN2", "CzynnikExtraPN3", "CzynnikExtra1", "CzynnikExtra2", "CzynnikExtra3"});
+    old->create("Zagr_0.db", 1, 0,
+                {"IdsPN", "CzynnikExtraPN1", "CzynnikExtraPN2", "CzynnikExtraPN3", "CzynnikExtra1", "CzynnikExtra2",
+                 "CzynnikExtra3"});
     const int hałas = old->row("Zagr_0.db", {{"Nazwa", QString("Hałas")}, {"Opis", QString("stary")}, {"Skutki", 3}});
     const int wariant = old->row("Zagr_0.db", {{"Nazwa", QString("HAŁAS")}});
     const int aceton = old->row("Zagr_0.db", {{"Nazwa", QString("Substancje chemiczne - ACETON")}, {"Skutki", 7}});
-    const int neutral = old->row("Zagr_0.db", {{"Nazwa", QString("Hałas")}, {"Id_gzagr", 1}, {"Id_pzp", hałas}, {"Id_mop", 5}, {"Id_parent", 4}});
+    const int neutral =
+        old->row("Zagr_0.db",
+                 {{"Nazwa", QString("Hałas")}, {"Id_gzagr", 1}, {"Id_pzp", hałas}, {"Id_mop", 5}, {"Id_parent", 4}});
     old->create("DorZagr_0.db", 2, 0);
-    old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", 2}});   // "Ochronniki słuchu"
+    old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", 2}}); // "Ochronniki słuchu"
     old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", 2}});
-    old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", 99}});  // no such action
+    old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", 99}}); // no such action
     // Dropped as a case variant of "Zmiana organizacji": it links nothing.
     const int variant = old->row("Dor_0.db", {{"Opis", QString("ZMIANA ORGANIZACJI")}});
     old->row("DorZagr_0.db", {{"Id_zagr", hałas}, {"Id_dor", variant}});
@@ -115,11 +120,12 @@ TEST_F(CatalogueConverters, HazardCatalogueMergesByNameKeepsNeutralRowsOutAndMap
     const int hearing = written("Dor_0.db", {"Opis"}).indexOf("Ochronniki słuchu") + 1;
     EXPECT_EQ(written("DorZagr_0.db", {"Id_zagr", "Id_dor"}),
               QStringList({QString("%1|%2").arg(newHałas).arg(hearing), QString("%1|%2").arg(newHałas).arg(hearing)}));
-    EXPECT_EQ(errorLines(),
-              QStringList({"Błąd: Pominięto działanie 'ZMIANA ORGANIZACJI' z Dor_0.db, różni się od 'Zmiana organizacji' "
-                           "tylko wielkością liter",
-                           "Błąd: Zagrożenie wzorcowe 'HAŁAS' połączono z 'Hałas', nazwy różnią się tylko wielkością "
-                           "liter"}));
+    EXPECT_EQ(
+        errorLines(),
+        QStringList({"Błąd: Pominięto działanie 'ZMIANA ORGANIZACJI' z Dor_0.db, różni się od 'Zmiana organizacji' "
+                     "tylko wielkością liter",
+                     "Błąd: Zagrożenie wzorcowe 'HAŁAS' połączono z 'Hałas', nazwy różnią się tylko wielkością "
+                     "liter"}));
 }
 
 TEST_F(CatalogueConverters, BuiltInLinesLinkOneLimitRecordPerKindAndUnit)
@@ -131,8 +137,9 @@ TEST_F(CatalogueConverters, BuiltInLinesLinkOneLimitRecordPerKindAndUnit)
     for (int i = 0; i < limits.Count; ++i)
         keys << TKonwersja::NdsKey(*limits.Items[i]);
     keys.sort();
-    EXPECT_EQ(keys, QStringList({";NDN40;dB;", ";NDNmax;dB;", ";NDS;mg/m^3;", ";NDS;włókien/m^3;",
-                                 ";NDSCh;mg/m^3;", ";NDSP;mg/m^3;", ";WBGT;°C;"}));
+    EXPECT_EQ(keys,
+              QStringList({";NDN40;dB;", ";NDNmax;dB;", ";NDS;mg/m^3;", ";NDS;włókien/m^3;", ";NDSCh;mg/m^3;",
+                           ";NDSP;mg/m^3;", ";WBGT;°C;"}));
     const auto idOf = [&](const QString& key) {
         for (int i = 0; i < limits.Count; ++i)
             if (TKonwersja::NdsKey(*limits.Items[i]) == key)
@@ -149,7 +156,8 @@ TEST_F(CatalogueConverters, BuiltInLinesLinkOneLimitRecordPerKindAndUnit)
         {"Substancje chemiczne - Aceton", ";NDS;mg/m^3;", ";NDSCh;mg/m^3;", 600.0, 1800.0, 0x0092, 0x00C0},
         {"Substancje chemiczne - Cyjanowodór", ";NDSP;mg/m^3;", QString(), 5.0, 0.0, 0x0092, 0x0040},
         {"Mikroklimat gorący, spoczynek, osoba niezaaklimatyzowana", ";WBGT;°C;", QString(), 32.0, 0.0, 0x0092, 0x0040},
-        {"Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10 / 12,5 / 16", ";NDN40;dB;", ";NDNmax;dB;", 80.0, 100.0, 0x0092, 0x00C0},
+        {"Hałas o częstotliwości środkowej pasm tercjowych (kHz): 10 / 12,5 / 16", ";NDN40;dB;", ";NDNmax;dB;", 80.0,
+         100.0, 0x0092, 0x00C0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

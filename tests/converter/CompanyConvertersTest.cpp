@@ -29,8 +29,9 @@ TEST_F(CompanyConverters, NonconformityLinksOf0AreNoMissingRows)
     conversion->DzKorKonwert(oldId, newId);
     EXPECT_EQ(written("Dzkor_1.db", {"Id_zagr", "Id_gzagr", "Id_profil", "Id_osoba1"}),
               QStringList({"0|0|0|0", "10|30|1|1", "0|0|0|0"}));
-    EXPECT_EQ(errorLines(), QStringList({"Błąd: Nie znaleziono Id_gzagr = 8", "Błąd: Nie znaleziono Id_zagr = 7",
-                                         "Błąd: Nie znaleziono Id_profil = 9", "Błąd: Nie znaleziono Id_osoba1 = 5"}));
+    EXPECT_EQ(errorLines(),
+              QStringList({"Błąd: Nie znaleziono Id_gzagr = 8", "Błąd: Nie znaleziono Id_zagr = 7",
+                           "Błąd: Nie znaleziono Id_profil = 9", "Błąd: Nie znaleziono Id_osoba1 = 5"}));
 }
 
 // A card of an entry that is gone cannot be converted, nor its measurements; each says so.

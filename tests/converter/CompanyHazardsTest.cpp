@@ -13,7 +13,8 @@ using CompanyHazards = ConversionFixture;
 // the old layout lacks gives the hazard's defaults, and the consequence is worked out again.
 TEST_F(CompanyHazards, RiskColumnsFollowTheOldLayoutsGroups)
 {
-    const QStringList columns{"Skutki", "USD", "Metoda", "Ekspozycja1", "CzynnikExtra", "IdsPN", "NDS_Max1PN", "CzynnikExtraPN1", "Opis"};
+    const QStringList columns{"Skutki", "USD",        "Metoda",          "Ekspozycja1", "CzynnikExtra",
+                              "IdsPN",  "NDS_Max1PN", "CzynnikExtraPN1", "Opis"};
     // An older layout lacks CzynnikExtra until the check upgrades the table; extra adds it. A float
     // reads as text in the user's notation.
     const QString oneAndAHalf = floatToText(1.5);
@@ -41,20 +42,28 @@ TEST_F(CompanyHazards, RiskColumnsFollowTheOldLayoutsGroups)
         if (c.extra)
             table.AddFields({{"CzynnikExtra", ftInteger, 0, false}});
         // The values of the columns this layout has.
-        const int key = old->row("Zagr_1.db", {{"Skutki_ludz", 3}, {"Skutki_mat", 8}, {"Skutki", 99}, {"Opis", QString("hala")}});
+        const int key =
+            old->row("Zagr_1.db", {{"Skutki_ludz", 3}, {"Skutki_mat", 8}, {"Skutki", 99}, {"Opis", QString("hala")}});
         table.Open();
         table.Locate("Id_zagr", key);
         table.Edit();
-        for (const auto& [column, value] : {std::pair{"Ekspozycja", 2.0}, {"Prawdop", 1.0}, {"USD", 7.0}, {"Metoda", 1.0},
-                                            {"Ekspozycja1", 6.0}, {"CzynnikExtra", 1.0}, {"IdsPN", 1.5},
-                                            {"NDS_Max1PN", 85.0}, {"CzynnikExtraPN1", 1.0}}) {
+        for (const auto& [column, value] : {std::pair{"Ekspozycja", 2.0},
+                                            {"Prawdop", 1.0},
+                                            {"USD", 7.0},
+                                            {"Metoda", 1.0},
+                                            {"Ekspozycja1", 6.0},
+                                            {"CzynnikExtra", 1.0},
+                                            {"IdsPN", 1.5},
+                                            {"NDS_Max1PN", 85.0},
+                                            {"CzynnikExtraPN1", 1.0}}) {
             if (TField* field = table.FindField(column))
                 field->DataType() == ftFloat ? field->SetAsFloat(value) : field->SetAsInteger(int(value));
         }
         table.Post();
         table.Close();
         // Nothing estimated yet: no consequence either.
-        old->row("Zagr_1.db", {{"Skutki_ludz", -1}, {"Skutki_mat", -1}, {"Skutki", 5}, {"Ekspozycja", -1.0}, {"Prawdop", 2.0}});
+        old->row("Zagr_1.db",
+                 {{"Skutki_ludz", -1}, {"Skutki_mat", -1}, {"Skutki", 5}, {"Ekspozycja", -1.0}, {"Prawdop", 2.0}});
         int oldId = 1;
         int newId = 1;
         conversion->ZagrKonwert(oldId, newId);

@@ -3,9 +3,9 @@
 #include "converter/Unit1.h"
 #include "data/DBSession.h"
 #include "data/RiskStore.h"
-#include "tests/support/RecordingMessageSink.h"
 #include "tests/converter/OldDataBuilder.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>

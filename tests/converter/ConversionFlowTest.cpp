@@ -49,16 +49,14 @@ protected:
     static QStringList droppedLines()
     {
         return {"Błąd: Zagrożenie wzorcowe 'HAŁAS' połączono z 'Hałas', nazwy różnią się tylko wielkością liter",
-                "Błąd: Konwersja mopów - nie znaleziono Id_premop = 99", "Błąd: Nie znaleziono Id_osoba2 = 8",
+                "Błąd: Konwersja mopów - nie znaleziono Id_premop = 99",
+                "Błąd: Nie znaleziono Id_osoba2 = 8",
                 "Błąd: Pominięto rekord Id_Karta = 2 tabeli Karta_1.db, nie znaleziono Id_Rejestr = 99",
                 "Błąd: Pominięto rekord Id_Pomiar = 2 tabeli Pomiar_1.db, nie znaleziono Id_Karta = 2",
                 "Błąd: Nie znaleziono Id_prac = 5"};
     }
 
-    static QString conversionText(bool recent)
-    {
-        return TKonwersja::FinalText(recent ? 1900 : 0);
-    }
+    static QString conversionText(bool recent) { return TKonwersja::FinalText(recent ? 1900 : 0); }
 
     bool convert(const QStringList& arguments = {})
     {
@@ -117,7 +115,8 @@ TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
     EXPECT_EQ(rows("Ocena_1.db", {"Id_profil", "Data", "DataOd", "Wydzial"}), QStringList({"1|41000|0|"}));
     EXPECT_EQ(rows("OcenaLabel_1.db", {"Id_oceny", "Wydzial"}), QStringList({"1|W1"}));
     EXPECT_EQ(rows("OcenyPlan_1.db", {"Id_profil", "Value"}), QStringList({"1|2"}));
-    EXPECT_EQ(rows("Dzkor_1.db", {"Id_zagr", "Id_gzagr", "Id_profil", "Id_osoba1", "Id_osoba2"}), QStringList({"1|1|1|1|0"}));
+    EXPECT_EQ(rows("Dzkor_1.db", {"Id_zagr", "Id_gzagr", "Id_profil", "Id_osoba1", "Id_osoba2"}),
+              QStringList({"1|1|1|1|0"}));
     EXPECT_EQ(rows("Zadania_2.db", {"Id_prac", "Nazwa"}), QStringList({"0|Badanie"}));
     // A card whose entry is gone is dropped with its measurements.
     EXPECT_EQ(rows("Karta_1.db", {"Id_Rejestr", "Kod"}), QStringList({"1|K1"}));
@@ -125,7 +124,8 @@ TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
     EXPECT_EQ(rows("ZatrudRok_1.db", {"Id_Zatr", "Rok", "Zatr_Ogol"}), QStringList({"1|2006|12"}));
     EXPECT_EQ(rows("ProfOpis_1.db", {"Id_profil", "Opis_Lokal"}), QStringList({"1|hala"}));
     // Reference documents first, the user's own appended; old links follow their documents.
-    EXPECT_EQ(rows("ZagrOpis.db", {"Id_ZagrOpis", "Nazwa"}), QStringList({"1|Karta pyłu", "2|Karta hałasu", "3|Moja karta"}));
+    EXPECT_EQ(rows("ZagrOpis.db", {"Id_ZagrOpis", "Nazwa"}),
+              QStringList({"1|Karta pyłu", "2|Karta hałasu", "3|Moja karta"}));
     EXPECT_EQ(rows("ZagrOpisZagr.db", {"Id_ZagrOpis", "Id_Zagr"}), QStringList({"3|1", "1|21", "2|1"}));
     EXPECT_EQ(rows("KatZagrZagr.db", {"Id_Zagr", "Id_KatZagr"}), QStringList({"1|1"}));
     EXPECT_EQ(rows("Sugest.db", {"Title"}), QStringList({"Uwaga"}));
@@ -136,7 +136,8 @@ TEST_F(ConversionFlow, ConvertsTheNewestOlderFolderIntoTheProgramsData)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(QFile::exists(folder.path() + "/" + kept.front() + "/poprzednie.txt"));
     EXPECT_FALSE(QFile::exists(store->DataDir + "/poprzednie.txt"));
-    EXPECT_EQ(QDir(folder.path() + "/tmp_61").entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(".part"), QStringList());
+    EXPECT_EQ(QDir(folder.path() + "/tmp_61").entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(".part"),
+              QStringList());
     // The new limit kinds are in the program's list file.
     EXPECT_TRUE(QFile::exists(store->DataDir + "/NDS.txt"));
 
@@ -165,7 +166,8 @@ TEST_F(ConversionFlow, ConvertsANamedFolderInPlaceKeepingItsOtherFiles)
     EXPECT_TRUE(lines.contains("Tabela GroupProf_1.db nie istniała w danych wcześniejszej wersji programu."));
     EXPECT_TRUE(lines.contains("Tabela Karta_3.db nie istniała w danych wcześniejszej wersji programu."));
     EXPECT_FALSE(lines.contains("Tabela Zagr_1.db nie istniała w danych wcześniejszej wersji programu."));
-    EXPECT_EQ(lines.filter("Przenoszenie pliku"), QStringList({"Błąd: Przenoszenie pliku GroupProf_3.db zakończone niepowodzeniem"}));
+    EXPECT_EQ(lines.filter("Przenoszenie pliku"),
+              QStringList({"Błąd: Przenoszenie pliku GroupProf_3.db zakończone niepowodzeniem"}));
 }
 
 // On a program folder without data of its own the limits the converted hazards name have no
@@ -186,7 +188,10 @@ TEST_F(ConversionFlow, ANamedFolderOnAProgramFolderWithoutDataOfItsOwnIsConverte
 // Boxes answered with their first button, each with the error list as it was on disk then.
 class ListAtEveryBox : public MessageSink {
 public:
-    explicit ListAtEveryBox(const QString& file) : m_file(file), m_previous(installedMessageSink()) { installMessageSink(this); }
+    explicit ListAtEveryBox(const QString& file) : m_file(file), m_previous(installedMessageSink())
+    {
+        installMessageSink(this);
+    }
     ~ListAtEveryBox() override { installMessageSink(m_previous); }
 
     MsgAnswer show(const MessageRequest& request) override
@@ -208,7 +213,7 @@ TEST_F(ConversionFlow, TheListIsOnRecordWhileABoxOfTheRunWaits)
 {
     struct Case {
         const char* name;
-        std::function<QStringList()> prepare;   // answers the arguments
+        std::function<QStringList()> prepare; // answers the arguments
         QString box;
         QString lastLine;
     };
@@ -225,7 +230,9 @@ TEST_F(ConversionFlow, TheListIsOnRecordWhileABoxOfTheRunWaits)
          "Błąd: Nie zapisano wartości NDS w pliku " + store->DataDir + "/NDS.txt, folder danych programu nie istnieje"},
         {"a failed check",
          [this] {
-             configure = [](TKonwersja& k) { k.IntegrityCheck = [] { throw PlainError("Błąd sprawdzenia integralności"); }; };
+             configure = [](TKonwersja& k) {
+                 k.IntegrityCheck = [] { throw PlainError("Błąd sprawdzenia integralności"); };
+             };
              return QStringList();
          },
          "Bazy danych są uszkodzone, nie można wykonać konwersji.", "Błąd sprawdzenia integralności"},
@@ -259,7 +266,8 @@ TEST_F(ConversionFlow, ConvertsAnEditionWhoseHazardTablesHaveNoParentColumn)
     b.create("Zagr_1.db", 1, 1, {"Id_parent"});
     b.row("Zagr_1.db", {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Skutki_ludz", 4}});
     ASSERT_TRUE(convert());
-    EXPECT_EQ(rows("Zagr_1.db", {"Id_gzagr", "Id_pzp", "Id_mop", "Id_parent", "Skutki_ludz"}), QStringList({"1|1|1|0|4"}));
+    EXPECT_EQ(rows("Zagr_1.db", {"Id_gzagr", "Id_pzp", "Id_mop", "Id_parent", "Skutki_ludz"}),
+              QStringList({"1|1|1|0|4"}));
     EXPECT_EQ(rows("Zagr_0.db", {"Nazwa", "Id_parent"}).value(0), "Hałas|0");
     EXPECT_EQ(errorFile(), QStringList());
 }
@@ -320,8 +328,9 @@ TEST_F(ConversionFlow, PhysicallyDamagedOldTablesStopBeforeAnythingIsConverted)
     const auto old = folderSnapshot(oldFolder);
     const auto target = folderSnapshot(store->DataDir);
     EXPECT_FALSE(convert());
-    EXPECT_EQ(sink.texts(), QStringList({"Pliki baz danych są fizycznie uszkodzone, nie można wykonać konwersji.\n"
-                                         "Dokładniejsze informacje na temat błędów znajdują się w pliku raportF.txt"}));
+    EXPECT_EQ(sink.texts(),
+              QStringList({"Pliki baz danych są fizycznie uszkodzone, nie można wykonać konwersji.\n"
+                           "Dokładniejsze informacje na temat błędów znajdują się w pliku raportF.txt"}));
     EXPECT_EQ(folderSnapshot(oldFolder), old);
     EXPECT_EQ(folderSnapshot(store->DataDir), target);
     EXPECT_TRUE(QFile::exists(folder.path() + "/raportF.txt"));
@@ -390,7 +399,8 @@ TEST_F(BrokenRun, AFailureMidCompanyOrInTheCheckChangesNothing)
             };
         },
     };
-    const QString lines[] = {"Błąd zapisu: brak miejsca na dysku", "Błąd sprawdzenia integralności", "Błąd: zamiana przerwana"};
+    const QString lines[] = {"Błąd zapisu: brak miejsca na dysku", "Błąd sprawdzenia integralności",
+                             "Błąd: zamiana przerwana"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         sink.clear();
@@ -421,7 +431,8 @@ TEST_F(BrokenRun, AStagingFileThatCannotBeSyncedChangesNothing)
     EXPECT_FALSE(convert());
     EXPECT_EQ(sink.texts(), QStringList({"Bazy danych są uszkodzone, nie można wykonać konwersji."}));
     ASSERT_FALSE(unsynced.isEmpty());
-    EXPECT_TRUE(errorFile().last().startsWith("Nie można zapisać na dysku " + unsynced + ": ")) << errorFile().last().toStdString();
+    EXPECT_TRUE(errorFile().last().startsWith("Nie można zapisać na dysku " + unsynced + ": "))
+        << errorFile().last().toStdString();
     expectUntouched();
     EXPECT_FALSE(QFileInfo::exists(DataSetSwap::stagingFolderOf(store->DataDir)));
     expectRerunSucceeds();

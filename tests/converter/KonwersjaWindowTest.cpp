@@ -2,9 +2,9 @@
 
 #include "data/RiskStore.h"
 #include "platform/system/TextFile.h"
-#include "tests/support/RecordingMessageSink.h"
 #include "tests/converter/OldDataBuilder.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>

@@ -8,8 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-OldDataBuilder::OldDataBuilder(const QString& folder)
-    : m_folder(folder)
+OldDataBuilder::OldDataBuilder(const QString& folder) : m_folder(folder)
 {
     QDir().mkpath(folder);
 }
@@ -94,7 +93,11 @@ void writeOlderEdition(const QString& folder)
 {
     OldDataBuilder b(folder);
     b.create("Firma.db", 11, 0, {"Wersja", "Konwersja"});
-    b.row("Firma.db", {{"Nazwa", QString("Zakład Łódź")}, {"Opis", QString("opis firmy")}, {"Haslo", QString("tajne")}, {"Branza", 1}});
+    b.row("Firma.db",
+          {{"Nazwa", QString("Zakład Łódź")},
+           {"Opis", QString("opis firmy")},
+           {"Haslo", QString("tajne")},
+           {"Branza", 1}});
     const int gone = b.row("Firma.db", {{"Nazwa", QString("usunięta")}});
     b.row("Firma.db", {{"Nazwa", QString("Huta")}});
     b.remove("Firma.db", gone);
@@ -106,16 +109,19 @@ void writeOlderEdition(const QString& folder)
     b.create("Dor_1.db", 3, 1, {"Opis_2"});
     b.row("Dor_1.db", {{"Opis", QString("Osłony")}});
 
-    const QStringList oldZagr{"IdsPN", "Prawdop1PN", "Prawdop2PN", "Prawdop3PN", "Skutki1PN", "Skutki2PN", "Skutki3PN",
-                              "NDS_Max1PN", "NDS_Max2PN", "CzynnikExtra1", "CzynnikExtra2", "CzynnikExtra3",
+    const QStringList oldZagr{"IdsPN",           "Prawdop1PN",      "Prawdop2PN",     "Prawdop3PN",
+                              "Skutki1PN",       "Skutki2PN",       "Skutki3PN",      "NDS_Max1PN",
+                              "NDS_Max2PN",      "CzynnikExtra1",   "CzynnikExtra2",  "CzynnikExtra3",
                               "CzynnikExtraPN1", "CzynnikExtraPN2", "CzynnikExtraPN3"};
     b.create("Zagr_0.db", 1, 0, oldZagr);
-    b.row("Zagr_0.db", {{"Nazwa", QString("Hałas")}, {"Skutki", 3}, {"Id_parent", 0}});            // 1
-    b.row("Zagr_0.db", {{"Nazwa", QString("Pył")}, {"Id_parent", 0}});                               // 2
-    b.row("Zagr_0.db", {{"Nazwa", QString("HAŁAS")}, {"Id_parent", 0}});                             // 3: merged into 1
+    b.row("Zagr_0.db", {{"Nazwa", QString("Hałas")}, {"Skutki", 3}, {"Id_parent", 0}}); // 1
+    b.row("Zagr_0.db", {{"Nazwa", QString("Pył")}, {"Id_parent", 0}});                  // 2
+    b.row("Zagr_0.db", {{"Nazwa", QString("HAŁAS")}, {"Id_parent", 0}});                // 3: merged into 1
     // A neutral group of company 1 at places 5 and 6 for the template Pył.
-    b.row("Zagr_0.db", {{"Nazwa", QString("Pył")}, {"Id_gzagr", 1}, {"Id_pzp", 2}, {"Id_mop", 5}, {"Id_parent", 4}});  // 4
-    b.row("Zagr_0.db", {{"Nazwa", QString("Pył")}, {"Id_gzagr", 1}, {"Id_pzp", 2}, {"Id_mop", 6}, {"Id_parent", 4}});  // 5
+    b.row("Zagr_0.db",
+          {{"Nazwa", QString("Pył")}, {"Id_gzagr", 1}, {"Id_pzp", 2}, {"Id_mop", 5}, {"Id_parent", 4}}); // 4
+    b.row("Zagr_0.db",
+          {{"Nazwa", QString("Pył")}, {"Id_gzagr", 1}, {"Id_pzp", 2}, {"Id_mop", 6}, {"Id_parent", 4}}); // 5
     b.create("DorZagr_0.db", 2, 0);
     b.row("DorZagr_0.db", {{"Id_zagr", 1}, {"Id_dor", 1}});
     b.row("DorZagr_0.db", {{"Id_zagr", 4}, {"Id_dor", 1}});
@@ -140,10 +146,10 @@ void writeOlderEdition(const QString& folder)
     b.create("Mop_1.db", 5, 1);
     b.row("Mop_1.db", {{"Id_premop", -1}, {"Nazwa", QString("Teren przedsiębiorstwa")}});
     b.row("Mop_1.db", {{"Id_premop", -1}, {"Nazwa", QString("Poza terenem przedsiębiorstwa")}});
-    b.row("Mop_1.db", {{"Id_premop", 1}, {"Nazwa", QString("Hala")}, {"Poziom", 1}});          // 3
-    b.row("Mop_1.db", {{"Id_premop", 99}, {"Nazwa", QString("Sierota")}, {"Poziom", 2}});      // 4
-    b.row("Mop_1.db", {{"Id_premop", 3}, {"Nazwa", QString("Stanowisko")}, {"Poziom", 2}});    // 5
-    b.row("Mop_1.db", {{"Id_premop", 5}, {"Nazwa", QString("Kąt")}, {"Poziom", 3}});           // 6
+    b.row("Mop_1.db", {{"Id_premop", 1}, {"Nazwa", QString("Hala")}, {"Poziom", 1}});       // 3
+    b.row("Mop_1.db", {{"Id_premop", 99}, {"Nazwa", QString("Sierota")}, {"Poziom", 2}});   // 4
+    b.row("Mop_1.db", {{"Id_premop", 3}, {"Nazwa", QString("Stanowisko")}, {"Poziom", 2}}); // 5
+    b.row("Mop_1.db", {{"Id_premop", 5}, {"Nazwa", QString("Kąt")}, {"Poziom", 3}});        // 6
     b.create("Pzp_1.db", 4, 1);
     b.row("Pzp_1.db", {{"Opis", QString("Cięcie")}});
     b.row("Pzp_1.db", {{"Opis", QString("Cięcie")}});
@@ -154,14 +160,17 @@ void writeOlderEdition(const QString& folder)
     b.row("PzpProf_1.db", {{"Id_profil", 1}, {"Id_pzp", 2}, {"Udz_pzp", 0.5}});
     b.row("PzpProf_1.db", {{"Id_profil", 7}, {"Id_pzp", 3}, {"Udz_pzp", 0.25}});
     b.create("MopPzpProf_1.db", 8, 1);
-    b.row("MopPzpProf_1.db", {{"Id_pzpprofil", 1}, {"Id_pzp", 2}, {"Id_mop", 2}, {"Id_profil", 1}, {"Udz_pzp", 0.5}, {"Udz_mop", 1.0}});
+    b.row("MopPzpProf_1.db",
+          {{"Id_pzpprofil", 1}, {"Id_pzp", 2}, {"Id_mop", 2}, {"Id_profil", 1}, {"Udz_pzp", 0.5}, {"Udz_mop", 1.0}});
     b.create("Zagr_1.db", 1, 1, oldZagr);
     b.row("Zagr_1.db", {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 5}, {"Skutki_ludz", 4}});
-    b.row("Zagr_1.db", {{"Id_gzagr", 2}, {"Id_pzp", 2}, {"Id_mop", 5}, {"Id_parent", 4}});   // inherited copy
+    b.row("Zagr_1.db", {{"Id_gzagr", 2}, {"Id_pzp", 2}, {"Id_mop", 5}, {"Id_parent", 4}}); // inherited copy
     b.create("DorZagr_1.db", 2, 1);
     b.row("DorZagr_1.db", {{"Id_zagr", 1}, {"Id_dor", 1}});
     b.create("ZagrProf_1.db", 2, 1);
-    b.create("Pracownik_1.db", 12, 1, {"Plec", "Woj", "DataUr", "DataZatr", "DataStan", "MiejsceUr", "MiejsceZam", "KodPoczt", "Ulica", "Dom", "Lokal"});
+    b.create("Pracownik_1.db", 12, 1,
+             {"Plec", "Woj", "DataUr", "DataZatr", "DataStan", "MiejsceUr", "MiejsceZam", "KodPoczt", "Ulica", "Dom",
+              "Lokal"});
     b.row("Pracownik_1.db", {{"Imie", QString("Jan")}, {"Nazwisko", QString("Kowalski")}, {"Id_profil", 1}});
     b.create("Ocena_1.db", 13, 1, {"Wydzial", "Hala", "Maszyna", "DataOd", "DataDo"});
     b.row("Ocena_1.db", {{"Id_profil", 1}, {"Data", 41000.0}, {"Opis", QString("ocena")}});
@@ -170,7 +179,13 @@ void writeOlderEdition(const QString& folder)
     b.create("OcenyPlan_1.db", 17, 1);
     b.row("OcenyPlan_1.db", {{"Id_profil", 1}, {"Value", 2.0}, {"Type", 1}});
     b.create("Dzkor_1.db", 15, 1);
-    b.row("Dzkor_1.db", {{"Id_zagr", 1}, {"Id_gzagr", 3}, {"Id_profil", 1}, {"Id_osoba1", 1}, {"Id_osoba2", 8}, {"Opis1", QString("korekta")}});
+    b.row("Dzkor_1.db",
+          {{"Id_zagr", 1},
+           {"Id_gzagr", 3},
+           {"Id_profil", 1},
+           {"Id_osoba1", 1},
+           {"Id_osoba2", 8},
+           {"Opis1", QString("korekta")}});
     b.create("Zadania_1.db", 14, 1);
     b.row("Zadania_1.db", {{"Id_prac", 1}, {"Nazwa", QString("Szkolenie")}});
     b.create("Rejestr_1.db", 19, 1);

@@ -238,8 +238,7 @@ TEST_F(CascadeChain, AnUnreadableLinkTableStopsTheWorkDeletion)
             works.DeletePzp(work);
             ADD_FAILURE() << "no failure reported";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(),
-                      "Błąd DeleteByPzp: Baza jest uszkodzona nie można wykonać operacji");
+            EXPECT_EQ(e.Message(), "Błąd DeleteByPzp: Baza jest uszkodzona nie można wykonać operacji");
         }
         EXPECT_EQ(works.Table->RecordCount(), 1);
     }

@@ -1,5 +1,5 @@
-#include "tests/data/ReportFixture.h"
 #include "tests/data/MaintenanceRows.h"
+#include "tests/data/ReportFixture.h"
 
 #include "data/FirmSession.h"
 #include "data/PzpSession.h"
@@ -40,7 +40,8 @@ TEST_F(CompanyCopyTest, ClipboardHoldsOneCompanyWithTheCatalogues)
     writeFile(store->ClipBoardDir + "/Zagr_7.db", "old");
     writeFile(store->ClipBoardDir + "/Pzp_2.db", "old");
     store->CopyFirmToClipBoard(2);
-    EXPECT_EQ(filesOf(store->ClipBoardDir), (QStringList{"Firma.db", "NDS.txt", "Pzp_2.db", "ZagrOpisZagr.db", "Zagr_0.db"}));
+    EXPECT_EQ(filesOf(store->ClipBoardDir),
+              (QStringList{"Firma.db", "NDS.txt", "Pzp_2.db", "ZagrOpisZagr.db", "Zagr_0.db"}));
     TFirmSession clip(store->ClipBoardDir, "ClipBoard", "Firma.DB");
     EXPECT_EQ(columnValues(clip, "Id_firm"), QList<int>{2});
     TPzpSession works(store->ClipBoardDir, "ClipBoard", "Pzp_2.db");

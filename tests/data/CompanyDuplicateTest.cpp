@@ -3,9 +3,9 @@
 
 #include "data/DzkorSession.h"
 #include "data/FirmSession.h"
-#include "data/SessionRows.h"
 #include "data/ProfOpisSession.h"
 #include "data/PzpSession.h"
+#include "data/SessionRows.h"
 #include "data/ZagrOpisZagrSession.h"
 #include "data/ZagrSession.h"
 
@@ -25,7 +25,8 @@ protected:
         TPzpSession works(1, false);
         addRow(works, {{"Opis", QString("Spawanie")}});
         TZagrSession catalogue(0, -1, false);
-        addRow(catalogue, {{"Nazwa", QString("Hałas")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
+        addRow(catalogue,
+               {{"Nazwa", QString("Hałas")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
         addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 2}});
         addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 3}, {"Id_parent", 2}});
         TZagrSession hazards(1, -1, false);
@@ -84,7 +85,9 @@ TEST_F(CompanyDuplicateTest, CompanyWithoutNeutralHazardsLeavesTheCatalogue)
 {
     TFirmSession firms(false);
     addRow(firms, {{"Nazwa", QString("Firma")}});
-    { TZagrSession catalogue(0, -1, false); }
+    {
+        TZagrSession catalogue(0, -1, false);
+    }
     EXPECT_EQ(store->DuplicateFirm(1, "Kopia"), 2);
     TZagrSession catalogue(0, -1, true);
     EXPECT_EQ(catalogue.Table->RecordCount(), 0);

@@ -91,8 +91,7 @@ TEST_F(DBSessionTest, EveryTableIsCreatedWithItsLayout)
         {12, "Pracownik_1.db",
          "Id_prac:+! Imie:A32 Nazwisko:A64 Id_profil:I Plec:I Woj:I DataUr:N DataZatr:N DataStan:N"
          " MiejsceUr:A64 MiejsceZam:A64 KodPoczt:A8 Ulica:A32 Dom:A8 Lokal:A8"},
-        {14, "Zadania_1.db",
-         "Id_zad:+! Id_prac:I! Kod:A32 Nazwa:A255 Data:N Okres:I Status:I TypZadania:I Uwagi:A255"},
+        {14, "Zadania_1.db", "Id_zad:+! Id_prac:I! Kod:A32 Nazwa:A255 Data:N Okres:I Status:I TypZadania:I Uwagi:A255"},
         {13, "Ocena_1.db",
          "Id_oceny:+! Id_profil:I Data:N Opis:A128 Wydzial:A128 Hala:A128 Maszyna:A128 DataOd:N DataDo:N"},
         {29, "OcenaLabel_1.db", "Id_OcenaLabel:+! Id_oceny:I Wydzial:A128 Hala:A128 Maszyna:A128"},
@@ -197,7 +196,9 @@ TEST_F(DBSessionTest, RequiredEmployeeOfATaskIsEnforced)
 
 TEST_F(DBSessionTest, LockedFileLeavesTheSessionClosedWithoutAMessage)
 {
-    { ProbeSession create(store->DataDir, "Pzp_1.db", 4); }
+    {
+        ProbeSession create(store->DataDir, "Pzp_1.db", 4);
+    }
     TTable holder;
     holder.SetDirectory(store->DataDir);
     holder.SetTableName("Pzp_1.db");

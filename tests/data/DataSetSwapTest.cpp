@@ -21,10 +21,7 @@ protected:
     testing_support::TempProgramFolder folder;
     QString target = folder.file("data_61");
 
-    QStringList leftovers() const
-    {
-        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    }
+    QStringList leftovers() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 };
 
 } // namespace

@@ -109,8 +109,7 @@ TEST_F(DorSessions, DeleteWithKeyZeroThrowsTheClosedTableText)
               "Błąd DeleteDor: Tablica jest zamknięta, nie można wykonać operacji usuwania");
     dor.Id_dor = 5;
     addAction("X");
-    EXPECT_EQ(thrownText([&] { session.DeleteDor(dor); }),
-              "Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 5");
+    EXPECT_EQ(thrownText([&] { session.DeleteDor(dor); }), "Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 5");
 }
 
 TEST_F(DorSessions, DeletingACatalogueActionRemovesOnlyTheCatalogueLinks)
@@ -178,8 +177,7 @@ TEST_F(DorSessions, DeleteByZagrChecksItsIdAndDeletesTheFilterSetBefore)
     addActionLink(1, 6, 1);
     addActionLink(1, 7, 1);
     TDorZagrSession links(1, false);
-    EXPECT_EQ(thrownText([&] { links.DeleteByZagr(-1, true); }),
-              "Błąd DeleteByZagr: Błędne parametry wejściowe");
+    EXPECT_EQ(thrownText([&] { links.DeleteByZagr(-1, true); }), "Błąd DeleteByZagr: Błędne parametry wejściowe");
     links.FetchDorZagr(QString("Id_zagr = 5 or Id_zagr = 7"));
     links.DeleteByZagr(0, false);
     links.Table->SetFiltered(false);

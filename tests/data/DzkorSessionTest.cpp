@@ -104,7 +104,7 @@ TEST_F(DzkorSessionTest, WriteFollowsTheRowStates)
     ghost.Id_dzkor = 99;
     set.Add(&ghost);
     TZagr zagr;
-    zagr.Id_zagr = 6;   // the hazard's id is written, not the records' own
+    zagr.Id_zagr = 6; // the hazard's id is written, not the records' own
     zagr.DzialaniaKor = set;
     {
         TDzkorSession session(1, false);
@@ -191,7 +191,8 @@ TEST_F(DzkorSessionTest, NotOpenedSessionNamesTheOperation)
     } cases[] = {
         {[&] { session.DeleteByZagr(1); },
          "Błąd TDzkorSession::DeleteByZagr: Baza jest uszkodzona nie można wykonać operacji"},
-        {[&] { session.GetListaPrzyczyn(nullptr); }, "Błąd GetListaPrzyczyn: Baza jest uszkodzona nie można wykonać operacji"},
+        {[&] { session.GetListaPrzyczyn(nullptr); },
+         "Błąd GetListaPrzyczyn: Baza jest uszkodzona nie można wykonać operacji"},
         {[&] { session.GetByZagr(nullptr, 0); }, "Błąd GetByZagr: Baza jest uszkodzona nie można wykonać operacji"},
         {[&] { session.WriteByZagr(static_cast<TSetOfDzkor*>(nullptr)); },
          "Błąd WriteByZagr: Baza jest uszkodzona nie można wykonać operacji"},
@@ -229,8 +230,9 @@ TEST_F(DzkorSessionTest, NeutralEntriesBelongToTheirCompanyOnly)
     std::unique_ptr<TSetOfDzkor> set(session.GetByZagr(&list, 1));
     ASSERT_EQ(set->Count, 2);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].first, "Nieakceptowalne ryzyko lokalne dla zagrożenia Hałas w obszarze Teren przedsiębiorstwa"
-                             " dla czynności obojętnej");
+    EXPECT_EQ(list[0].first,
+              "Nieakceptowalne ryzyko lokalne dla zagrożenia Hałas w obszarze Teren przedsiębiorstwa"
+              " dla czynności obojętnej");
     EXPECT_EQ(list[0].second->Id_zagr, mine);
     EXPECT_EQ(list[0].second->Id_mop, 1);
     EXPECT_EQ(list[0].second->OpisPzp, "czynność obojętna");
@@ -246,13 +248,13 @@ TEST_F(DzkorSessionTest, CompanyEntriesNeedTheirTemplateAndProfile)
     unknownTemplate.Id_gzagr = 999;
     TDzkor global = actionFor(hazard);
     global.Id_gzagr = tpl;
-    global.Id_profil = 77;   // no such profile
+    global.Id_profil = 77; // no such profile
     store_(1, {local, unknownTemplate, global});
     TDzkorSession session(1, true);
     TDzInfoList list;
     std::unique_ptr<TSetOfDzkor> set(session.GetByZagr(&list, 0));
     ASSERT_EQ(set->Count, 3);
-    ASSERT_EQ(list.size(), 2u);   // the unknown template gives nothing, the missing profile no global entry
+    ASSERT_EQ(list.size(), 2u); // the unknown template gives nothing, the missing profile no global entry
     for (const auto& entry : list) {
         EXPECT_TRUE(entry.first.startsWith("Nieakceptowalne ryzyko lokalne dla zagrożenia Hałas w obszarze "
                                            "Poza terenem przedsiębiorstwa dla czynności "));

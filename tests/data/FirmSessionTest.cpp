@@ -39,12 +39,11 @@ TEST_F(Firms, DeleteFirmRemovesExactlyTheCompanysFiles)
 {
     const int id = addFirm("Pierwsza");
     ASSERT_EQ(id, 1);
-    const QStringList own = {"Zagr_1.db", "Zagr_1.PX", "Pracownik_1.MB", "Asystent_1.dat",
-                             "mopPZPprof_1.db", "Dzkor_1.db-journal", "Zagr_1.db.bak",
-                             "Zagr_1.db.bak2", "Pzp_1.db.BAK17"};
-    const QStringList others = {"Zagr_11.db", "Zagr_21.db", "Notatki_1.txt", "Zagr_1",
-                                "x_Zagr_1.db", ".Zagr_1.db", "Zagr_1.db.kopia", "Asystent_1.txt",
-                                "Zagr_11.db.bak", "Zagr_1.db.bakx"};
+    const QStringList own = {"Zagr_1.db",      "Zagr_1.PX",       "Pracownik_1.MB",
+                             "Asystent_1.dat", "mopPZPprof_1.db", "Dzkor_1.db-journal",
+                             "Zagr_1.db.bak",  "Zagr_1.db.bak2",  "Pzp_1.db.BAK17"};
+    const QStringList others = {"Zagr_11.db", "Zagr_21.db",      "Notatki_1.txt",  "Zagr_1",         "x_Zagr_1.db",
+                                ".Zagr_1.db", "Zagr_1.db.kopia", "Asystent_1.txt", "Zagr_11.db.bak", "Zagr_1.db.bakx"};
     for (const QString& name : own + others)
         touch(name);
     TFirmSession firms(false);
@@ -203,8 +202,9 @@ TEST_F(Firms, TablesOfACompanyDeletedByAnotherCopyAreNeitherMadeNorWritten)
         EXPECT_EQ(QFile::exists(dataFile(c.file)), c.exists);
     }
     EXPECT_TRUE(TZagrSession(gone, -1, true).Opened);
-    EXPECT_EQ(sink.texts(), QStringList({"Przedsiębiorstwo, w którym pracujesz, zostało usunięte z danych programu.\n"
-                                         "Zmiany w jego danych nie zostaną zapisane. Wybierz inne przedsiębiorstwo."}));
+    EXPECT_EQ(sink.texts(),
+              QStringList({"Przedsiębiorstwo, w którym pracujesz, zostało usunięte z danych programu.\n"
+                           "Zmiany w jego danych nie zostaną zapisane. Wybierz inne przedsiębiorstwo."}));
     EXPECT_TRUE(TMOPSession(kept, false).Opened);
     EXPECT_TRUE(QFile::exists(dataFile("Mop_2.db")));
 }

@@ -125,8 +125,9 @@ TEST_F(HazardCategories, CategoryStaysWhenItsLinksCannotBeReached)
         categories.DeleteData(category.Id_KatZagr);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Błąd TKatZagrZagrSession::DeleteDataByKat: Baza jest uszkodzona "
-                               "nie można wykonać operacji");
+        EXPECT_EQ(e.Message(),
+                  "Błąd TKatZagrZagrSession::DeleteDataByKat: Baza jest uszkodzona "
+                  "nie można wykonać operacji");
     }
     categories.Table->SetFiltered(false);
     EXPECT_EQ(categories.Table->RecordCount(), 1);
@@ -141,8 +142,9 @@ TEST_F(HazardCategories, ClosedSessionsThrowTheirDeleteTexts)
         links.DeleteDataByParent(1);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Błąd TZagrOpisZagrSession::DeleteDataByParent: Baza jest "
-                               "uszkodzona nie można wykonać operacji");
+        EXPECT_EQ(e.Message(),
+                  "Błąd TZagrOpisZagrSession::DeleteDataByParent: Baza jest "
+                  "uszkodzona nie można wykonać operacji");
     }
 }
 

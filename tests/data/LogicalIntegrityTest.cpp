@@ -1,5 +1,5 @@
-#include "tests/data/ReportFixture.h"
 #include "tests/data/MaintenanceRows.h"
+#include "tests/data/ReportFixture.h"
 
 #include "data/DorSession.h"
 #include "data/DorZagrSession.h"
@@ -34,8 +34,10 @@ protected:
         TFirmSession firms(false);
         addRow(firms, {{"Nazwa", QString("Firma")}});
         TZagrSession catalogue(0, -1, false);
-        addRow(catalogue, {{"Nazwa", QString("Hałas")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
-        addRow(catalogue, {{"Nazwa", QString("Pył")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
+        addRow(catalogue,
+               {{"Nazwa", QString("Hałas")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
+        addRow(catalogue,
+               {{"Nazwa", QString("Pył")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
         addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 3}});
         TPzpSession works(1, false);
         addRow(works, {{"Opis", QString("Spawanie")}});
@@ -65,7 +67,8 @@ TEST_F(LogicalIntegrityTest, ReportMatchesTheGoldenFile)
         addRow(profileLinks, {{"Id_profil", 1}, {"Id_pzp", 1}, {"Udz_pzp", 0.333333}});
         addRow(profileLinks, {{"Id_profil", 5}, {"Id_pzp", 6}, {"Udz_pzp", 0.5}});
         TMOPPzpProfSession placeLinks(1, false);
-        addRow(placeLinks, {{"Id_pzpprofil", 1}, {"Id_profil", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Udz_pzp", 0.333333}});
+        addRow(placeLinks,
+               {{"Id_pzpprofil", 1}, {"Id_profil", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Udz_pzp", 0.333333}});
         addRow(placeLinks, {{"Id_pzpprofil", 2}, {"Id_profil", 5}, {"Id_pzp", 6}, {"Id_mop", 1}, {"Udz_pzp", 0.5}});
     }
     store->CheckLogicalIntegrity();
@@ -131,11 +134,14 @@ TEST_F(LogicalIntegrityTest, EmptyHazardTableStillHasItsActionLinksChecked)
 
 TEST_F(LogicalIntegrityTest, WithoutCompaniesTheReportHoldsTheHeaderAndProgressStays)
 {
-    { TFirmSession firms(false); }
+    {
+        TFirmSession firms(false);
+    }
     store->ProgressTotal = 5;
     store->CheckLogicalIntegrity();
     EXPECT_EQ(readAll(folder.file("raportL.txt")),
-              QByteArray("Raport logicznej integralno\x9c" "ci danych\r\nData/czas utworzenia raportu: 07-03-2026  09:05:04\r\n\r\n"));
+              QByteArray("Raport logicznej integralno\x9c"
+                         "ci danych\r\nData/czas utworzenia raportu: 07-03-2026  09:05:04\r\n\r\n"));
     EXPECT_EQ(store->ProgressTotal, 5);
 }
 
@@ -207,7 +213,7 @@ TEST_F(LogicalIntegrityTest, InheritedCopiesStayWhenNoCatalogueRowHasTheCompanys
         addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 2}, {"Id_mop", 1}, {"Id_parent", 4}});
         addRow(catalogue, {{"Id_gzagr", 1}, {"Id_pzp", 2}, {"Id_mop", 2}, {"Id_parent", 4}});
         catalogue.Table->First();
-        catalogue.Table->Delete();   // template 1, whose id is the company's
+        catalogue.Table->Delete(); // template 1, whose id is the company's
         TZagrSession hazards(1, -1, false);
         addRow(hazards, {{"Id_gzagr", 2}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 4}});
         addRow(hazards, {{"Id_gzagr", 2}, {"Id_pzp", 1}, {"Id_mop", 2}, {"Id_parent", 4}});
@@ -216,7 +222,7 @@ TEST_F(LogicalIntegrityTest, InheritedCopiesStayWhenNoCatalogueRowHasTheCompanys
     }
     QSet<int> list;
     store->GetZagr0List(&list);
-    EXPECT_EQ(list, (QSet<int>{2, 4, 5}));   // row 3 is of template 1, which is gone
+    EXPECT_EQ(list, (QSet<int>{2, 4, 5})); // row 3 is of template 1, which is gone
     store->CheckLogicalIntegrity();
     TZagrSession hazards(1, -1, true);
     EXPECT_EQ(columnValues(hazards, "Id_zagr"), (QList<int>{1, 2}));

@@ -132,9 +132,8 @@ TEST_F(NdsTest, SavedInWindows1250WithFiveFieldsAndCrLf)
         list.Add(entry("Pył drewna", "mg/m^3"));
     }
     const QByteArray bytes = fileBytes();
-    EXPECT_EQ(QStringDecoder("windows-1250")(bytes).operator QString(),
-              "2;Hałas;;;0\r\n3;Pył drewna;;mg/m^3;1\r\n");
-    EXPECT_EQ(bytes.count(char(0xB3)), 2);   // "ł" in code page 1250
+    EXPECT_EQ(QStringDecoder("windows-1250")(bytes).operator QString(), "2;Hałas;;;0\r\n3;Pył drewna;;mg/m^3;1\r\n");
+    EXPECT_EQ(bytes.count(char(0xB3)), 2); // "ł" in code page 1250
 }
 
 // The file has no escapes: a ";" or a line break inside a text is saved as a blank, so the
@@ -148,8 +147,9 @@ TEST_F(NdsTest, SeparatorsAndLineBreaksInTextsAreSavedAsBlanks)
         list.Add(nds);
         list.Add(entry("Drugi"));
     }
-    EXPECT_EQ(fileBytes(), QByteArray("1;Py\xb3  frakcja wdychalna;opis  z   i \\n;mg\\m3 ;1\r\n"
-                                      "2;Drugi;;;1\r\n"));
+    EXPECT_EQ(fileBytes(),
+              QByteArray("1;Py\xb3  frakcja wdychalna;opis  z   i \\n;mg\\m3 ;1\r\n"
+                         "2;Drugi;;;1\r\n"));
     TSetNds reloaded;
     ASSERT_EQ(reloaded.Count, 2);
     EXPECT_EQ(reloaded.Get(0)->Jednostka, "mg\\m3 ");
@@ -238,7 +238,7 @@ TEST_F(NdsTest, NewIdsFitTheEstimateHeader)
     EXPECT_EQ(list.MaxId, 40000);
     auto* fits = entry("d");
     list.Add(fits);
-    EXPECT_EQ(fits->Id, 1);   // one above the highest does not fit: the lowest free one
+    EXPECT_EQ(fits->Id, 1); // one above the highest does not fit: the lowest free one
     auto* next = entry("e");
     list.Add(next);
     EXPECT_EQ(next->Id, 3);
@@ -262,7 +262,7 @@ TEST_F(NdsTest, IdsAfterTheLargestIntegerDoNotTurnNegative)
     list.LoadFromFile();
     auto* last = entry("d");
     list.Add(last);
-    EXPECT_EQ(last->Id, 1);   // the highest id seen stays 2147483647
+    EXPECT_EQ(last->Id, 1); // the highest id seen stays 2147483647
 }
 
 TEST_F(NdsTest, FullListRefusesANewEntry)

@@ -90,7 +90,7 @@ TEST_F(Assessments, DeletingAProfilesAssessmentsTakesOnlyTheirCaptions)
         assessments.WriteOcena(assessment);
         ids.append(assessment.Id_oceny);
     }
-    ASSERT_EQ(ids[4], 5);   // an assessment whose own id equals the profile id
+    ASSERT_EQ(ids[4], 5); // an assessment whose own id equals the profile id
     assessments.DeleteOcenaFromProfil(5);
     EXPECT_TRUE(assessments.Table->Filtered());
     assessments.Table->SetFiltered(false);
@@ -121,8 +121,9 @@ TEST_F(Assessments, DeleteStopsWhenTheCaptionTableIsNotOpen)
             action();
             FAIL();
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), "Błąd TOcenaLabelSession::DeleteOcenaFromParent: Baza jest "
-                                   "uszkodzona nie można wykonać operacji");
+            EXPECT_EQ(e.Message(),
+                      "Błąd TOcenaLabelSession::DeleteOcenaFromParent: Baza jest "
+                      "uszkodzona nie można wykonać operacji");
         }
     }
     assessments.Table->SetFiltered(false);

@@ -1,5 +1,5 @@
-#include "tests/data/ReportFixture.h"
 #include "tests/data/MaintenanceRows.h"
+#include "tests/data/ReportFixture.h"
 
 #include "data/FirmSession.h"
 #include "data/PhysicalIntegrityLoss.h"
@@ -23,7 +23,6 @@ void overwrite(const QString& path, qint64 offset, int length)
 
 class PhysicalIntegrityTest : public ReportFixture {
 protected:
-
     void addCompanies(int count)
     {
         TFirmSession firms(false);
@@ -37,7 +36,8 @@ protected:
         TZagrSession catalogue(0, -1, false);
         TableTransaction transaction(*catalogue.Table);
         for (int i = 1; i <= 3000; ++i)
-            addRow(catalogue, {{"Nazwa", QString::number(i)}, {"Opis", QString("opis zagrożenia %1 ").arg(i).repeated(4)}});
+            addRow(catalogue,
+                   {{"Nazwa", QString::number(i)}, {"Opis", QString("opis zagrożenia %1 ").arg(i).repeated(4)}});
         transaction.Commit();
         return dataFile("Zagr_0.db");
     }
@@ -58,8 +58,9 @@ TEST_F(PhysicalIntegrityTest, CompanyTableAloneIsVerifiedToo)
 {
     addCompanies(2);
     EXPECT_TRUE(check());
-    EXPECT_EQ(reportLines(), (QStringList{Header1, Header2, "", dataFile("Firma.db"),
-                                          "Weryfikacja wykonana.  Nie znaleziono błędów.", " ", ""}));
+    EXPECT_EQ(reportLines(),
+              (QStringList{Header1, Header2, "", dataFile("Firma.db"), "Weryfikacja wykonana.  Nie znaleziono błędów.",
+                           " ", ""}));
 }
 
 // A damaged inner page hides whole runs of companies while the table reads on: the check finds
@@ -116,8 +117,12 @@ TEST_F(PhysicalIntegrityTest, CompanyTableThatReadsOnPastHiddenRowsIsRebuiltAndI
 TEST_F(PhysicalIntegrityTest, WholeTablesAreListedInOrderWithoutFindings)
 {
     addCompanies(1);
-    { TPzpSession works(1, false); }
-    { TZagrSession catalogue(0, -1, false); }
+    {
+        TPzpSession works(1, false);
+    }
+    {
+        TZagrSession catalogue(0, -1, false);
+    }
     EXPECT_TRUE(check());
     // The golden report names the data folder as @DATA@.
     const QByteArray golden = readAll(RISK_TEST_DATA "/raportF.txt").replace("@DATA@", store->CurrentDir.toLocal8Bit());
@@ -227,9 +232,13 @@ TEST_F(PhysicalIntegrityTest, UnreadableCompanyTableIsCheckedAndRebuilt)
         bool usable;
         QStringList lines;
     } cases[] = {
-        {"rows", QByteArray(whole).replace(4 * 4096 + 8, 4000, QByteArray(4000, char(0xA5))), true,
+        {"rows",
+         QByteArray(whole).replace(4 * 4096 + 8, 4000, QByteArray(4000, char(0xA5))),
+         true,
          {firms, "Weryfikacja wykonana:"}},
-        {"foreign", QByteArray(10000, 'z'), false,
+        {"foreign",
+         QByteArray(10000, 'z'),
+         false,
          {firms, "Weryfikacja wykonana.  Uszkodzenia bazy nie pozwalają na przeprowadzenie weryfikacji.", " "}},
     };
     for (const auto& c : cases) {
@@ -248,17 +257,20 @@ TEST_F(PhysicalIntegrityTest, UnreadableCompanyTableIsCheckedAndRebuilt)
 // A verification that could not run to its end does not count as a sound table.
 TEST_F(PhysicalIntegrityTest, TableInUseIsReportedAndTheDataNotUsable)
 {
-    { TZagrSession catalogue(0, -1, false); }
+    {
+        TZagrSession catalogue(0, -1, false);
+    }
     TTable owner;
     owner.SetDirectory(store->CurrentDir);
     owner.SetTableName("Zagr_0.db");
     owner.SetExclusive(true);
     owner.Open();
     EXPECT_FALSE(check());
-    EXPECT_EQ(reportLines().mid(3, 3),
-              (QStringList{dataFile("Zagr_0.db"),
-                           "Weryfikacja wykonana.  Nie udało się przeprowadzić pomyślnie całego procesu weryfikacji bazy.",
-                           " "}));
+    EXPECT_EQ(
+        reportLines().mid(3, 3),
+        (QStringList{dataFile("Zagr_0.db"),
+                     "Weryfikacja wykonana.  Nie udało się przeprowadzić pomyślnie całego procesu weryfikacji bazy.",
+                     " "}));
 }
 
 } // namespace

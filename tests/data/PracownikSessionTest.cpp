@@ -140,7 +140,7 @@ TEST_F(Employees, NamesReachTheResponsiblePersons)
     const QString ewaName = "Ewa Żak";
     struct Case {
         int ids[3];
-        QStringList names;   // what each person's text reads afterwards
+        QStringList names; // what each person's text reads afterwards
     };
     const int unknown = 999;
     const Case cases[] = {

@@ -124,9 +124,8 @@ TEST_F(ProfSessions, OlderTableWithoutRequirementsAndFlagStillReadsAndSaves)
         TTable older;
         older.SetDirectory(store->CurrentDir);
         older.SetTableName("Prof_1.db");
-        older.FieldDefs = {{"Id_profil", ftAutoInc, 0, true},
-                           {"Nazwa", ftString, 128, false},
-                           {"Opis", ftMemo, 0, false}};
+        older.FieldDefs = {
+            {"Id_profil", ftAutoInc, 0, true}, {"Nazwa", ftString, 128, false}, {"Opis", ftMemo, 0, false}};
         older.CreateTable();
     }
     const int id = addProfile("Stary", "opis");
@@ -167,7 +166,8 @@ TEST_F(ProfSessions, ListOfProfilesGivesEachItsOwnDescriptions)
     addProfile("Magazynier");
     {
         TProfOpisSession descriptions(Firm, false);
-        for (const auto& [profile, place] : {std::pair{welder, "Spawalnia"}, {turner, "Tokarnia"}, {welder, "Hala 2"}}) {
+        for (const auto& [profile, place] :
+             {std::pair{welder, "Spawalnia"}, {turner, "Tokarnia"}, {welder, "Hala 2"}}) {
             TProfOpis description;
             description.Id_profil = profile;
             description.Opis_Lokal = place;
@@ -192,7 +192,7 @@ TEST_F(ProfSessions, ListOfProfilesGivesEachItsOwnDescriptions)
 
 TEST_F(ProfSessions, ProfileNamesReachTheirCorrectiveActionsWithoutOverrun)
 {
-    const QString longName = QString(128, QChar(0x0142));   // 128 letters ł, the column's width
+    const QString longName = QString(128, QChar(0x0142)); // 128 letters ł, the column's width
     const int a = addProfile(longName);
     const int b = addProfile("Krótki");
     TSetOfDzkor actions(3);
@@ -271,8 +271,14 @@ protected:
         TZadaniaSession tasks(Firm);
         TOcenaSession assessments(Firm);
         TProfOpisSession descriptions(Firm, true);
-        return {rows(profiles), rows(works), rows(places), rows(employees), rows(tasks),
-                rows(assessments), rows(*assessments.Labels), rows(descriptions)};
+        return {rows(profiles),
+                rows(works),
+                rows(places),
+                rows(employees),
+                rows(tasks),
+                rows(assessments),
+                rows(*assessments.Labels),
+                rows(descriptions)};
     }
 
     int profile = 0;
@@ -293,7 +299,8 @@ TEST_F(ProfileDeletion, RemovesEverythingOfTheProfileAndNothingElse)
     TPracownikSession employees(Firm);
     TOcenaSession assessments(Firm);
     TProfOpisSession descriptions(Firm, true);
-    for (TDBSession* session : std::initializer_list<TDBSession*>{&works, &places, &employees, &assessments, &descriptions})
+    for (TDBSession* session :
+         std::initializer_list<TDBSession*>{&works, &places, &employees, &assessments, &descriptions})
         EXPECT_EQ(columnValues(*session, "Id_profil"), QList<int>{other}) << session->Table->TableName().toStdString();
     TZadaniaSession tasks(Firm);
     EXPECT_EQ(columnValues(tasks, "Id_prac"), columnValues(employees, "Id_prac"));
@@ -305,8 +312,9 @@ TEST_F(ProfileDeletion, AnUnreadableTableStopsItBeforeAnythingGoes)
     const QList<QPair<QString, QString>> cases = {
         {"Pracownik_1.db", "Błąd DeletePracownik: Baza jest uszkodzona nie można wykonać operacji"},
         {"Zadania_1.db", "Błąd DeleteZadania: Baza jest uszkodzona nie można wykonać operacji"},
-        {"OcenaLabel_1.db", "Błąd TOcenaLabelSession::DeleteOcenaFromParent: Baza jest "
-                            "uszkodzona nie można wykonać operacji"},
+        {"OcenaLabel_1.db",
+         "Błąd TOcenaLabelSession::DeleteOcenaFromParent: Baza jest "
+         "uszkodzona nie można wykonać operacji"},
         {"MopPzpProf_1.db", "Błąd DeleteByProf: Baza jest uszkodzona nie można wykonać operacji"},
     };
     for (const auto& [file, text] : cases) {

@@ -68,10 +68,8 @@ protected:
         QList<QList<int>> result;
         for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next()) {
             TTable* t = hazards.Table;
-            result.append({t->FieldByName("Id_gzagr")->AsInteger(),
-                           t->FieldByName("Id_pzp")->AsInteger(),
-                           t->FieldByName("Id_mop")->AsInteger(),
-                           t->FieldByName("Id_parent")->AsInteger()});
+            result.append({t->FieldByName("Id_gzagr")->AsInteger(), t->FieldByName("Id_pzp")->AsInteger(),
+                           t->FieldByName("Id_mop")->AsInteger(), t->FieldByName("Id_parent")->AsInteger()});
         }
         return result;
     }
@@ -154,8 +152,7 @@ TEST_F(ProfileLinks, DeletingByWorkOrByOneProfile)
     const QList<QPair<int, int>> afterWork = {{b, Work + 1}};
     EXPECT_EQ(pairs(TPzpProfSession(Firm, true)), afterWork);
     EXPECT_EQ(pairs(TMOPPzpProfSession(Firm, true)), afterWork);
-    EXPECT_EQ(thrownText([&] { links.DeleteByPzp(0); }),
-              "Błąd DeleteByPzp: Błędne parametry wejściowe");
+    EXPECT_EQ(thrownText([&] { links.DeleteByPzp(0); }), "Błąd DeleteByPzp: Błędne parametry wejściowe");
 }
 
 TEST_F(ProfileLinks, DeletingByProfileOnAnEmptyWorkTableLeavesThePlaceLinks)
@@ -192,9 +189,8 @@ TEST_F(ProfileLinks, LinkingAPlaceCopiesEveryNeutralHazardOfThePlace)
     addNeutral(102, 52);
     addNeutral(103, 53, Place + 1);
     addPlace(addWork(profile));
-    EXPECT_EQ(companyHazards(), (QList<QList<int>>{{100, Work, Place, 50},
-                                                    {101, Work, Place, 51},
-                                                    {102, Work, Place, 52}}));
+    EXPECT_EQ(companyHazards(),
+              (QList<QList<int>>{{100, Work, Place, 50}, {101, Work, Place, 51}, {102, Work, Place, 52}}));
     EXPECT_EQ(changedMark(Firm, profile).second, "Dodano nowy MOP do profilu.");
 }
 
@@ -246,11 +242,9 @@ TEST_F(ProfileLinks, NewNeutralHazardReachesEveryLinkedWork)
     neutral.Id_parent = 60;
     TMOPPzpProfSession links(Firm);
     links.UpdateMOPforMOP(neutral);
-    EXPECT_EQ(companyHazards(), (QList<QList<int>>{{100, Work, Place, 60},
-                                                    {100, Work + 1, Place, 60}}));
+    EXPECT_EQ(companyHazards(), (QList<QList<int>>{{100, Work, Place, 60}, {100, Work + 1, Place, 60}}));
     neutral.Id_mop = 0;
-    EXPECT_EQ(thrownText([&] { links.UpdateMOPforMOP(neutral); }),
-              "Błąd UpdateMOPforMOP: Błędne parametry wejściowe");
+    EXPECT_EQ(thrownText([&] { links.UpdateMOPforMOP(neutral); }), "Błąd UpdateMOPforMOP: Błędne parametry wejściowe");
     neutral.Id_mop = Place + 5;
     links.UpdateMOPforMOP(neutral);
     EXPECT_EQ(companyHazards().size(), 2);

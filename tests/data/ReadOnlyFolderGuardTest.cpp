@@ -15,10 +15,10 @@ TEST_F(ReadOnlyFolderGuardTest, SessionsOnAGuardedFolderCreateAndUpgradeNothing)
     TTable older;
     older.SetDirectory(store->CurrentDir);
     older.SetTableName("Zagr_0.db");
-    older.FieldDefs = {{"Id_zagr", ftAutoInc, 0, true}, {"Id_gzagr", ftInteger}, {"Id_pzp", ftInteger},
-                       {"Id_mop", ftInteger}, {"Nazwa", ftString, 255}, {"Opis", ftMemo},
-                       {"Skutki_ludz", ftInteger}, {"Skutki_mat", ftInteger}, {"Skutki", ftInteger},
-                       {"Ekspozycja", ftFloat}, {"Prawdop", ftFloat}};
+    older.FieldDefs = {{"Id_zagr", ftAutoInc, 0, true}, {"Id_gzagr", ftInteger},   {"Id_pzp", ftInteger},
+                       {"Id_mop", ftInteger},           {"Nazwa", ftString, 255},  {"Opis", ftMemo},
+                       {"Skutki_ludz", ftInteger},      {"Skutki_mat", ftInteger}, {"Skutki", ftInteger},
+                       {"Ekspozycja", ftFloat},         {"Prawdop", ftFloat}};
     older.CreateTable();
     QFile file(dataFile("Zagr_0.db"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

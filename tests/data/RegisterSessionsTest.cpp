@@ -25,8 +25,7 @@ protected:
     QList<int> tableRows()
     {
         return {rows(TRejestrSession(Firm, false)), rows(TZatrudnienieSession(Firm, false)),
-                rows(TZatrudRokSession(Firm)), rows(TKartaSession(Firm, false)),
-                rows(TPomiarSession(Firm))};
+                rows(TZatrudRokSession(Firm)), rows(TKartaSession(Firm, false)), rows(TPomiarSession(Firm))};
     }
 
     // One entry of a profile with one employment record (four years) and one card (four
@@ -48,7 +47,8 @@ protected:
     // Every record of an entry's tree, one line each, depth first.
     static QStringList tree(const TRejestr& entry)
     {
-        QStringList lines{QString("wpis %1 profil %2 %3").arg(entry.Id_Rejestr).arg(entry.Id_profil).arg(entry.Nr_Karty)};
+        QStringList lines{
+            QString("wpis %1 profil %2 %3").arg(entry.Id_Rejestr).arg(entry.Id_profil).arg(entry.Nr_Karty)};
         if (!entry.Zatrudnienia || !entry.Karty)
             return lines << "bez zbioru";
         for (int i = 0; i < entry.Zatrudnienia->Count; ++i) {
@@ -151,7 +151,7 @@ TEST_F(Register, WriteAllReportsASingleFailedWrite)
 {
     TKartaSession cards(Firm, false);
     TSetOfKarta all(2);
-    all.Get(1)->Id_Karta = 77;   // a card whose row is not there
+    all.Get(1)->Id_Karta = 77; // a card whose row is not there
     EXPECT_FALSE(cards.WriteAllData(&all));
     EXPECT_EQ(cards.Table->RecordCount(), 1);
 }
@@ -263,8 +263,9 @@ TEST_F(Register, DeleteStopsWhenALowerTableCannotBeOpened)
             session.DeleteData(tree->Get(0)->Id_Rejestr);
             FAIL();
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), "Błąd TPomiarSession->DeleteDataByParent: Baza jest "
-                                   "uszkodzona nie można wykonać operacji");
+            EXPECT_EQ(e.Message(),
+                      "Błąd TPomiarSession->DeleteDataByParent: Baza jest "
+                      "uszkodzona nie można wykonać operacji");
         }
     }
     QDir().rmdir(measurements);
@@ -301,7 +302,6 @@ TEST_F(Register, ClosedSessionNamesItsClassAndOperation)
         cards.WriteData(card);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(),
-                  "Błąd TKartaSession->WriteData: Baza jest uszkodzona nie można wykonać operacji");
+        EXPECT_EQ(e.Message(), "Błąd TKartaSession->WriteData: Baza jest uszkodzona nie można wykonać operacji");
     }
 }

@@ -110,7 +110,7 @@ TEST_F(ClipBoard, PasteIntoTheSameCompanyNeedsANewName)
     clip.Profil->Nazwa = "Spawacz 2";
     const int pasted = clip.PasteProfil(1);
     EXPECT_GT(pasted, id);
-    EXPECT_EQ(rows(TPzpSession(1)), 2);   // both works matched by their text
+    EXPECT_EQ(rows(TPzpSession(1)), 2); // both works matched by their text
 }
 
 TEST_F(ClipBoard, PasteMatchesWorksExactlyAndLinksOnlyPlacesThatExist)
@@ -123,7 +123,7 @@ TEST_F(ClipBoard, PasteMatchesWorksExactlyAndLinksOnlyPlacesThatExist)
     const int pasted = clip.PasteProfil(2);
     ASSERT_GT(pasted, 0);
     EXPECT_EQ(clip.Profil->Id_profil, pasted);
-    EXPECT_EQ(rows(TPzpSession(2)), 3);   // "Spawanie" appended beside "spawanie"
+    EXPECT_EQ(rows(TPzpSession(2)), 3); // "Spawanie" appended beside "spawanie"
     EXPECT_EQ(clip.Profil->Works[1].Id_pzp, cutting);
     TMOPPzpProfSession places(2);
     ASSERT_EQ(places.Table->RecordCount(), 1);

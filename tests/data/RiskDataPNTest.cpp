@@ -17,22 +17,14 @@ TEST_F(RiskDataPNTest, MatrixValuesOnBothScales)
         const char* word;
         bool admissible;
     } cases[] = {
-        {1, 1, 1, 0, 4, "średnie", true},
-        {1, 1, 1, 1, 8, "duże", false},
-        {1, 2, 2, 0, 9, "bardzo duże", false},
-        {1, 2, 2, 1, 18, "bardzo duże", false},
-        {1, 0, 0, 0, 1, "bardzo małe", true},
-        {1, 0, 1, 0, 2, "małe", true},
-        {1, 0, 2, 0, 3, "średnie", true},
-        {1, 1, 2, 0, 6, "duże", false},
-        {0, 0, 2, 0, 2, "średnie", true},
-        {0, 2, 1, 0, 3, "duże", false},
-        {0, -1, 0, 0, 1, "małe", true},
-        {0, 2, 1, 1, 3, "duże", false},
-        {0, 0, 0, 1, 1, "małe", true},
-        {0, 1, 0, 0, 1, "małe", true},
-        {0, 1, 1, 0, 2, "średnie", true},
-        {0, 2, 2, 0, 3, "duże", false},
+        {1, 1, 1, 0, 4, "średnie", true},      {1, 1, 1, 1, 8, "duże", false},
+        {1, 2, 2, 0, 9, "bardzo duże", false}, {1, 2, 2, 1, 18, "bardzo duże", false},
+        {1, 0, 0, 0, 1, "bardzo małe", true},  {1, 0, 1, 0, 2, "małe", true},
+        {1, 0, 2, 0, 3, "średnie", true},      {1, 1, 2, 0, 6, "duże", false},
+        {0, 0, 2, 0, 2, "średnie", true},      {0, 2, 1, 0, 3, "duże", false},
+        {0, -1, 0, 0, 1, "małe", true},        {0, 2, 1, 1, 3, "duże", false},
+        {0, 0, 0, 1, 1, "małe", true},         {0, 1, 0, 0, 1, "małe", true},
+        {0, 1, 1, 0, 2, "średnie", true},      {0, 2, 2, 0, 3, "duże", false},
     };
     TRiskDataPN pn;
     for (const auto& c : cases) {
@@ -55,11 +47,10 @@ TEST_F(RiskDataPNTest, MeasurementValuesOnBothScales)
         bool reduce;
         int value;
     } cases[] = {
-        {1, 10, 20, false, 2}, {1, 15, 20, false, 3}, {1, 25, 20, false, 4},
-        {1, 25, 20, true, 3},  {1, 15, 20, true, 2},  {1, 10, 20, true, 2},
-        {1, 20, 20, false, 3}, {1, 10, 20, false, 2},
-        {0, 25, 20, false, 3}, {0, 25, 20, true, 2},  {0, 10, 20, false, 1},
-        {0, 15, 20, false, 2}, {0, 10, 20, true, 1},  {0, 20, 20, false, 2},
+        {1, 10, 20, false, 2}, {1, 15, 20, false, 3}, {1, 25, 20, false, 4}, {1, 25, 20, true, 3},
+        {1, 15, 20, true, 2},  {1, 10, 20, true, 2},  {1, 20, 20, false, 3}, {1, 10, 20, false, 2},
+        {0, 25, 20, false, 3}, {0, 25, 20, true, 2},  {0, 10, 20, false, 1}, {0, 15, 20, false, 2},
+        {0, 10, 20, true, 1},  {0, 20, 20, false, 2},
     };
     TRiskDataPN pn;
     for (const auto& c : cases) {
@@ -161,7 +152,7 @@ TEST_F(RiskDataPNTest, LevelTexts)
         const char* probability;
         const char* severity;
         const char* probabilityLong;
-        const char* severityLongStart;   // the first sentence; examples follow
+        const char* severityLongStart; // the first sentence; examples follow
     } cases[] = {
         {-1, "mało prawdopodobne", "małe", lowProbability, lowSeverity},
         {0, "mało prawdopodobne", "małe", lowProbability, lowSeverity},
@@ -207,14 +198,14 @@ TEST_F(RiskDataPNTest, ComputeUsesVariantAMeasurementWithItsReduceFlag)
 {
     useScale(1);
     TPolskaNorma norma;
-    norma.IdsPN.FlagiMetody = 0x2;          // A: indicator 1
-    norma.IdsPN.FlagiOdpowiedzi = 0x3;      // A: both answers "Tak"
+    norma.IdsPN.FlagiMetody = 0x2;     // A: indicator 1
+    norma.IdsPN.FlagiOdpowiedzi = 0x3; // A: both answers "Tak"
     norma.Prawdop1PN = 25;
     norma.Skutki1PN = 20;
     TRiskDataPN pn;
     pn.Compute(&norma);
     EXPECT_EQ(norma.Wynik, 3);
-    norma.IdsPN.FlagiMetody = 0x3;          // the matrix bit wins over the indicator bit
+    norma.IdsPN.FlagiMetody = 0x3; // the matrix bit wins over the indicator bit
     norma.Prawdop1PN = 1;
     norma.Skutki1PN = 1;
     pn.Compute(&norma);
@@ -255,11 +246,11 @@ TEST_F(RiskDataPNTest, WorstVariantBMovesIntoAWithItsBitsAndFields)
 {
     useScale(1);
     TPolskaNorma pn;
-    setMatrix(pn, 0, 1, 1);   // 4
-    setMatrix(pn, 1, 1, 2);   // 6
-    setMatrix(pn, 2, 0, 1);   // 2
+    setMatrix(pn, 0, 1, 1); // 4
+    setMatrix(pn, 1, 1, 2); // 6
+    setMatrix(pn, 2, 0, 1); // 2
     pn.CzynnikExtraPN2 = 0;
-    pn.IdsPN.FlagiOdpowiedzi = 0x0C | 0x40 | 0x100 | 0x8000;   // B's answers, indicator 1 ticked
+    pn.IdsPN.FlagiOdpowiedzi = 0x0C | 0x40 | 0x100 | 0x8000; // B's answers, indicator 1 ticked
     pn.IdsPN.FlagiMetody |= 0x8000;
     TRiskDataPN().SelectMaxWariant(&pn);
     EXPECT_EQ(pn.Wynik, 6);
@@ -275,9 +266,9 @@ TEST_F(RiskDataPNTest, WorstVariantTies)
     useScale(1);
     const struct {
         const char* name;
-        int kinds[3];       // 0 matrix 4, 1 measurement 4, 2 matrix 2, 3 measurement 2, 4 measurement 4 (M 30)
+        int kinds[3]; // 0 matrix 4, 1 measurement 4, 2 matrix 2, 3 measurement 2, 4 measurement 4 (M 30)
         uint16_t priority;
-        double expectA;     // Prawdop1PN after the choice identifies the winner
+        double expectA; // Prawdop1PN after the choice identifies the winner
     } cases[] = {
         {"A matrix = B measurement, prefer measurement", {0, 1, 2}, 0x200, 25},
         {"A matrix = B measurement, prefer matrix", {0, 1, 2}, 0x100, 1},
@@ -293,11 +284,11 @@ TEST_F(RiskDataPNTest, WorstVariantTies)
         TPolskaNorma pn;
         for (int i = 0; i < 3; ++i) {
             switch (c.kinds[i]) {
-            case 0: setMatrix(pn, i, 1, 1); break;             // 4
-            case 1: setMeasurement(pn, i, 25, 20); break;      // 4
-            case 2: setMatrix(pn, i, 0, 1); break;             // 2
-            case 3: setMeasurement(pn, i, 10, 20); break;      // 2
-            default: setMeasurement(pn, i, 30, 20); break;     // 4
+            case 0: setMatrix(pn, i, 1, 1); break;         // 4
+            case 1: setMeasurement(pn, i, 25, 20); break;  // 4
+            case 2: setMatrix(pn, i, 0, 1); break;         // 2
+            case 3: setMeasurement(pn, i, 10, 20); break;  // 2
+            default: setMeasurement(pn, i, 30, 20); break; // 4
             }
         }
         pn.IdsPN.FlagiOdpowiedzi = c.priority;

@@ -26,19 +26,13 @@ class RiskScoreTest : public DataFixture {};
 TEST_F(RiskScoreTest, BaseVariantCases)
 {
     const RiskCase cases[] = {
-        {15, 7, 6, 3, 0, 70.0, 15, 270.0, 4.0, false},
-        {15, 7, 6, 3, 1, 70.0, 15, 540.0, 5.0, false},
-        {3, 1, 1, 0.5, 0, 70.0, 3, 1.5, 1.0, true},
-        {1, 20, 1, 1, 0, 70.0, 20, 20.0, 2.0, true},
-        {7, 1, 10, 1, 0, 70.0, 7, 70.0, 3.0, true},
-        {1, 1, 199.99, 1, 0, 70.0, 1, 199.99, 3.0, false},
-        {40, 1, 5, 1, 0, 70.0, 40, 200.0, 4.0, false},
-        {40, 1, 10, 1, 0, 70.0, 40, 400.0, 5.0, false},
-        {1, 1, 19.99, 1, 0, 70.0, 1, 19.99, 1.0, true},
-        {-1, -1, -1.0, 3, 0, 70.0, -1, -1.0, -1.0, true},
-        {15, -1, 0.0, 3, 0, -1.0, 15, -1.0, -1.0, true},   // not estimated: no band
-        {15, -1, 6, -1.0, 1, -1.0, 15, -1.0, -1.0, true},
-        {-1, -1, 6, 3, 0, 70.0, -1, -18.0, -1.0, true},
+        {15, 7, 6, 3, 0, 70.0, 15, 270.0, 4.0, false},    {15, 7, 6, 3, 1, 70.0, 15, 540.0, 5.0, false},
+        {3, 1, 1, 0.5, 0, 70.0, 3, 1.5, 1.0, true},       {1, 20, 1, 1, 0, 70.0, 20, 20.0, 2.0, true},
+        {7, 1, 10, 1, 0, 70.0, 7, 70.0, 3.0, true},       {1, 1, 199.99, 1, 0, 70.0, 1, 199.99, 3.0, false},
+        {40, 1, 5, 1, 0, 70.0, 40, 200.0, 4.0, false},    {40, 1, 10, 1, 0, 70.0, 40, 400.0, 5.0, false},
+        {1, 1, 19.99, 1, 0, 70.0, 1, 19.99, 1.0, true},   {-1, -1, -1.0, 3, 0, 70.0, -1, -1.0, -1.0, true},
+        {15, -1, 0.0, 3, 0, -1.0, 15, -1.0, -1.0, true}, // not estimated: no band
+        {15, -1, 6, -1.0, 1, -1.0, 15, -1.0, -1.0, true}, {-1, -1, 6, 3, 0, 70.0, -1, -18.0, -1.0, true},
     };
     for (const RiskCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.s1 << " " << c.s2 << " " << c.e << " " << c.p << " x" << c.x);
@@ -203,7 +197,7 @@ TEST_F(RiskScoreTest, RiskLevelTexts)
         {399.99, "wysokie", "Potrzebna natychmiastowa poprawka", 4},
         {400, "bardzo wysokie", "Rozważ wstrzymanie prac", 5},
         {-1.0, "-", "-", -1},
-        {-2.0, "-", "-", -1},   // no estimate gives a negative risk
+        {-2.0, "-", "-", -1}, // no estimate gives a negative risk
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.risk);

@@ -6,8 +6,8 @@
 #include "data/ZagrOpis.h"
 #include "data/ZagrOpisSession.h"
 #include "platform/system/Desktop.h"
-#include "platform/system/InstanceLock.h"
 #include "platform/system/Help.h"
+#include "platform/system/InstanceLock.h"
 
 #include <QFile>
 #include <QUrl>

@@ -48,10 +48,10 @@ TEST_F(MopTreeTest, UnopenablePlaceTableRaisesThePlainText)
 TEST_F(MopTreeTest, RootsChildrenAndTheOutsideRoot)
 {
     addPlace(1, 1, "Hala A");     // id 3 under the first root
-    addPlace(3, 2, "Stanowisko");  // id 4 under id 3
-    addPlace(9, 1, "Sierota");     // parent 9 comes later
+    addPlace(3, 2, "Stanowisko"); // id 4 under id 3
+    addPlace(9, 1, "Sierota");    // parent 9 comes later
     addPlace(-1, 1, "Bez rodzica");
-    addPlace(5, 2, "Za wcześnie");  // id 7: parent 5 is itself missing
+    addPlace(5, 2, "Za wcześnie"); // id 7: parent 5 is itself missing
     QStandardItem* outside = store->LoadMopTree(&model, &nodes, 1);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.item(0)->text(), "Teren przedsiębiorstwa");

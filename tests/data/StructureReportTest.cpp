@@ -1,5 +1,5 @@
-#include "tests/data/ReportFixture.h"
 #include "tests/data/MaintenanceRows.h"
+#include "tests/data/ReportFixture.h"
 
 #include "data/DorSession.h"
 #include "data/DorZagrSession.h"
@@ -30,8 +30,13 @@ protected:
     void addCompany(const QString& name, const QString& password = QString())
     {
         TFirmSession firms(false);
-        addRow(firms, {{"Nazwa", name}, {"Opis", QString("Zakład")}, {"City", QString("Łódź")},
-                       {"Haslo", password}, {"Branza", 3}, {"Poziom", 70.0}});
+        addRow(firms,
+               {{"Nazwa", name},
+                {"Opis", QString("Zakład")},
+                {"City", QString("Łódź")},
+                {"Haslo", password},
+                {"Branza", 3},
+                {"Poziom", 70.0}});
     }
 
     QByteArray report() const { return readAll(folder.file("raport_struktury.txt")); }
@@ -49,18 +54,31 @@ TEST_F(StructureReportTest, ReportMatchesTheGoldenFile)
         TPzpSession works(1, false);
         addRow(works, {{"Opis", QString("Spawanie")}});
         TProfSession profiles(1, false);
-        addRow(profiles, {{"Nazwa", QString("Spawacz")}, {"Opis", QString("opis")}, {"Data", 46088.0},
-                          {"Wymagania", QString("wymagania")}});
+        addRow(profiles,
+               {{"Nazwa", QString("Spawacz")},
+                {"Opis", QString("opis")},
+                {"Data", 46088.0},
+                {"Wymagania", QString("wymagania")}});
         TPzpProfSession profileLinks(1, false);
         addRow(profileLinks, {{"Id_profil", 1}, {"Id_pzp", 1}, {"Udz_pzp", 0.25}});
         TMOPPzpProfSession placeLinks(1, false);
-        addRow(placeLinks, {{"Id_pzpprofil", 1}, {"Id_profil", 1}, {"Id_pzp", 1}, {"Id_mop", 3}, {"Udz_pzp", 0.25},
-                            {"Udz_mop", 0.5}});
+        addRow(
+            placeLinks,
+            {{"Id_pzpprofil", 1}, {"Id_profil", 1}, {"Id_pzp", 1}, {"Id_mop", 3}, {"Udz_pzp", 0.25}, {"Udz_mop", 0.5}});
         TZagrSession catalogue(0, -1, false);
-        addRow(catalogue, {{"Nazwa", QString("Hałas")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
+        addRow(catalogue,
+               {{"Nazwa", QString("Hałas")}, {"Id_gzagr", -1}, {"Id_pzp", -1}, {"Id_mop", -1}, {"Id_parent", 0}});
         TZagrSession hazards(1, -1, false);
-        addRow(hazards, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 3}, {"Id_parent", 0}, {"Opis", QString("85 dB")},
-                         {"Skutki_ludz", 15}, {"Skutki_mat", 1}, {"Ekspozycja", 6.0}, {"Prawdop", 3.0}});
+        addRow(hazards,
+               {{"Id_gzagr", 1},
+                {"Id_pzp", 1},
+                {"Id_mop", 3},
+                {"Id_parent", 0},
+                {"Opis", QString("85 dB")},
+                {"Skutki_ludz", 15},
+                {"Skutki_mat", 1},
+                {"Ekspozycja", 6.0},
+                {"Prawdop", 3.0}});
         TDorSession actions(false);
         addRow(actions, {{"Opis", QString("Ochronniki słuchu")}});
         addRow(actions, {{"Opis", QString("Obudowa maszyny")}});
@@ -76,11 +94,18 @@ TEST_F(StructureReportTest, ReportMatchesTheGoldenFile)
 TEST_F(StructureReportTest, EmptyCompanyGivesItsFieldsAndTheEmptyTree)
 {
     addCompany("Pusta");
-    { TMOPSession places(1, false); places.Table->First(); while (!places.Table->IsEmpty()) places.Table->Delete(); }
+    {
+        TMOPSession places(1, false);
+        places.Table->First();
+        while (!places.Table->IsEmpty())
+            places.Table->Delete();
+    }
     EXPECT_TRUE(store->ReportDataStructure(false));
     const QByteArray text = readAll(folder.file("Konwersja_raport_struktury.txt"));
     const QByteArray dash(75, '-');
-    EXPECT_TRUE(text.endsWith("Haslo: \r\nBranza: 3\r\nPoziom: 70\r\n\r\n" + dash + "\r\nMiejsca i obszary przedsi\xea" "biorstwa\r\n"
+    EXPECT_TRUE(text.endsWith("Haslo: \r\nBranza: 3\r\nPoziom: 70\r\n\r\n" + dash
+                              + "\r\nMiejsca i obszary przedsi\xea"
+                                "biorstwa\r\n"
                               + dash + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n"));
     EXPECT_FALSE(QFile::exists(folder.file("raport_struktury.txt")));
 }
@@ -167,18 +192,27 @@ TEST_F(StructureReportTest, HazardAssessedByLimitValuesShowsItsLimitEntry)
         TMOPPzpProfSession placeLinks(1, false);
         addRow(placeLinks, {{"Id_pzpprofil", 1}, {"Id_profil", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Udz_mop", 1.0}});
         TZagrSession hazards(1, -1, false);
-        addRow(hazards, {{"Id_gzagr", 1}, {"Id_pzp", 1}, {"Id_mop", 1}, {"Id_parent", 0}, {"IdsPN", ids.ToDouble()},
-                         {"Prawdop1PN", 85.5}, {"Skutki1PN", 80.0}, {"NDS_Max1PN", 85.0}});
+        addRow(hazards,
+               {{"Id_gzagr", 1},
+                {"Id_pzp", 1},
+                {"Id_mop", 1},
+                {"Id_parent", 0},
+                {"IdsPN", ids.ToDouble()},
+                {"Prawdop1PN", 85.5},
+                {"Skutki1PN", 80.0},
+                {"NDS_Max1PN", 85.0}});
     }
     EXPECT_TRUE(store->ReportDataStructure(true));
-    EXPECT_TRUE(report().contains(toWindows1250("\t\t\t\tSzacowanie ryzyka: wg. NDS/NDN\r\n"
-                                                "\t\t\t\t  Wartość dopuszczalna:85.5\r\n"
-                                                "\t\t\t\t  Wartość maksymalna:80\r\n"
-                                                "\t\t\t\t  NDS/NDN wariant 1:  Nazwa - Hałas, Opis - ciągły, Jednostka - dB\r\n"
-                                                "\t\t\t\t  Wartość maksymalna wzorcowa 1: 85\r\n"
-                                                "\t\t\t\tOgraniczenie ryzyka: \r\n")));
+    EXPECT_TRUE(
+        report().contains(toWindows1250("\t\t\t\tSzacowanie ryzyka: wg. NDS/NDN\r\n"
+                                        "\t\t\t\t  Wartość dopuszczalna:85.5\r\n"
+                                        "\t\t\t\t  Wartość maksymalna:80\r\n"
+                                        "\t\t\t\t  NDS/NDN wariant 1:  Nazwa - Hałas, Opis - ciągły, Jednostka - dB\r\n"
+                                        "\t\t\t\t  Wartość maksymalna wzorcowa 1: 85\r\n"
+                                        "\t\t\t\tOgraniczenie ryzyka: \r\n")));
     // A template missing from the catalogue gives the name "?".
-    EXPECT_TRUE(report().contains("\t\t\t\tZagro\xbf" "enie: ?\r\n"));
+    EXPECT_TRUE(report().contains("\t\t\t\tZagro\xbf"
+                                  "enie: ?\r\n"));
 }
 
 } // namespace

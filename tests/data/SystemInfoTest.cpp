@@ -30,8 +30,8 @@ TEST_F(SystemInfoTest, FileSizeTextPicksTheUnitAndDecimals)
         double value;
         QString text;
     } cases[] = {
-        {1023, "1" + nbsp + "023 B"}, {1024, "1,00 kB"},       {1048576, "1,00 MB"},
-        {1073741824, "1,00 GB"},      {1536, "1,50 kB"},       {-1, "-1 B"},
+        {1023, "1" + nbsp + "023 B"}, {1024, "1,00 kB"}, {1048576, "1,00 MB"},
+        {1073741824, "1,00 GB"},      {1536, "1,50 kB"}, {-1, "-1 B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

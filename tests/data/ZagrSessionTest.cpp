@@ -128,11 +128,11 @@ TEST_F(ZagrSessionTest, OlderTableIsReadAndWrittenWithoutMissingGroups)
         TTable old;
         old.SetDirectory(store->DataDir);
         old.SetTableName("Zagr_2.db");
-        old.FieldDefs = {{"Id_zagr", ftAutoInc, 0, true}, {"Id_gzagr", ftInteger, 0, false},
-                         {"Id_pzp", ftInteger, 0, false},  {"Id_mop", ftInteger, 0, false},
-                         {"Opis", ftMemo, 0, false},       {"Skutki_ludz", ftInteger, 0, false},
+        old.FieldDefs = {{"Id_zagr", ftAutoInc, 0, true},     {"Id_gzagr", ftInteger, 0, false},
+                         {"Id_pzp", ftInteger, 0, false},     {"Id_mop", ftInteger, 0, false},
+                         {"Opis", ftMemo, 0, false},          {"Skutki_ludz", ftInteger, 0, false},
                          {"Skutki_mat", ftInteger, 0, false}, {"Skutki", ftInteger, 0, false},
-                         {"Ekspozycja", ftFloat, 0, false}, {"Prawdop", ftFloat, 0, false}};
+                         {"Ekspozycja", ftFloat, 0, false},   {"Prawdop", ftFloat, 0, false}};
         old.CreateTable();
         old.Open();
         old.Append();
@@ -270,7 +270,7 @@ TEST_F(ZagrSessionTest, NormHeaderSurvivesTheTableBitForBitAndFindsItsLimitValue
     nds->Nazwa = "Hałas";
     store->NdsList->Add(nds);
     store->NdsList->Add(new TNds());
-    store->NdsList->Add(new TNds());   // ids 1, 2, 3
+    store->NdsList->Add(new TNds()); // ids 1, 2, 3
     const int tpl = addTemplate("Hałas");
     TZagrSession company(1, 1, false);
     TZagr zagr;
@@ -295,7 +295,7 @@ TEST_F(ZagrSessionTest, NormHeaderSurvivesTheTableBitForBitAndFindsItsLimitValue
 
 TEST_F(ZagrSessionTest, FullAddChecksTheLinkTableBeforeWritingTheHazard)
 {
-    QDir().mkpath(dataFile("DorZagr_1.db"));   // a folder where the table should be
+    QDir().mkpath(dataFile("DorZagr_1.db")); // a folder where the table should be
     TZagrSession company(1, -1, false);
     ASSERT_TRUE(company.Opened);
     TZagr zagr;
@@ -320,7 +320,7 @@ TEST_F(ZagrSessionTest, FullAddChecksTheCorrectiveActionTableBeforeWritingTheHaz
     EXPECT_EQ(company.Table->RecordCount(), 0);
     TZagr plain;
     plain.Id_gzagr = 4;
-    company.AddZagr(plain);   // nothing to write there: no table needed
+    company.AddZagr(plain); // nothing to write there: no table needed
     EXPECT_EQ(company.Table->RecordCount(), 1);
 }
 
@@ -438,7 +438,7 @@ TEST_F(ZagrSessionTest, MethodPropagatesToEveryCompanyUnderRiskScoreOnly)
     store->Options->SetMethod(0);
     catalogue.UpdateZagr(zagr, true, true);
     EXPECT_EQ(hazards(1, "Metoda = 1"), 1);
-    EXPECT_EQ(hazards(2), 0);   // created on the way
+    EXPECT_EQ(hazards(2), 0); // created on the way
 }
 
 TEST_F(ZagrSessionTest, FetchZagrFilterTexts)
@@ -544,7 +544,7 @@ TEST_F(ZagrSessionTest, DeletingAnInheritedCopyTakesTheWholeGroupOnBothSides)
     EXPECT_EQ(hazards(1), 1);
     EXPECT_EQ(hazards(1, "Id_zagr = " + QString::number(own)), 1);
     EXPECT_EQ(hazards(0, "Id_parent = " + QString::number(group)), 0);
-    EXPECT_EQ(hazards(0), 3 - 1);   // the template and company 2's neutral hazard stay
+    EXPECT_EQ(hazards(0), 3 - 1); // the template and company 2's neutral hazard stay
     EXPECT_EQ(links(1), 0);
     EXPECT_EQ(actions(1), 0);
     EXPECT_EQ(company.Table->Filter(), "Id_parent = " + QString::number(group));
@@ -603,7 +603,7 @@ TEST_F(ZagrSessionTest, CopyZagrAppendsOrRewrites)
     EXPECT_EQ(hazards(1), 2);
     TZagr third(zagr);
     third.Id_zagr = -1;
-    EXPECT_EQ(company.CopyZagr(third), second);   // two own hazards: nothing written
+    EXPECT_EQ(company.CopyZagr(third), second); // two own hazards: nothing written
     EXPECT_EQ(hazards(1), 2);
 }
 
@@ -707,7 +707,7 @@ TEST_F(ZagrSessionTest, MethodUpdateInTheCatalogueComparesTheNameAsAValue)
     EXPECT_EQ(hazards(0, "Metoda = 1 and Id_mop = 1"), 1);
     EXPECT_TRUE(catalogue.Table->Filtered());
     int count = 0;
-    TDor** names = catalogue.GetAllZagrNames(count, true);   // a later filter sees every row again
+    TDor** names = catalogue.GetAllZagrNames(count, true); // a later filter sees every row again
     EXPECT_EQ(count, 2);
     for (int i = 0; i < count; ++i)
         delete names[i];
@@ -722,7 +722,7 @@ TEST_F(ZagrSessionTest, ReadersWalkTheTableRowByRow)
     TZagr zagr;
     zagr.Id_zagr = 0;
     zagr.Id_gzagr = 0;
-    company.QuickGetZagr(zagr, true);   // no ids: the first row
+    company.QuickGetZagr(zagr, true); // no ids: the first row
     EXPECT_EQ(zagr.Id_zagr, first);
     company.Table->Last();
     TZagr tail;
@@ -735,14 +735,13 @@ TEST_F(ZagrSessionTest, ReadersWalkTheTableRowByRow)
 TEST_F(ZagrSessionTest, UnreadableAndUnwritableDescriptionAreReportedAndPassedOver)
 {
     {
-        TTable damaged;   // a table whose description column is gone
+        TTable damaged; // a table whose description column is gone
         damaged.SetDirectory(store->DataDir);
         damaged.SetTableName("Zagr_4.db");
-        damaged.FieldDefs = {{"Id_zagr", ftAutoInc, 0, true},     {"Id_gzagr", ftInteger, 0, false},
-                             {"Id_pzp", ftInteger, 0, false},     {"Id_mop", ftInteger, 0, false},
-                             {"Skutki_ludz", ftInteger, 0, false}, {"Skutki_mat", ftInteger, 0, false},
-                             {"Skutki", ftInteger, 0, false},      {"Ekspozycja", ftFloat, 0, false},
-                             {"Prawdop", ftFloat, 0, false}};
+        damaged.FieldDefs = {
+            {"Id_zagr", ftAutoInc, 0, true}, {"Id_gzagr", ftInteger, 0, false},    {"Id_pzp", ftInteger, 0, false},
+            {"Id_mop", ftInteger, 0, false}, {"Skutki_ludz", ftInteger, 0, false}, {"Skutki_mat", ftInteger, 0, false},
+            {"Skutki", ftInteger, 0, false}, {"Ekspozycja", ftFloat, 0, false},    {"Prawdop", ftFloat, 0, false}};
         damaged.CreateTable();
     }
     TZagrSession company(4, 0, false);
@@ -870,7 +869,7 @@ TEST_F(ZagrSessionTest, NeutralHazardTakesTheCalculatorInputsOfItsInheritedCopy)
     company.GetZagrForMOP(other);
     EXPECT_EQ(other.DaneRS, nullptr);
     TZagrSession catalogue(0, -1, true);
-    catalogue.GetZagrForMOP(neutral);   // the catalogue holds no inputs: nothing changes
+    catalogue.GetZagrForMOP(neutral); // the catalogue holds no inputs: nothing changes
     EXPECT_EQ(neutral.DaneRS->N, 3);
 }
 
@@ -885,7 +884,7 @@ TEST_F(ZagrSessionTest, DeletingANeutralHazardTakesItsGroupAndTheCompanysCopies)
     const int copy = addCompanyHazard(1, tpl, 2, 3, 30);
     addCompanyHazard(1, tpl, 2, 4, 30);
     const int kept = addCompanyHazard(1, tpl, 2, 5, 31);
-    addCompanyHazard(2, tpl, 2, 3, 30);   // another company's table is not the group's
+    addCompanyHazard(2, tpl, 2, 3, 30); // another company's table is not the group's
     {
         TZagrOpisZagrSession docs(false);
         for (int row : {head, member, otherGroup}) {

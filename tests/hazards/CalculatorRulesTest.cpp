@@ -1,5 +1,5 @@
-#include "data/RiskScore.h"
 #include "hazards/CalculatorRules.h"
+#include "data/RiskScore.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,14 @@ TEST(CalculatorRulesTest, ProbabilityFromTheAccidentStatistics)
         int n, from, w, year;
         double probability;
     } cases[] = {
-        {32, 2020, 2, 2026, 6}, {0, 2020, 2, 2026, 0.1},     {32, 2026, 2, 2026, 0.1},
-        {32, 2030, 2, 2026, 0.1}, {1, 2025, 10, 2026, 10},   {1000, 2016, 1, 2026, 1},
-        {INT_MAX, INT_MIN, INT_MAX, 2026, 0.1},  {1, 2025, INT_MAX, 2026, 10},
+        {32, 2020, 2, 2026, 6},
+        {0, 2020, 2, 2026, 0.1},
+        {32, 2026, 2, 2026, 0.1},
+        {32, 2030, 2, 2026, 0.1},
+        {1, 2025, 10, 2026, 10},
+        {1000, 2016, 1, 2026, 1},
+        {INT_MAX, INT_MIN, INT_MAX, 2026, 0.1},
+        {1, 2025, INT_MAX, 2026, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " " << c.from << " " << c.w);
@@ -27,7 +32,8 @@ TEST(CalculatorRulesTest, ProbabilityFromTheAccidentStatistics)
     }
     const struct {
         double p, value;
-    } rows[] = {{10, 10}, {9.99, 6}, {1, 6}, {0.1, 3}, {0.01, 1}, {0.001, 0.5}, {0.0001, 0.2}, {0.00009, 0.1}, {-5, 0.1}};
+    } rows[] = {{10, 10},     {9.99, 6},     {1, 6},         {0.1, 3}, {0.01, 1},
+                {0.001, 0.5}, {0.0001, 0.2}, {0.00009, 0.1}, {-5, 0.1}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.p);
         EXPECT_EQ(ProbabilityValue(r.p), r.value);
@@ -38,8 +44,8 @@ TEST(CalculatorRulesTest, LossesRoundHalfToEvenOnTheirDecimalDigits)
 {
     const struct {
         double in, out;
-    } cases[] = {{1.125, 1.12}, {1.135, 1.14}, {3.999, 4.00}, {2.675, 2.68}, {1.005, 1.00}, {1.015, 1.02},
-                 {0.994999, 0.99}, {12.5, 12.5}, {-1.125, -1.12}, {9.995, 10.0}, {1e300, 1e300}};
+    } cases[] = {{1.125, 1.12},    {1.135, 1.14}, {3.999, 4.00},   {2.675, 2.68}, {1.005, 1.00}, {1.015, 1.02},
+                 {0.994999, 0.99}, {12.5, 12.5},  {-1.125, -1.12}, {9.995, 10.0}, {1e300, 1e300}};
     for (const bool polish : {false, true}) {
         // The C library's decimal comma of a Polish desktop must not cut the digits after the point.
         std::optional<testing_support::PolishNumericLocale> locale;
@@ -64,8 +70,8 @@ TEST(CalculatorRulesTest, MaterialScoreOfTheTotal)
     const struct {
         double total;
         int score;
-    } cases[] = {{40000, 100}, {39999.99, 40}, {4000, 40}, {1350, 15}, {400, 15}, {40, 7}, {4, 3}, {3.99, 1}, {0, 1},
-                 {1e308, 100}};
+    } cases[] = {{40000, 100}, {39999.99, 40}, {4000, 40}, {1350, 15}, {400, 15},
+                 {40, 7},      {4, 3},         {3.99, 1},  {0, 1},     {1e308, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         EXPECT_EQ(MaterialScore(c.total), c.score);

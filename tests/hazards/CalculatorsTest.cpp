@@ -1,7 +1,7 @@
 #include "hazards/KalkPrawdop.h"
 #include "hazards/KalkStratyMat.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,12 +51,12 @@ TEST_F(CalculatorsTest, ProbabilityFollowsTheTypedStatistics)
         QString percent;
         double probability;
     } cases[] = {
-        {"32", "2020", "2", "1,04 %", 6.0},   // 2 * 100 / (6 * 32)
-        {"0", "2020", "2", "0,00 %", 0.1},    // no employees
-        {"32", "2026", "2", "0,00 %", 0.1},   // statistics from this year
-        {"32", "2030", "2", "-1,56 %", 0.1},  // a year still to come
-        {"", "", "", "0,00 %", 0.1},          // emptied edits count as 0
-        {"999999999", "1", "999999999", "0,05 %", 1.0},   // the longest inputs stay in range
+        {"32", "2020", "2", "1,04 %", 6.0},             // 2 * 100 / (6 * 32)
+        {"0", "2020", "2", "0,00 %", 0.1},              // no employees
+        {"32", "2026", "2", "0,00 %", 0.1},             // statistics from this year
+        {"32", "2030", "2", "-1,56 %", 0.1},            // a year still to come
+        {"", "", "", "0,00 %", 0.1},                    // emptied edits count as 0
+        {"999999999", "1", "999999999", "0,05 %", 1.0}, // the longest inputs stay in range
     };
     auto* calc = open(new TViewKalkPrawdop(&owner, 1, &zagr, "Hałas", Year));
     for (const Case& c : cases) {
@@ -74,14 +74,14 @@ TEST_F(CalculatorsTest, ProbabilityEditsTakeDigitsOnlyAndSaveIntoTheVariant)
 {
     zagr.DaneRS->Prawdop1 = 0.5;
     auto* calc = open(new TViewKalkPrawdop(&owner, 1, &zagr, "Hałas", Year));
-    EXPECT_EQ(calc->ER->text(), "2000");   // a stored year 0 reads as 2000
+    EXPECT_EQ(calc->ER->text(), "2000"); // a stored year 0 reads as 2000
     EXPECT_EQ(zagr.DaneRS->R, 2000);
     EXPECT_EQ(calc->LLiczbaLat->text(), "liczba lat 26");
     EXPECT_FALSE(owner.isEnabled());
     retype(calc, "EN", "3a2,");
     EXPECT_EQ(calc->EN->text(), "32");
     calc->EN->selectAll();
-    calc->EN->insert("1 2x");   // pasted text is filtered the same way
+    calc->EN->insert("1 2x"); // pasted text is filtered the same way
     EXPECT_EQ(calc->EN->text(), "12");
     retype(calc, "EN", "32");
     retype(calc, "ER", "2020");
@@ -127,7 +127,7 @@ TEST_F(CalculatorsTest, MaterialLossesAreRoundedSummedAndScored)
         {"ESL", "1350", "1350,00 tys. PLN", 15},
         {"ESL", "4", "4,00 tys. PLN", 3},
         {"ESL", "3,99", "3,99 tys. PLN", 1},
-        {"ESL", "1,125", "1,12 tys. PLN", 1},    // a tie goes to the even hundredth
+        {"ESL", "1,125", "1,12 tys. PLN", 1}, // a tie goes to the even hundredth
         {"ESL", "3,999", "4,00 tys. PLN", 3},
         {"ESL", "40000", "40000,00 tys. PLN", 100},
         {"ESL", "99999999999", "99999999999,00 tys. PLN", 100},
@@ -156,7 +156,7 @@ TEST_F(CalculatorsTest, MaterialEditsTakeThePointAndTheKeypadsKeyAsTheSeparator)
     }
     gui_testing::typeNumber(mat->ESL, {"1.505", false, "1,505"});
     gui_testing::typeNumber(mat->ESW, {"2.505", true, "2,505"});
-    EXPECT_EQ(mat->LStraty->text(), "4,00 tys. PLN");   // 1,50 + 2,50 (ties to the even hundredth)
+    EXPECT_EQ(mat->LStraty->text(), "4,00 tys. PLN"); // 1,50 + 2,50 (ties to the even hundredth)
     EXPECT_EQ(mat->Result(), 3);
     mat->close();
 }
@@ -175,7 +175,7 @@ TEST_F(CalculatorsTest, MaterialEditsTakeOneSeparatorAndSaveTheScore)
     mat->ESW->clear();
     EXPECT_DOUBLE_EQ(zagr.DaneRS->SW, 2.5);
     click(mat, "BClose");
-    EXPECT_EQ(zagr.DaneRS->Skutki_mat, 15);   // a variant beyond C writes A
+    EXPECT_EQ(zagr.DaneRS->Skutki_mat, 15); // a variant beyond C writes A
     EXPECT_EQ(owner.codes(WindowMessage::ParamPicked), QList<int>{WindowMessage::CalculatorResult});
 }
 

@@ -5,8 +5,8 @@
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
 #include "hazards/EdycjaZagr.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QPointer>
 
@@ -142,7 +142,8 @@ protected:
         if (editor->Kind() != TViewEdycjaZagr::KindOccurrence)
             return;
         if (const int remind = editor->CheckDzkor(); remind > 0)
-            boxes.expect(remind == 1 ? "Należy zaplanować działania korygujące." : "Należy zweryfikować działania korygujące.");
+            boxes.expect(remind == 1 ? "Należy zaplanować działania korygujące."
+                                     : "Należy zweryfikować działania korygujące.");
     }
 
     QPointer<TViewEdycjaZagr> editor;

@@ -9,8 +9,8 @@
 #include "data/ZagrOpis.h"
 #include "data/ZagrOpisSession.h"
 #include "data/ZagrOpisZagrSession.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/hazards/EditorFixture.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/WindowLayout.h"
 
 #include <QApplication>
@@ -63,27 +63,27 @@ TEST_F(EdycjaZagrDorTest, CheckDzkorRemindsToPlanOrToVerifyByTheMethod)
     struct Case {
         int method;
         bool acceptable;
-        int entryType;   // 0: no entry
+        int entryType; // 0: no entry
         double doruza1;
         double doruza2;
         int expected;
     };
     const QList<Case> cases{
-        {0, false, 0, 0, 0, 1},
-        {0, false, 1, 240, 0, 0},     // planned at exactly this risk
-        {0, false, 3, 240, 0, 1},     // an entry of the other method
-        {0, false, 1, 180, 0, 1},
-        {0, true, 0, 0, 0, 0},
-        {0, true, 1, 240, 0, 2},
-        {0, true, 1, 400, 240, 0},    // verified at this risk
-        {1, false, 0, 0, 0, 1},
-        {1, false, 3, 2, 0, 0},
-        {1, true, 3, 3, 1, 2},
-        {1, true, 3, 3, 2, 0},
+        {0, false, 0, 0, 0, 1},   {0, false, 1, 240, 0, 0}, // planned at exactly this risk
+        {0, false, 3, 240, 0, 1},                           // an entry of the other method
+        {0, false, 1, 180, 0, 1}, {0, true, 0, 0, 0, 0},
+        {0, true, 1, 240, 0, 2},  {0, true, 1, 400, 240, 0}, // verified at this risk
+        {1, false, 0, 0, 0, 1},   {1, false, 3, 2, 0, 0},
+        {1, true, 3, 3, 1, 2},    {1, true, 3, 3, 2, 0},
     };
     const int id = addOccurrence(addTemplate("Hałas"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString("method %1 type %2 %3/%4").arg(c.method).arg(c.entryType).arg(c.doruza1).arg(c.doruza2).toStdString());
+        SCOPED_TRACE(QString("method %1 type %2 %3/%4")
+                         .arg(c.method)
+                         .arg(c.entryType)
+                         .arg(c.doruza1)
+                         .arg(c.doruza2)
+                         .toStdString());
         store->Options->SetMethod(c.method);
         TViewEdycjaZagr* w = openOccurrence(id);
         TZagr* zagr = w->WorkingZagr();
@@ -163,7 +163,7 @@ TEST_F(EdycjaZagrDorTest, PasteAllAddsOnlyWhatTheGridLacks)
     const int tpl = addHazard(0, z);
     TViewEdycjaZagr* w = openTemplate(2, tpl);
     w->PageControl->setCurrentIndex(1);
-    click(child<QPushButton>(w, "BPastDorAll"));   // nothing copied yet
+    click(child<QPushButton>(w, "BPastDorAll")); // nothing copied yet
     EXPECT_EQ(actions(w), QStringList{"Ochronniki słuchu"});
     EXPECT_TRUE(w->Unchanged());
     store->ClipBoard->AddDor(ochronniki, "Ochronniki słuchu");
@@ -203,7 +203,7 @@ TEST_F(EdycjaZagrDorTest, DocumentsKeepTheirKindsRefuseADuplicateAndLeaveTheTabl
     w->DrawOpis->setRow(1);
     click(child<QPushButton>(w, "BitBtn2"));
     EXPECT_EQ(w->DrawOpis->FGetCell(0, 1)->Data, nullptr);
-    EXPECT_EQ(storedLinks(), 1);   // closing without saving would keep it
+    EXPECT_EQ(storedLinks(), 1); // closing without saving would keep it
     discard();
     EXPECT_EQ(storedLinks(), 1);
 

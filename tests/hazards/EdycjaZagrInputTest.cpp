@@ -11,7 +11,7 @@ TEST(EdycjaZagrInputTest, NumberEditsKeepDigitsAndOneSeparator)
         int maxDecimals;
         QString kept;
     } cases[] = {
-        {"12a3", -1, "123"},     {"1,2,3", -1, "1,23"},  {",5", -1, ",5"},    {"1.5", -1, "1,5"},
+        {"12a3", -1, "123"},     {"1,2,3", -1, "1,23"},     {",5", -1, ",5"},       {"1.5", -1, "1,5"},
         {"1,23456", 3, "1,234"}, {"1,2a3b4c5", 3, "1,234"}, {"-7 000", -1, "7000"}, {"", -1, ""},
     };
     for (const Case& c : cases) {

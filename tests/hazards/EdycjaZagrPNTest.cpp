@@ -128,12 +128,12 @@ TEST_F(EdycjaZagrPNTest, AnIndicatorWithoutALimitValueHoldsTheTabAndTheSave)
 TEST_F(EdycjaZagrPNTest, TheReminderOnClosingFollowsTheRiskJustSaved)
 {
     const struct {
-        int from;   // probability and severity level stored for variant A
-        int to;     // the levels chosen before "Zapisz"
+        int from; // probability and severity level stored for variant A
+        int to;   // the levels chosen before "Zapisz"
         QStringList reminders;
     } cases[] = {
-        {0, 2, {"Należy zaplanować działania korygujące."}},   // raised to inadmissible
-        {2, 0, {}},                                            // lowered: nothing to plan
+        {0, 2, {"Należy zaplanować działania korygujące."}}, // raised to inadmissible
+        {2, 0, {}},                                          // lowered: nothing to plan
     };
     const int templateId = addTemplate("Hałas");
     for (const auto& c : cases) {
@@ -188,7 +188,7 @@ TEST_F(EdycjaZagrPNTest, ChoosingAnIndicatorGivesEveryVariantItsLimit)
     w->PageControl->setCurrentIndex(TabWskazniki);
     click(w->CBWsk[0]);
     w->EMaxDop[0]->clear();
-    typeText(w->EMaxDop[0], "10,12345");   // three decimals at most
+    typeText(w->EMaxDop[0], "10,12345"); // three decimals at most
     EXPECT_EQ(w->EMaxDop[0]->text(), "10,123");
     w->EMaxDop[0]->clear();
     typeText(w->EMaxDop[0], "1x0");
@@ -225,7 +225,7 @@ TEST_F(EdycjaZagrPNTest, TheHeadingNamesTheVariantTheSaveMovesIntoA)
     struct Case {
         bool limitPriority;
         QString heading;
-        double savedA;   // the measured value or probability level A holds after the save
+        double savedA; // the measured value or probability level A holds after the save
     } cases[] = {{true, "Największe ryzyko występuje dla wariantu B", 15.0},
                  {false, "Największe ryzyko występuje dla wariantu A", 1.0}};
     for (const Case& c : cases) {
@@ -254,13 +254,13 @@ TEST_F(EdycjaZagrPNTest, TheLimitListReloadsOnlyWhenItWasSaved)
     auto* entry = new TNds;
     entry->Nazwa = "Toluen";
     store->NdsList->Add(entry);
-    store->NdsList->Get(0)->Flaga = 0;   // the chosen one is removed
+    store->NdsList->Get(0)->Flaga = 0; // the chosen one is removed
     w->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, nullptr);
     EXPECT_EQ(w->ListWsk[0]->count(), 2);
     w->Perform(WindowMessage::LimitValues, WindowMessage::LimitValuesChanged, nullptr);
     EXPECT_EQ(w->ListWsk[1]->count(), 2);
     EXPECT_EQ(w->ListWsk[0]->currentIndex(), -1);
-    EXPECT_EQ(w->WorkingZagr()->DanePN->IdsPN.IdWsk1, 1);   // the header keeps the id
+    EXPECT_EQ(w->WorkingZagr()->DanePN->IdsPN.IdWsk1, 1); // the header keeps the id
 }
 
 TEST_F(EdycjaZagrPNTest, TheListOpenedFromTheTabReloadsItsIndicatorsAfterASave)
@@ -280,7 +280,7 @@ TEST_F(EdycjaZagrPNTest, TheListOpenedFromTheTabReloadsItsIndicatorsAfterASave)
     added->Stan = 2;
     list->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, added);
     click(list->BSave);
-    EXPECT_EQ(w->ListWsk[0]->count(), 2);   // nothing is told before the list closes
+    EXPECT_EQ(w->ListWsk[0]->count(), 2); // nothing is told before the list closes
     click(list->BClose);
     gui_testing::processEvents();
     EXPECT_TRUE(w->isEnabled());

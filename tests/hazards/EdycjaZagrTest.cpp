@@ -13,8 +13,8 @@
 #include "tests/hazards/EditorFixture.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -212,16 +212,19 @@ TEST_F(EdycjaZagrTest, SavingMovesAStrictlyWorstVariantIntoA)
 {
     struct Case {
         std::array<RsInputs, 3> variants;
-        QString message;   // empty: nothing moves
-        std::array<int, 3> ludz;   // A, B, C after the save
+        QString message;         // empty: nothing moves
+        std::array<int, 3> ludz; // A, B, C after the save
     } cases[] = {
         {{RsInputs{20, -1, 1, 1}, RsInputs{45, -1, 1, 1}, RsInputs{30, -1, 1, 1}},
-         "Uwaga: Wariant o najwyższym ryzyku z zakładki B zostanie przeniesiony na zakładkę A.", {45, 20, 30}},
+         "Uwaga: Wariant o najwyższym ryzyku z zakładki B zostanie przeniesiony na zakładkę A.",
+         {45, 20, 30}},
         {{RsInputs{20, -1, 1, 1}, RsInputs{30, -1, 1, 1}, RsInputs{45, -1, 1, 1}},
-         "Uwaga: Wariant o najwyższym ryzyku z zakładki C zostanie przeniesiony na zakładkę A.", {45, 30, 20}},
+         "Uwaga: Wariant o najwyższym ryzyku z zakładki C zostanie przeniesiony na zakładkę A.",
+         {45, 30, 20}},
         {{RsInputs{20, -1, 1, 1}, RsInputs{45, -1, 1, 1}, RsInputs{45, -1, 1, 1}}, QString(), {20, 45, 45}},
         {{RsInputs{}, RsInputs{3, -1, 1, 1}, RsInputs{}},
-         "Uwaga: Wariant o najwyższym ryzyku z zakładki B zostanie przeniesiony na zakładkę A.", {3, -1, -1}},
+         "Uwaga: Wariant o najwyższym ryzyku z zakładki B zostanie przeniesiony na zakładkę A.",
+         {3, -1, -1}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -331,7 +334,7 @@ TEST_F(EdycjaZagrTest, AnOccurrenceReplacesTheCallersRecordAndKeepsItsMethod)
     EXPECT_TRUE(w->PanelView2->isVisible());
     EXPECT_EQ(w->LZagroz->text(), "Hałas");
     EXPECT_TRUE(w->RS[0].BSzacujP->isVisible());
-    choose(w->RS[0].CBPrawdop, 3);   // 15 * 6 * 3 = 270 above the company's 100
+    choose(w->RS[0].CBPrawdop, 3); // 15 * 6 * 3 = 270 above the company's 100
     EXPECT_TRUE(w->Dzkor->isEnabled());
     click(w->BZapisz);
     EXPECT_EQ(owner.codes(WindowMessage::HazardChanged),

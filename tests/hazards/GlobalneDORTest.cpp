@@ -2,8 +2,8 @@
 #include "hazards/KatDor.h"
 
 #include "components/DrawGridEx.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/hazards/CatalogueFixture.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/WindowLayout.h"
 
 #include <QComboBox>
@@ -78,7 +78,9 @@ TEST_F(GlobalneDORTest, FiltersShowAllActionsTheUncategorisedOnesAndOneCategory)
         QStringList shown;
     };
     const QList<Case> cases{
-        {0, {"Osłony ruchomych części maszyn", "Szkolenie stanowiskowe", "Wentylacja miejscowa", "Żółte oznakowanie przejść"}},
+        {0,
+         {"Osłony ruchomych części maszyn", "Szkolenie stanowiskowe", "Wentylacja miejscowa",
+          "Żółte oznakowanie przejść"}},
         {1, {"Żółte oznakowanie przejść"}},
         {2, {"Osłony ruchomych części maszyn", "Wentylacja miejscowa"}},
         {3, {"Szkolenie stanowiskowe"}},
@@ -96,7 +98,7 @@ TEST_F(GlobalneDORTest, SearchWrapsOnceAndReportsNoMatch)
 {
     auto* catalogue = openCatalogue();
     BoxResponder boxes;
-    catalogue->DrawDOR->setRow(4);   // the last row: the search starts at the first
+    catalogue->DrawDOR->setRow(4); // the last row: the search starts at the first
     typeText(catalogue->ESzukajNazwa, "  osłony");
     click(catalogue->BFind);
     EXPECT_EQ(catalogue->DrawDOR->row(), 1);
@@ -104,7 +106,7 @@ TEST_F(GlobalneDORTest, SearchWrapsOnceAndReportsNoMatch)
     catalogue->DrawDOR->setRow(3);
     catalogue->ESzukajNazwa->setText("wentylacja");
     click(catalogue->BFind);
-    EXPECT_EQ(catalogue->DrawDOR->row(), 3);   // from row 4 on nothing, once more from row 1
+    EXPECT_EQ(catalogue->DrawDOR->row(), 3); // from row 4 on nothing, once more from row 1
     catalogue->RBFirst->setChecked(true);
     catalogue->ESzukajNazwa->setText("miejscowa");
     boxes.expect(notFound, MsgAnswer::Ok, "Informacja");
@@ -118,7 +120,7 @@ TEST_F(GlobalneDORTest, SearchWrapsOnceAndReportsNoMatch)
 TEST_F(GlobalneDORTest, AddChangeAndDeleteAroundTheEmptyRow)
 {
     auto* catalogue = openCatalogue();
-    filter(catalogue, 1);   // "-inne-": one action
+    filter(catalogue, 1); // "-inne-": one action
     selectRow(catalogue, "Żółte oznakowanie przejść");
     BoxResponder boxes;
     boxes.expect("Czy na pewno usunąć wzorcowe działanie ograniczające ryzyko?", MsgAnswer::Yes,
@@ -156,11 +158,9 @@ TEST_F(GlobalneDORTest, TheCatalogueRefusesOnlyAnExactNameOfAnotherAction)
         bool refused;
     };
     const QList<Case> cases{
-        {false, "Wentylacja miejscowa", true},
-        {false, "wentylacja miejscowa", false},
-        {false, "Wentylacja miejscowa ", false},
-        {false, "   ", false},
-        {true, "Osłony ruchomych części maszyn", false},   // its own name
+        {false, "Wentylacja miejscowa", true},           {false, "wentylacja miejscowa", false},
+        {false, "Wentylacja miejscowa ", false},         {false, "   ", false},
+        {true, "Osłony ruchomych części maszyn", false}, // its own name
         {true, "Szkolenie stanowiskowe", true},
     };
     auto* catalogue = openCatalogue();
@@ -196,7 +196,7 @@ TEST_F(GlobalneDORTest, ChoosingOnlyACategoryNeitherAsksNorSavesOnTheCloseBox)
     EXPECT_EQ(editor->BOpis->toPlainText(), "Opis: Szkolenie stanowiskowe");
     editor->CBKat->setCurrentIndex(0);
     emit editor->CBKat->activated(0);
-    editor->close();   // no question
+    editor->close(); // no question
     gui_testing::processEvents();
     EXPECT_TRUE(storedActions().contains(QString("Szkolenie stanowiskowe/%1").arg(organisational)));
     catalogue->close();
@@ -250,7 +250,7 @@ TEST_F(GlobalneDORTest, ClosingTheCategoriesReadsTheCatalogueAgain)
     EXPECT_TRUE(catalogue->isEnabled());
     EXPECT_EQ(catalogue->CBKat->count(), 3);
     EXPECT_EQ(catalogue->CBKat->currentIndex(), 0);
-    filter(catalogue, 1);   // the actions of the deleted category are now uncategorised
+    filter(catalogue, 1); // the actions of the deleted category are now uncategorised
     EXPECT_EQ(names(catalogue),
               (QStringList{"Osłony ruchomych części maszyn", "Wentylacja miejscowa", "Żółte oznakowanie przejść"}));
     catalogue->close();

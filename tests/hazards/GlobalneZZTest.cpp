@@ -153,8 +153,8 @@ TEST_F(GlobalneZZTest, TheCategoryFilterListsItsLinkedTemplates)
     store->KatZagrCache->Get(1)->Nazwa = "Pusta";
     auto* w = open(TViewGlobalneZZ::ModeCatalogue);
     EXPECT_EQ(w->CB_KatZagr->count(), 3);
-    for (auto [index, expected] : {std::pair{1, QStringList{"Hałas", "Żar"}},
-                                   std::pair{2, QStringList{"Hałas", "Pył drewna", "Żar"}}}) {
+    for (auto [index, expected] :
+         {std::pair{1, QStringList{"Hałas", "Żar"}}, std::pair{2, QStringList{"Hałas", "Pył drewna", "Żar"}}}) {
         SCOPED_TRACE(index);
         w->CB_KatZagr->setCurrentIndex(index);
         w->CBFiltrSelect();
@@ -191,7 +191,7 @@ TEST_F(GlobalneZZTest, TypeAheadFollowsTheTypedLetters)
     EXPECT_EQ(w->SgZagroz->row(), 2);
     w->SgZagrozKeyPress(QChar(u'y'));
     EXPECT_EQ(w->TypedText, "py");
-    w->SgZagrozKeyPress(QChar(u'h'));   // no "pyh": starts afresh at "H"
+    w->SgZagrozKeyPress(QChar(u'h')); // no "pyh": starts afresh at "H"
     EXPECT_EQ(w->SgZagroz->row(), 1);
     EXPECT_EQ(w->TypedText, "h");
     w->close();
@@ -269,7 +269,7 @@ TEST_F(GlobalneZZTest, ANeutralPickRecordsOneGroupOverThePlaceAndItsSubPlaces)
     const QString made = "Id_pzp = " + QString::number(pyl) + " and Id_mop <> -1";
     EXPECT_EQ(rowsOf(0, made), 4);
     EXPECT_EQ(rowsOf(0, made + " and Id_parent = " + QString::number(pair.Id_parent)), 4);
-    EXPECT_EQ(rowsOf(Firm, "Id_mop = " + QString::number(place)), 2);   // one per linked work
+    EXPECT_EQ(rowsOf(Firm, "Id_mop = " + QString::number(place)), 2); // one per linked work
     EXPECT_EQ(owner.codes(WindowMessage::HazardChanged), QList<int>{WindowMessage::HazardsAdded});
 }
 

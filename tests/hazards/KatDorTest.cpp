@@ -1,8 +1,8 @@
 #include "hazards/KatDor.h"
 
 #include "components/DrawGridEx.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/hazards/CatalogueFixture.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -60,7 +60,7 @@ TEST_F(KatDorTest, AnEmptyListFillsItsOnlyRowWithTheFirstCategory)
     EXPECT_EQ(list->DrawKat->RowCount(), 2);
     EXPECT_FALSE(list->BEdit->isEnabled());
     EXPECT_FALSE(list->BUsun->isEnabled());
-    list->DrawKat->OnDblClick(list->DrawKat);   // nothing on the empty row
+    list->DrawKat->OnDblClick(list->DrawKat); // nothing on the empty row
     EXPECT_TRUE(list->isEnabled());
     EXPECT_TRUE(save(list, 2, "Ochrona zbiorowa").isNull());
     EXPECT_EQ(names(list), QStringList{"Ochrona zbiorowa"});
@@ -77,10 +77,8 @@ TEST_F(KatDorTest, OnlyAnExactlyEqualNameOfAnotherCategoryIsRefused)
         bool refused;
     };
     const QList<Case> cases{
-        {2, "Środki techniczne", true},
-        {2, " Środki techniczne", false},
-        {2, "ŚRODKI TECHNICZNE", false},
-        {3, "Środki techniczne", false},   // the category's own name
+        {2, "Środki techniczne", true},  {2, " Środki techniczne", false},
+        {2, "ŚRODKI TECHNICZNE", false}, {3, "Środki techniczne", false}, // the category's own name
         {3, "Organizacyjne", true},
     };
     auto* list = openList();
@@ -89,12 +87,12 @@ TEST_F(KatDorTest, OnlyAnExactlyEqualNameOfAnotherCategoryIsRefused)
         list->DrawKat->setRow(1);
         BoxResponder boxes;
         if (c.refused)
-            boxes.expect("Taka nazwa kategorii istnieje już w bazie. \nNależy zaproponować inną nazwę.",
-                         MsgAnswer::Ok, "Informacja");
+            boxes.expect("Taka nazwa kategorii istnieje już w bazie. \nNależy zaproponować inną nazwę.", MsgAnswer::Ok,
+                         "Informacja");
         QPointer<TView_EditKatDor> editor = save(list, c.mode, c.name);
         EXPECT_EQ(!editor.isNull(), c.refused);
         if (editor) {
-            EXPECT_EQ(editor->Kategoria->Id_katDor, c.mode == 2 ? 0 : technical);   // id put back
+            EXPECT_EQ(editor->Kategoria->Id_katDor, c.mode == 2 ? 0 : technical); // id put back
             boxes.expect("Czy zapisać zmienione dane?", MsgAnswer::No, "Zapis danych");
             editor->close();
             gui_testing::processEvents();

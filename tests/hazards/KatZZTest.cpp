@@ -3,10 +3,10 @@
 #include "components/DrawGridEx.h"
 #include "data/KatZagr.h"
 #include "data/KatZagrSession.h"
-#include "tests/support/GuiTesting.h"
 #include "data/KatZagrZagrSession.h"
 #include "data/ZagrSession.h"
 #include "tests/hazards/EditorFixture.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/WindowLayout.h"
 
 #include <QApplication>
@@ -114,11 +114,8 @@ TEST_F(KatZZTest, CategoryNamesAreComparedTrimmedWithLetterCaseSignificant)
         bool refused;
     };
     const QList<Case> cases{
-        {false, "Fizyczne", false},
-        {false, "Chemiczne", false},
-        {false, " Fizyczne\t", true},
-        {false, "FIZYCZNE", false},
-        {true, "Fizyczne", false},     // its own name
+        {false, "Fizyczne", false}, {false, "Chemiczne", false}, {false, " Fizyczne\t", true},
+        {false, "FIZYCZNE", false}, {true, "Fizyczne", false}, // its own name
         {true, "Chemiczne ", true},
     };
     for (const Case& c : cases) {
@@ -218,7 +215,7 @@ TEST_F(KatZZTest, DeletingACategoryTakesItsLinksAndSelectsTheFirstAgain)
 TEST_F(KatZZTest, WithoutCategoriesOrTemplatesAPickAddsNothing)
 {
     auto* window = openWindow();
-    EXPECT_TRUE(pick(window, "Hałas").isNull());   // no category chosen
+    EXPECT_TRUE(pick(window, "Hałas").isNull()); // no category chosen
     EXPECT_EQ(RiskStore->KatZagrCache ? RiskStore->KatZagrCache->Count : 0, 0);
     saveName(window->BDodaj, "Fizyczne");
     {
@@ -230,7 +227,7 @@ TEST_F(KatZZTest, WithoutCategoriesOrTemplatesAPickAddsNothing)
     auto* picker = topWindow<TView_KatZZ_Choice>();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->SgZagroz->RowCount(), 2);
-    click(picker->BWybierz);   // the placeholder row names no template
+    click(picker->BWybierz); // the placeholder row names no template
     EXPECT_TRUE(picker->isVisible());
     picker->close();
     gui_testing::processEvents();

@@ -79,7 +79,9 @@ TEST_F(WorksListTest, ModesOfferTheirCommands)
         int mode;
         const char* main;
         bool anuluj, usun, zmien;
-    } cases[] = {{0, "Wybierz", true, false, true}, {1, "Zapisz i zamknij", false, true, true}, {2, "Zapisz i zamknij", false, false, false}};
+    } cases[] = {{0, "Wybierz", true, false, true},
+                 {1, "Zapisz i zamknij", false, true, true},
+                 {2, "Zapisz i zamknij", false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         TPzp target;

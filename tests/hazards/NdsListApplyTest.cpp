@@ -33,8 +33,8 @@ TEST_F(NdsListApplyTest, MarksApplyOnceEvenWhenTheWriteIsRetried)
     rows.push_back(row(1, "Hałas ciągły", 3));
     rows.push_back(row(2, "Pył", 4));
     rows.push_back(row(0, "Wibracje", 2));
-    rows.push_back(row(0, "Zapylenie", 3));   // added and edited again before the save
-    QDir().mkpath(file);                      // a folder in the file's place: the write fails
+    rows.push_back(row(0, "Zapylenie", 3)); // added and edited again before the save
+    QDir().mkpath(file);                    // a folder in the file's place: the write fails
     EXPECT_THROW(SaveNdsList(list, rows), Exception);
     QDir().rmdir(file);
     SaveNdsList(list, rows);

@@ -14,7 +14,7 @@ protected:
         TMOPSession places(Firm, false);
         place = addPlace(places, 1, "Hala");
         child = addPlace(places, place, "Stanowisko 1", 2);
-        late = addPlace(places, 1, "Magazyn", 2);      // stored before its parent, moved below it next
+        late = addPlace(places, 1, "Magazyn", 2); // stored before its parent, moved below it next
         parent = addPlace(places, place, "Wiata", 2);
         places.Table->Locate("Id_mop", late);
         places.Table->Edit();
@@ -24,7 +24,7 @@ protected:
         const int first = addProfile("Spawacz");
         const int second = addProfile("Tokarz");
         addLink(first, 10, place, 1, 1);
-        addLink(second, 10, place, 1, 1);   // the same work at the place in two profiles
+        addLink(second, 10, place, 1, 1); // the same work at the place in two profiles
         addLink(first, 11, late, 1, 1);
     }
 
@@ -65,7 +65,7 @@ TEST_F(NeutralActivityTest, EveryRowOfAGroupAndEveryCopyCarriesTheGroupAndDeleti
     EXPECT_EQ(catalogueRows(), QList<int>({group, group, group, group}));
     EXPECT_EQ(catalogueRows("Id_mop").size(), 4);
     EXPECT_TRUE(catalogueRows("Id_mop").contains(late));
-    EXPECT_EQ(companyRows(), QList<int>({group, group}));   // one copy for work 10, one for work 11
+    EXPECT_EQ(companyRows(), QList<int>({group, group})); // one copy for work 10, one for work 11
     TZagrSession(0, -1, false).DeleteZagr(group, true);
     EXPECT_TRUE(catalogueRows().isEmpty());
     EXPECT_TRUE(companyRows().isEmpty());
@@ -101,7 +101,7 @@ TEST_F(NeutralActivityTest, NewSubPlaceReceivesTheParentsNeutralRows)
         freshest = addPlace(places, fresh, "Najnowsze", 4);
     }
     addLink(addProfile("Ślusarz"), 12, fresh, 1, 1);
-    InheritNeutralRows(Firm, {{freshest, fresh}, {fresh, child}});   // the child first: parents go first
+    InheritNeutralRows(Firm, {{freshest, fresh}, {fresh, child}}); // the child first: parents go first
     for (int p : {fresh, freshest}) {
         SCOPED_TRACE(p);
         QList<int> atPlace = ids("select Id_parent from Zagr_0 where Id_gzagr = 1 and Id_mop = " + QString::number(p));
@@ -129,7 +129,7 @@ TEST_F(NeutralActivityTest, EveryRowOfAGroupGetsCopiesOfTheTemplatesDescriptionL
     InheritNeutralRows(Firm, {{sub, child}});
     QList<int> owners = {templateId};
     owners << catalogueRows("Id_zagr");
-    ASSERT_EQ(owners.size(), 6);   // the template, four places of the branch and the new sub-place
+    ASSERT_EQ(owners.size(), 6); // the template, four places of the branch and the new sub-place
     for (int owner : owners) {
         SCOPED_TRACE(owner);
         EXPECT_EQ(ids("select Id_ZagrOpis from ZagrOpisZagr where Id_Zagr = " + QString::number(owner)),

@@ -72,7 +72,7 @@ TEST_F(ProfileAggregationTest, InheritedRowWinsOverOwnRowInEitherOrderAndFirstOw
     addHazard({.gzagr = t, .pzp = 12, .mop = 20, .parent = 0, .skutki = 6, .prawdop = 1});
     auto a = aggregation();
     EXPECT_EQ(a->ZagrProf->ZagrCount, 6);
-    EXPECT_EQ(a->ZagrProf->Occurrence(1), nullptr);   // the overwrite leaves its slot empty
+    EXPECT_EQ(a->ZagrProf->Occurrence(1), nullptr); // the overwrite leaves its slot empty
     std::map<int, std::pair<int, bool>> byWork;
     for (const TZagrProf* o : occurrences(*a))
         byWork[o->Id_pzp] = {o->RiskScore->Skutki, o->Inherited};
@@ -105,12 +105,12 @@ TEST_F(ProfileAggregationTest, LocalRiskCategoryAndAcceptance)
 TEST_F(ProfileAggregationTest, BoundaryRisksFallIntoTheSameBandInStoreWordsAndReport)
 {
     const struct {
-        double risk;   // S 1 x E risk x P 1; -1 not estimated
+        double risk; // S 1 x E risk x P 1; -1 not estimated
         int category;
         const char* level;
     } cases[] = {
-        {19.99, 1, "minimalne"}, {20, 2, "małe"},           {69.99, 2, "małe"},           {70, 3, "średnie"},
-        {199.99, 3, "średnie"},  {200, 4, "wysokie"},       {399.99, 4, "wysokie"},       {400, 5, "bardzo wysokie"},
+        {19.99, 1, "minimalne"}, {20, 2, "małe"},     {69.99, 2, "małe"},     {70, 3, "średnie"},
+        {199.99, 3, "średnie"},  {200, 4, "wysokie"}, {399.99, 4, "wysokie"}, {400, 5, "bardzo wysokie"},
         {-1, -1, "-"},
     };
     const int profil = addProfile("Spawacz");
@@ -157,8 +157,8 @@ TEST_F(ProfileAggregationTest, GroupRulesOfTheRiskScoreAggregate)
     addHazard({.gzagr = disease, .pzp = 11, .mop = 20, .skutki = 7, .ludz = 15, .mat = 7, .prawdop = 1, .metoda = 0});
     addHazard({.gzagr = accident, .pzp = 10, .mop = 20, .skutki = 40, .prawdop = 1, .metoda = 1});
     addHazard({.gzagr = accident, .pzp = 11, .mop = 20, .skutki = 60, .prawdop = 1, .metoda = 1});
-    addHazard({.gzagr = other, .pzp = 10, .mop = 20, .skutki = 15, .prawdop = 2, .metoda = 2});        // R 30
-    addHazard({.gzagr = other, .pzp = 11, .mop = 20, .skutki = 15, .prawdop = 4.0 / 3, .metoda = 2});  // R 20
+    addHazard({.gzagr = other, .pzp = 10, .mop = 20, .skutki = 15, .prawdop = 2, .metoda = 2});       // R 30
+    addHazard({.gzagr = other, .pzp = 11, .mop = 20, .skutki = 15, .prawdop = 4.0 / 3, .metoda = 2}); // R 20
     addHazard({.gzagr = other, .pzp = 12, .mop = 20, .skutki = 40, .eksp = 1, .prawdop = 45.0 / 40, .metoda = 2});
     auto a = aggregation();
     ASSERT_TRUE(a->BuildRData());
@@ -167,7 +167,7 @@ TEST_F(ProfileAggregationTest, GroupRulesOfTheRiskScoreAggregate)
     const TRDataRScore* d = record(*a, profil, disease, 0);
     ASSERT_NE(d, nullptr);
     EXPECT_DOUBLE_EQ(d->ShareSum, 0.25);
-    EXPECT_DOUBLE_EQ(d->Value, (45 + 7) * 6.0);   // 25 % of the working time gives the factor 6
+    EXPECT_DOUBLE_EQ(d->Value, (45 + 7) * 6.0); // 25 % of the working time gives the factor 6
     EXPECT_EQ(d->Skutki_ludz, 40);
     EXPECT_EQ(d->Skutki_mat, 7);
     EXPECT_EQ(d->PrawdopMin, 1);
@@ -188,7 +188,14 @@ TEST_F(ProfileAggregationTest, UnestimatedOccurrencesGiveNoValueAndLeaveTheEstim
         SCOPED_TRACE(group);
         const int never = addTemplate(QString("Nieoszacowane %1").arg(group));
         const int mixed = addTemplate(QString("Częściowo %1").arg(group));
-        addHazard({.gzagr = never, .pzp = 10, .mop = 20, .skutki = -1, .ludz = -1, .mat = -1, .eksp = -1, .prawdop = -1,
+        addHazard({.gzagr = never,
+                   .pzp = 10,
+                   .mop = 20,
+                   .skutki = -1,
+                   .ludz = -1,
+                   .mat = -1,
+                   .eksp = -1,
+                   .prawdop = -1,
                    .metoda = group});
         addHazard({.gzagr = never, .pzp = 11, .mop = 20, .skutki = -1, .eksp = 3, .prawdop = -1, .metoda = group});
         addHazard({.gzagr = mixed, .pzp = 10, .mop = 20, .skutki = -1, .eksp = -1, .prawdop = -1, .metoda = group});
@@ -216,7 +223,7 @@ TEST_F(ProfileAggregationTest, UnestimatedOccurrencesGiveNoValueAndLeaveTheEstim
 TEST_F(ProfileAggregationTest, PnKeepsTheWorstOccurrenceAndCountsAll)
 {
     store->Options->SetMethod(1);
-    const int t = addTemplate("Hałas");   // no limit-value priority: severity preferred
+    const int t = addTemplate("Hałas"); // no limit-value priority: severity preferred
     TIdsPN byLimit;
     byLimit.FlagiMetody = 2;
     TIdsPN bySeverity;
@@ -241,8 +248,8 @@ TEST_F(ProfileAggregationTest, PnKeepsTheWorstOccurrenceAndCountsAll)
         const int work = 10 * profil;
         for (int k = 0; k < 3; ++k)
             addLink(profil, work + k, 20, 1, 1);
-        addHazard({.gzagr = t, .pzp = work, .mop = 20, .p1 = 0, .s1 = 1, .ids = bySeverity});     // 2
-        addHazard({.gzagr = t, .pzp = work + 1, .mop = 20, .p1 = 25, .s1 = 20, .ids = byLimit});  // 4
+        addHazard({.gzagr = t, .pzp = work, .mop = 20, .p1 = 0, .s1 = 1, .ids = bySeverity});    // 2
+        addHazard({.gzagr = t, .pzp = work + 1, .mop = 20, .p1 = 25, .s1 = 20, .ids = byLimit}); // 4
         addHazard({.gzagr = t, .pzp = work + 2, .mop = 20, .p1 = c.p, .s1 = c.s, .ids = c.third});
     }
     auto a = aggregation(1);
@@ -272,14 +279,14 @@ TEST_F(ProfileAggregationTest, RawIdsBytesReachTheHeaderUnchanged)
     TIdsPN nan;
     nan.IdWsk1 = 1;
     nan.IdWsk2 = 0;
-    nan.FlagiMetody = 0xFFF2;      // with the answer word: a NaN bit pattern
+    nan.FlagiMetody = 0xFFF2; // with the answer word: a NaN bit pattern
     nan.FlagiOdpowiedzi = 0xFFFF;
     ASSERT_TRUE(std::isnan(nan.ToDouble()));
     addHazard({.gzagr = t, .pzp = 10, .mop = 20, .p1 = 25, .s1 = 20, .ids = nan});
     auto a = aggregation(1);
     const TPolskaNorma& pn = *occurrences(*a).at(0)->PN;
     EXPECT_EQ(pn.IdsPN, nan);
-    EXPECT_EQ(pn.Wynik, 3);   // a measurement above the limit, one step lower by both answers
+    EXPECT_EQ(pn.Wynik, 3); // a measurement above the limit, one step lower by both answers
 }
 
 TEST_F(ProfileAggregationTest, NamesSortWithPolishLettersOnTheirBaseLetters)
@@ -288,13 +295,13 @@ TEST_F(ProfileAggregationTest, NamesSortWithPolishLettersOnTheirBaseLetters)
     addLink(profil, 10, 20, 1, 1);
     for (const char* name : {"Łączenie", "Zbiornik", "Lakier"})
         addHazard({.gzagr = addTemplate(name), .pzp = 10, .mop = 20, .skutki = 1, .prawdop = 1, .metoda = 1});
-    addHazard({.gzagr = 999, .pzp = 10, .mop = 20, .skutki = 1, .prawdop = 1, .metoda = 1});   // no template
+    addHazard({.gzagr = 999, .pzp = 10, .mop = 20, .skutki = 1, .prawdop = 1, .metoda = 1}); // no template
     auto a = aggregation();
     ASSERT_TRUE(a->BuildRData());
     QStringList names;
     for (int i = 0; i < a->RData->Count; ++i)
         names << a->RData->RScore[std::size_t(i)]->Nazwa;
-    EXPECT_EQ(names, QStringList({"Łączenie", "Lakier", "Zbiornik"}));   // LACZENIE before LAKIER
+    EXPECT_EQ(names, QStringList({"Łączenie", "Lakier", "Zbiornik"})); // LACZENIE before LAKIER
 }
 
 TEST_F(ProfileAggregationTest, CharacteristicsJoinPerPairWithAndWithoutTheOption)
@@ -317,8 +324,8 @@ TEST_F(ProfileAggregationTest, CharacteristicsJoinPerPairWithAndWithoutTheOption
         auto a = aggregation();
         const auto texts = a->LoadProfilZagrOpis();
         ASSERT_TRUE(texts);
-        EXPECT_EQ(texts->value({profil, t}), distinct ? "Hałas maszyn\r\n\r\nSprężarka"
-                                                       : "Hałas maszyn\r\n\r\nHałas maszyn\r\n\r\nSprężarka");
+        EXPECT_EQ(texts->value({profil, t}),
+                  distinct ? "Hałas maszyn\r\n\r\nSprężarka" : "Hałas maszyn\r\n\r\nHałas maszyn\r\n\r\nSprężarka");
         EXPECT_EQ(texts->value({second, other}), "Szlifierka");
         ASSERT_TRUE(a->BuildRData());
         EXPECT_EQ(record(*a, second, other, 1)->Opis, "Szlifierka");
@@ -331,8 +338,8 @@ TEST_F(ProfileAggregationTest, ProgressCountsEverySlotAndSkipsDiscardedOccurrenc
     const int profil = addProfile("Spawacz");
     addLink(profil, 10, 20, 1, 1);
     addHazard({.gzagr = t, .pzp = 10, .mop = 20, .skutki = 1, .prawdop = 1});
-    addHazard({.gzagr = t, .pzp = 10, .mop = 20, .parent = 3, .skutki = 1, .prawdop = 1});   // empty slot
-    addHazard({.gzagr = 999, .pzp = 10, .mop = 21, .skutki = 1, .prawdop = 1});                // no name
+    addHazard({.gzagr = t, .pzp = 10, .mop = 20, .parent = 3, .skutki = 1, .prawdop = 1}); // empty slot
+    addHazard({.gzagr = 999, .pzp = 10, .mop = 21, .skutki = 1, .prawdop = 1});            // no name
     addLink(profil, 10, 21, 1, 1);
     auto a = aggregation();
     CountingProgress progress;
@@ -432,14 +439,14 @@ TEST_F(ProfileAggregationTest, SharedProfileFigures)
     const SharedProfile p = makeSharedProfile();
     auto a = aggregation();
     ASSERT_TRUE(a->BuildRData());
-    EXPECT_DOUBLE_EQ(record(*a, p.profil, p.disease, 0)->Value, (45 + 14) * 6.0);   // 30 %
+    EXPECT_DOUBLE_EQ(record(*a, p.profil, p.disease, 0)->Value, (45 + 14) * 6.0); // 30 %
     EXPECT_DOUBLE_EQ(record(*a, p.profil, p.accident, 1)->Value, 90 + 180);
     EXPECT_DOUBLE_EQ(record(*a, p.profil, p.other, 2)->Value, 450);
     auto pn = aggregation(1);
     ASSERT_TRUE(pn->BuildRData());
-    const TRDataPLNorma& hałas = *pn->RData->PLNorma[0];   // Hałas, Pożar, Upadek
+    const TRDataPLNorma& hałas = *pn->RData->PLNorma[0]; // Hałas, Pożar, Upadek
     EXPECT_EQ(hałas.Nazwa, "Hałas");
     EXPECT_EQ(hałas.Value, 3);
-    EXPECT_EQ(hałas.Metoda, 1);   // the later severity estimate took the tie
+    EXPECT_EQ(hałas.Metoda, 1); // the later severity estimate took the tie
     EXPECT_EQ(hałas.Count, 2);
 }

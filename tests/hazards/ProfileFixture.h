@@ -23,12 +23,12 @@ protected:
         int skutki = 0;
         int ludz = 0;
         int mat = 0;
-        double eksp = 1.0;       // the hazard's own exposure factor
+        double eksp = 1.0; // the hazard's own exposure factor
         double prawdop = 0.0;
         int extra = 0;
         int metoda = 2;
         QString opis;
-        double p1 = 0.0;         // PN-N-18002 variant A
+        double p1 = 0.0; // PN-N-18002 variant A
         double s1 = 0.0;
         TIdsPN ids;
         int extraPN = 0;
@@ -104,9 +104,9 @@ protected:
     // and a PN-N-18002 tie between a limit-value estimate and a later severity estimate.
     struct SharedProfile {
         int profil = 0;
-        int disease = 0;   // group 0 template
-        int accident = 0;  // group 1 template
-        int other = 0;     // group 2 template
+        int disease = 0;  // group 0 template
+        int accident = 0; // group 1 template
+        int other = 0;    // group 2 template
     };
     SharedProfile makeSharedProfile()
     {
@@ -115,20 +115,43 @@ protected:
         p.accident = addTemplate("Upadek", 0x100);
         p.other = addTemplate("Pożar", 0x100);
         p.profil = addProfile("Spawacz");
-        addLink(p.profil, 10, 20, 0.5, 0.5);    // 25 %: share factor 6
-        addLink(p.profil, 11, 21, 0.5, 0.1);    // 5 %: share factor 3
+        addLink(p.profil, 10, 20, 0.5, 0.5); // 25 %: share factor 6
+        addLink(p.profil, 11, 21, 0.5, 0.1); // 5 %: share factor 3
         TIdsPN byLimit;
         byLimit.FlagiMetody = 2;
         TIdsPN bySeverity;
         bySeverity.FlagiMetody = 1;
         // Hałas: own exposure 10 at both pairs, 5 (measurement 15 of 20 on the five-level scale, 3)
-        addHazard({.gzagr = p.disease, .pzp = 10, .mop = 20, .skutki = 15, .eksp = 10, .prawdop = 3, .metoda = 0,
-                   .p1 = 15, .s1 = 20, .ids = byLimit});
-        addHazard({.gzagr = p.disease, .pzp = 11, .mop = 21, .skutki = 7, .eksp = 10, .prawdop = 1, .extra = 1,
-                   .metoda = 0, .p1 = 0, .s1 = 2, .ids = bySeverity});
+        addHazard({.gzagr = p.disease,
+                   .pzp = 10,
+                   .mop = 20,
+                   .skutki = 15,
+                   .eksp = 10,
+                   .prawdop = 3,
+                   .metoda = 0,
+                   .p1 = 15,
+                   .s1 = 20,
+                   .ids = byLimit});
+        addHazard({.gzagr = p.disease,
+                   .pzp = 11,
+                   .mop = 21,
+                   .skutki = 7,
+                   .eksp = 10,
+                   .prawdop = 1,
+                   .extra = 1,
+                   .metoda = 0,
+                   .p1 = 0,
+                   .s1 = 2,
+                   .ids = bySeverity});
         // Upadek: group 1 with an extra factor at the second pair
         addHazard({.gzagr = p.accident, .pzp = 10, .mop = 20, .skutki = 15, .eksp = 6, .prawdop = 1, .metoda = 1});
-        addHazard({.gzagr = p.accident, .pzp = 11, .mop = 21, .skutki = 15, .eksp = 6, .prawdop = 1, .extra = 1,
+        addHazard({.gzagr = p.accident,
+                   .pzp = 11,
+                   .mop = 21,
+                   .skutki = 15,
+                   .eksp = 6,
+                   .prawdop = 1,
+                   .extra = 1,
                    .metoda = 1});
         // Pożar: group 2, consequence scores 40 and 15
         addHazard({.gzagr = p.other, .pzp = 10, .mop = 20, .skutki = 40, .eksp = 2, .prawdop = 1, .metoda = 2});

@@ -8,9 +8,9 @@
 
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/hazards/EditorFixture.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/WindowLayout.h"
 
 #include <QLabel>
@@ -59,16 +59,19 @@ TEST_F(RenderWindowsTest, MaterialLossCalculator)
     zagr.DaneRS->SW = 1350;
     auto* calc = new TViewKalkStratyMat(&owner, 0, &zagr, "Pożar magazynu źródeł zapłonu");
     gui_testing::showWindow(calc);
-    render(calc, "KalkStratyMat", {"Pożar magazynu źródeł zapłonu", "1350", "1350,00 tys. PLN", "400 tys. - 4 mln PLN"});
+    render(calc, "KalkStratyMat",
+           {"Pożar magazynu źródeł zapłonu", "1350", "1350,00 tys. PLN", "400 tys. - 4 mln PLN"});
     calc->close();
 }
 
 TEST_F(RenderWindowsTest, LimitValueListWithMarkedRows)
 {
     TSetNds* list = store->NdsList;
-    const QList<QPair<QString, QString>> entries{
-        {"Hałas w środowisku pracy", "db"}, {"Pył całkowity", "mg/m^3"}, {"Azbest", "włókien/m^3"},
-        {"Mikroklimat gorący", "WBGT w ^oC"}, {"Promieniowanie", "MW~t/mg"}};
+    const QList<QPair<QString, QString>> entries{{"Hałas w środowisku pracy", "db"},
+                                                 {"Pył całkowity", "mg/m^3"},
+                                                 {"Azbest", "włókien/m^3"},
+                                                 {"Mikroklimat gorący", "WBGT w ^oC"},
+                                                 {"Promieniowanie", "MW~t/mg"}};
     for (const auto& [name, unit] : entries) {
         auto* entry = new TNds;
         entry->Nazwa = name;
@@ -173,12 +176,14 @@ TEST_F(RenderEditorTest, OccurrenceByRiskScoreWithTheWorstVariantB)
     auto* w = openOccurrence(o);
     w->LPzp->setText("Szlifowanie elementów stalowych");
     w->LMop->setText("Hala produkcyjna nr 2 — stanowisko ślusarskie");
-    const QImage a = render(w, "EdycjaZagrRiskScoreA",
-                            {"Szlifowanie elementów stalowych", "Hala produkcyjna nr 2 — stanowisko ślusarskie",
-                             "Hałas przy szlifowaniu", "90,00", "AKCEPTOWALNE", "Największe ryzyko występuje dla wariantu B"});
+    const QImage a =
+        render(w, "EdycjaZagrRiskScoreA",
+               {"Szlifowanie elementów stalowych", "Hala produkcyjna nr 2 — stanowisko ślusarskie",
+                "Hałas przy szlifowaniu", "90,00", "AKCEPTOWALNE", "Największe ryzyko występuje dla wariantu B"});
     EXPECT_FALSE(red(a, w, w->RS[0].LWartoscRyzyka));
     w->PWariantControl->setCurrentIndex(1);
-    const QImage b = render(w, "EdycjaZagrRiskScoreB", {"1440,00", "bardzo wysokie", "Rozważ wstrzymanie prac", "NIEAKCEPTOWALNE"});
+    const QImage b =
+        render(w, "EdycjaZagrRiskScoreB", {"1440,00", "bardzo wysokie", "Rozważ wstrzymanie prac", "NIEAKCEPTOWALNE"});
     for (const QLabel* label : {w->RS[1].LWartoscRyzyka, w->RS[1].LAkccept, w->LWartoscRyzyka0, w->LAkccept0})
         EXPECT_TRUE(red(b, w, label)) << label->objectName().toStdString();
 }

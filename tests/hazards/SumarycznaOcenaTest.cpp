@@ -1,21 +1,21 @@
+#include "hazards/SumarycznaOcena.h"
 #include "components/DrawGridEx.h"
 #include "data/Dzkor.h"
 #include "data/DzkorSession.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
-#include "hazards/SumarycznaOcena.h"
 #include "platform/db/Table.h"
-#include "tests/support/GuiTesting.h"
-#include "registers/EdycjaDzkorLista.h"
-#include "registers/EdycjaNiezgodnosci.h"
-#include "reports/ReportRecords.h"
-#include "tests/shell/ShellFixture.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/report/QuickRep.h"
 #include "platform/word/RtfReader.h"
+#include "registers/EdycjaDzkorLista.h"
+#include "registers/EdycjaNiezgodnosci.h"
 #include "reports/CardDocument.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/RaportSzczegKarta.h"
+#include "reports/ReportRecords.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/GuiTesting.h"
 #include "workplaces/Pracownicy.h"
 
 #include <QDir>
@@ -185,7 +185,7 @@ TEST_F(SummaryWindow, AHazardNeverEstimatedIsShownAsNotEstimatedEverywhere)
     store->Options->SetMethod(0);
     store->Options->Date_Kind = 0;
     records = std::make_unique<TSetOfRData>(0, 2);
-    addRScore(3, 11, "Hałas", -1, 2);   // as the aggregation leaves a hazard no occurrence estimated
+    addRScore(3, 11, "Hałas", -1, 2); // as the aggregation leaves a hazard no occurrence estimated
     TRDataRScore& record = *records->RScore[0];
     record.PrawdopMin = record.PrawdopMax = -1;
     record.Skutki_ludz = record.Skutki_mat = -1;
@@ -204,8 +204,8 @@ TEST_F(SummaryWindow, AHazardNeverEstimatedIsShownAsNotEstimatedEverywhere)
         return texts;
     };
     const auto documentTexts = [](CardReport& card) {
-        const QString path = QStringLiteral(RISK_TEST_OUTPUT "/karta_nieoszacowane_") + (card.Detailed ? "szczeg" : "stan")
-                             + ".rtf";
+        const QString path =
+            QStringLiteral(RISK_TEST_OUTPUT "/karta_nieoszacowane_") + (card.Detailed ? "szczeg" : "stan") + ".rtf";
         EXPECT_EQ(WriteCardDocument(card, path), 0);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -232,8 +232,9 @@ TEST_F(SummaryWindow, AHazardNeverEstimatedIsShownAsNotEstimatedEverywhere)
     places.emplace_back("detailed card", cardTexts(detailed));
     detailed.QuickRep1->QRPrinter()->WritePdf(QStringLiteral(RISK_TEST_OUTPUT "/karta_szczeg_nieoszacowane.pdf"));
     places.emplace_back("detailed document", documentTexts(detailed));
-    const QStringList misleading{"0,00", "-1,00", "-1,0000", "minimalne", "akceptowalne", "Tak", "tak",
-                                 "tylko teoretycznie możliwe - 0,0001 % ( 1 na 1 000 000)"};
+    const QStringList misleading{
+        "0,00",         "-1,00", "-1,0000", "minimalne",
+        "akceptowalne", "Tak",   "tak",     "tylko teoretycznie możliwe - 0,0001 % ( 1 na 1 000 000)"};
     for (const auto& [place, texts] : places) {
         SCOPED_TRACE(place.toStdString());
         EXPECT_TRUE(texts.contains("nie oszacowano")) << texts.join(" | ").toStdString();

@@ -10,15 +10,15 @@
 #include "data/RiskStore.h"
 #include "data/TreeData.h"
 #include "hazards/EdycjaZagr.h"
-#include "hazards/SzacowanieProfil.h"
 #include "hazards/SumarycznaOcena.h"
+#include "hazards/SzacowanieProfil.h"
 #include "reports/ReportRecords.h"
 #include "reports/WaitProges.h"
-#include "workplaces/Pracownicy.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/QtPrinters.h"
+#include "workplaces/Pracownicy.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,8 +61,16 @@ protected:
         addLink(spawacz, toczenie, hall, 0.5, 1);
         addLink(spawacz, szlifowanie, hall, 0.5, 1);
         addLink(tokarz, toczenie, store_, 1, 1);
-        halasPair = addHazard({.gzagr = halas, .pzp = spawanie, .mop = hall, .skutki = 15, .ludz = 15, .eksp = 3, .prawdop = 1});
-        addHazard({.gzagr = pyl, .pzp = spawanie, .mop = hall, .parent = 7, .skutki = 15, .ludz = 15, .eksp = 3, .prawdop = 1});
+        halasPair = addHazard(
+            {.gzagr = halas, .pzp = spawanie, .mop = hall, .skutki = 15, .ludz = 15, .eksp = 3, .prawdop = 1});
+        addHazard({.gzagr = pyl,
+                   .pzp = spawanie,
+                   .mop = hall,
+                   .parent = 7,
+                   .skutki = 15,
+                   .ludz = 15,
+                   .eksp = 3,
+                   .prawdop = 1});
         addHazard({.gzagr = zar, .pzp = toczenie, .mop = hall, .ludz = 1, .eksp = 1, .prawdop = 1});
     }
     void TearDown() override
@@ -115,7 +123,7 @@ TEST_F(SzacowanieProfilTest, ListsTheProfilesWorksWithHazardsAndThePairsRisk)
     auto* w = open();
     EXPECT_EQ(w->DrawProfil->FGetCols(0), (QStringList{"Profil/Stanowisko", "Spawacz", "Tokarz"}));
     EXPECT_EQ(w->CurrentProfil, spawacz);
-    EXPECT_EQ(w->DrawPzp->FGetCols(0).mid(1), (QStringList{"Spawanie", "Toczenie"}));   // no grinding
+    EXPECT_EQ(w->DrawPzp->FGetCols(0).mid(1), (QStringList{"Spawanie", "Toczenie"})); // no grinding
     chooseWork(w, "Spawanie");
     choosePlace(w, hall);
     EXPECT_EQ(w->DrawZagr->FGetRows(0), (QStringList{"Nazwa zagrożenia", "Ekspozycja", "Ryzyko"}));
@@ -151,7 +159,7 @@ TEST_F(SzacowanieProfilTest, TheEditorOfAnOccurrenceNamesTheWorkAndThePlace)
     auto* w = open();
     chooseWork(w, "Spawanie");
     choosePlace(w, hall);
-    w->DrawZagr->setRow(1);   // the pair's own row
+    w->DrawZagr->setRow(1); // the pair's own row
     click(w->SBEdit);
     auto* editor = shownWindow<TViewEdycjaZagr>();
     ASSERT_TRUE(editor);
@@ -184,7 +192,8 @@ TEST_F(SzacowanieProfilTest, InheritedRowsAreRefusedAndOwnRowsDeleted)
     w->DrawZagr->setRow(2);
     {
         BoxResponder boxes;
-        boxes.expect("To zagrożenie można modyfikować tylko z czynności obojętnej.", MsgAnswer::Ok, "Edycja zagrożenia.");
+        boxes.expect("To zagrożenie można modyfikować tylko z czynności obojętnej.", MsgAnswer::Ok,
+                     "Edycja zagrożenia.");
         boxes.expect("To zagrożenie można usunąć tylko z czynności obojętnej", MsgAnswer::Ok, "Usuwanie zagrożenia.");
         click(w->SBEdit);
         click(w->SBDel);
@@ -192,8 +201,9 @@ TEST_F(SzacowanieProfilTest, InheritedRowsAreRefusedAndOwnRowsDeleted)
     w->DrawZagr->setRow(1);
     {
         BoxResponder boxes;
-        boxes.expect("Czy na pewno usunąć zagrożenie dla tej pary \ndla danej pracy/zadania wykonywanych w danym miejscu?",
-                     MsgAnswer::Yes, "Usuwanie zagrożenia");
+        boxes.expect(
+            "Czy na pewno usunąć zagrożenie dla tej pary \ndla danej pracy/zadania wykonywanych w danym miejscu?",
+            MsgAnswer::Yes, "Usuwanie zagrożenia");
         click(w->SBDel);
     }
     EXPECT_EQ(names(w), QStringList{"Pył"});

@@ -1,5 +1,5 @@
-#include "data/RiskScore.h"
 #include "hazards/VariantRules.h"
+#include "data/RiskScore.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@ TEST(VariantRulesTest, ExchangeOfTheStrictlyHighestVariantIntoA)
     const struct {
         std::array<double, 3> values;
         int moved;
-        int heading;   // StrictMaxVariant before the exchange
+        int heading; // StrictMaxVariant before the exchange
     } cases[] = {
-        {{20, 45, 30}, 1, 1}, {{20, 30, 45}, 2, 2}, {{20, 45, 45}, 0, -1},
-        {{-1, 3, -1}, 1, 1},  {{50, 120, 120}, 0, -1}, {{0, 0, 0}, 0, -1}, {{-1, -1, -1}, 0, -1},
+        {{20, 45, 30}, 1, 1},    {{20, 30, 45}, 2, 2}, {{20, 45, 45}, 0, -1}, {{-1, 3, -1}, 1, 1},
+        {{50, 120, 120}, 0, -1}, {{0, 0, 0}, 0, -1},   {{-1, -1, -1}, 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.values[0] << " " << c.values[1] << " " << c.values[2]);
@@ -39,7 +39,8 @@ TEST(VariantRulesTest, ExchangeOfTheStrictlyHighestVariantIntoA)
         }
     }
     EXPECT_EQ(VariantHeading(2), "Największe ryzyko występuje dla wariantu C");
-    EXPECT_EQ(ExchangeMessage(1), "Uwaga: Wariant o najwyższym ryzyku z zakładki B zostanie przeniesiony na zakładkę A.");
+    EXPECT_EQ(ExchangeMessage(1),
+              "Uwaga: Wariant o najwyższym ryzyku z zakładki B zostanie przeniesiony na zakładkę A.");
 }
 
 TEST(VariantRulesTest, ScaleValuesShowWholeOrWithOneDecimal)
@@ -64,14 +65,14 @@ TEST(VariantRulesTest, TabChoicesMakeTheHeaderWordsAndReadBack)
     tab.useIndicator2 = true;
     tab.indicator1Id = 7;
     tab.variants[0] = {.limitPage = true, .indicator = 2, .answer1 = true, .answer2 = true};
-    tab.variants[1] = {.limitPage = false, .answer1 = true};   // answers count only on the limit page
+    tab.variants[1] = {.limitPage = false, .answer1 = true}; // answers count only on the limit page
     tab.variants[2] = {.limitPage = true, .indicator = 1, .answer1 = false, .answer2 = true};
     TIdsPN ids;
     ids.IdWsk2 = 9;
     ids.FlagiMetody = 0xFFFF;
     WriteTabChoice(ids, tab);
     EXPECT_EQ(ids.IdWsk1, 7);
-    EXPECT_EQ(ids.IdWsk2, 9);   // nothing chosen keeps the id
+    EXPECT_EQ(ids.IdWsk2, 9); // nothing chosen keeps the id
     EXPECT_EQ(ids.FlagiMetody, 0x4 | 0x8 | 0x80);
     EXPECT_EQ(ids.FlagiOdpowiedzi, 0x200 | 0x40 | 0x80 | 0x3 | 0x20);
     const PNTabChoice back = ReadTabChoice(ids);
@@ -88,7 +89,7 @@ TEST(VariantRulesTest, TabChoicesMakeTheHeaderWordsAndReadBack)
     PNTabChoice none;
     TIdsPN fresh;
     WriteTabChoice(fresh, none);
-    EXPECT_EQ(fresh.FlagiMetody, 0x1 | 0x8 | 0x40);   // all by severity
+    EXPECT_EQ(fresh.FlagiMetody, 0x1 | 0x8 | 0x40); // all by severity
     EXPECT_EQ(fresh.FlagiOdpowiedzi, 0x100);
     EXPECT_FALSE(ReadTabChoice(fresh).limitPriority);
 }

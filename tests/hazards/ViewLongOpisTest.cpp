@@ -1,8 +1,8 @@
 #include "hazards/ViewLongOpis.h"
 
 #include "components/DrawGridEx.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 
 #include "data/Options.h"
 #include "data/RiskStore.h"
@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(ViewLongOpisTest, ShowsTheSixLevelsInOrderAndLocksTheOwnerWhileOpen)
 
 TEST_F(ViewLongOpisTest, PrintsTheGridUnderTheWindowsCaption)
 {
-    store->Options->Date_Kind = 0;   // today's date, without asking
+    store->Options->Date_Kind = 0; // today's date, without asking
     auto* window = new TView_Long_Opis(&owner);
     gui_testing::showWindow(window);
     QString caption;

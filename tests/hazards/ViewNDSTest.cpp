@@ -3,9 +3,9 @@
 
 #include "components/DrawGridEx.h"
 #include "data/Nds.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/system/TextFile.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,8 +26,8 @@ namespace {
 
 // Three entries, the second one removed earlier.
 const QString fixtureList = "1;Hałas;Poziom ekspozycji;db;1\r\n"
-                               "2;Pył;Frakcja wdychalna;mg/m^3;0\r\n"
-                               "3;Benzen;Stężenie;mg/m^3;1\r\n";
+                            "2;Pył;Frakcja wdychalna;mg/m^3;0\r\n"
+                            "3;Benzen;Stężenie;mg/m^3;1\r\n";
 
 class ViewNDSTest : public OwnerFormFixture {
 protected:
@@ -58,10 +58,7 @@ protected:
         return nullptr;
     }
 
-    static QStringList column(TView_NDS* list, int col)
-    {
-        return list->DrawNDS->FGetCols(col).mid(1);
-    }
+    static QStringList column(TView_NDS* list, int col) { return list->DrawNDS->FGetCols(col).mid(1); }
 
     static void fillEditor(TView_NDS_Edit* editor, const QString& name, const QString& unit,
                            const QString& description = QString())
@@ -94,7 +91,7 @@ TEST_F(ViewNDSTest, ShowsTheActiveEntriesAndOffersTheirUnits)
     list->close();
     gui_testing::processEvents();
     EXPECT_TRUE(owner.isEnabled());
-    EXPECT_TRUE(owner.received.isEmpty());   // nothing saved, nothing told
+    EXPECT_TRUE(owner.received.isEmpty()); // nothing saved, nothing told
 }
 
 TEST_F(ViewNDSTest, AnEmptyListHasOneEmptyRowThatTheFirstAdditionFills)
@@ -120,7 +117,7 @@ TEST_F(ViewNDSTest, AnEmptyListHasOneEmptyRowThatTheFirstAdditionFills)
     EXPECT_TRUE(list->BSave->isEnabled());
     BoxResponder boxes;
     boxes.expect("Czy zapisać zmodyfikowane dane?", MsgAnswer::No, "Zapisywanie danych...");
-    list->close();   // No drops the addition
+    list->close(); // No drops the addition
     gui_testing::processEvents();
     EXPECT_EQ(store->NdsList->Count, 0);
     EXPECT_TRUE(owner.received.isEmpty());
@@ -150,8 +147,9 @@ TEST_F(ViewNDSTest, MarksAreSavedOnceAndTheEditorIsToldOnClosing)
     EXPECT_FALSE(list->BSave->isEnabled());
     EXPECT_EQ(column(list, 0), (QStringList{"Hałas ciągły", "Azbest włókna"}));
     const QStringList lines = fromWindows1250(readAll(dataFile("NDS.txt"))).split("\r\n", Qt::SkipEmptyParts);
-    EXPECT_EQ(lines, (QStringList{"1;Hałas ciągły;Poziom ekspozycji;dB A;1", "2;Pył;Frakcja wdychalna;mg/m^3;0",
-                                  "3;Benzen;Stężenie;mg/m^3;0", "4;Azbest włókna;Pierwsza linia Druga linia;włókien/m^3;1"}));
+    EXPECT_EQ(lines,
+              (QStringList{"1;Hałas ciągły;Poziom ekspozycji;dB A;1", "2;Pył;Frakcja wdychalna;mg/m^3;0",
+                           "3;Benzen;Stężenie;mg/m^3;0", "4;Azbest włókna;Pierwsza linia Druga linia;włókien/m^3;1"}));
     list->close();
     gui_testing::processEvents();
     EXPECT_EQ(owner.codes(WindowMessage::LimitValues), QList<int>{WindowMessage::LimitValuesChanged});
@@ -174,7 +172,7 @@ TEST_F(ViewNDSTest, AFailedWriteLeavesTheListUnsavedAndAppliesNothingTwice)
     click(list->BSave);
     EXPECT_TRUE(list->BSave->isEnabled());
     EXPECT_FALSE(list->SavedOnce);
-    list->close();   // Yes, the write fails again: the window stays
+    list->close(); // Yes, the write fails again: the window stays
     gui_testing::processEvents();
     ASSERT_FALSE(guard.isNull());
     EXPECT_TRUE(owner.received.isEmpty());

@@ -116,7 +116,7 @@ protected:
     int toczenie = 0;
     int hall = 0;
     QList<int> subPlaces;
-    int store_ = 0;   // a place without neutral rows
+    int store_ = 0; // a place without neutral rows
     int halas = 0;
     int pyl = 0;
     int zar = 0;
@@ -133,10 +133,10 @@ TEST_F(ZPMTest, TheNeutralRowIsSortedAmongTheWorksAndCannotBeDeleted)
     EXPECT_EQ(w->SgPzp->FGetCell(0, 1)->Color, QColor(255, 255, 0));
     EXPECT_EQ(w->PzpId, NeutralWorkId);
     EXPECT_FALSE(w->ToolButton4->isEnabled());
-    EXPECT_FALSE(w->BZagrDodaj->isEnabled());   // no place yet
+    EXPECT_FALSE(w->BZagrDodaj->isEnabled()); // no place yet
     EXPECT_EQ(hazardNames(w), QStringList{""});
     w->SgPzp->setRow(1);
-    click(w->BPzpUsun);   // asks nothing, deletes nothing
+    click(w->BPzpUsun); // asks nothing, deletes nothing
     EXPECT_EQ(w->SgPzp->RowCount(), 4);
     w->close();
 }
@@ -160,7 +160,7 @@ TEST_F(ZPMTest, TheNeutralRowHidesThePairRowOfItsTemplate)
     EXPECT_EQ(sub->data(TViewZPM::NodeImageRole).toInt(), 0);
     EXPECT_EQ(sub->data(TViewZPM::StateImageRole).toInt(), 3);
     w->SgZagr->setRow(2);
-    w->SgZagrClick(0);   // a mark on the pair's own row
+    w->SgZagrClick(0); // a mark on the pair's own row
     gui_testing::processEvents();
     EXPECT_FALSE(gui_testing::saveScreenshot(w, RISK_TEST_OUTPUT "/ViewZPM.png").isEmpty());
 
@@ -180,7 +180,7 @@ TEST_F(ZPMTest, TheEditorOfAPairHazardNamesTheWorkAndThePlace)
     auto* w = open();
     chooseWork(w, "Spawanie");
     choosePlace(w, hall);
-    w->SgZagr->setRow(2);   // the pair's own row
+    w->SgZagr->setRow(2); // the pair's own row
     click(w->BZmienZagr);
     auto* editor = shownWindow<TViewEdycjaZagr>();
     ASSERT_TRUE(editor);
@@ -197,15 +197,19 @@ TEST_F(ZPMTest, ColumnTextsFollowTheMethod)
     struct Case {
         int method;
         QStringList headers;
-        QStringList pyl;    // R 270
-        QStringList zero;   // no estimate yet
+        QStringList pyl;  // R 270
+        QStringList zero; // no estimate yet
     };
     addHazard({.gzagr = zar, .pzp = spawanie, .mop = hall});
     const Case cases[] = {
-        {0, {"Nazwa zagrożenia", "Ryzyko", "Kategoria", "Akceptowalne lokalnie"},
-         {"Pył", "270,00", "wysokie", "nie"}, {"Żar", "-", "nie oszacowano", "-"}},
-        {1, {"Nazwa zagrożenia", "Szacowanie", "Ryzyko", "Dopuszczalność"},
-         {"Pył", "wg ciężkości następstw"}, {"Żar", "wg ciężkości następstw"}},
+        {0,
+         {"Nazwa zagrożenia", "Ryzyko", "Kategoria", "Akceptowalne lokalnie"},
+         {"Pył", "270,00", "wysokie", "nie"},
+         {"Żar", "-", "nie oszacowano", "-"}},
+        {1,
+         {"Nazwa zagrożenia", "Szacowanie", "Ryzyko", "Dopuszczalność"},
+         {"Pył", "wg ciężkości następstw"},
+         {"Żar", "wg ciężkości następstw"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -287,8 +291,9 @@ TEST_F(ZPMTest, DeletingTheLastHazardOfAPairEmptiesTheListAndTheTreeMark)
     w->SgZagr->setRow(1);
     {
         BoxResponder boxes;
-        boxes.expect("Czy na pewno usunąć zagrożenie dla tej pary \ndla danej pracy/zadania wykonywanych w danym miejscu?",
-                     MsgAnswer::Yes, "Usuwanie zagrożenia");
+        boxes.expect(
+            "Czy na pewno usunąć zagrożenie dla tej pary \ndla danej pracy/zadania wykonywanych w danym miejscu?",
+            MsgAnswer::Yes, "Usuwanie zagrożenia");
         click(w->BZagrUsun);
     }
     EXPECT_EQ(rows(Firm, "Id_zagr = " + QString::number(only)), 0);
@@ -327,7 +332,8 @@ TEST_F(ZPMTest, ThePickerWritesIntoTheSelectedWorksTable)
     };
     // The neutral pick at a place without links writes the catalogue only; the work's pick the
     // company table only, and it lists the neutral row beside its own.
-    for (const Case& c : {Case{"Czynność obojętna", "Pył", {"Pył"}, 1, 0}, Case{"Toczenie", "Żar", {"Pył", "Żar"}, 1, 1}}) {
+    for (const Case& c :
+         {Case{"Czynność obojętna", "Pył", {"Pył"}, 1, 0}, Case{"Toczenie", "Żar", {"Pył", "Żar"}, 1, 1}}) {
         SCOPED_TRACE(c.work);
         auto* w = open();
         chooseWork(w, c.work);

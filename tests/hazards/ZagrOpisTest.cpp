@@ -4,9 +4,9 @@
 #include "data/ZagrOpis.h"
 #include "data/ZagrOpisSession.h"
 #include "data/ZagrOpisZagrSession.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/system/Desktop.h"
 #include "tests/hazards/CatalogueFixture.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/WindowLayout.h"
 
 #include <QDir>
@@ -118,11 +118,8 @@ TEST_F(ZagrOpisTest, KindsAreApartAndOnlyAnExactNameOfTheSameKindIsRefused)
         bool refused;
     };
     const QList<Case> cases{
-        {1, false, "Hałas", true},
-        {2, false, "Hałas", false},   // a data sheet may bear a description's name
-        {1, false, " Hałas", false},
-        {1, false, "HAŁAS", false},
-        {1, true, "Hałas", false},    // its own name
+        {1, false, "Hałas", true},   {2, false, "Hałas", false}, // a data sheet may bear a description's name
+        {1, false, " Hałas", false}, {1, false, "HAŁAS", false}, {1, true, "Hałas", false}, // its own name
         {1, true, "Drgania", true},
     };
     for (const Case& c : cases) {
@@ -175,11 +172,11 @@ TEST_F(ZagrOpisTest, AFileOpensOnlyFromLinksFoundIgnoringCase)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     auto* list = openList(2);
-    list->DrawOpis->setRow(1);   // stored as "Aceton.PDF"
+    list->DrawOpis->setRow(1); // stored as "Aceton.PDF"
     click(list->BOtworz);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened.at(0)).fileName(), "aceton.pdf");
-    list->DrawOpis->setRow(2);   // not in Links
+    list->DrawOpis->setRow(2); // not in Links
     click(list->BOtworz);
     EXPECT_EQ(opened.size(), 1);
     list->close();
@@ -189,7 +186,8 @@ TEST_F(ZagrOpisTest, AFileOpensOnlyFromLinksFoundIgnoringCase)
 TEST_F(ZagrOpisTest, DrawsTheDataSheetsWithTheirFiles)
 {
     auto* list = openList(2);
-    const QImage picture = window_layout::expectDrawn(list, QStringLiteral(RISK_TEST_OUTPUT "/ZagrOpis.png"), {"Otwórz plik"});
+    const QImage picture =
+        window_layout::expectDrawn(list, QStringLiteral(RISK_TEST_OUTPUT "/ZagrOpis.png"), {"Otwórz plik"});
     ASSERT_EQ(list->DrawOpis->RowCount(), 3);
     for (int row = 1; row <= 2; ++row) {
         for (int col = 0; col < 2; ++col)

@@ -74,18 +74,21 @@ TEST_F(EdycjaDzkorListaTest, EachModeListsOnlyItsMethodsEntriesOfTheHazard)
                                          std::pair{0, QStringList{"PN lokalne", "PN wspólne"}}}) {
         SCOPED_TRACE(mode);
         TViewKorLista list(main.get(), mode, &przyczyny, &zagr);
-        EXPECT_EQ(run(list, [&](TViewKorLista& l) {
-            EXPECT_EQ(causes(l), expected);
-            EXPECT_EQ(l.DzkorGrid->FGetCellEx(0, 1)->Text, QLocale().toString(QDate(2025, 5, 6), QLocale::ShortFormat));
-            click(l.BOk);
-        }), mrCancel);
+        EXPECT_EQ(run(list,
+                      [&](TViewKorLista& l) {
+                          EXPECT_EQ(causes(l), expected);
+                          EXPECT_EQ(l.DzkorGrid->FGetCellEx(0, 1)->Text,
+                                    QLocale().toString(QDate(2025, 5, 6), QLocale::ShortFormat));
+                          click(l.BOk);
+                      }),
+                  mrCancel);
     }
 }
 
 TEST_F(EdycjaDzkorListaTest, ACancelledVerificationLeavesTheEntryAsItWas)
 {
     TDzkor& entry = add(-1, 1, 5, 0, "Brak osłon");
-    entry.Data = 0;   // no date of origin
+    entry.Data = 0; // no date of origin
     TViewKorLista list(main.get(), 1, &przyczyny, &zagr);
     const int result = run(list, [&](TViewKorLista& l) {
         EXPECT_EQ(l.DzkorGrid->FGetCellEx(0, 1)->Text, "-");

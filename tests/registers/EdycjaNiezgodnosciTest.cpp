@@ -193,7 +193,7 @@ TEST_F(EdycjaNiezgodnosciTest, AShortenedDescriptionReplacesTheOldOneWhole)
 
 TEST_F(EdycjaNiezgodnosciTest, AnExistingEntryShowsItsValuesAndAFieldWithoutTemplateKeyIsStillWritten)
 {
-    zagr.Id_gzagr = 0;   // as the register opens an entry of a template hazard in full
+    zagr.Id_gzagr = 0; // as the register opens an entry of a template hazard in full
     stored(-4).Id_gzagr = 0;
     TZagr key;
     key.Id_zagr = zagr.Id_zagr;
@@ -220,8 +220,8 @@ TEST_F(EdycjaNiezgodnosciTest, DatesShowFourDigitYearsAndKeepTheirValueUnlessEdi
 {
     const struct {
         QLocale locale;
-        QString shown;     // 5 March 2024
-        QString typed;     // 6 March 2024
+        QString shown; // 5 March 2024
+        QString typed; // 6 March 2024
     } cases[] = {
         {QLocale(QLocale::Polish, QLocale::Poland), "5.03.2024", "6.03.2024"},
         {QLocale(QLocale::English, QLocale::UnitedStates), "3/5/2024", "3/6/2024"},
@@ -233,7 +233,7 @@ TEST_F(EdycjaNiezgodnosciTest, DatesShowFourDigitYearsAndKeepTheirValueUnlessEdi
         QLocale::setDefault(c.locale);
         zagr.DzialaniaKor.Clear();
         TDzkor& entry = stored(-7);
-        entry.Data = march5 + 0.5;   // stored with a time of day
+        entry.Data = march5 + 0.5; // stored with a time of day
         entry.Termin = entry.Realizacja = entry.Weryfikacja = march5;
         int id = -7;
         TViewNiezgodnosc dialog(main.get(), &causes, id, &zagr);
@@ -309,7 +309,7 @@ TEST_F(EdycjaNiezgodnosciTest, InputThatDoesNotParseIsRefusedNamingTheField)
 
 TEST_F(EdycjaNiezgodnosciTest, WithoutEmployeesEveryPersonButtonSaysSo)
 {
-    zagr.Id_gzagr = 0;   // no template key: no employee list is read
+    zagr.Id_gzagr = 0; // no template key: no employee list is read
     int id = -1;
     TViewNiezgodnosc dialog(main.get(), &causes, id, &zagr);
     dialog.NewEntry = true;
@@ -346,7 +346,8 @@ TEST_F(EdycjaNiezgodnosciTest, DrawsBothLayoutsWithTheStoredEntry)
             const QString name = compact ? "NiezgodnoscCompact.png" : "Niezgodnosc.png";
             const QStringList whole{"Szlifowanie", "Hala produkcyjna", "Jan Kowalski", "1500,0", "1200,0", "70,0"};
             window_layout::expectDrawn(&d, QStringLiteral(RISK_TEST_OUTPUT "/") + name,
-                                       compact ? entry + QStringList{"nieakceptowalne ryzyko wzorcowe"} : entry + whole);
+                                       compact ? entry + QStringList{"nieakceptowalne ryzyko wzorcowe"}
+                                               : entry + whole);
             // The pattern's entry is planned only: no place, no work, no realisation.
             for (QWidget* part : QList<QWidget*>{d.EPzp, d.EMop, d.GroupRealizacja})
                 EXPECT_EQ(part->isVisible(), !compact) << part->objectName().toStdString();

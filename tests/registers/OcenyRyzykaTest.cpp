@@ -4,9 +4,9 @@
 #include "components/DrawGridEx.h"
 #include "data/Ocena.h"
 #include "data/OcenaSession.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/system/DateTime.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/WindowLayout.h"
 
 #include <QApplication>

@@ -41,13 +41,13 @@ TEST_F(ProfileSummaryDataTest, GlobalRiskPerGroup)
     addLink(profil, 14, 20, 1, 1);
     addHazard({.gzagr = disease, .pzp = 10, .mop = 20, .skutki = 40, .prawdop = 3, .metoda = 0});
     addHazard({.gzagr = disease, .pzp = 11, .mop = 20, .skutki = 40, .prawdop = 3, .metoda = 0});
-    addHazard({.gzagr = accident, .pzp = 12, .mop = 20, .skutki = 20, .prawdop = 0.6, .metoda = 1});   // 120
-    addHazard({.gzagr = accident, .pzp = 13, .mop = 20, .skutki = 10, .prawdop = 0.6, .metoda = 1});   // 60
-    addHazard({.gzagr = other, .pzp = 12, .mop = 20, .skutki = 40, .prawdop = 0.3, .metoda = 2});      // 120
-    addHazard({.gzagr = other, .pzp = 13, .mop = 20, .skutki = 40, .prawdop = 0.2, .metoda = 2});      // 80
-    addHazard({.gzagr = other, .pzp = 14, .mop = 20, .skutki = 15, .prawdop = 2, .metoda = 2});        // 300
+    addHazard({.gzagr = accident, .pzp = 12, .mop = 20, .skutki = 20, .prawdop = 0.6, .metoda = 1}); // 120
+    addHazard({.gzagr = accident, .pzp = 13, .mop = 20, .skutki = 10, .prawdop = 0.6, .metoda = 1}); // 60
+    addHazard({.gzagr = other, .pzp = 12, .mop = 20, .skutki = 40, .prawdop = 0.3, .metoda = 2});    // 120
+    addHazard({.gzagr = other, .pzp = 13, .mop = 20, .skutki = 40, .prawdop = 0.2, .metoda = 2});    // 80
+    addHazard({.gzagr = other, .pzp = 14, .mop = 20, .skutki = 15, .prawdop = 2, .metoda = 2});      // 300
     addHazard({.gzagr = extra, .pzp = 12, .mop = 20, .skutki = 15, .prawdop = 3, .extra = 1, .metoda = 1});
-    addHazard({.gzagr = disease, .pzp = 12, .mop = 20, .skutki = 1, .prawdop = 1, .metoda = 1});   // its own record
+    addHazard({.gzagr = disease, .pzp = 12, .mop = 20, .skutki = 1, .prawdop = 1, .metoda = 1}); // its own record
     auto s = summary();
     const TRDataRScore* d = record(*s, profil, disease, 0);
     ASSERT_NE(d, nullptr);
@@ -66,8 +66,8 @@ TEST_F(ProfileSummaryDataTest, OtherGroupSumsAfterAZeroSumOfAnotherTemplateStill
     const int fire = addTemplate("Pożar");
     const int profil = addProfile("Spawacz");
     addLink(profil, 10, 20, 1, 1);
-    addHazard({.gzagr = blast, .pzp = 10, .mop = 20, .skutki = 40, .prawdop = 0, .metoda = 2});   // sum 0
-    addHazard({.gzagr = fire, .pzp = 10, .mop = 20, .skutki = 15, .prawdop = 1, .metoda = 2});    // sum 150
+    addHazard({.gzagr = blast, .pzp = 10, .mop = 20, .skutki = 40, .prawdop = 0, .metoda = 2}); // sum 0
+    addHazard({.gzagr = fire, .pzp = 10, .mop = 20, .skutki = 15, .prawdop = 1, .metoda = 2});  // sum 150
     auto s = summary();
     EXPECT_EQ(record(*s, profil, blast, 2)->Value, 0);
     EXPECT_DOUBLE_EQ(record(*s, profil, fire, 2)->Value, 150);

@@ -1,3 +1,4 @@
+#include "registers/RaportNiezgoda.h"
 #include "components/DrawGridPro.h"
 #include "components/QRGridEx.h"
 #include "data/Dzkor.h"
@@ -5,7 +6,6 @@
 #include "data/Options.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/word/RtfReader.h"
-#include "registers/RaportNiezgoda.h"
 #include "registers/RejestrNiezgodnosci.h"
 #include "reports/Reportviewer.h"
 #include "tests/registers/RegistersFixture.h"
@@ -57,8 +57,13 @@ TEST_F(NonconformityPrint, KeepsSevenColumnsWithTheirWidthsWhateverTheRegisterSh
     TViewRejestrNiezgodnosci* w = openWith(2);
     TRaport_Niezgoda form(w, w->DzkorGrid);
     const int widths[] = {70, 310, 80, 310, 70, 90, 80};
-    const QStringList headers{"Data", "Typ", "Poziom ryzyka", "Działania", "Planowany termin",
-                              "Data potwierdzenia skuteczności", "Wartość ryzyka po weryfikacji"};
+    const QStringList headers{"Data",
+                              "Typ",
+                              "Poziom ryzyka",
+                              "Działania",
+                              "Planowany termin",
+                              "Data potwierdzenia skuteczności",
+                              "Wartość ryzyka po weryfikacji"};
     for (int row = 0; row < form.QRGridNiezgoda->RowCount(); ++row) {
         SCOPED_TRACE(row);
         TQRRowItem* line = form.QRGridNiezgoda->RowAt(row);

@@ -1,10 +1,10 @@
+#include "registers/RaportRejestr.h"
 #include "components/QRGridEx.h"
 #include "data/Options.h"
 #include "data/Rejestr.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/system/DateTime.h"
 #include "platform/word/RtfReader.h"
-#include "registers/RaportRejestr.h"
 #include "tests/reports/ReportsFixture.h"
 
 #include <QFile>
@@ -83,11 +83,10 @@ TEST_F(RegisterPrints, YearColumnsShareTheBandByTheirNumber)
         int years;
         QList<int> row0;
         QList<int> row2;
-    } cases[] = {{1, {181, band - 181}, {85, 96, band - 181}},
-                 {4, {181, 125, 125, 125, band - 556}, {85, 96, 125, 125, 125, band - 556}},
-                 {6,
-                  {181, 83, 83, 83, 83, 83, band - 181 - 5 * 83},
-                  {85, 96, 83, 83, 83, 83, 83, band - 181 - 5 * 83}}};
+    } cases[] = {
+        {1, {181, band - 181}, {85, 96, band - 181}},
+        {4, {181, 125, 125, 125, band - 556}, {85, 96, 125, 125, 125, band - 556}},
+        {6, {181, 83, 83, 83, 83, 83, band - 181 - 5 * 83}, {85, 96, 83, 83, 83, 83, 83, band - 181 - 5 * 83}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.years);
         TZatrudnienie record = employmentOf(c.years);
@@ -111,7 +110,8 @@ TEST_F(RegisterPrints, TheHeaderListsCardCodesDownTheirKinds)
     entry.Data_Zaloz = toDateTimeValue(QDate(2024, 2, 29));
     entry.Charakterystyka = "Spawanie łukowe w osłonie gazów";
     entry.Karty = new TSetOfKarta(5);
-    const std::pair<int, const char*> cards[] = {{1, "Toluen"}, {3, "Hałas"}, {1, "Ksylen"}, {0, "Bez typu"}, {1, "Żywice"}};
+    const std::pair<int, const char*> cards[] = {
+        {1, "Toluen"}, {3, "Hałas"}, {1, "Ksylen"}, {0, "Bez typu"}, {1, "Żywice"}};
     for (int i = 0; i < 5; ++i) {
         entry.Karty->Get(i)->KartaTyp = cards[i].first;
         entry.Karty->Get(i)->Kod = QString::fromUtf8(cards[i].second);

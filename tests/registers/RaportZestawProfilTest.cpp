@@ -1,8 +1,8 @@
+#include "registers/RaportZestawProfil.h"
 #include "components/QRGridEx.h"
 #include "data/Options.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/word/RtfReader.h"
-#include "registers/RaportZestawProfil.h"
 #include "reports/ReportRecords.h"
 #include "tests/reports/ReportsFixture.h"
 
@@ -88,7 +88,7 @@ TEST_F(SummaryReport, RiskScoreCellTexts)
         {70, 1, {"70,00", "średnie", "Tak", "wyp."}},
         {70.01, 2, {"70,01", "średnie", "Nie", "inne"}},
         {0, 2, {"0,00", "minimalne", "Tak", "inne"}},
-        {-1, 5, {"-", "nie oszacowano", "-", "inne"}},   // not estimated
+        {-1, 5, {"-", "nie oszacowano", "-", "inne"}}, // not estimated
     };
     for (const Case& c : cases)
         addRScore(1, "Zagrożenie", c.value, c.group);
@@ -147,7 +147,8 @@ TEST_F(SummaryReport, PagesCountAfterTwoPreparations)
     ASSERT_GT(pages, 1);
     for (int page = 1; page <= pages; ++page) {
         SCOPED_TRACE(page);
-        EXPECT_TRUE(pageTexts(*form.QuickRep1->QRPrinter()->Page(page)).contains(QString("%1/%2").arg(page).arg(pages)));
+        EXPECT_TRUE(
+            pageTexts(*form.QuickRep1->QRPrinter()->Page(page)).contains(QString("%1/%2").arg(page).arg(pages)));
     }
     writeSample(*form.QuickRep1, "zestawienie_profili");
 }

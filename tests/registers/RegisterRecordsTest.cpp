@@ -8,9 +8,14 @@ TEST(RegisterRecords, CardKindsHaveTheirTextsAndOnlyThreePrint)
         int kind;
         const char* text;
         bool printable;
-    } cases[] = {{0, "brak danych", false},       {1, "Czynniki chemiczne", true}, {2, "Pyły", true},
-                 {3, "Czynniki fizyczne", true},  {4, "Czynniki biologiczne", false},
-                 {5, "Czynniki uciążliwe", false}, {6, "", false},                  {-1, "", false}};
+    } cases[] = {{0, "brak danych", false},
+                 {1, "Czynniki chemiczne", true},
+                 {2, "Pyły", true},
+                 {3, "Czynniki fizyczne", true},
+                 {4, "Czynniki biologiczne", false},
+                 {5, "Czynniki uciążliwe", false},
+                 {6, "", false},
+                 {-1, "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(CardKindText(c.kind), QString::fromUtf8(c.text));
@@ -72,9 +77,10 @@ TEST(RegisterRecords, YearFiguresTakeDigitsUpToTheIntegerRange)
     const struct {
         const char* text;
         bool accepted;
-    } cases[] = {{"", true},          {"0", true},          {"2024", true},    {"2147483647", true},
-                 {"2147483648", false}, {"9999999999", false}, {"-1", false},    {"1,5", false},
-                 {"12a", false},      {" 1", false},        {"+3", false}};
+    } cases[] = {{"", true},           {"0", true},           {"2024", true},
+                 {"2147483647", true}, {"2147483648", false}, {"9999999999", false},
+                 {"-1", false},        {"1,5", false},        {"12a", false},
+                 {" 1", false},        {"+3", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         QString text = c.text;

@@ -2,8 +2,8 @@
 
 #include "data/NazwaOpis.h"
 #include "data/ProfSession.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,4 @@
+#include "registers/RejestrNiezgodnosci.h"
 #include "components/DrawGridPro.h"
 #include "data/Dzkor.h"
 #include "data/DzkorSession.h"
@@ -6,7 +7,6 @@
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/DateTime.h"
 #include "registers/EdycjaNiezgodnosci.h"
-#include "registers/RejestrNiezgodnosci.h"
 #include "tests/registers/RegistersFixture.h"
 
 #include <QGroupBox>
@@ -237,8 +237,9 @@ TEST_F(NonconformityRegister, AnEditedTemplateEntryKeepsItsFiguresWhenSaved)
         EXPECT_TRUE(editor->GroupRealizacja->isVisibleTo(editor));
         EXPECT_FALSE(editor->EMop->isVisibleTo(editor));
         const std::pair<QLineEdit*, const char*> typed[] = {
-            {editor->EData, "01.03.2024"},      {editor->EBudzet, "1500"},      {editor->ERealizacja, "02.04.2024"},
-            {editor->EKoszt, "1200"},          {editor->EWeryfikacja, "03.05.2024"}, {editor->EDoruza2, "18"}};
+            {editor->EData, "01.03.2024"},        {editor->EBudzet, "1500"},
+            {editor->ERealizacja, "02.04.2024"},  {editor->EKoszt, "1200"},
+            {editor->EWeryfikacja, "03.05.2024"}, {editor->EDoruza2, "18"}};
         for (const auto& [edit, text] : typed) {
             edit->clear();
             typeText(edit, text);

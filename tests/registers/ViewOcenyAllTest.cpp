@@ -1,9 +1,9 @@
+#include "registers/ViewOcenyAll.h"
 #include "components/DrawGridPro.h"
 #include "data/Ocena.h"
 #include "data/OcenaSession.h"
 #include "data/OcenyPlanSession.h"
 #include "platform/system/DateTime.h"
-#include "registers/ViewOcenyAll.h"
 #include "registers/ViewOcenyAllEdit.h"
 #include "tests/registers/RegistersFixture.h"
 
@@ -96,7 +96,8 @@ protected:
         QList<QPair<int, double>> rows;
         for (plans.Table->First(); !plans.Table->Eof(); plans.Table->Next())
             if (plans.Table->FieldByName("Id_profil")->AsInteger() == profil)
-                rows.append({plans.Table->FieldByName("Type")->AsInteger(), plans.Table->FieldByName("Value")->AsFloat()});
+                rows.append(
+                    {plans.Table->FieldByName("Type")->AsInteger(), plans.Table->FieldByName("Value")->AsFloat()});
         return rows;
     }
 
@@ -265,4 +266,3 @@ TEST_F(AssessmentDates, AFailedSaveSaysSoAndKeepsTheWindowOpen)
     click(w->BClose);
     processEvents();
 }
-

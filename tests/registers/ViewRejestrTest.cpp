@@ -1,3 +1,4 @@
+#include "registers/ViewRejestr.h"
 #include "components/DrawGridEx.h"
 #include "data/RejestrSession.h"
 #include "platform/gui/MainWindowLink.h"
@@ -5,7 +6,6 @@
 #include "registers/RegisterRecords.h"
 #include "registers/ViewKartaPamAdd.h"
 #include "registers/ViewKartaPom.h"
-#include "registers/ViewRejestr.h"
 #include "registers/ViewRejestrAdd.h"
 #include "registers/ViewZatrudnienie.h"
 #include "registers/ViewZatrudnienieAdd.h"

@@ -1,10 +1,10 @@
+#include "registers/ViewZestawProfil.h"
 #include "components/DrawGridEx.h"
-#include "data/Options.h"
 #include "data/MOPPzpProfSession.h"
+#include "data/Options.h"
 #include "data/ZagrSession.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/report/QuickRep.h"
-#include "registers/ViewZestawProfil.h"
 #include "reports/Reportviewer.h"
 #include "tests/registers/RegistersFixture.h"
 #include "tests/reports/ReportsFixture.h"
@@ -113,8 +113,7 @@ TEST_F(ProfileSummaryWindow, ListsProfilesChosenAndPrintsTheirBlocks)
     EXPECT_EQ(w->DrawProfil->FGetCell(1, 2)->Tag, turner);
     EXPECT_EQ(w->SelectionText(), QString("%1;%2;%3;").arg(welder).arg(turner).arg(turner + 1));
     ASSERT_NE(w->RData, nullptr);
-    saveScreenshot(w,
-                   QStringLiteral(RISK_TEST_OUTPUT "/ViewZestawProfil.png"));
+    saveScreenshot(w, QStringLiteral(RISK_TEST_OUTPUT "/ViewZestawProfil.png"));
     const QStringList texts = printTexts(w);
     EXPECT_TRUE(texts.contains("Profil: Spawacz"));
     EXPECT_TRUE(texts.contains("Profil: Tokarz"));
@@ -133,7 +132,7 @@ TEST_F(ProfileSummaryWindow, OnlyAPressInTheBoxColumnToggles)
     TView_ZestawProfil* w = open();
     EXPECT_EQ(w->MouseCol, -1);
     w->DrawProfil->setRow(2);
-    w->DrawProfilClick();   // a click event no press preceded, as a keyboard move gives
+    w->DrawProfilClick(); // a click event no press preceded, as a keyboard move gives
     EXPECT_EQ(w->SelectionText(), QString("%1;%2;").arg(welder).arg(turner));
     pressCell(w, 1, 1);
     EXPECT_EQ(w->DrawProfil->row(), 1);

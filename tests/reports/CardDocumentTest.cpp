@@ -147,9 +147,9 @@ TEST_F(CardDocuments, TitlePageSetsEachLabelAboveItsValueAndTheHeadingIsThePrint
             card = std::make_unique<TRaportStan>(owner.get(), &entry, employees({}), &params);
         ASSERT_EQ(WriteCardDocument(*card, path("tytul")), 0);
         const QStringList lines = ReadBack(path("tytul")).text.split('\n');
-        for (const QString& line : {entry.Labels.Wydzial, entry.Wydzial, entry.Labels.Hala, entry.Hala,
-                                    entry.Labels.Maszyna, entry.Maszyna, QString("Stanowisko:"),
-                                    QString("Spawacz konstrukcji stalowych")})
+        for (const QString& line :
+             {entry.Labels.Wydzial, entry.Wydzial, entry.Labels.Hala, entry.Hala, entry.Labels.Maszyna, entry.Maszyna,
+              QString("Stanowisko:"), QString("Spawacz konstrukcji stalowych")})
             EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " on a line of its own";
         EXPECT_TRUE(lines.contains(card->QRLabel1->Caption));
     }
@@ -170,7 +170,8 @@ TEST_F(CardDocuments, PNLimitRecordWithoutItsLimitValueKeepsEveryRowInPlace)
     EXPECT_EQ(doc.cell(table, 0, 1), "");
     EXPECT_EQ(doc.cell(table, 4, 0), "Czynniki obniżające ryzyko:");
     EXPECT_EQ(doc.cell(table, 4, 1), "w wyniku poniższych, zmniejszono kategorię ryzyka");
-    EXPECT_EQ(doc.cell(table, 5, 1), "wyczerpano wszystkie dostępne środki techniczne\nzastosowano prawidłowe środki ochrony indywidualnej");
+    EXPECT_EQ(doc.cell(table, 5, 1),
+              "wyczerpano wszystkie dostępne środki techniczne\nzastosowano prawidłowe środki ochrony indywidualnej");
     EXPECT_EQ(doc.cell(table, 7, 0), "Dopuszczalność:");
     EXPECT_EQ(doc.cell(table, 7, 1), "Dopuszczalne");
 }
@@ -187,8 +188,8 @@ TEST_F(CardDocuments, DetailedCardListsEveryPairInItsOwnRow)
     TRaportSzczeg card(owner.get(), nullptr, employees({"Nowak Anna"}), &params);
     ASSERT_EQ(card.ExportWord(path("szczeg")), 0);
     const ReadBack doc(path("szczeg"));
-    EXPECT_TRUE(doc.inOrder({"Szczegółowa karta oceny ryzyka", "Kateg. ryzyka", "1. Hałas", "Ciężkość następstw:",
-                             "Praca lub zadanie", "Przyjąłem do wiadomości"}));
+    EXPECT_TRUE(doc.inOrder({"Szczegółowa karta oceny ryzyka", "Kateg. ryzyka", "1. Hałas",
+                             "Ciężkość następstw:", "Praca lub zadanie", "Przyjąłem do wiadomości"}));
     const int pairs = 4;
     ASSERT_EQ(doc.tables[pairs]->rows(), 3);
     ASSERT_EQ(doc.tables[pairs]->columns(), 6);

@@ -1,13 +1,13 @@
 #include "ReportsFixture.h"
 
 #include "data/FirmSession.h"
+#include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
 #include "data/NazwaOpis.h"
 #include "data/Options.h"
 #include "data/ProfSession.h"
 #include "data/PzpProfSession.h"
 #include "data/PzpSession.h"
-#include "data/MOPPzpProfSession.h"
 #include "platform/report/QRRichText.h"
 #include "platform/report/QRShape.h"
 #include "platform/word/RtfReader.h"
@@ -130,9 +130,10 @@ TEST_F(CharacteristicTest, BothSectionsNumberTheWorksAsTheFirstTable)
     EXPECT_TRUE(form->QRData->Caption.startsWith("Data wydruku : "));
     EXPECT_EQ(form->VersionText, "Wydruk z programu Ruruvavoved ORBEX  Rovir iravid ozuzudaver (wersja 6.1.0.0)");
     EXPECT_EQ(form->QRWymag->PlainText().trimmed(), "Uprawnienia SEP do 1 kV");
-    EXPECT_EQ(rows([&](bool& m) { form->DetailPzpNeedData(m); },
-                   [&] { return form->QRRecord->Caption + form->QRPzpOpis->Lines.join("") + " " + form->QRUdzial->Caption; }),
-              QStringList({"1. Pomiary 50,00 %", "2. Przeglądy 30,00 %", "3. Naprawy 20,00 %"}));
+    EXPECT_EQ(
+        rows([&](bool& m) { form->DetailPzpNeedData(m); },
+             [&] { return form->QRRecord->Caption + form->QRPzpOpis->Lines.join("") + " " + form->QRUdzial->Caption; }),
+        QStringList({"1. Pomiary 50,00 %", "2. Przeglądy 30,00 %", "3. Naprawy 20,00 %"}));
     QStringList section;
     bool more = true;
     for (form->DetailPzp2NeedData(more); more; form->DetailPzp2NeedData(more)) {
@@ -141,7 +142,8 @@ TEST_F(CharacteristicTest, BothSectionsNumberTheWorksAsTheFirstTable)
         for (form->DetailPzpMopNeedData(place); place; form->DetailPzpMopNeedData(place))
             section << form->QRPzpOpis3->Lines.join("") + " " + form->QRUdzial2->Caption;
     }
-    EXPECT_EQ(section, QStringList({"1. Pomiary", "Dach 75,00 %", "Rozdzielnia 25,00 %", "3. Naprawy", "Hala 75,00 %"}));
+    EXPECT_EQ(section,
+              QStringList({"1. Pomiary", "Dach 75,00 %", "Rozdzielnia 25,00 %", "3. Naprawy", "Hala 75,00 %"}));
     EXPECT_DOUBLE_EQ(CountWordSteps(*form), 62 + 9 + 6 + 2 + 9 + 9 + 3 + 2 + 13);
 }
 

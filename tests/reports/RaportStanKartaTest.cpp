@@ -1,13 +1,13 @@
 #include "CardFixture.h"
 
 #include "components/QRMemoEx.h"
+#include "platform/report/QRRichText.h"
 #include "platform/report/QRShape.h"
 #include "platform/system/DateTime.h"
 #include "reports/RaportStanKarta.h"
 #include "reports/RaportSzczegKarta.h"
 #include "reports/Reportviewer.h"
 #include "reports/ViewChoiceDate.h"
-#include "platform/report/QRRichText.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,12 +59,14 @@ TEST_F(StanCard, TableCellsShareTheirLines)
 {
     for (const bool detailed : {false, true}) {
         for (const int method : {0, 1}) {
-            SCOPED_TRACE(QString("%1 card, method %2").arg(detailed ? "detailed" : "workstation").arg(method).toStdString());
+            SCOPED_TRACE(
+                QString("%1 card, method %2").arg(detailed ? "detailed" : "workstation").arg(method).toStdString());
             useMethod(method);
             hazards.Zagr.clear();
             for (int id = 1; id <= 3; ++id) {
                 const QString name = QString("Zagrożenie %1 o nazwie dość długiej, by zająć w tabeli zagrożeń dwa "
-                                             "wiersze tekstu karty oceny").arg(id);
+                                             "wiersze tekstu karty oceny")
+                                         .arg(id);
                 if (method == 0)
                     addRiskScore(7, id, name, 20.0 * id);
                 else
@@ -74,9 +76,11 @@ TEST_F(StanCard, TableCellsShareTheirLines)
             }
             std::unique_ptr<CardReport> form;
             if (detailed)
-                form = std::make_unique<TRaportSzczeg>(owner.get(), nullptr, employees({"Nowak Anna", "Kot Jan"}), &params);
+                form = std::make_unique<TRaportSzczeg>(owner.get(), nullptr, employees({"Nowak Anna", "Kot Jan"}),
+                                                       &params);
             else
-                form = std::make_unique<TRaportStan>(owner.get(), nullptr, employees({"Nowak Anna", "Kot Jan"}), &params);
+                form =
+                    std::make_unique<TRaportStan>(owner.get(), nullptr, employees({"Nowak Anna", "Kot Jan"}), &params);
             form->QuickRep1->Prepare();
             for (const ReportPage& page : form->QuickRep1->QRPrinter()->Pages().pages)
                 EXPECT_EQ(doubledLines(page), QStringList());

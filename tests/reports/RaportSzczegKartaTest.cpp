@@ -59,7 +59,8 @@ TEST_F(SzczegCard, APairRowIsAsHighAsItsTallerName)
 {
     useMethod(0);
     addRiskScore(7, 1, "Hałas", 45);
-    addOccurrence(1, "Spawanie", "Hala 2 – stanowisko spawalnicze przy suwnicy z długą nazwą obszaru pracy i wielu słów");
+    addOccurrence(1, "Spawanie",
+                  "Hala 2 – stanowisko spawalnicze przy suwnicy z długą nazwą obszaru pracy i wielu słów");
     auto form = std::make_unique<TRaportSzczeg>(owner.get(), nullptr, employees({}), &params);
     bool more = false;
     form->DetailZagrANeedData(more);
@@ -87,7 +88,8 @@ TEST_F(SzczegCard, PNPairsShowTheirKindOfEstimate)
     ASSERT_GE(row1, 0);
     EXPECT_EQ(texts.mid(row1, 6), (QStringList{"Spawanie", "Hala 2", "-", "-", "3,25", "małe"}));
     const qsizetype row2 = texts.indexOf("Szlifowanie");
-    EXPECT_EQ(texts.mid(row2, 7), (QStringList{"Szlifowanie", "Hala 3", "duże", "wysoce", "prawdopodobne", "-", "małe"}))
+    EXPECT_EQ(texts.mid(row2, 7),
+              (QStringList{"Szlifowanie", "Hala 3", "duże", "wysoce", "prawdopodobne", "-", "małe"}))
         << "a matrix estimate has no measured value; the long word wraps in its cell";
     EXPECT_TRUE(texts.contains("dopuszczalne"));
     writeSample(*form->QuickRep1, "karta_szczeg_pn");

@@ -79,7 +79,7 @@ TEST(ReportRecordsTest, NameTablesGrowByStepsAndLinkTheOccurrences)
     EXPECT_EQ(set.Zagr[0]->Mop->Nazwa, "Miejsce 3");
     EXPECT_EQ(set.Zagr[2]->Mop, nullptr);
     set.AddMopName(place(3, "Hala"));
-    EXPECT_EQ(set.Zagr[0]->Mop->Nazwa, "Hala");   // a later record of the id takes the link
+    EXPECT_EQ(set.Zagr[0]->Mop->Nazwa, "Hala"); // a later record of the id takes the link
     set.AddMopNames(nullptr, 5);
     EXPECT_EQ(set.MopCount, 251);
 }
@@ -132,7 +132,7 @@ TEST(ReportRecordsTest, NamesCompareWithCaseAndPolishLettersFolded)
         const char* second;
         int sign;
     } cases[] = {
-        {"Kucie", "łom", -1}, {"łom", "Młot", -1}, {"Cięcie", "Ćwiczenia", -1},
+        {"Kucie", "łom", -1},  {"łom", "Młot", -1},         {"Cięcie", "Ćwiczenia", -1},
         {"Śruba", "sruba", 0}, {"Zbiornik", "Łączenie", 1},
     };
     for (const auto& c : cases) {

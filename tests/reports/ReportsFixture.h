@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tests/support/GuiTesting.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/report/QRText.h"
 #include "platform/report/QuickRep.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QWidget>

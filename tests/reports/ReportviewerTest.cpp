@@ -284,7 +284,7 @@ protected:
         TProfSession profiles(1, true);
         profiles.Table->First();
         return profiles.Table->FieldByName("Zmieniony_opis")->AsString() == "Wydruk profilu"
-               && !profiles.Table->FieldByName("Data")->IsNull();
+            && !profiles.Table->FieldByName("Data")->IsNull();
     }
 
     int profileId = 0;

@@ -11,13 +11,13 @@ using gui_testing::whenModalShown;
 
 TEST(VersionText, PointsFollowTheFirstThreeDigitsThatHaveOneAfterThem)
 {
-    const QList<QPair<int, QString>> cases{{6100, "6.1.0.0"}, {610, "6.1.0"}, {12345, "1.2.3.45"}, {7, "7"}, {61, "6.1"}};
+    const QList<QPair<int, QString>> cases{
+        {6100, "6.1.0.0"}, {610, "6.1.0"}, {12345, "1.2.3.45"}, {7, "7"}, {61, "6.1"}};
     for (const auto& [number, dotted] : cases) {
         SCOPED_TRACE(number);
         EXPECT_EQ(DottedProgramNumber(number), dotted);
     }
-    EXPECT_EQ(PrintVersionText(6100),
-              "Wydruk z programu Ruruvavoved ORBEX  Rovir iravid ozuzudaver (wersja 6.1.0.0)");
+    EXPECT_EQ(PrintVersionText(6100), "Wydruk z programu Ruruvavoved ORBEX  Rovir iravid ozuzudaver (wersja 6.1.0.0)");
 }
 
 TEST(PrintDate, CaptionCarriesTheDayAndOneTrailingBlank)

@@ -15,10 +15,9 @@ TEST(RemainingTime, EstimatesFromTheRateSoFarWithinOneDay)
         int maximum;
         QString text;
     } cases[]{
-        {0.0, 10, 100, "00:00:00"},          // the first call has no elapsed time yet
-        {hour, 50, 100, "01:00:00"},
-        {hour, 1, 26, "01:00:00"},           // 25 hours: whole days are not shown
-        {hour, 0, 100, "00:00:00"},          // nothing done: no division by zero
+        {0.0, 10, 100, "00:00:00"},                              // the first call has no elapsed time yet
+        {hour, 50, 100, "01:00:00"},  {hour, 1, 26, "01:00:00"}, // 25 hours: whole days are not shown
+        {hour, 0, 100, "00:00:00"},                              // nothing done: no division by zero
         {hour, 100, 100, "00:00:00"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include "platform/gui/MainWindowLink.h"
 #include "shell/About.h"
+#include "platform/gui/MainWindowLink.h"
 #include "shell/SystemInfo.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -17,9 +17,15 @@ TEST(FormatBytes, UnitsAndTwoDecimalsInTheLocalesNotation)
     const struct {
         double bytes;
         const char* text;
-    } cases[] = {{0, ""},           {-5, ""},          {1, "1,00 B"},
-                 {1023, "1023,00 B"}, {1024, "1,00 kB"}, {1536, "1,50 kB"},
-                 {1048576, "1,00 MB"}, {1073741824.0, "1,00 GB"}, {5.5 * 1073741824.0, "5,50 GB"}};
+    } cases[] = {{0, ""},
+                 {-5, ""},
+                 {1, "1,00 B"},
+                 {1023, "1023,00 B"},
+                 {1024, "1,00 kB"},
+                 {1536, "1,50 kB"},
+                 {1048576, "1,00 MB"},
+                 {1073741824.0, "1,00 GB"},
+                 {5.5 * 1073741824.0, "5,50 GB"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(FormatBytes(c.bytes), QString::fromUtf8(c.text));
@@ -65,7 +71,8 @@ TEST_F(AboutBox, SystemInformationShowsTheStoresTextAndPrintsIt)
     auto* info = new TSystem_Info(main.get());
     showWindow(info);
     QString text;
-    EXPECT_EQ(info->Memo1->toPlainText().section('\n', 0, 0), withLineFeeds(store->GetSystemInfo(text)).section('\n', 0, 0));
+    EXPECT_EQ(info->Memo1->toPlainText().section('\n', 0, 0),
+              withLineFeeds(store->GetSystemInfo(text)).section('\n', 0, 0));
     EXPECT_FALSE(info->Memo1->toPlainText().isEmpty());
     TReport_SystemInfo report(info, info->Memo1);
     EXPECT_FALSE(report.Text.contains('\r'));

@@ -1,7 +1,7 @@
+#include "shell/Asystent.h"
 #include "components/DrawGridEx.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
-#include "shell/Asystent.h"
 #include "shell/Fennix.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -85,8 +85,8 @@ TEST_F(AssistantSteps, FrequencyAndLastUseWords)
     const struct {
         int count;
         const char* word;
-    } frequencies[] = {{0, "bardzo rzadko"}, {1, "bardzo rzadko"}, {2, "rzadko"}, {3, "rzadko"},
-                       {5, "od czasu do czasu"}, {7, "często"}, {8, "bardzo często"}, {10, "bardzo często"}};
+    } frequencies[] = {{0, "bardzo rzadko"},     {1, "bardzo rzadko"}, {2, "rzadko"},        {3, "rzadko"},
+                       {5, "od czasu do czasu"}, {7, "często"},        {8, "bardzo często"}, {10, "bardzo często"}};
     for (const auto& c : frequencies) {
         SCOPED_TRACE(c.count);
         steps.Step(1)->CountLaunch = c.count;
@@ -96,10 +96,18 @@ TEST_F(AssistantSteps, FrequencyAndLastUseWords)
     const struct {
         double daysAgo;
         const char* words;
-    } uses[] = {{0, "dziś"},       {1, "wczoraj"},          {2, "przedwczoraj"},         {4, "w tym tygodniu"},
-                {8, "w poprzednim tygodniu"}, {29, "4 tygodnie temu"}, {31, "1 m-sc temu"},
-                {95, "w poprzednim kwartale"}, {183, "pół roku temu"},   {366, "rok temu"},
-                {731, "2 lat temu"},  {now, "123 lat temu"}};
+    } uses[] = {{0, "dziś"},
+                {1, "wczoraj"},
+                {2, "przedwczoraj"},
+                {4, "w tym tygodniu"},
+                {8, "w poprzednim tygodniu"},
+                {29, "4 tygodnie temu"},
+                {31, "1 m-sc temu"},
+                {95, "w poprzednim kwartale"},
+                {183, "pół roku temu"},
+                {366, "rok temu"},
+                {731, "2 lat temu"},
+                {now, "123 lat temu"}};
     TAsystentData* step = steps.Step(2);
     step->CountLaunch = 1;
     for (const auto& c : uses) {

@@ -76,42 +76,88 @@ Names reachableCommands(TViewMain* main)
 
 // The commands by the rule that makes them available.
 // Outside the lock: help, presentations and the three tool buttons.
-const Names outsideLock = {"Pomoc1",       "Asystent1",    "Spis1",        "ORBEX1",      "Licencja1",
-                           "Conowego1",    "Prezentacje1", "ToolButton21", "ToolButton30", "ToolButton31"};
+const Names outsideLock = {"Pomoc1",    "Asystent1",    "Spis1",        "ORBEX1",       "Licencja1",
+                           "Conowego1", "Prezentacje1", "ToolButton21", "ToolButton30", "ToolButton31"};
 // "Plik" while nobody is logged in or no company is chosen, with what a cancelled login leaves.
 const Names fileMenu = {"MM1", "Rejestrowaniewskazwek1", "Zakocz1"};
 // Enabled by a successful login, disabled by a cancelled one.
-const Names afterLogin = {"Uytkownik1",  "Archiwizacja1", "Odtworzenie1",           "Odtworzenie2",
-                          "OpcjeArchiwizacji1", "Narzdzia1", "Sprawdintegralnodanych1", "Raport2",
-                          "Raport1",     "RaportStuktury", "Oprogramie1"};
+const Names afterLogin = {"Uytkownik1", "Archiwizacja1",           "Odtworzenie1", "Odtworzenie2", "OpcjeArchiwizacji1",
+                          "Narzdzia1",  "Sprawdintegralnodanych1", "Raport2",      "Raport1",      "RaportStuktury",
+                          "Oprogramie1"};
 const Names olderData = {"RunOldWersja", "KonwerjaOldData", "Wyslijdane"};
 // What puts another set in place of the one in use: unavailable while any window holds the lock,
 // since that window works on ids it read from the set.
 const Names replacingTheSet = {"Odtworzenie1", "Odtworzenie2"};
 // Without a company, after login and unlocked: choosing, adding or importing one.
-const Names companyStart = {"MM3",        "WyborFirmy", "NowaFirma", "Importprzedsibiorstwa1", "ToolButton1",
-                            "ToolButton2", "ToolButton15", "Label5",   "L_8",                    "Label15",
-                            "Label25"};
+const Names companyStart = {"MM3",         "WyborFirmy",  "NowaFirma",    "Importprzedsibiorstwa1",
+                            "ToolButton1", "ToolButton2", "ToolButton15", "Label5",
+                            "L_8",         "Label15",     "Label25"};
 // The way between the two data sets stays open without a company, so an empty set traps nobody.
 const Names dataSets = {"MM9", "Daneuytkownika1", "Danewschowku1", "ToolButton19", "ToolButton20"};
 const Names clearClipboard = {"Wyczyschowek1"};
 // What needs a chosen company, whatever the method.
-const Names companyWork = {
-    "MM2", "RiskScore1", "PNN180021", "Informacjeoprzedsiebiorstwie1", "MiejscaObszary", "PraceIZadania",
-    "ProfilePracy", "Eksportprzedsibiorstwa1", "MM4", "WystapieniaZagrozen", "SzacowanieRyzyka", "MM5", "Rejestr",
-    "Zestawienia1", "Zagroeniawprofilach1", "MM6", "Opcjeprogramu1", "MM7", "Praceizadaniapracownik1", "Zagroenia1",
-    "ZZZagroeniawzorcowe1", "KatZagr", "Opisyzagroeikartycharakterystyk1", "Kartycharakterystyk1",
-    "Dziaaniaograniczajceryzyko1", "DORDziaaniaograniczajceryzyko1", "Kategoriedziaaograniczajacychryzyko1",
-    "Listapracownik1", "Wykonaneocenyryzyka1", "MM8", "Akty1", "Dyrektywy1", "ToolButton4", "ToolButton5",
-    "ToolButton6", "ToolButton8", "ToolButton9", "ToolButton11", "ToolButton12", "ToolButton13", "ToolButton14",
-    "ToolButton16", "Label7", "Label8", "Label9", "Label11", "Label12", "Label23", "Label13", "Label14", "Label10",
-    "Label18", "Label19", "Label20", "Label21", "Label22"};
+const Names companyWork = {"MM2",
+                           "RiskScore1",
+                           "PNN180021",
+                           "Informacjeoprzedsiebiorstwie1",
+                           "MiejscaObszary",
+                           "PraceIZadania",
+                           "ProfilePracy",
+                           "Eksportprzedsibiorstwa1",
+                           "MM4",
+                           "WystapieniaZagrozen",
+                           "SzacowanieRyzyka",
+                           "MM5",
+                           "Rejestr",
+                           "Zestawienia1",
+                           "Zagroeniawprofilach1",
+                           "MM6",
+                           "Opcjeprogramu1",
+                           "MM7",
+                           "Praceizadaniapracownik1",
+                           "Zagroenia1",
+                           "ZZZagroeniawzorcowe1",
+                           "KatZagr",
+                           "Opisyzagroeikartycharakterystyk1",
+                           "Kartycharakterystyk1",
+                           "Dziaaniaograniczajceryzyko1",
+                           "DORDziaaniaograniczajceryzyko1",
+                           "Kategoriedziaaograniczajacychryzyko1",
+                           "Listapracownik1",
+                           "Wykonaneocenyryzyka1",
+                           "MM8",
+                           "Akty1",
+                           "Dyrektywy1",
+                           "ToolButton4",
+                           "ToolButton5",
+                           "ToolButton6",
+                           "ToolButton8",
+                           "ToolButton9",
+                           "ToolButton11",
+                           "ToolButton12",
+                           "ToolButton13",
+                           "ToolButton14",
+                           "ToolButton16",
+                           "Label7",
+                           "Label8",
+                           "Label9",
+                           "Label11",
+                           "Label12",
+                           "Label23",
+                           "Label13",
+                           "Label14",
+                           "Label10",
+                           "Label18",
+                           "Label19",
+                           "Label20",
+                           "Label21",
+                           "Label22"};
 // The start panel offers the method that is not in use.
 const Names riskScoreMethod = {"Kartypomiarw1", "ToolButton17", "LPN"};
 const Names pnMethod = {"NDSNDS1", "LRiskEScore"};
 
-const Names chosenRiskScore = outsideLock + fileMenu + afterLogin + companyStart + dataSets + clearClipboard
-    + companyWork + riskScoreMethod;
+const Names chosenRiskScore =
+    outsideLock + fileMenu + afterLogin + companyStart + dataSets + clearClipboard + companyWork + riskScoreMethod;
 
 } // namespace
 
@@ -231,94 +277,94 @@ TEST_P(Availability, CommandsFollowTheState)
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindowStates, Availability,
-    ::testing::Values(
-        AvailabilityCase{"LoginShowing",
-                         [](Availability& a) {
-                             Names reached;
-                             a.start("BAnuluj", [&] { reached = a.reach(); });
-                             return reached;
-                         },
-                         outsideLock + fileMenu + afterLogin - replacingTheSet + Names{"Logowanie"}},
-        AvailabilityCase{"LoginCancelled",
-                         [](Availability& a) {
-                             a.start("BAnuluj");
-                             return a.reach();
-                         },
-                         outsideLock + fileMenu + Names{"Logowanie"}},
-        AvailabilityCase{"CompanyChoiceOpen",
-                         [](Availability& a) {
-                             a.logIn();
-                             return a.reach();
-                         },
-                         outsideLock + fileMenu + afterLogin - replacingTheSet},
-        AvailabilityCase{"NoCompanyChosen",
-                         [](Availability& a) {
-                             a.logIn();
-                             a.cancelChoice();
-                             return a.reach();
-                         },
-                         outsideLock + fileMenu + afterLogin + companyStart + dataSets + clearClipboard + Names{"LPN"}},
-        AvailabilityCase{"RiskScoreCompany",
-                         [](Availability& a) {
-                             a.logIn();
-                             a.choose("Zakład Łódź");
-                             return a.reach();
-                         },
-                         chosenRiskScore},
-        AvailabilityCase{"PnCompany",
-                         [](Availability& a) {
-                             a.logIn();
-                             a.choose("Huta Żelazna");
-                             return a.reach();
-                         },
-                         chosenRiskScore - riskScoreMethod + pnMethod},
-        AvailabilityCase{"WorkWindowOpen",
-                         [](Availability& a) {
-                             a.logIn();
-                             a.choose("Zakład Łódź");
-                             a.openWorkWindow();
-                             return a.reach();
-                         },
-                         outsideLock + Names{"Oprogramie1"}},
-        AvailabilityCase{"ClipboardChoiceOpen",
-                         [](Availability& a) {
-                             a.logIn();
-                             a.choose("Zakład Łódź");
-                             a.switchToClipboard();
-                             return a.reach();
-                         },
-                         outsideLock + fileMenu + afterLogin - replacingTheSet},
-        AvailabilityCase{"ClipboardNoCompany",
-                         [](Availability& a) {
-                             a.logIn();
-                             a.cancelChoice();
-                             a.switchToClipboard();
-                             a.cancelChoice();
-                             return a.reach();
-                         },
-                         outsideLock + fileMenu + afterLogin + companyStart + dataSets + Names{"LPN"}},
-        AvailabilityCase{"ClipboardCompany",
-                         [](Availability& a) {
-                             a.logIn();
-                             a.cancelChoice();
-                             a.switchToClipboard();
-                             a.choose("Kopia w schowku");
-                             return a.reach();
-                         },
-                         chosenRiskScore - clearClipboard},
-        AvailabilityCase{"OlderDataPresent",
-                         [](Availability& a) {
-                             a.makeOlderDataFolder();
-                             a.logIn();
-                             a.choose("Zakład Łódź");
-                             return a.reach();
-                         },
-                         chosenRiskScore + olderData},
-        AvailabilityCase{"OlderDataBeforeLogin",
-                         [](Availability& a) {
-                             a.makeOlderDataFolder();
-                             a.start("BAnuluj");
-                             return a.reach();
-                         },
-                         outsideLock + fileMenu + Names{"Logowanie"}}),
+    ::testing::Values(AvailabilityCase{"LoginShowing",
+                                       [](Availability& a) {
+                                           Names reached;
+                                           a.start("BAnuluj", [&] { reached = a.reach(); });
+                                           return reached;
+                                       },
+                                       outsideLock + fileMenu + afterLogin - replacingTheSet + Names{"Logowanie"}},
+                      AvailabilityCase{"LoginCancelled",
+                                       [](Availability& a) {
+                                           a.start("BAnuluj");
+                                           return a.reach();
+                                       },
+                                       outsideLock + fileMenu + Names{"Logowanie"}},
+                      AvailabilityCase{"CompanyChoiceOpen",
+                                       [](Availability& a) {
+                                           a.logIn();
+                                           return a.reach();
+                                       },
+                                       outsideLock + fileMenu + afterLogin - replacingTheSet},
+                      AvailabilityCase{"NoCompanyChosen",
+                                       [](Availability& a) {
+                                           a.logIn();
+                                           a.cancelChoice();
+                                           return a.reach();
+                                       },
+                                       outsideLock + fileMenu + afterLogin + companyStart + dataSets + clearClipboard
+                                           + Names{"LPN"}},
+                      AvailabilityCase{"RiskScoreCompany",
+                                       [](Availability& a) {
+                                           a.logIn();
+                                           a.choose("Zakład Łódź");
+                                           return a.reach();
+                                       },
+                                       chosenRiskScore},
+                      AvailabilityCase{"PnCompany",
+                                       [](Availability& a) {
+                                           a.logIn();
+                                           a.choose("Huta Żelazna");
+                                           return a.reach();
+                                       },
+                                       chosenRiskScore - riskScoreMethod + pnMethod},
+                      AvailabilityCase{"WorkWindowOpen",
+                                       [](Availability& a) {
+                                           a.logIn();
+                                           a.choose("Zakład Łódź");
+                                           a.openWorkWindow();
+                                           return a.reach();
+                                       },
+                                       outsideLock + Names{"Oprogramie1"}},
+                      AvailabilityCase{"ClipboardChoiceOpen",
+                                       [](Availability& a) {
+                                           a.logIn();
+                                           a.choose("Zakład Łódź");
+                                           a.switchToClipboard();
+                                           return a.reach();
+                                       },
+                                       outsideLock + fileMenu + afterLogin - replacingTheSet},
+                      AvailabilityCase{"ClipboardNoCompany",
+                                       [](Availability& a) {
+                                           a.logIn();
+                                           a.cancelChoice();
+                                           a.switchToClipboard();
+                                           a.cancelChoice();
+                                           return a.reach();
+                                       },
+                                       outsideLock + fileMenu + afterLogin + companyStart + dataSets + Names{"LPN"}},
+                      AvailabilityCase{"ClipboardCompany",
+                                       [](Availability& a) {
+                                           a.logIn();
+                                           a.cancelChoice();
+                                           a.switchToClipboard();
+                                           a.choose("Kopia w schowku");
+                                           return a.reach();
+                                       },
+                                       chosenRiskScore - clearClipboard},
+                      AvailabilityCase{"OlderDataPresent",
+                                       [](Availability& a) {
+                                           a.makeOlderDataFolder();
+                                           a.logIn();
+                                           a.choose("Zakład Łódź");
+                                           return a.reach();
+                                       },
+                                       chosenRiskScore + olderData},
+                      AvailabilityCase{"OlderDataBeforeLogin",
+                                       [](Availability& a) {
+                                           a.makeOlderDataFolder();
+                                           a.start("BAnuluj");
+                                           return a.reach();
+                                       },
+                                       outsideLock + fileMenu + Names{"Logowanie"}}),
     [](const ::testing::TestParamInfo<AvailabilityCase>& info) { return std::string(info.param.name); });

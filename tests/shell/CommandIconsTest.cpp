@@ -17,8 +17,8 @@ QImage rendered(const QString& sign, const QColor& colour)
 // without one falls back to the lettered tile in that colour.
 TEST(CommandIcons, EveryToolBarSignHasItsOwnPicture)
 {
-    const QStringList signs{"W", "+", "MO", "PZ", "PP", "KZ", "R", "ZZ", "§", "RN",
-                            "KP", "Im", "Ek", "KM", "D", "S", "?", "H", "O"};
+    const QStringList signs{"W",  "+",  "MO", "PZ", "PP", "KZ", "R", "ZZ", "§", "RN",
+                            "KP", "Im", "Ek", "KM", "D",  "S",  "?", "H",  "O"};
     QList<QImage> seen;
     for (const QString& sign : signs) {
         SCOPED_TRACE(sign.toStdString());

@@ -16,11 +16,11 @@ namespace {
 // button ("ToolButton<n>") or a start-panel label, and what it shows.
 struct Command {
     QString control;
-    QString windowClass;  // the window it opens; empty: none
-    QString caption;      // what that window's caption holds; without a window, the main window's title
-    QList<std::pair<QString, MsgAnswer>> boxes = {};  // the boxes it shows, in order, and their answers
-    QString written = {};  // a file it leaves in the program folder
-    QString address = {};  // how the address it hands to the desktop ends
+    QString windowClass; // the window it opens; empty: none
+    QString caption;     // what that window's caption holds; without a window, the main window's title
+    QList<std::pair<QString, MsgAnswer>> boxes = {}; // the boxes it shows, in order, and their answers
+    QString written = {};                            // a file it leaves in the program folder
+    QString address = {};                            // how the address it hands to the desktop ends
 };
 
 using CommandWalk = WalkFixture;
@@ -63,7 +63,8 @@ TEST_F(CommandWalk, EveryCommandRowSitsInAMenuAndOpensItsWindowFromEachControl)
             QToolButton* button = main->ToolButtons.value(command.button.number);
             ASSERT_NE(button, nullptr);
             EXPECT_FALSE(button->icon().isNull());
-            EXPECT_EQ(button->toolTip(), QString::fromUtf8(command.button.hint ? command.button.hint : command.caption));
+            EXPECT_EQ(button->toolTip(),
+                      QString::fromUtf8(command.button.hint ? command.button.hint : command.caption));
         }
     }
     // Some windows are reached under one method only.
@@ -108,8 +109,7 @@ TEST_F(CommandWalk, EveryCommandReachesItsWindowAndReleasesTheLock)
         {"Archiwizacja1", "", "", {{archive, MsgAnswer::No}}},
         {"Archiwizacja1", "", "", {{archive, MsgAnswer::Yes}, {"Pomyślnie utworzono nowe archiwum.", MsgAnswer::Ok}}},
         {"Odtworzenie1", "TView_RiskArchiwizacja", "Odtworzenie danych"},
-        {"Odtworzenie2", "", "",
-         {{"Czy odtworzyć bieżące dane?\nAktualne dane zostaną nadpisane.", MsgAnswer::No}}},
+        {"Odtworzenie2", "", "", {{"Czy odtworzyć bieżące dane?\nAktualne dane zostaną nadpisane.", MsgAnswer::No}}},
         {"OpcjeArchiwizacji1", "TViewWlasciwosciArch", "archiwizacji"},
         {"Wyslijdane", "TViewSendMail", ""},
         {"Raport2", "", "", {{noReport, MsgAnswer::Ok}}},
@@ -228,7 +228,8 @@ TEST_F(CommandWalk, DamagedTablesLeaveEveryWorkWindowClosable)
         damaged.write("uszkodzona tabela");
     }
     const QString places = "LoadMopTree: Brak dostępu do bazy Mop";
-    const QString unreadable = "Nie można otworzyć tabeli " + store->DataDir + "/Prof_1.db: plik nie jest tabelą bazy danych";
+    const QString unreadable =
+        "Nie można otworzyć tabeli " + store->DataDir + "/Prof_1.db: plik nie jest tabelą bazy danych";
     const QString descriptions = "Tabela ZagrOpis.db jest zamknięta";
     const QList<Command> commands = {
         {"MiejscaObszary", "TViewMOP", "", {{places, MsgAnswer::Ok}}},
@@ -240,7 +241,9 @@ TEST_F(CommandWalk, DamagedTablesLeaveEveryWorkWindowClosable)
         {"ZZZagroeniawzorcowe1", "TViewGlobalneZZ", ""},
         {"DORDziaaniaograniczajceryzyko1", "TViewGlobalneDOR", ""},
         {"Rejestr", "TViewRejestrNiezgodnosci", ""},
-        {"Kartypomiarw1", "", "",
+        {"Kartypomiarw1",
+         "",
+         "",
          {{"Błąd TRejestrSession->GetAllData: Baza jest uszkodzona nie można wykonać operacji", MsgAnswer::Ok}}},
         {"Zagroeniawprofilach1", "TView_ZestawProfil", "", {{unreadable, MsgAnswer::Ok}}},
         {"KatZagr", "TView_KatZZ", ""},

@@ -1,8 +1,8 @@
+#include "shell/Fennix.h"
 #include "components/DrawGridEx.h"
 #include "platform/gui/MainWindowLink.h"
 #include "reports/Reportviewer.h"
 #include "shell/Asystent.h"
-#include "shell/Fennix.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QApplication>
@@ -25,8 +25,8 @@ TEST(AssistantAnimation, BlinksAndWinksOnItsTicks)
     QList<int> frames;
     for (int tick = 0; tick < 26; ++tick)
         frames.append(fennixFrameAt(tick));
-    const QList<int> expected = {-1, -1, -1, -1, -1, 1, 0, -1, -1, -1, -1, -1, 1,
-                                 0,  1,  0,  -1, -1, -1, -1, -1, -1, -1, -1, 2, 0};
+    const QList<int> expected = {-1, -1, -1, -1, -1, 1,  0,  -1, -1, -1, -1, -1, 1,
+                                 0,  1,  0,  -1, -1, -1, -1, -1, -1, -1, -1, 2,  0};
     EXPECT_EQ(frames, expected);
 }
 

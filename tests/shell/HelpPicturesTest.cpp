@@ -17,14 +17,14 @@
 #include "reports/RaportStanKarta.h"
 #include "reports/Reportviewer.h"
 #include "shell/Fennix.h"
-#include "workplaces/Pracownicy.h"
 #include "tests/shell/ShellFixture.h"
+#include "workplaces/Pracownicy.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QPainter>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QStandardItemModel>
@@ -43,8 +43,8 @@ protected:
     {
         // Seeded as at the first start, before the store makes any table of its own.
         QString error;
-        ASSERT_TRUE(StarterData::Seed(folder.path(), folder.path() + "/data_61", QStringLiteral(RISK_SHIPPED_FOLDER),
-                                      &error))
+        ASSERT_TRUE(
+            StarterData::Seed(folder.path(), folder.path() + "/data_61", QStringLiteral(RISK_SHIPPED_FOLDER), &error))
             << error.toStdString();
         ShellFixture::SetUp();
         ASSERT_TRUE(QFileInfo::exists(store->DataDir + "/Zagr_1.db"));
@@ -106,8 +106,8 @@ protected:
     template <typename Window>
     static void choosePlace(Window* window, const QString& placeName)
     {
-        const QModelIndexList found = window->MopModel->match(window->MopModel->index(0, 0), Qt::DisplayRole,
-                                                              placeName, 1, Qt::MatchRecursive | Qt::MatchStartsWith);
+        const QModelIndexList found = window->MopModel->match(window->MopModel->index(0, 0), Qt::DisplayRole, placeName,
+                                                              1, Qt::MatchRecursive | Qt::MatchStartsWith);
         ASSERT_FALSE(found.isEmpty()) << placeName.toStdString();
         window->ViewMOP->setCurrentIndex(found.first());
         window->ViewMOPClick(found.first());

@@ -1,3 +1,4 @@
+#include "shell/Login.h"
 #include "data/PasswordVerifier.h"
 #include "data/PhysicalIntegrityLoss.h"
 #include "data/SessionRows.h"
@@ -5,7 +6,6 @@
 #include "platform/system/Paths.h"
 #include "shell/ConversionProgram.h"
 #include "shell/InfoKonwersja.h"
-#include "shell/Login.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -70,7 +70,8 @@ TEST_F(Login, CredentialsAgainstTheFirstCompany)
         {"right user and password", "Administrator", PasswordVerifier::make(password), "Administrator", password, ""},
         {"user name in lower case", "Administrator", PasswordVerifier::make(password), "administrator", password,
          "Wpisano błędnego użytkownika!"},
-        {"wrong password", "Administrator", PasswordVerifier::make(password), "Administrator", "zażółć", "Wpisano błędne hasło!"},
+        {"wrong password", "Administrator", PasswordVerifier::make(password), "Administrator", "zażółć",
+         "Wpisano błędne hasło!"},
         {"plain password of an earlier edition", "Jan", "stare", "Jan", "stare", ""},
         {"no user name: the password alone counts", "", PasswordVerifier::make("tajne"), "Administrator", "tajne", ""},
     };
@@ -104,8 +105,8 @@ TEST_F(Login, UnreadableCompanyTableRefusesAndOffersTheRepair)
     writeFile(store->DataDir + "/Firma.db", "to nie jest tabela");
     const QString path = store->DataDir + "/Firma.db";
     const QString offer = "Nie można odczytać tabeli przedsiębiorstw " + path
-                          + ".\nBez niej nie można sprawdzić użytkownika i hasła.\n\n"
-                            "Czy sprawdzić i naprawić tabele danych teraz?";
+        + ".\nBez niej nie można sprawdzić użytkownika i hasła.\n\n"
+          "Czy sprawdzić i naprawić tabele danych teraz?";
     TViewLogin* dialog = prepared();
     boxes.expect(offer, MsgAnswer::No, "Logowanie");
     EXPECT_FALSE(dialog->CheckCredentials());
@@ -150,11 +151,11 @@ TEST_F(Login, RepairThatLostCompanyRowsAsksAtEveryLoginUntilAcknowledged)
     ASSERT_EQ(losses.size(), 1);
     ASSERT_GT(losses[0].RowsLost, 0);
     const QString question = "Tabela przedsiębiorstw " + path
-                             + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n\n"
-                               "Kopia tabeli sprzed naprawy: " + path + ".bak\nLiczba utraconych rekordów: "
-                             + QString::number(losses[0].RowsLost)
-                             + "\n\nOdtwórz dane z archiwum lub z kopii tabeli sprzed naprawy.\n\n"
-                               "Czy potwierdzasz utratę tych rekordów? Do czasu potwierdzenia zalogowanie nie jest możliwe.";
+        + " została przebudowana, ale nie wszystkie jej rekordy dało się odczytać.\n\n"
+          "Kopia tabeli sprzed naprawy: "
+        + path + ".bak\nLiczba utraconych rekordów: " + QString::number(losses[0].RowsLost)
+        + "\n\nOdtwórz dane z archiwum lub z kopii tabeli sprzed naprawy.\n\n"
+          "Czy potwierdzasz utratę tych rekordów? Do czasu potwierdzenia zalogowanie nie jest możliwe.";
 
     // A new start knows the loss from the file beside the backup.
     const struct {
@@ -184,13 +185,17 @@ TEST_F(Login, RepairThatLostCompanyRowsAsksAtEveryLoginUntilAcknowledged)
 // An empty company table beside the tables of companies has lost its rows, passwords included.
 TEST_F(Login, EmptyCompanyTableBesideCompanyTablesRefuses)
 {
-    { TFirmSession firms(false); }
+    {
+        TFirmSession firms(false);
+    }
     writeFile(store->DataDir + "/Zagr_2.db", "");
     const QString path = store->DataDir + "/Firma.db";
     TViewLogin* dialog = prepared();
-    boxes.expect("Tabela przedsiębiorstw " + path + " jest pusta, choć w folderze danych są tabele przedsiębiorstw.\n"
-                     "Bez jej rekordów nie można sprawdzić użytkownika i hasła.\n\n"
-                     "Odtwórz dane z archiwum lub z kopii tabeli sprzed naprawy (" + path + ".bak), jeśli jest.",
+    boxes.expect("Tabela przedsiębiorstw " + path
+                     + " jest pusta, choć w folderze danych są tabele przedsiębiorstw.\n"
+                       "Bez jej rekordów nie można sprawdzić użytkownika i hasła.\n\n"
+                       "Odtwórz dane z archiwum lub z kopii tabeli sprzed naprawy ("
+                     + path + ".bak), jeśli jest.",
                  MsgAnswer::Ok, "Informacja");
     EXPECT_FALSE(dialog->CheckCredentials());
     EXPECT_TRUE(boxes.satisfied());

@@ -5,8 +5,8 @@
 #include "platform/report/QRPrinter.h"
 #include "platform/system/Desktop.h"
 #include "platform/system/Mail.h"
-#include "shell/Asystent.h"
 #include "shell/About.h"
+#include "shell/Asystent.h"
 #include "shell/ConversionProgram.h"
 #include "shell/Fennix.h"
 #include "shell/NewInfo.h"
@@ -17,8 +17,8 @@
 #include "shell/SystemInfo.h"
 #include "shell/Uwagi.h"
 #include "shell/WlasciwosciArch.h"
-#include "tests/support/DrawnWindow.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/DrawnWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -30,8 +30,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -70,10 +70,7 @@ protected:
 
     QString screens() const { return QCoreApplication::applicationDirPath() + "/screens/"; }
     // A printed file that holds something.
-    static void expectPrinted(const QString& path)
-    {
-        EXPECT_GT(QFileInfo(path).size(), 100) << path.toStdString();
-    }
+    static void expectPrinted(const QString& path) { EXPECT_GT(QFileInfo(path).size(), 100) << path.toStdString(); }
     void save(QWidget* widget, const QString& name)
     {
         processEvents();
@@ -159,8 +156,9 @@ TEST_F(MainCommands, DocumentsHelpAndVideosOpenWhatExists)
     QStringList files;
     for (const QUrl& url : opened)
         files.append(QFileInfo(url.toLocalFile()).fileName());
-    EXPECT_EQ(files, QStringList({"Wprowadzenie.avi", "Tokarz.doc", "30-listopada-1989-pierwsza.doc", "index.html",
-                                  "9999.html"}));
+    EXPECT_EQ(
+        files,
+        QStringList({"Wprowadzenie.avi", "Tokarz.doc", "30-listopada-1989-pierwsza.doc", "index.html", "9999.html"}));
     EXPECT_TRUE(QFileInfo::exists(store->ProgramDir + "/index_61.htm"));
     EXPECT_TRUE(boxes.satisfied());
 }
@@ -353,7 +351,8 @@ TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
         TSetOfUserSugestion set;
         for (int i = 0; i < 3; ++i) {
             TUserSugestion* s = set.Get(set.Add());
-            s->Title = i == 0 ? "Długi tytuł sugestii o wydrukach kart oceny ryzyka zawodowego" : "Sugestia " + QString::number(i);
+            s->Title = i == 0 ? "Długi tytuł sugestii o wydrukach kart oceny ryzyka zawodowego"
+                              : "Sugestia " + QString::number(i);
             s->Opis = "Proszę o dodanie możliwości wydruku zagrożeń w układzie poziomym, żeby łatwiej było czytać.";
             s->Kat = "Ocena ryzyka dla profilu pracy";
             s->Typ = i % 2;
@@ -368,7 +367,8 @@ TEST_F(MainCommands, EveryWindowDrawnAndTheReportsPrinted)
     register_->DrawUwagi->setRow(1);
     register_->DrawUwagiDblClick();
     save(register_, "suggestions-current");
-    expectShown(register_, "Sugestie do programu...", {"PageControl1", "DrawUwagi", "BAppend", "BEdit", "BDel", "BClose"});
+    expectShown(register_, "Sugestie do programu...",
+                {"PageControl1", "DrawUwagi", "BAppend", "BEdit", "BDel", "BClose"});
     // Two current suggestions and one in the archive.
     EXPECT_EQ(register_->DrawUwagi->RowCount(), 3);
     EXPECT_EQ(register_->DrawUwagiArch->RowCount(), 2);
@@ -432,7 +432,8 @@ TEST_F(MainCommands, OlderEditionTakesOverWithoutTheClosingQuestion)
     const QString beside = QCoreApplication::applicationDirPath();
     for (const char* name : {"Risk_60", "Risk_59"}) {
         writeFile(beside + "/" + name, "#!/bin/sh\necho $0 > \"$RISK_HOME/older.txt\"\n");
-        QFile(beside + "/" + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile(beside + "/" + name)
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     showMain();
     trigger("RunOldWersja");
@@ -460,7 +461,8 @@ TEST_F(MainCommands, ConversionProgramStartsWithoutAnArgument)
 
 TEST_F(MainCommands, WhatsNewFollowsItsOwnLinksAndHandsOthersToTheBrowser)
 {
-    writeFile(store->ProgramDir + "/index_61.htm", "<a href=\"dalej.htm\">dalej</a> <a href=\"https://dududu.invalid/\">strona</a>");
+    writeFile(store->ProgramDir + "/index_61.htm",
+              "<a href=\"dalej.htm\">dalej</a> <a href=\"https://dududu.invalid/\">strona</a>");
     writeFile(store->ProgramDir + "/dalej.htm", "<p>Druga strona</p>");
     showMain();
     auto* page = new TView_NewInfo(main.get());

@@ -1,5 +1,5 @@
-#include "platform/system/Help.h"
 #include "shell/MainDocuments.h"
+#include "platform/system/Help.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QRegularExpression>
@@ -39,10 +39,22 @@ TEST_F(ShippedPages, TheWhatsNewPageIsWrittenOnceAndAPresentOneKept)
 TEST(HelpPages, EveryTopicHasAPageOfContentAndNoBrokenLinks)
 {
     const QString help = QStringLiteral(RISK_SOURCE_DIR) + "/help";
-    const QStringList topics{"index.html", "1001.html", "1002.html", "1003.html", "1004.html", "1005.html", "5896.html",
-                             "9999.html", "99999.html", "przewodnik.html", "RISKWYMAGANIA/11000.html",
-                             "KOMENTARZE/13001.html", "KOMENTARZE/13002.html", "KOMENTARZE/13003.html",
-                             "KOMENTARZE/13004.html", "KOMENTARZE/13005.html"};
+    const QStringList topics{"index.html",
+                             "1001.html",
+                             "1002.html",
+                             "1003.html",
+                             "1004.html",
+                             "1005.html",
+                             "5896.html",
+                             "9999.html",
+                             "99999.html",
+                             "przewodnik.html",
+                             "RISKWYMAGANIA/11000.html",
+                             "KOMENTARZE/13001.html",
+                             "KOMENTARZE/13002.html",
+                             "KOMENTARZE/13003.html",
+                             "KOMENTARZE/13004.html",
+                             "KOMENTARZE/13005.html"};
     const QRegularExpression link(R"((?:href|src)="([^"#:]+)(?:#[^"]*)?")");
     const QRegularExpression tags("<[^>]*>");
     for (const QString& topic : topics) {

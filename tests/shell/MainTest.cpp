@@ -189,7 +189,8 @@ TEST_F(MainWindow, AutomaticArchiveFollowsTheInterval)
         int interval;
         double daysSinceArchive;
         bool made;
-    } cases[] = {{"interval passed", 7, 10, true}, {"interval not yet passed", 7, 6.5, false}, {"no interval", 0, 30, false}};
+    } cases[] = {
+        {"interval passed", 7, 10, true}, {"interval not yet passed", 7, 6.5, false}, {"no interval", 0, 30, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder.file("Archiwum")).removeRecursively();
@@ -688,23 +689,28 @@ TEST_F(MainWindow, MinimizedWindowsCloseThroughTheirOwnQuestionAndOneThatStaysIs
         std::function<void()> check;
     };
     const QList<Case> cases = {
-        {"the register holding a new suggestion", [&](TViewMain* main) { return openRegister(main, QString()); },
+        {"the register holding a new suggestion",
+         [&](TViewMain* main) { return openRegister(main, QString()); },
          {},
          true,
          [] { EXPECT_TRUE(storedSuggestionTitles().contains("Dodana przed zamknięciem")); }},
-        {"the register's \"Dodaj\" editor over it", [&](TViewMain* main) { return openRegister(main, "Niezapisana"); },
+        {"the register's \"Dodaj\" editor over it",
+         [&](TViewMain* main) { return openRegister(main, "Niezapisana"); },
          {},
          true,
          [] { EXPECT_TRUE(storedSuggestionTitles().contains("Dodana przed zamknięciem")); }},
-        {"a changed window asked and saved", openUser("Kowalska"),
+        {"a changed window asked and saved",
+         openUser("Kowalska"),
          {{saveQuestion, MsgAnswer::Yes}},
          true,
          [this] { EXPECT_EQ(firmColumn("Nazwisko"), QStringList{"Kowalska"}); }},
-        {"a changed window whose question is cancelled", openUser("Nowak"),
+        {"a changed window whose question is cancelled",
+         openUser("Nowak"),
          {{saveQuestion, MsgAnswer::Cancel}, {keptOpenText("Użytkownik"), MsgAnswer::Ok}},
          false,
          [this] { EXPECT_EQ(firmColumn("Nazwisko"), QStringList{"Kowalska"}); }},
-        {"a changed company editor over the choice, its question cancelled", openCompanyEditor,
+        {"a changed company editor over the choice, its question cancelled",
+         openCompanyEditor,
          {{saveQuestion, MsgAnswer::Cancel}, {keptOpenText("Informacje o przedsiębiorstwie."), MsgAnswer::Ok}},
          false,
          [this] { EXPECT_EQ(firmColumn("Ulica"), QStringList{""}); }},

@@ -1,5 +1,5 @@
-#include "platform/gui/MainWindowLink.h"
 #include "shell/Opcje.h"
+#include "platform/gui/MainWindowLink.h"
 #include "shell/WlasciwosciArch.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -36,16 +36,23 @@ TEST_F(OptionsDialog, EveryControlShowsAndSavesItsOption)
         bool inverted;
     };
     const Box boxesTable[] = {
-        {"CB_Asystent", &TOptions::Asystent, false},        {"CBDate", &TOptions::WydrukData, false},
-        {"CBChar", &TOptions::Charakterystyka, false},      {"CBMetodName", &TOptions::QRMetoda, false},
-        {"CBEkspozycja", &TOptions::QREkspo, false},         {"CBZagNewPage", &TOptions::QRZagNew, false},
-        {"CBFooter", &TOptions::QRFooter, false},            {"CBTytulStanowisko", &TOptions::QRTytulStan, false},
+        {"CB_Asystent", &TOptions::Asystent, false},
+        {"CBDate", &TOptions::WydrukData, false},
+        {"CBChar", &TOptions::Charakterystyka, false},
+        {"CBMetodName", &TOptions::QRMetoda, false},
+        {"CBEkspozycja", &TOptions::QREkspo, false},
+        {"CBZagNewPage", &TOptions::QRZagNew, false},
+        {"CBFooter", &TOptions::QRFooter, false},
+        {"CBTytulStanowisko", &TOptions::QRTytulStan, false},
         {"CBTytulSzczegolowa", &TOptions::QRTytulSzczegol, false},
         {"CBOpisMetodyStanowisko", &TOptions::QROpisMetodyStan, false},
         {"CBOpisMetodySzczegolowa", &TOptions::QROpisMetodySzczegol, false},
-        {"WEkspozycji", &TOptions::EdycjaEkspozycji, true},  {"CBImportRiskScore", &TOptions::ImportRiskScore, false},
-        {"CBImportPN", &TOptions::ImportPN, false},          {"CBPasswordProtect", &TOptions::ExportPasswordProtect, false},
-        {"CBHaslo", &TOptions::ExportHasloSame, false},      {"CB_SendDataWithMail", &TOptions::SendDataWithMail, false},
+        {"WEkspozycji", &TOptions::EdycjaEkspozycji, true},
+        {"CBImportRiskScore", &TOptions::ImportRiskScore, false},
+        {"CBImportPN", &TOptions::ImportPN, false},
+        {"CBPasswordProtect", &TOptions::ExportPasswordProtect, false},
+        {"CBHaslo", &TOptions::ExportHasloSame, false},
+        {"CB_SendDataWithMail", &TOptions::SendDataWithMail, false},
         {"CB_SendSystemInfo", &TOptions::SendSystemInfo, false},
     };
     for (bool value : {true, false}) {

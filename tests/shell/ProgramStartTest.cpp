@@ -45,10 +45,7 @@ protected:
         writeFile(dataFolder + "/Firma.db", companies);
     }
 
-    void writeMarker()
-    {
-        writeFile(DataSetSwap::markerOf(store->DataDir), "swap\n" + QFile::encodeName(kept));
-    }
+    void writeMarker() { writeFile(DataSetSwap::markerOf(store->DataDir), "swap\n" + QFile::encodeName(kept)); }
 
     testing_support::TempProgramFolder shipped;
     QString kept;
@@ -60,7 +57,7 @@ TEST_F(ProgramStart, ASwapCutShortIsSettledBeforeAFreshFolderIsSeeded)
 {
     struct Case {
         const char* name;
-        bool targetRenamed;   // killed between the swap's two renames
+        bool targetRenamed; // killed between the swap's two renames
     };
     for (const Case& c : {Case{"before the renames", false}, Case{"between the renames", true}}) {
         SCOPED_TRACE(c.name);
@@ -74,8 +71,9 @@ TEST_F(ProgramStart, ASwapCutShortIsSettledBeforeAFreshFolderIsSeeded)
 
         EXPECT_EQ(folderContent(store->DataDir), (QMap<QString, QByteArray>{{"Firma.db", "skonwertowane"}}));
         EXPECT_EQ(folderContent(kept), (QMap<QString, QByteArray>{{"Firma.db", "poprzednie"}}));
-        for (const QString& left : {DataSetSwap::stagingFolderOf(store->DataDir), DataSetSwap::setAsideFolderOf(store->DataDir),
-                                    DataSetSwap::markerOf(store->DataDir)})
+        for (const QString& left :
+             {DataSetSwap::stagingFolderOf(store->DataDir), DataSetSwap::setAsideFolderOf(store->DataDir),
+              DataSetSwap::markerOf(store->DataDir)})
             EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
     }
 }
@@ -97,10 +95,10 @@ TEST_F(ProgramStart, TheLeftoversOfASwapAreDataToo)
         bool folder;
         bool fresh;
     };
-    for (const Case& c : {Case{"data_61.new", true, false}, Case{"data_61.old", true, false},
-                          Case{"data_61.swap", false, false}, Case{"Data_60.OLD", true, false},
-                          Case{"data_61.part", true, true}, Case{"data_61.swap", true, true},
-                          Case{"data_61.new", false, true}}) {
+    for (const Case& c :
+         {Case{"data_61.new", true, false}, Case{"data_61.old", true, false}, Case{"data_61.swap", false, false},
+          Case{"Data_60.OLD", true, false}, Case{"data_61.part", true, true}, Case{"data_61.swap", true, true},
+          Case{"data_61.new", false, true}}) {
         SCOPED_TRACE(std::string(c.entry) + (c.folder ? " folder" : " file"));
         testing_support::TempProgramFolder folder;
         if (c.folder)

@@ -1,7 +1,7 @@
+#include "shell/RiskArchiwizacja.h"
 #include "components/DrawGridEx.h"
 #include "data/ZagrSession.h"
 #include "shell/Archives.h"
-#include "shell/RiskArchiwizacja.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QCheckBox>
@@ -62,8 +62,9 @@ TEST_F(ArchiveWindow, ListsArchivesByKindAndCaseWithoutGenericHiddenOrFolders)
         int filter;
         QStringList texts;
     } cases[] = {
-        {0, {"Automatyczna archiwizacja", "Kopia zapasowa sprawdzenie integralności", "Sugestie",
-             "Data:  2020-01-01  Godzina:  12:00:00"}},
+        {0,
+         {"Automatyczna archiwizacja", "Kopia zapasowa sprawdzenie integralności", "Sugestie",
+          "Data:  2020-01-01  Godzina:  12:00:00"}},
         {2, {"Automatyczna archiwizacja", "Kopia zapasowa sprawdzenie integralności", "Sugestie"}},
         {1, {"Data:  2020-01-01  Godzina:  12:00:00"}},
     };

@@ -4,8 +4,8 @@
 #include "shell/InfoKonwersja.h"
 #include "shell/Login.h"
 #include "shell/Uzytkownik.h"
-#include "tests/support/DrawnWindow.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/DrawnWindow.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
-#include "tests/support/GuiTesting.h"
 #include "shell/Main.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
+#include "shell/Uwagi.h"
 #include "components/DrawGridEx.h"
 #include "data/SugestSession.h"
 #include "data/UserSugestion.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/Mail.h"
-#include "shell/Uwagi.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QComboBox>
@@ -71,9 +71,9 @@ TEST(SuggestionTexts, OnlyMarkedCurrentOrArchivedOnesOfTheTypeGoOut)
     const QString hyphens(42, '-');
     EXPECT_EQ(suggestionText(set, 0, 0, "SYSTEM"),
               "KATEGORIA: Okno\r\n\r\nTYTUŁ: A\r\n\r\nOPIS: Opis A\r\n\r\n" + hyphens + "\r\n");
-    EXPECT_EQ(suggestionText(set, 0, 1, "SYSTEM"), "KATEGORIA: Okno\r\n\r\nTYTUŁ: C\r\n\r\nOPIS: Opis C\r\n\r\n" + hyphens
-                                                       + "\r\n\r\n" + hyphens + "\r\n" + hyphens + "\r\nSYSTEM\r\n"
-                                                       + hyphens + "\r\n" + hyphens);
+    EXPECT_EQ(suggestionText(set, 0, 1, "SYSTEM"),
+              "KATEGORIA: Okno\r\n\r\nTYTUŁ: C\r\n\r\nOPIS: Opis C\r\n\r\n" + hyphens + "\r\n\r\n" + hyphens + "\r\n"
+                  + hyphens + "\r\nSYSTEM\r\n" + hyphens + "\r\n" + hyphens);
     EXPECT_TRUE(suggestionText(set, 1, 1, QString()).contains("TYTUŁ: D"));
     EXPECT_EQ(suggestionText(set, 1, 0, "SYSTEM"), "");
     EXPECT_EQ(suggestionSubject(1, true, 6100, "?"),
@@ -101,7 +101,8 @@ TEST_F(Suggestions, MailCarriesTheArchiveOnlyWhenItWasMade)
     ASSERT_EQ(composer.messages.size(), 2);
     EXPECT_EQ(composer.messages[1].attachments.size(), 1);
     EXPECT_TRUE(QFileInfo(composer.messages[1].attachments.value(0)).fileName().startsWith("Sugest_"));
-    EXPECT_TRUE(composer.messages[1].body.endsWith("Do wiadomości dołączono zarchiwizowane dane użytkownika w programie"));
+    EXPECT_TRUE(
+        composer.messages[1].body.endsWith("Do wiadomości dołączono zarchiwizowane dane użytkownika w programie"));
 
     // An archive folder that cannot be made: the message goes, but neither carries nor announces data.
     writeFile(folder.file("plik"), "x");
@@ -189,7 +190,8 @@ TEST_F(Suggestions, RegisterThatCannotWriteStaysOpenWithItsSuggestions)
     const QString aside = store->DataDir + "/Sugest.bak";
     ASSERT_TRUE(QFile::rename(table, aside));
     QDir().mkpath(table);
-    boxes.expect("Nie udało się zapisać sugestii.\nNie można otworzyć tabeli sugestii Sugest.db", MsgAnswer::Ok, "Błąd");
+    boxes.expect("Nie udało się zapisać sugestii.\nNie można otworzyć tabeli sugestii Sugest.db", MsgAnswer::Ok,
+                 "Błąd");
     window->close();
     processEvents();
     ASSERT_TRUE(window->isVisible());

@@ -1,6 +1,6 @@
+#include "shell/Uzytkownik.h"
 #include "data/PasswordVerifier.h"
 #include "data/SessionRows.h"
-#include "shell/Uzytkownik.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QLineEdit>
@@ -120,7 +120,8 @@ TEST_F(UserDialog, WithoutACompanyOkKeepsTheDialogAndClosingAsks)
 
 TEST_F(UserDialog, NoCompanyAtAllClosesTheDialog)
 {
-    boxes.expect("Brak zdefiniowanych firm w programie!\nEdycja użytkownika jest niemożliwa!", MsgAnswer::Ok, "Błąd ...");
+    boxes.expect("Brak zdefiniowanych firm w programie!\nEdycja użytkownika jest niemożliwa!", MsgAnswer::Ok,
+                 "Błąd ...");
     QPointer<TViewUzytkownik> dialog(new TViewUzytkownik(main.get()));
     dialog->show();
     processEvents();

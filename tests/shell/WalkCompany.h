@@ -78,32 +78,41 @@ inline WalkCompany makeWalkCompany(int firm)
     int link = 0;
     {
         TPzpProfSession links(firm, false);
-        link = appendWalkRow(links, "Id_pzpprofil",
-                             {{"Id_profil", c.profile}, {"Id_pzp", c.work}, {"Udz_pzp", 0.5}});
+        link = appendWalkRow(links, "Id_pzpprofil", {{"Id_profil", c.profile}, {"Id_pzp", c.work}, {"Udz_pzp", 0.5}});
     }
     {
         TMOPPzpProfSession links(firm, false);
         appendWalkRow(links, "Id_mpprofil",
-                      {{"Id_pzpprofil", link}, {"Id_pzp", c.work}, {"Id_mop", c.place}, {"Id_profil", c.profile},
-                       {"Udz_pzp", 0.5}, {"Udz_mop", 1.0}});
+                      {{"Id_pzpprofil", link},
+                       {"Id_pzp", c.work},
+                       {"Id_mop", c.place},
+                       {"Id_profil", c.profile},
+                       {"Udz_pzp", 0.5},
+                       {"Udz_mop", 1.0}});
     }
     {
         TZagrSession catalogue(0, -1, false);
-        c.hazardTemplate = appendWalkRow(catalogue, "Id_zagr",
-                                         {{"Id_gzagr", 0}, {"Id_pzp", 0}, {"Id_mop", -1}, {"Id_parent", 0},
-                                          {"Nazwa", "Hałas"}});
+        c.hazardTemplate =
+            appendWalkRow(catalogue, "Id_zagr",
+                          {{"Id_gzagr", 0}, {"Id_pzp", 0}, {"Id_mop", -1}, {"Id_parent", 0}, {"Nazwa", "Hałas"}});
     }
     {
         TZagrSession hazards(firm, -1, false);
         c.hazard = appendWalkRow(hazards, "Id_zagr",
-                                 {{"Id_gzagr", c.hazardTemplate}, {"Id_pzp", c.work}, {"Id_mop", c.place},
-                                  {"Id_parent", 0}, {"Skutki", 40}, {"Skutki_ludz", 40}, {"Ekspozycja", 6.0},
-                                  {"Prawdop", 1.0}, {"Metoda", 0}});
+                                 {{"Id_gzagr", c.hazardTemplate},
+                                  {"Id_pzp", c.work},
+                                  {"Id_mop", c.place},
+                                  {"Id_parent", 0},
+                                  {"Skutki", 40},
+                                  {"Skutki_ludz", 40},
+                                  {"Ekspozycja", 6.0},
+                                  {"Prawdop", 1.0},
+                                  {"Metoda", 0}});
     }
     {
         TPracownikSession employees(firm);
-        c.employee = appendWalkRow(employees, "Id_prac",
-                                   {{"Imie", "Jan"}, {"Nazwisko", "Kowalski"}, {"Id_profil", c.profile}});
+        c.employee =
+            appendWalkRow(employees, "Id_prac", {{"Imie", "Jan"}, {"Nazwisko", "Kowalski"}, {"Id_profil", c.profile}});
     }
     {
         TDorKatSession categories(false);
@@ -121,8 +130,12 @@ inline WalkCompany makeWalkCompany(int firm)
     {
         TDzkorSession entries(firm, false);
         appendWalkRow(entries, "Id_dzkor",
-                      {{"Id_zagr", c.hazard}, {"Id_gzagr", c.hazardTemplate}, {"Id_profil", 0},
-                       {"TypNiezgodnosci", 1}, {"Data", 45000.0}, {"Przyczyna", "Brak osłony"},
+                      {{"Id_zagr", c.hazard},
+                       {"Id_gzagr", c.hazardTemplate},
+                       {"Id_profil", 0},
+                       {"TypNiezgodnosci", 1},
+                       {"Data", 45000.0},
+                       {"Przyczyna", "Brak osłony"},
                        {"Opis1", "Założyć osłonę"}});
     }
     {

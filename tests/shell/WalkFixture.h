@@ -76,4 +76,3 @@ protected:
     WalkCompany company;
     QStringList opened;
 };
-

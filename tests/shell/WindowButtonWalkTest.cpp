@@ -7,13 +7,13 @@
 #include "hazards/KalkPrawdop.h"
 #include "hazards/SzacowanieProfil.h"
 #include "hazards/ZPM.h"
-#include "workplaces/PP.h"
-#include "workplaces/Pracownicy.h"
 #include "platform/gui/MainWindowLink.h"
 #include "reports/ViewChoiceDate.h"
 #include "tests/hazards/PairFixture.h"
 #include "tests/shell/WalkFixture.h"
 #include "tests/support/WindowLayout.h"
+#include "workplaces/PP.h"
+#include "workplaces/Pracownicy.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -68,7 +68,8 @@ protected:
         press();
         processEvents();
         for (QWidget* window : window_walk::openWindows())
-            if (!before.contains(window) && (windowClass.isEmpty() || window->metaObject()->className() == windowClass)) {
+            if (!before.contains(window)
+                && (windowClass.isEmpty() || window->metaObject()->className() == windowClass)) {
                 window_walk::observe(window);
                 return window;
             }
@@ -208,78 +209,139 @@ void WindowButtonWalk::walkEveryWindow()
         "Nazwisko;Imię;Data urodzenia;Miejsce zamieszkania;Kod pocztowy;Ulica;Nr domu;Nr mieszkania\n"
         "Pola oprócz Nazwisko oraz Imię są opcjonalne, kolejność pól jest znacząca.";
     const QList<Family> families = {
-        {{"Rejestrowaniewskazwek1"}, "TView_Uwagi",
-         {{"BAppend", "TView_UwagiEdit"}, {"BEdit", "TView_UwagiEdit"}, {"BPrint", preview},
+        {{"Rejestrowaniewskazwek1"},
+         "TView_Uwagi",
+         {{"BAppend", "TView_UwagiEdit"},
+          {"BEdit", "TView_UwagiEdit"},
+          {"BPrint", preview},
           {"BitBtn4", "QFileDialog"}}},
-        {{"Odtworzenie1"}, "TView_RiskArchiwizacja",
+        {{"Odtworzenie1"},
+         "TView_RiskArchiwizacja",
          {{"Button1", "TViewWlasciwosciArch"}, {"Button2", "TViewSendMail"}}},
-        {{"WyborFirmy"}, "TViewWyborFirmy",
-         {{"BDodaj", "TViewFirma", "Dodaj - "}, {"BEdit", "TViewFirma"}, {"BDrukuj", preview, "Lista przedsiębiorstw"},
-          {"BExport", "TView_KreatorExport"}, {"BImport", "TView_KreatorImport"}}},
+        {{"WyborFirmy"},
+         "TViewWyborFirmy",
+         {{"BDodaj", "TViewFirma", "Dodaj - "},
+          {"BEdit", "TViewFirma"},
+          {"BDrukuj", preview, "Lista przedsiębiorstw"},
+          {"BExport", "TView_KreatorExport"},
+          {"BImport", "TView_KreatorImport"}}},
         {{"MiejscaObszary"}, "TViewMOP", {{"BPrint", preview}}},
-        {{"PraceIZadania"}, "TViewLokalnePZP",
+        {{"PraceIZadania"},
+         "TViewLokalnePZP",
          {{"BDodaj", "TViewEdycjaPZP"}, {"BEdytuj", "TViewEdycjaPZP"}, {"BDrukuj", preview}}},
-        {{"ProfilePracy"}, "TViewPP",
-         {{"BPPDodaj", "TViewNazwaPP"}, {"BPPZmien", "TViewNazwaPP"}, {"BPzpDodaj", "TViewUdzialPZP"},
-          {"BPzpZmien", "TViewUdzialPZP"}, {"BDrukuj", preview}, {"BitBtn1", preview, "Lista profili"}}},
-        {{"WystapieniaZagrozen"}, "TViewZPM",
-         {{"BPzpDodaj", "TViewLokalnePZP"}, {"ToolButton2", "TView_ZPM_Zagr"}, {"ToolButton3", "TView_ZPM_Zagr"},
-          {"BZagrDodaj", "TViewGlobalneZZ"}, {"BZmienZagr", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
-          {"BProfile", "TViewPodgladProfili"}, {"BDrukujPzp", preview}, {"BDrukujZagr", preview}},
+        {{"ProfilePracy"},
+         "TViewPP",
+         {{"BPPDodaj", "TViewNazwaPP"},
+          {"BPPZmien", "TViewNazwaPP"},
+          {"BPzpDodaj", "TViewUdzialPZP"},
+          {"BPzpZmien", "TViewUdzialPZP"},
+          {"BDrukuj", preview},
+          {"BitBtn1", preview, "Lista profili"}}},
+        {{"WystapieniaZagrozen"},
+         "TViewZPM",
+         {{"BPzpDodaj", "TViewLokalnePZP"},
+          {"ToolButton2", "TView_ZPM_Zagr"},
+          {"ToolButton3", "TView_ZPM_Zagr"},
+          {"BZagrDodaj", "TViewGlobalneZZ"},
+          {"BZmienZagr", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
+          {"BProfile", "TViewPodgladProfili"},
+          {"BDrukujPzp", preview},
+          {"BDrukujZagr", preview}},
          choosePair},
-        {{"WystapieniaZagrozen", "BZmienZagr"}, "TViewEdycjaZagr",
-         {{"BDodaj", "TViewGlobalneDOR"}, {"BViewDor", "TView_ClipboardDor"}, {"BDrukuj", preview},
-          {"Dzkor", "TViewNiezgodnosc"}, {"DzkorWeryfikacja", "TViewKorLista"}, {"BSzacujP_1", "TViewKalkPrawdop"},
-          {"BSzacujS_1", "TViewKalkStratyMat"}, {"BPastDor", "TView_ClipboardDor"}},
-         {}, choosePair, {{verify, MsgAnswer::Ok}}},
-        {{"SzacowanieRyzyka"}, "TViewSzacowanieProfil",
-         {{"Oceny", "TViewOceny"}, {"SBAppend", "TViewGlobalneZZ"},
+        {{"WystapieniaZagrozen", "BZmienZagr"},
+         "TViewEdycjaZagr",
+         {{"BDodaj", "TViewGlobalneDOR"},
+          {"BViewDor", "TView_ClipboardDor"},
+          {"BDrukuj", preview},
+          {"Dzkor", "TViewNiezgodnosc"},
+          {"DzkorWeryfikacja", "TViewKorLista"},
+          {"BSzacujP_1", "TViewKalkPrawdop"},
+          {"BSzacujS_1", "TViewKalkStratyMat"},
+          {"BPastDor", "TView_ClipboardDor"}},
+         {},
+         choosePair,
+         {{verify, MsgAnswer::Ok}}},
+        {{"SzacowanieRyzyka"},
+         "TViewSzacowanieProfil",
+         {{"Oceny", "TViewOceny"},
+          {"SBAppend", "TViewGlobalneZZ"},
           {"SBEdit", "TViewEdycjaZagr", "", {{verify, MsgAnswer::Ok}}},
-          {"BSuma", "TViewSumarycznaOcena"}, {"BSzczegolKarta", "TViewPracownik"}},
+          {"BSuma", "TViewSumarycznaOcena"},
+          {"BSzczegolKarta", "TViewPracownik"}},
          chooseEstimatedPair},
-        {{"SzacowanieRyzyka", "BSuma"}, "TViewSumarycznaOcena",
-         {{"BDrukuj", preview}, {"Dzkor", "TViewNiezgodnosc"}, {"DzkorWeryfikacja", "TViewKorLista"},
+        {{"SzacowanieRyzyka", "BSuma"},
+         "TViewSumarycznaOcena",
+         {{"BDrukuj", preview},
+          {"Dzkor", "TViewNiezgodnosc"},
+          {"DzkorWeryfikacja", "TViewKorLista"},
           {"BKartaSzczegol", "TViewPracownik"}},
-         {}, chooseEstimatedPair},
+         {},
+         chooseEstimatedPair},
         {{"SzacowanieRyzyka", "Oceny"}, "TViewOceny", {{"Dodaj", "TViewOcenyEdycja"}, {"BDrukuj", preview}}},
-        {{"SzacowanieRyzyka", "BSzczegolKarta"}, "TViewPracownik", {{"BWybierzTytul", "TViewOceny"}}, {},
+        {{"SzacowanieRyzyka", "BSzczegolKarta"},
+         "TViewPracownik",
+         {{"BWybierzTytul", "TViewOceny"}},
+         {},
          chooseEstimatedPair},
         {{"ProfilePracy", "BPPZmien"}, "TViewNazwaPP", {{"BWymag", "TViewEdytorWymagania"}}},
         {{"ProfilePracy", "BPzpDodaj"}, "TViewUdzialPZP", {{"SpeedButton1", "TViewLokalnePZP"}}},
-        {{"Listapracownik1", "BDodaj"}, "TViewEdycjaPracownik",
-         {{"BWybor", "TViewListaProfili"}, {"BDodaj1", "TViewZadanie"}, {"BDodaj2", "TViewZadanie"}}, {}, {}, {},
+        {{"Listapracownik1", "BDodaj"},
+         "TViewEdycjaPracownik",
+         {{"BWybor", "TViewListaProfili"}, {"BDodaj1", "TViewZadanie"}, {"BDodaj2", "TViewZadanie"}},
+         {},
+         {},
+         {},
          true},
         {{"Rejestr", "BEdit"}, "TViewNiezgodnosc", {{"SpeedButton1", "TViewListaPracownikow"}}, {}, {}, {}, true},
-        {{"WystapieniaZagrozen", "BZmienZagr", "DzkorWeryfikacja"}, "TViewKorLista",
-         {{"BEdytuj", "TViewNiezgodnosc"}}, {}, choosePair, {{verify, MsgAnswer::Ok}}, true},
-        {{"ProfilePracy"}, "TViewPP", {{"SBPodglad", "TView_ClipBoard"}}, [](QWidget* window) {
+        {{"WystapieniaZagrozen", "BZmienZagr", "DzkorWeryfikacja"},
+         "TViewKorLista",
+         {{"BEdytuj", "TViewNiezgodnosc"}},
+         {},
+         choosePair,
+         {{verify, MsgAnswer::Ok}},
+         true},
+        {{"ProfilePracy"},
+         "TViewPP",
+         {{"SBPodglad", "TView_ClipBoard"}},
+         [](QWidget* window) {
              // The clipboard preview shows the profile copied there.
              static_cast<TViewPP*>(window)->Kopiuj1Click();
          }},
         {{"Kartypomiarw1", "BEdit", "BAppend_Zatrud"}, "TView_Zatrudnienie", {{"BEdit", "TView_ZatrudnienieAdd"}}},
         {{"Kartypomiarw1", "BEdit", "BAppend_Karta"}, "TView_KartaPom", {{"BEdit", "TView_KartaPamAdd"}}},
-        {{"Kartypomiarw1", "BEdit"}, "TView_RejestrAdd",
+        {{"Kartypomiarw1", "BEdit"},
+         "TView_RejestrAdd",
          {{"BAppend_Zatrud", "TView_Zatrudnienie"}, {"BAppend_Karta", "TView_KartaPom"}, {"BPrint", preview}}},
         {{"Rejestr"}, "TViewRejestrNiezgodnosci", {{"BEdit", "TViewNiezgodnosc"}, {"BDrukuj", preview}}},
         {{"Kartypomiarw1"}, "TView_Rejestr", {{"BAppend", "TView_RejestrAdd"}, {"BEdit", "TView_RejestrAdd"}}},
         {{"Zagroeniawprofilach1"}, "TView_ZestawProfil", {{"BSzczegolKarta", preview}}},
-        {{"Praceizadaniapracownik1"}, "TViewGlobalnePZP",
+        {{"Praceizadaniapracownik1"},
+         "TViewGlobalnePZP",
          {{"BDodaj", "TViewEdycjaPZP"}, {"BZmien", "TViewEdycjaPZP"}, {"BDrukuj", preview}}},
-        {{"ZZZagroeniawzorcowe1"}, "TViewGlobalneZZ",
+        {{"ZZZagroeniawzorcowe1"},
+         "TViewGlobalneZZ",
          {{"BAdd", "TViewEdycjaZagr"}, {"BEdit", "TViewEdycjaZagr"}, {"BDrukuj", preview}}},
-        {{"KatZagr"}, "TView_KatZZ",
+        {{"KatZagr"},
+         "TView_KatZZ",
          {{"BDodaj", "TView_KatZZ_Add"}, {"BEdytuj", "TView_KatZZ_Add"}, {"BDodajZagr", "TView_KatZZ_Choice"}}},
-        {{"Opisyzagroeikartycharakterystyk1"}, "TView_ZagrOpis",
+        {{"Opisyzagroeikartycharakterystyk1"},
+         "TView_ZagrOpis",
          {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie opisu"}, {"BZmien", "TView_ZagrOpisEdit", "Edycja opisu"}}},
-        {{"Kartycharakterystyk1"}, "TView_ZagrOpis",
-         {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie charakterystykę"}}},
-        {{"DORDziaaniaograniczajceryzyko1"}, "TViewGlobalneDOR",
-         {{"BDodaj", "TViewEdycjaDOR"}, {"BEdit", "TViewEdycjaDOR"}, {"BitBtn1", "TView_KatDor"},
+        {{"Kartycharakterystyk1"}, "TView_ZagrOpis", {{"BDodaj", "TView_ZagrOpisEdit", "Dodanie charakterystykę"}}},
+        {{"DORDziaaniaograniczajceryzyko1"},
+         "TViewGlobalneDOR",
+         {{"BDodaj", "TViewEdycjaDOR"},
+          {"BEdit", "TViewEdycjaDOR"},
+          {"BitBtn1", "TView_KatDor"},
           {"BDrukuj", preview}}},
-        {{"Kategoriedziaaograniczajacychryzyko1"}, "TView_KatDor",
+        {{"Kategoriedziaaograniczajacychryzyko1"},
+         "TView_KatDor",
          {{"BDodaj", "TView_EditKatDor"}, {"BEdit", "TView_EditKatDor"}, {"BDrukuj", preview}}},
-        {{"Listapracownik1"}, "TViewPracownik",
-         {{"BDodaj", "TViewEdycjaPracownik"}, {"BZmien", "TViewEdycjaPracownik"}, {"BDrukujListe", preview},
+        {{"Listapracownik1"},
+         "TViewPracownik",
+         {{"BDodaj", "TViewEdycjaPracownik"},
+          {"BZmien", "TViewEdycjaPracownik"},
+          {"BDrukujListe", preview},
           {"BImport", "QFileDialog", "", {{importFormat, MsgAnswer::Ok}}}}},
         {{"Wykonaneocenyryzyka1"}, "TView_OcenyAll", {{"BEdit", "TView_OcenyAllEdit"}, {"BPrint", preview}}},
         {{"Oprogramie1"}, "TAbout", {{"Button2", "TSystem_Info"}}},
@@ -301,11 +363,14 @@ void WindowButtonWalk::walkEveryWindow()
     limit->Jednostka = "dB";
     store->NdsList->Add(limit);
     main->RiskScore1Click(main->PNN180021);
-    walk({{"WystapieniaZagrozen", "BZmienZagr"}, "TViewEdycjaZagr",
+    walk({{"WystapieniaZagrozen", "BZmienZagr"},
+          "TViewEdycjaZagr",
           {{"BOpisPN_A", "TView_Long_Opis"}, {"BListNDN", "TView_NDS"}, {"DzkorWeryfikacja2", "TViewKorLista"}},
-          {}, choosePair, {{"Należy zweryfikować działania korygujące.", MsgAnswer::Ok}}});
-    walk({{"NDSNDS1"}, "TView_NDS",
-          {{"BAppend", "TView_NDS_Edit"}, {"BEdit", "TView_NDS_Edit"}, {"BDrukuj", preview}}});
+          {},
+          choosePair,
+          {{"Należy zweryfikować działania korygujące.", MsgAnswer::Ok}}});
+    walk(
+        {{"NDSNDS1"}, "TView_NDS", {{"BAppend", "TView_NDS_Edit"}, {"BEdit", "TView_NDS_Edit"}, {"BDrukuj", preview}}});
 }
 
 TEST_F(WindowButtonWalk, EveryButtonThatOpensAWindowReachesIt)

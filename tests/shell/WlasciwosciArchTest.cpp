@@ -1,7 +1,7 @@
+#include "shell/WlasciwosciArch.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/system/Settings.h"
 #include "shell/RiskArchiwizacja.h"
-#include "shell/WlasciwosciArch.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QComboBox>

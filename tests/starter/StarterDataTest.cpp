@@ -1,3 +1,4 @@
+#include "data/StarterData.h"
 #include "data/DorSession.h"
 #include "data/DorZagrSession.h"
 #include "data/DzkorSession.h"
@@ -10,11 +11,10 @@
 #include "data/OcenaSession.h"
 #include "data/OcenyPlanSession.h"
 #include "data/Options.h"
-#include "data/PzpSession.h"
 #include "data/ProfSession.h"
+#include "data/PzpSession.h"
 #include "data/RiskScoreScale.h"
 #include "data/RiskStore.h"
-#include "data/StarterData.h"
 #include "data/Zagr.h"
 #include "data/ZagrOpisSession.h"
 #include "data/ZagrSession.h"
@@ -196,7 +196,8 @@ TEST_F(StarterFolder, HoldsTheCataloguesAndTheExampleCompany)
     ASSERT_TRUE(files);
     EXPECT_EQ(files->Count, templates);
     for (int i = 0; i < files->Count; ++i)
-        EXPECT_TRUE(QFileInfo(program + "/Links/" + files->Get(i)->FileName).size() > 0) << files->Get(i)->FileName.toStdString();
+        EXPECT_TRUE(QFileInfo(program + "/Links/" + files->Get(i)->FileName).size() > 0)
+            << files->Get(i)->FileName.toStdString();
     TZagr noise;
     noise.Id_zagr = hazardId("Hałas");
     ASSERT_TRUE(catalogue.GetZagr(noise, true, false, true));
@@ -214,9 +215,10 @@ TEST_F(StarterFolder, TemplatesCarryTheActionsTheirDescriptionsName)
     EXPECT_EQ(categoriesOf("Kontakt z gorącymi powierzchniami"), QStringList{"Zagrożenia termiczne"});
     QStringList hot = actionsOf("Kontakt z gorącymi powierzchniami");
     hot.sort();
-    EXPECT_EQ(hot, (QStringList{"Izolacja i osłonięcie gorących powierzchni urządzeń",
-                                "Oznakowanie gorących powierzchni znakami ostrzegawczymi",
-                                "Rękawice chroniące przed gorącem"}));
+    EXPECT_EQ(
+        hot,
+        (QStringList{"Izolacja i osłonięcie gorących powierzchni urządzeń",
+                     "Oznakowanie gorących powierzchni znakami ostrzegawczymi", "Rękawice chroniące przed gorącem"}));
     EXPECT_EQ(actionsOf("Mikroklimat umiarkowany niewłaściwy"),
               QStringList{"Regulacja ogrzewania i wentylacji pomieszczeń, usunięcie źródeł przeciągów"});
 }
@@ -248,8 +250,8 @@ TEST_F(StarterFolder, TheExampleHasAnUnacceptableRiskWithItsCorrectiveAction)
     ASSERT_TRUE(hazards.GetZagr(dust, true, true, true));
     EXPECT_FALSE(dust.DaneRS->Akceptowalne);
     ASSERT_EQ(dust.DzialaniaKor.Count, 2) << "one under each method";
-    const TDzkor& riskScore = dust.DzialaniaKor.Items[0].TypNiezgodnosci == 1 ? dust.DzialaniaKor.Items[0]
-                                                                              : dust.DzialaniaKor.Items[1];
+    const TDzkor& riskScore =
+        dust.DzialaniaKor.Items[0].TypNiezgodnosci == 1 ? dust.DzialaniaKor.Items[0] : dust.DzialaniaKor.Items[1];
     EXPECT_EQ(riskScore.Doruza1, dust.DaneRS->WartoscRyzyka);
     EXPECT_FALSE(riskScore.Osoba1.isEmpty()) << "the person responsible is an employee";
 }
@@ -364,11 +366,12 @@ TEST_F(StarterFolder, TheExampleCardsPrint)
         bool detailed;
         const char* file;
     };
-    for (const Case& c : {Case{0, false, "przyklad_karta_stanowiskowa_rs"}, Case{1, false, "przyklad_karta_stanowiskowa_pn"},
-                          Case{0, true, "przyklad_karta_szczegolowa_rs"}}) {
+    for (const Case& c :
+         {Case{0, false, "przyklad_karta_stanowiskowa_rs"}, Case{1, false, "przyklad_karta_stanowiskowa_pn"},
+          Case{0, true, "przyklad_karta_szczegolowa_rs"}}) {
         SCOPED_TRACE(c.file);
         store->Options->SetMethod(c.method);
-        store->Options->Date_Kind = 0;   // no print-date question
+        store->Options->Date_Kind = 0; // no print-date question
         ProfileAggregation aggregation(1, c.method, store->Threshold, store->CurrentDir);
         aggregation.LoadZagrProf();
         aggregation.LoadDors();
@@ -393,9 +396,11 @@ TEST_F(StarterFolder, TheExampleCardsPrint)
         QWidget owner;
         std::unique_ptr<CardReport> card;
         if (c.detailed)
-            card = std::make_unique<TRaportSzczeg>(&owner, assessment.get(), std::vector<std::unique_ptr<TNazwaOpis>>{}, &params);
+            card = std::make_unique<TRaportSzczeg>(&owner, assessment.get(), std::vector<std::unique_ptr<TNazwaOpis>>{},
+                                                   &params);
         else
-            card = std::make_unique<TRaportStan>(&owner, assessment.get(), std::vector<std::unique_ptr<TNazwaOpis>>{}, &params);
+            card = std::make_unique<TRaportStan>(&owner, assessment.get(), std::vector<std::unique_ptr<TNazwaOpis>>{},
+                                                 &params);
         card->QuickRep1->Prepare();
         ASSERT_GE(card->QuickRep1->PageCount(), 1);
         QStringList texts;
@@ -427,7 +432,8 @@ TEST_F(StarterFolder, TheRiskScoreDescriptionPrintsTheMethodsOwnBandsAndWords)
     EXPECT_TRUE(text.startsWith("Opis metody Risk Score"));
     for (const RiskScoreScale::RiskBand& band : RiskScoreScale::bands()) {
         SCOPED_TRACE(band.level);
-        EXPECT_TRUE(text.contains("R " + RiskScoreScale::rangeText(band) + " – ryzyko " + QString::fromUtf8(band.level) + "."));
+        EXPECT_TRUE(
+            text.contains("R " + RiskScoreScale::rangeText(band) + " – ryzyko " + QString::fromUtf8(band.level) + "."));
         EXPECT_TRUE(text.contains(QString::fromUtf8(band.recommendation)));
     }
     EXPECT_TRUE(text.contains("R poniżej 20 – ryzyko minimalne"));
@@ -443,7 +449,7 @@ TEST_F(StarterFolder, TheRiskScoreDescriptionPrintsTheMethodsOwnBandsAndWords)
 TEST(StarterSeed, LeavesEveryFolderWithDataAlone)
 {
     struct Case {
-        const char* existing;   // a file made before the seed, relative to the program folder
+        const char* existing; // a file made before the seed, relative to the program folder
         bool seeded;
     };
     for (const Case& c : {Case{nullptr, true}, Case{"data_61/Firma.db", false}, Case{"data_60/Firma.db", false},

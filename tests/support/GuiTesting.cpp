@@ -201,7 +201,8 @@ MsgAnswer UnscriptedBoxesFail::answer(const MessageRequest& request)
 }
 
 BoxResponder::BoxResponder()
-    : m_previousResponder(installedMessageResponder()), m_previousSink(installedMessageSink()),
+    : m_previousResponder(installedMessageResponder()),
+      m_previousSink(installedMessageSink()),
       m_sink(std::make_unique<GuiMessageSink>())
 {
     installMessageResponder(this);

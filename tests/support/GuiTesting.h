@@ -45,7 +45,7 @@ void typeWithKeypadPoint(QWidget* target, const QString& text);
 // the keypad's key are the decimal separator as "," is.
 struct TypedNumber {
     QString typed;
-    bool keypad;   // its "." by the keypad's decimal key
+    bool keypad; // its "." by the keypad's decimal key
     QString shown;
 };
 extern const TypedNumber typedNumbers[4];

@@ -2,8 +2,7 @@
 
 #include <QStringList>
 
-RecordingMessageSink::RecordingMessageSink()
-    : m_previous(installedMessageSink())
+RecordingMessageSink::RecordingMessageSink() : m_previous(installedMessageSink())
 {
     installMessageSink(this);
 }

@@ -76,8 +76,11 @@ bool dropLastChildPointer(const QString& path)
     qint64 root = 0, pageSize = 0;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
-                                   "WHERE name = 'records'", -1, &statement, nullptr) == SQLITE_OK
+        if (sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                               "WHERE name = 'records'",
+                               -1, &statement, nullptr)
+                == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW) {
             root = sqlite3_column_int64(statement, 0);
             pageSize = sqlite3_column_int64(statement, 1);
@@ -116,8 +119,7 @@ bool setImmutable(const QString& path, bool on)
     return done;
 }
 
-PolishNumericLocale::PolishNumericLocale()
-    : m_previous(std::setlocale(LC_NUMERIC, nullptr))
+PolishNumericLocale::PolishNumericLocale() : m_previous(std::setlocale(LC_NUMERIC, nullptr))
 {
     if (!std::setlocale(LC_NUMERIC, "pl_PL.UTF-8"))
         ADD_FAILURE() << "The locale pl_PL.UTF-8 is not installed (scripts/bootstrap generates it)";
@@ -129,8 +131,8 @@ PolishNumericLocale::~PolishNumericLocale()
 }
 
 FakeDesktopOpener::FakeDesktopOpener(int exitStatus)
-    : m_folder(makeFreshFolder(processRoot(), "opener-" + QUuid::createUuid().toString(QUuid::WithoutBraces)))
-    , m_path(qgetenv("PATH"))
+    : m_folder(makeFreshFolder(processRoot(), "opener-" + QUuid::createUuid().toString(QUuid::WithoutBraces))),
+      m_path(qgetenv("PATH"))
 {
     QFile script(m_folder + "/xdg-open");
     const QByteArray end = exitStatus < 0 ? "exec sleep 10\n" : "exit " + QByteArray::number(exitStatus) + "\n";

@@ -144,9 +144,8 @@ inline void gridFaults(const QWidget* window, TDrawGridEx* grid, QStringList& fa
                 room -= grid->Images()->width();
             const QFontMetrics metrics(cell->Font);
             const bool wrapped = (cell->Format & DT_WORDBREAK) && !(cell->Format & DT_SINGLELINE);
-            const QStringList words = wrapped
-                                          ? cell->Text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
-                                          : QStringList{cell->Text.simplified()};
+            const QStringList words = wrapped ? cell->Text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
+                                              : QStringList{cell->Text.simplified()};
             for (const QString& word : words) {
                 if (metrics.horizontalAdvance(word) > room)
                     faults << where(window, grid) + " title \"" + cell->Text + "\" is cut off";
@@ -188,8 +187,9 @@ inline void labelFaults(QWidget* window, QStringList& faults)
         if (!label->isVisible() || label->window() != window->window() || partOfCompound(label, window)
             || text.isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
             continue;
-        const QString name = QString("%1 [%2] label %3 \"%4\"")
-                                 .arg(window->metaObject()->className(), window->windowTitle(), label->objectName(), text);
+        const QString name =
+            QString("%1 [%2] label %3 \"%4\"")
+                .arg(window->metaObject()->className(), window->windowTitle(), label->objectName(), text);
         const QRect whole(label->mapTo(window, QPoint(0, 0)), label->size());
         if (seenRect(label, window) != whole)
             faults << name + " leaves its window or its panel";

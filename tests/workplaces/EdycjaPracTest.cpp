@@ -1,7 +1,7 @@
+#include "workplaces/EdycjaPrac.h"
 #include "components/DrawGridPro.h"
 #include "tests/workplaces/EmployeesFixture.h"
 #include "tests/workplaces/PlacesFixture.h"
-#include "workplaces/EdycjaPrac.h"
 #include "workplaces/EdycjaZadan.h"
 #include "workplaces/ListaProfili.h"
 #include "workplaces/TaskDates.h"
@@ -45,7 +45,8 @@ protected:
     void showTabOf(QPushButton* button)
     {
         for (int type = 0; type < 2; ++type)
-            for (QPushButton* b : {editor->BDodaj[type], editor->BUsun[type], editor->BZmien[type], editor->BWykonane[type]})
+            for (QPushButton* b :
+                 {editor->BDodaj[type], editor->BUsun[type], editor->BZmien[type], editor->BWykonane[type]})
                 if (b == button)
                     editor->PageControl->setCurrentIndex(2 + type);
         processEvents();
@@ -99,7 +100,7 @@ TEST_F(EmployeeEditor, DoneOnTimeOrLateAndTheNextOccurrence)
     employee.AddZadanie(&late);
     TViewEdycjaPracownik* w = open();
     ASSERT_EQ(w->Zadania2->RowCount(), 3);
-    EXPECT_EQ(gridText(w->Zadania2, 2, 1), "BHP");   // newest first
+    EXPECT_EQ(gridText(w->Zadania2, 2, 1), "BHP"); // newest first
     w->Zadania2->setRow(1);
     showTabOf(w->BWykonane[1]);
     click(w->BWykonane[1]);
@@ -109,7 +110,7 @@ TEST_F(EmployeeEditor, DoneOnTimeOrLateAndTheNextOccurrence)
     EXPECT_EQ(w->Zadania[2]->Stan, tsNew);
     EXPECT_EQ(w->Zadania[2]->Id_zad, -1);
     EXPECT_DOUBLE_EQ(w->Zadania[2]->Data, NextTaskDate(toDateTimeValue(today), 2));
-    EXPECT_EQ(w->Zadania2->FGetCellEx(0, 1)->Color, QColor(Qt::yellow));   // the next one, newest
+    EXPECT_EQ(w->Zadania2->FGetCellEx(0, 1)->Color, QColor(Qt::yellow)); // the next one, newest
     for (int row = 1; row < w->Zadania2->RowCount(); ++row)
         if (static_cast<TZadanie*>(w->Zadania2->FGetCellEx(1, row)->Data)->Kod == "LEK")
             w->Zadania2->setRow(row);
@@ -117,7 +118,7 @@ TEST_F(EmployeeEditor, DoneOnTimeOrLateAndTheNextOccurrence)
     EXPECT_EQ(w->Zadania[1]->Status, 2);
     EXPECT_EQ(w->Zadania[1]->Stan, tsChanged);
     saveScreenshot(w, QStringLiteral(RISK_TEST_OUTPUT "/EdycjaPracZadania.png"));
-    EXPECT_EQ(employee.Count, 2);   // nothing reaches the record before "Zapisz zamknij"
+    EXPECT_EQ(employee.Count, 2); // nothing reaches the record before "Zapisz zamknij"
     click(w->BZapisz);
     EXPECT_EQ(employee.Count, 4);
 }
@@ -216,7 +217,7 @@ TEST_F(EmployeeEditor, RowStatesAcrossSaves)
         TPracownikSession employees(firm);
         ASSERT_TRUE(employees.WritePracownik(&fresh, true));
         MarkTasksStored(fresh);
-        ASSERT_TRUE(employees.WritePracownik(&fresh, false));   // saved twice: not doubled
+        ASSERT_TRUE(employees.WritePracownik(&fresh, false)); // saved twice: not doubled
         const QList<TZadanie> stored = storedTasks(fresh.Id_prac);
         ASSERT_EQ(stored.size(), c.stored);
         if (c.stored) {

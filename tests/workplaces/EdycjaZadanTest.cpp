@@ -1,7 +1,7 @@
+#include "workplaces/EdycjaZadan.h"
 #include "data/Pracownik.h"
 #include "tests/workplaces/EmployeesFixture.h"
 #include "tests/workplaces/PlacesFixture.h"
-#include "workplaces/EdycjaZadan.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -71,7 +71,9 @@ TEST_F(EdytorWymaganiaTest, OlderPlainTextShowsAsItIs)
     const struct {
         QByteArray stored;
         const char* shown;
-    } cases[] = {{"", ""}, {"Kask ochronny", "Kask ochronny"}, {toWindows1250("Rękawice"), "Rękawice"},
+    } cases[] = {{"", ""},
+                 {"Kask ochronny", "Kask ochronny"},
+                 {toWindows1250("Rękawice"), "Rękawice"},
                  {QString("Buty łączone").toUtf8(), "Buty łączone"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

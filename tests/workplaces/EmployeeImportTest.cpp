@@ -1,6 +1,6 @@
+#include "workplaces/EmployeeImport.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/TextFile.h"
-#include "workplaces/EmployeeImport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -18,10 +18,14 @@ TEST_F(EmployeeImportTest, LinesToEmployeesAndNotes)
     const QByteArray file = ("\n"
                              ";Jan;;\r\n"
                              "Kowalski\r\n"
-                             + surname70 + ";Anna;" + date(1980, 5, 12) + ";Łódź;90-001;Piotrkowska;12;3;nadmiar;więcej\n"
-                             "Nowak; Ewa ;31.02.1990;x\n"
-                             "Wiśniewski;Piotr;" + date(1975, 1, 2) + "\n"
-                             "Nazwisko;Imię;Data urodzenia\n").toUtf8();
+                             + surname70 + ";Anna;" + date(1980, 5, 12)
+                             + ";Łódź;90-001;Piotrkowska;12;3;nadmiar;więcej\n"
+                               "Nowak; Ewa ;31.02.1990;x\n"
+                               "Wiśniewski;Piotr;"
+                             + date(1975, 1, 2)
+                             + "\n"
+                               "Nazwisko;Imię;Data urodzenia\n")
+                                .toUtf8();
     const EmployeeImport result = ParseEmployeeFile(file);
     ASSERT_EQ(result.employees.size(), 5u);
     const TPracownik& alone = *result.employees[0];
@@ -40,12 +44,13 @@ TEST_F(EmployeeImportTest, LinesToEmployeesAndNotes)
     EXPECT_EQ(result.employees[2]->Imie, " Ewa ");
     EXPECT_EQ(result.employees[2]->DataUr, 0.0);
     EXPECT_EQ(result.employees[2]->MiejsceZam, "x");
-    EXPECT_EQ(result.employees[3]->DataUr, 0.0);   // no ";" after the date
+    EXPECT_EQ(result.employees[3]->DataUr, 0.0); // no ";" after the date
     EXPECT_EQ(result.employees[4]->Nazwisko, "Nazwisko");
     ASSERT_EQ(result.notes.size(), 4u);
-    const std::vector<std::pair<int, ImportNote::Kind>> expected = {
-        {2, ImportNote::NoSurname}, {5, ImportNote::DateDropped}, {6, ImportNote::DateDropped},
-        {7, ImportNote::DateDropped}};
+    const std::vector<std::pair<int, ImportNote::Kind>> expected = {{2, ImportNote::NoSurname},
+                                                                    {5, ImportNote::DateDropped},
+                                                                    {6, ImportNote::DateDropped},
+                                                                    {7, ImportNote::DateDropped}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(result.notes[i].line, expected[i].first);

@@ -5,10 +5,10 @@
 #include "data/PracownikSession.h"
 #include "data/ZadaniaSession.h"
 #include "platform/db/Table.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/system/DateTime.h"
 #include "reports/ReportRecords.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QDate>
 

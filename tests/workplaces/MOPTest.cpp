@@ -26,15 +26,13 @@ protected:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         window->TreeView1->setCurrentIndex(found[0]->index());
     }
-    QStringList placeNames()
-    {
-        return column("select Nazwa from Mop_" + QString::number(firm) + " order by Id_mop");
-    }
+    QStringList placeNames() { return column("select Nazwa from Mop_" + QString::number(firm) + " order by Id_mop"); }
     // The neutral-activity rows of the company in the catalogue, by place.
     QStringList neutralPlaces()
     {
         return column("select m.Nazwa from Zagr_0 z join Mop_" + QString::number(firm)
-                      + " m on m.Id_mop = z.Id_mop where z.Id_gzagr = " + QString::number(firm) + " order by z.Id_zagr");
+                      + " m on m.Id_mop = z.Id_mop where z.Id_gzagr = " + QString::number(firm)
+                      + " order by z.Id_zagr");
     }
     static QList<bool> states(TViewMOP* w)
     {
@@ -46,7 +44,7 @@ TEST_F(MOPTest, CommandsFollowTheLevelOfThePlace)
 {
     const struct {
         const char* place;
-        QList<bool> states;   // sibling, sub-place, delete, name
+        QList<bool> states; // sibling, sub-place, delete, name
     } cases[] = {
         {"Teren przedsiębiorstwa", {false, true, false, false}},
         {"Poza terenem przedsiębiorstwa", {false, true, false, false}},
@@ -67,7 +65,8 @@ TEST_F(MOPTest, CommandsFollowTheLevelOfThePlace)
     EXPECT_EQ(states(window), QList<bool>({true, false, true, true}));
     window->close();
     processEvents();
-    EXPECT_EQ(column("select Poziom from Mop_" + QString::number(firm) + " where Nazwa = 'Kabina'"), QStringList({"4"}));
+    EXPECT_EQ(column("select Poziom from Mop_" + QString::number(firm) + " where Nazwa = 'Kabina'"),
+              QStringList({"4"}));
 }
 
 TEST_F(MOPTest, UnnamedPlaceGoesOnClickAwayAndOnClose)
@@ -75,15 +74,16 @@ TEST_F(MOPTest, UnnamedPlaceGoesOnClickAwayAndOnClose)
     auto* window = open();
     choose(window, "Hala");
     click(window->BMiejsce);
-    EXPECT_EQ(placeNames().size(), 6);   // stored at once, with no name yet
+    EXPECT_EQ(placeNames().size(), 6); // stored at once, with no name yet
     choose(window, "Stanowisko");
     EXPECT_EQ(placeNames().size(), 5);
     EXPECT_TRUE(window->Model->findItems("", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
     click(window->BObszar);
     window->close();
     processEvents();
-    EXPECT_EQ(placeNames(), QStringList({"Teren przedsiębiorstwa", "Poza terenem przedsiębiorstwa", "Hala",
-                                         "Stanowisko", "Spawalnia"}));
+    EXPECT_EQ(
+        placeNames(),
+        QStringList({"Teren przedsiębiorstwa", "Poza terenem przedsiębiorstwa", "Hala", "Stanowisko", "Spawalnia"}));
     EXPECT_EQ(neutralPlaces(), QStringList({"Hala"}));
 }
 
@@ -196,7 +196,7 @@ TEST_F(MOPTest, AFailedDropOfAnUnnamedPlaceLeavesTheTreeListening)
     choose(window, "Hala");
     click(window->BMiejsce);
     const QString links = store->CurrentDir + "/MopPzpProf_" + QString::number(firm) + ".db";
-    const bool kept = QFile::rename(links, links + ".kopia");   // the table may not be made yet
+    const bool kept = QFile::rename(links, links + ".kopia"); // the table may not be made yet
     {
         QFile damaged(links);
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));

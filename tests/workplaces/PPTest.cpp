@@ -182,9 +182,9 @@ TEST_F(PPTest, AFullProfileTakesNoMoreWorkAndADuplicateWorkIsRefused)
     EXPECT_EQ(column(pp->SgPzp, 0), QStringList({"Montaż", "Przegląd"}));
     EXPECT_EQ(pp->LPzp->text(), "Przegląd");
     EXPECT_EQ(pp->LPzpRazem->text(), "49%");
-    EXPECT_EQ(column("select Udz_pzp from PzpProf_" + QString::number(firm) + " where Id_pzp = "
-                     + QString::number(works[3])),
-              QStringList({"0,29"}));
+    EXPECT_EQ(
+        column("select Udz_pzp from PzpProf_" + QString::number(firm) + " where Id_pzp = " + QString::number(works[3])),
+        QStringList({"0,29"}));
 }
 
 TEST_F(PPTest, PlaceSharesMarkTheTreeAndAFirstShareBringsTheNeutralRows)
@@ -211,8 +211,9 @@ TEST_F(PPTest, PlaceSharesMarkTheTreeAndAFirstShareBringsTheNeutralRows)
     // The link repeats the work's share exactly, and the pair inherits Hala's neutral row.
     EXPECT_EQ(column("select Udz_pzp from MopPzpProf_" + QString::number(firm) + " order by Id_mpprofil"),
               QStringList({"0,29", "0,29"}));
-    EXPECT_EQ(column("select Id_parent from Zagr_" + QString::number(firm) + " where Id_mop = " + QString::number(hala)),
-              QStringList({QString::number(neutral)}));
+    EXPECT_EQ(
+        column("select Id_parent from Zagr_" + QString::number(firm) + " where Id_mop = " + QString::number(hala)),
+        QStringList({QString::number(neutral)}));
     EXPECT_EQ(pp->SgPP->FGetCell(2, pp->SgPP->FindTag(0, elektryk))->FontColor, QColor(Qt::red));
     pp->ViewMOP->expandAll();
     saveScreenshot(pp, RISK_TEST_OUTPUT "/ViewPP.png");
@@ -248,8 +249,8 @@ TEST_F(PPTest, ACommandThatFailsLeavesTheWindowWorking)
     const auto spoilProfile = [this] {
         TQuery update;
         update.SetDirectory(store->CurrentDir);
-        update.SQL << "update Prof_" + QString::number(firm) + " set Data = 'x' where Id_profil = "
-                          + QString::number(elektryk);
+        update.SQL << "update Prof_" + QString::number(firm)
+                + " set Data = 'x' where Id_profil = " + QString::number(elektryk);
         update.ExecSQL();
     };
     auto* pp = open();

@@ -2,9 +2,9 @@
 
 #include "components/DrawGridEx.h"
 #include "data/MOPSession.h"
-#include "tests/support/GuiTesting.h"
 #include "tests/data/StoredRows.h"
 #include "tests/hazards/OwnerForm.h"
+#include "tests/support/GuiTesting.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WindowLayout.h"
 #include "workplaces/PodgladProfili.h"
@@ -60,10 +60,13 @@ TEST_F(PodgladProfiliTest, EachProfileShowsTheRiskOfItsOwnPair)
     // Without a work (the neutral activity) every profile at the place; the second pair's
     // extra factor doubles its risk.
     auto* w = open(-5, place, halas);
-    EXPECT_EQ(w->GProfile->FGetRows(0), (QStringList{"Profile", "Udz. Mop", "Udz. Pzp", "Ryzyko", "Kategoria",
-                                                     "Akceptowalne lokalnie", "Wydruk", "Modyfikacja"}));
-    EXPECT_EQ(w->GProfile->FGetRows(1).mid(0, 6), (QStringList{"Spawacz", "25,00 %", "50,00 %", "45,0", "małe", "tak"}));
-    EXPECT_EQ(w->GProfile->FGetRows(2).mid(0, 6), (QStringList{"Tokarz", "100,00 %", "100,00 %", "90,0", "średnie", "nie"}));
+    EXPECT_EQ(w->GProfile->FGetRows(0),
+              (QStringList{"Profile", "Udz. Mop", "Udz. Pzp", "Ryzyko", "Kategoria", "Akceptowalne lokalnie", "Wydruk",
+                           "Modyfikacja"}));
+    EXPECT_EQ(w->GProfile->FGetRows(1).mid(0, 6),
+              (QStringList{"Spawacz", "25,00 %", "50,00 %", "45,0", "małe", "tak"}));
+    EXPECT_EQ(w->GProfile->FGetRows(2).mid(0, 6),
+              (QStringList{"Tokarz", "100,00 %", "100,00 %", "90,0", "średnie", "nie"}));
     EXPECT_EQ(w->GProfile->FGetRows(1).mid(6), (QStringList{" - ", "Nie"}));
     w->close();
 }
@@ -73,7 +76,8 @@ TEST_F(PodgladProfiliTest, AHazardNotYetEstimatedShowsNoLevelAndNoVerdict)
     const int zar = addTemplate("Żar");
     addHazard({.gzagr = zar, .pzp = 10, .mop = place});
     auto* w = open(10, place, zar);
-    EXPECT_EQ(w->GProfile->FGetRows(1).mid(0, 6), (QStringList{"Spawacz", "25,00 %", "50,00 %", "-", "nie oszacowano", "-"}));
+    EXPECT_EQ(w->GProfile->FGetRows(1).mid(0, 6),
+              (QStringList{"Spawacz", "25,00 %", "50,00 %", "-", "nie oszacowano", "-"}));
     w->close();
 }
 
@@ -84,7 +88,7 @@ TEST_F(PodgladProfiliTest, APairWithoutHazardsStillListsItsProfiles)
         int gzagr;
         QStringList names;
     };
-    addLink(spawacz, 13, place, 0.5, 0.5);   // a work at the place without any hazard
+    addLink(spawacz, 13, place, 0.5, 0.5); // a work at the place without any hazard
     for (const Case& c : {Case{13, halas, {"Spawacz"}}, Case{10, 0, {"Spawacz"}}, Case{14, halas, {""}}}) {
         SCOPED_TRACE(c.work);
         auto* w = open(c.work, place, c.gzagr);
@@ -98,9 +102,9 @@ TEST_F(PodgladProfiliTest, APairWithoutHazardsStillListsItsProfiles)
 TEST_F(PodgladProfiliTest, DrawsTheWorkThePlaceAndTheirProfiles)
 {
     auto* w = open(-5, place, halas);
-    const QImage picture = window_layout::expectDrawn(
-        w, RISK_TEST_OUTPUT "/ViewPodgladProfili.png",
-        {"Spawanie", "Hala", "Powyższa kombinacja występuje w następujących profilach:"});
+    const QImage picture =
+        window_layout::expectDrawn(w, RISK_TEST_OUTPUT "/ViewPodgladProfili.png",
+                                   {"Spawanie", "Hala", "Powyższa kombinacja występuje w następujących profilach:"});
     EXPECT_EQ(w->GProfile->FGetCols(0).mid(1), (QStringList{"Spawacz", "Tokarz"}));
     for (int row = 1; row <= 2; ++row) {
         for (int col = 0; col < 5; ++col)

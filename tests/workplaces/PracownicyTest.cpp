@@ -1,8 +1,9 @@
+#include "workplaces/Pracownicy.h"
 #include "components/DrawGridEx.h"
 #include "data/Ocena.h"
 #include "data/OcenaSession.h"
-#include "data/ProfSession.h"
 #include "data/Options.h"
+#include "data/ProfSession.h"
 #include "data/RiskStore.h"
 #include "platform/report/QRPrinter.h"
 #include "platform/report/QuickRep.h"
@@ -11,7 +12,6 @@
 #include "tests/reports/ReportsFixture.h"
 #include "tests/workplaces/EmployeesFixture.h"
 #include "workplaces/EdycjaPrac.h"
-#include "workplaces/Pracownicy.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -369,7 +369,8 @@ TEST_F(EmployeeWindow, TheTitleCaptionsStayReadableWhileTheWizardIsDisabled)
     for (QLineEdit* caption : {w->LWydzial, w->LHala, w->LMaszyna}) {
         SCOPED_TRACE(caption->objectName().toStdString());
         const QPalette& palette = caption->palette();
-        EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Disabled, QPalette::Base)),
+        EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::Text),
+                           palette.color(QPalette::Disabled, QPalette::Base)),
                   4.5);
     }
     w->setEnabled(true);
@@ -384,7 +385,7 @@ TEST_F(EmployeeWindow, ACardWithoutEmployeesAndTheDataCheck)
     QString caption;
     int profilId = 0;
     const QStringList texts = printCard(&caption, &profilId);
-    EXPECT_EQ(caption, "Stanowiskowa karta oceny ryzyka");   // the viewer shows the report's title
+    EXPECT_EQ(caption, "Stanowiskowa karta oceny ryzyka"); // the viewer shows the report's title
     EXPECT_EQ(profilId, 3);
     EXPECT_EQ(params.Authors, "Jan Kowalski");
     EXPECT_TRUE(texts.contains("Hałas"));
@@ -401,7 +402,7 @@ TEST_F(EmployeeWindow, TheImportTellsWhatItLeavesOutAndWritesAllOrNothing)
     welder.Nazwa = "Spawacz";
     TProfSession(firm, false).SetNazwaOpis(welder);
     addEmployee("Kowalski", "Jan", welder.Id);
-    addEmployee("Nowak", "Ewa", welder.Id + 100);   // a profile that is gone
+    addEmployee("Nowak", "Ewa", welder.Id + 100); // a profile that is gone
     const QString longName(70, QChar(u'ż'));
     QByteArray bytes = "Nazwisko;Imię\r\n\r\n;Bez nazwiska\r\nSam\r\n";
     bytes += (longName + ";Anna;01.02.1980;Łódź\r\n").toUtf8();

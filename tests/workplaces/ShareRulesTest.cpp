@@ -1,5 +1,5 @@
-#include "data/TreeData.h"
 #include "workplaces/ShareRules.h"
+#include "data/TreeData.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ TEST(ShareRules, RoundToTiesGoToTheEvenDecimal)
         int digits;
         double expected;
     } cases[] = {
-        {0.125, 2, 0.12}, {0.135, 2, 0.14}, {2.5, 0, 2.0}, {3.5, 0, 4.0}, {0.12345, 4, 0.1234},
+        {0.125, 2, 0.12},     {0.135, 2, 0.14},      {2.5, 0, 2.0},         {3.5, 0, 4.0},       {0.12345, 4, 0.1234},
         {0.12355, 4, 0.1236}, {0.123451, 4, 0.1235}, {0.29 + 0.01, 4, 0.3}, {1.0 - 0.7, 4, 0.3},
     };
     for (const auto& c : cases) {
@@ -53,8 +53,8 @@ TEST_F(ShareRulesPolish, KeyFilterTakesOneCommaAndThreeDecimals)
         char key;
         bool accepted;
     } cases[] = {
-        {"12", 2, '5', true},   {"12", 2, ',', true},  {"12,3", 4, ',', false}, {"12", 2, 'a', false},
-        {"12", 2, '.', false},  {"12,34", 5, '5', true}, {"12,345", 6, '6', false}, {"12,345", 1, '6', true},
+        {"12", 2, '5', true},     {"12", 2, ',', true},    {"12,3", 4, ',', false},   {"12", 2, 'a', false},
+        {"12", 2, '.', false},    {"12,34", 5, '5', true}, {"12,345", 6, '6', false}, {"12,345", 1, '6', true},
         {"12,345", 3, '6', true}, {"", 0, '0', true},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,9 @@
 #include "PlacesFixture.h"
 
+#include "components/DrawGridEx.h"
+#include "hazards/LokalnePZP.h"
 #include "workplaces/PP.h"
 #include "workplaces/UdzialPZP.h"
-#include "hazards/LokalnePZP.h"
-#include "components/DrawGridEx.h"
 
 #include <QLineEdit>
 #include <QPushButton>

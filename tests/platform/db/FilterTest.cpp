@@ -9,8 +9,11 @@ protected:
     void SetUp() override
     {
         t = create();
-        const struct { const char* nazwa; int mop; double waga; } rows[] = {
-            {"Ala", 1, 1.5}, {"Ola", 2, 2.5}, {"O'Hara", 3, 3.5}, {"ala", 1, 0}, {"", 2, -1}};
+        const struct {
+            const char* nazwa;
+            int mop;
+            double waga;
+        } rows[] = {{"Ala", 1, 1.5}, {"Ola", 2, 2.5}, {"O'Hara", 3, 3.5}, {"ala", 1, 0}, {"", 2, -1}};
         for (const auto& r : rows) {
             t->Append();
             t->FieldByName("Nazwa")->SetAsString(r.nazwa);
@@ -24,7 +27,10 @@ protected:
 
 TEST_F(FilterTest, GrammarSelectsTheRows)
 {
-    const struct { const char* filter; int count; } cases[] = {
+    const struct {
+        const char* filter;
+        int count;
+    } cases[] = {
         {"Id_mop = 1", 2},
         {"Id_mop <> 1", 3},
         {"Id_mop < 2", 2},
@@ -76,8 +82,8 @@ TEST_F(FilterTest, TextIsKeptAndSwitchedSeparately)
 
 TEST_F(FilterTest, RefusedTextIsAnErrorNamingIt)
 {
-    for (const char* text : {"Id_mop = ", "Id_mop 1", "Id_mop = 1 and", "(Id_mop = 1", "Nazwa = 'x", "Id_mop = 1; drop table records",
-                             "Nazwa = 'a' or 1 = 1"}) {
+    for (const char* text : {"Id_mop = ", "Id_mop 1", "Id_mop = 1 and", "(Id_mop = 1", "Nazwa = 'x",
+                             "Id_mop = 1; drop table records", "Nazwa = 'a' or 1 = 1"}) {
         SCOPED_TRACE(text);
         try {
             t->SetFilter(text);

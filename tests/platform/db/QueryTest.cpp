@@ -36,7 +36,9 @@ TEST_F(QueryTest, JoinsTablesNamedBareWithAliases)
         dor->FieldByName("Opis")->SetAsString(opis);
         dor->Post();
     }
-    auto links = create("DorZagr_5.db", {{"Id_dorzagr", ftAutoInc, 0, true}, {"Id_zagr", ftInteger, 0, false}, {"Id_dor", ftInteger, 0, false}});
+    auto links =
+        create("DorZagr_5.db",
+               {{"Id_dorzagr", ftAutoInc, 0, true}, {"Id_zagr", ftInteger, 0, false}, {"Id_dor", ftInteger, 0, false}});
     for (auto [zagr, d] : {std::pair{7, 3}, {2, 1}, {7, 2}}) {
         links->Append();
         links->FieldByName("Id_zagr")->SetAsInteger(zagr);
@@ -65,8 +67,11 @@ TEST_F(QueryTest, NamesWithExtensionAndQuotedNamesResolveIgnoringCase)
 
 TEST_F(QueryTest, NumberRunIntoKeywordIsAccepted)
 {
-    auto prof = create("PzpProf_5.db", {{"Id_pzpprofil", ftAutoInc, 0, true}, {"Id_profil", ftInteger, 0, false},
-                                        {"Id_pzp", ftInteger, 0, false}, {"Udz_pzp", ftFloat, 0, false}});
+    auto prof = create("PzpProf_5.db",
+                       {{"Id_pzpprofil", ftAutoInc, 0, true},
+                        {"Id_profil", ftInteger, 0, false},
+                        {"Id_pzp", ftInteger, 0, false},
+                        {"Udz_pzp", ftFloat, 0, false}});
     auto pzp = create("Pzp_5.db", {{"Id_pzp", ftAutoInc, 0, true}, {"Opis", ftMemo, 0, false}});
     for (const char* opis : {"spawanie", "cięcie"}) {
         pzp->Append();
@@ -80,8 +85,9 @@ TEST_F(QueryTest, NumberRunIntoKeywordIsAccepted)
         prof->FieldByName("Udz_pzp")->SetAsFloat(share);
         prof->Post();
     }
-    auto q = query("select Pzp.Opis, PzpProf.Udz_pzp , PzpProf.Id_pzpprofil from PzpProf_5 as PzpProf ,Pzp_5 as Pzp where "
-                   "PzpProf.Id_pzp = Pzp.Id_pzp and PzpProf.Id_profil = 3order by PzpProf.Udz_pzp DESC;");
+    auto q =
+        query("select Pzp.Opis, PzpProf.Udz_pzp , PzpProf.Id_pzpprofil from PzpProf_5 as PzpProf ,Pzp_5 as Pzp where "
+              "PzpProf.Id_pzp = Pzp.Id_pzp and PzpProf.Id_profil = 3order by PzpProf.Udz_pzp DESC;");
     q->Open();
     EXPECT_EQ(column(*q, "Opis"), (QStringList{QString::fromUtf8("cięcie"), "spawanie"}));
     q->First();
@@ -172,7 +178,8 @@ TEST_F(QueryTest, ForeignTableFileIsNamedInPolish)
         q->Open();
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Nie można otworzyć tabeli " + folder.file("Zagr_5.db") + ": plik nie jest tabelą bazy danych");
+        EXPECT_EQ(e.Message(),
+                  "Nie można otworzyć tabeli " + folder.file("Zagr_5.db") + ": plik nie jest tabelą bazy danych");
     }
 }
 

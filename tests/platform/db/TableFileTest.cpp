@@ -87,7 +87,8 @@ TEST_F(TableFileTest, DamagedOrForeignFileFailsAtOpen)
         ADD_FAILURE() << "a foreign file opened";
     } catch (const Exception& error) {
         // The user reads the reason: in Polish, with the file named once.
-        EXPECT_EQ(error.Message(), "Tabela " + folder.file("Zle.db") + " jest uszkodzona: plik nie jest tabelą bazy danych");
+        EXPECT_EQ(error.Message(),
+                  "Tabela " + folder.file("Zle.db") + " jest uszkodzona: plik nie jest tabelą bazy danych");
     }
     auto missing = table("Brak.db");
     EXPECT_FALSE(missing->Exists());
@@ -175,7 +176,10 @@ TEST_F(TableFileTest, ReopenedTableReadsTheFileAsItIsNow)
     };
     const Case cases[] = {
         {"column added by another program",
-         [&](TableFileTest&, const QString& path) { ASSERT_EQ(alter(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK); }, 7, 1},
+         [&](TableFileTest&, const QString& path) {
+             ASSERT_EQ(alter(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK);
+         },
+         7, 1},
         {"file replaced by another program",
          [&](TableFileTest& test, const QString& path) {
              auto other = test.create("Inna.db", {{"Id_osoba", ftAutoInc, 0, true}, {"Id_mop", ftInteger, 0, false}});
@@ -192,7 +196,8 @@ TEST_F(TableFileTest, ReopenedTableReadsTheFileAsItIsNow)
         {"table created again",
          [&](TableFileTest& test, const QString&) {
              auto again = test.table();
-             again->FieldDefs = {{"Id_osoba", ftAutoInc, 0, true}, {"Opis", ftMemo, 0, false}, {"Waga", ftFloat, 0, false}};
+             again->FieldDefs = {
+                 {"Id_osoba", ftAutoInc, 0, true}, {"Opis", ftMemo, 0, false}, {"Waga", ftFloat, 0, false}};
              again->CreateTable();
          },
          3, 0},

@@ -79,9 +79,9 @@ private:
 
     static inline sqlite3_vfs* s_real = nullptr;
     static inline bool s_full = false;
-    static inline const sqlite3_io_methods s_methods = {1, close, read, write, truncate, sync, fileSize, lock, unlock,
-                                                        reserved, control, sectorSize, characteristics,
-                                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static inline const sqlite3_io_methods s_methods = {
+        1,          close,           read,    write,   truncate, sync,    fileSize, lock,   unlock, reserved, control,
+        sectorSize, characteristics, nullptr, nullptr, nullptr,  nullptr, nullptr,  nullptr};
     sqlite3_vfs m_vfs;
 };
 
@@ -259,8 +259,9 @@ TEST_F(TableSharingTest, ChangeByAnotherProgramIsSeenOnRepositioning)
     EXPECT_EQ(t->FieldByName("Nazwa")->AsString(), "1");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(t->FilePath().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "UPDATE records SET Nazwa = 'obcy' WHERE Id_osoba = 1; DELETE FROM records WHERE Id_osoba = 2",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(
+                  other, "UPDATE records SET Nazwa = 'obcy' WHERE Id_osoba = 1; DELETE FROM records WHERE Id_osoba = 2",
+                  nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(other);
     EXPECT_EQ(t->RecordCount(), 999);
@@ -383,7 +384,8 @@ struct OtherProgram {
     int count(const char* where)
     {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, (QByteArray("SELECT count(*) FROM records WHERE ") + where).constData(), -1, &statement, nullptr);
+        sqlite3_prepare_v2(db, (QByteArray("SELECT count(*) FROM records WHERE ") + where).constData(), -1, &statement,
+                           nullptr);
         const int n = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
         sqlite3_finalize(statement);
         return n;

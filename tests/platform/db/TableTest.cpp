@@ -204,8 +204,9 @@ TEST_F(TableTest, AlphaIsCutToWidthInCharacters)
 
 TEST_F(TableTest, FloatsRoundTripBitForBit)
 {
-    const quint64 patterns[] = {0x7ff8000000000001ull, 0xfff0000100020003ull, 0x7ff4000000000000ull, 0x8000000000000000ull,
-                                0x0000000000000001ull, 0x7ff0000000000000ull, 0x3fb999999999999aull};
+    const quint64 patterns[] = {0x7ff8000000000001ull, 0xfff0000100020003ull, 0x7ff4000000000000ull,
+                                0x8000000000000000ull, 0x0000000000000001ull, 0x7ff0000000000000ull,
+                                0x3fb999999999999aull};
     auto t = create();
     for (quint64 bits : patterns) {
         double value;
@@ -229,7 +230,8 @@ TEST_F(TableTest, FloatsRoundTripBitForBit)
 
 TEST_F(TableTest, RequiredFieldLeftEmptyFailsThePost)
 {
-    auto t = create("Zadania_1.db", {{"Id_zad", ftAutoInc, 0, true}, {"Id_prac", ftInteger, 0, true}, {"Kod", ftString, 8, false}});
+    auto t = create("Zadania_1.db",
+                    {{"Id_zad", ftAutoInc, 0, true}, {"Id_prac", ftInteger, 0, true}, {"Kod", ftString, 8, false}});
     t->Append();
     t->FieldByName("Kod")->SetAsString("x");
     EXPECT_THROW(t->Post(), Exception);
@@ -373,7 +375,9 @@ TEST_F(TableTest, ColumnFirstAskedForMidWalkIsRead)
         }
     }
     EXPECT_EQ(row, 2000);
-    t->OnFilterRecord = [](TTable& table) { return table.FieldByName("Opis")->IsNull() && table.FieldByName("Id_mop")->AsInteger() % 3 == 0; };
+    t->OnFilterRecord = [](TTable& table) {
+        return table.FieldByName("Opis")->IsNull() && table.FieldByName("Id_mop")->AsInteger() % 3 == 0;
+    };
     t->SetFiltered(true);
     EXPECT_EQ(t->RecordCount(), 666);
 }
@@ -418,9 +422,15 @@ TEST_F(TableTest, FailedConversionsSayWhatWasExpectedInPolish)
         std::function<void()> action;
         QString text;
     } cases[] = {
-        {"integer", [&] { t->FieldByName("Nazwa")->AsInteger(); }, "'x1' nie jest poprawną wartością całkowitą dla pola Nazwa"},
-        {"number", [&] { t->FieldByName("Nazwa")->AsFloat(); }, "'x1' nie jest poprawną wartością liczbową dla pola Nazwa"},
-        {"flag", [&] { t->Edit(); t->FieldByName("Aktywny")->SetAsString("może"); },
+        {"integer", [&] { t->FieldByName("Nazwa")->AsInteger(); },
+         "'x1' nie jest poprawną wartością całkowitą dla pola Nazwa"},
+        {"number", [&] { t->FieldByName("Nazwa")->AsFloat(); },
+         "'x1' nie jest poprawną wartością liczbową dla pola Nazwa"},
+        {"flag",
+         [&] {
+             t->Edit();
+             t->FieldByName("Aktywny")->SetAsString("może");
+         },
          "'może' nie jest poprawną wartością logiczną dla pola Aktywny"},
     };
     for (const auto& c : cases) {

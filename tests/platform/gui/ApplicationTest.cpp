@@ -137,7 +137,8 @@ TEST(Application, ExceptionEscapingAnEventHandlerIsShownAndTheProgramGoesOn)
         [&](QEvent* event) { return QCoreApplication::sendEvent(&receiver, event); },
     };
     for (const auto& deliver : deliveries) {
-        boxes.expect("Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 7", MsgAnswer::Ok, "Rovir iravid ozuzudaver");
+        boxes.expect("Błąd DeleteDor: Rekord nie został odnaleziony Id_dor = 7", MsgAnswer::Ok,
+                     "Rovir iravid ozuzudaver");
         QEvent failing(QEvent::User);
         EXPECT_FALSE(deliver(&failing));
         QEvent ordinary(QEvent::None);
@@ -218,7 +219,8 @@ TEST(Application, ExceptionFromAnyHandlerIsShownAndTheProgramGoesOn)
          }},
         {"a queued call",
          [&] {
-             QMetaObject::invokeMethod(&window, [] { FailingWindow::fail(); }, Qt::QueuedConnection);
+             QMetaObject::invokeMethod(
+                 &window, [] { FailingWindow::fail(); }, Qt::QueuedConnection);
              QCoreApplication::processEvents();
          }},
         {"a modal dialog's own loop",

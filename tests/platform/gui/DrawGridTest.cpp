@@ -1,13 +1,13 @@
 #include "TextGrid.h"
 
-#include "tests/support/GuiTesting.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QClipboard>
 #include <QImage>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>

@@ -1,7 +1,7 @@
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MainWindowLink.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/system/Exception.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -126,8 +126,10 @@ protected:
 
 TEST_F(FormBaseTest, ModeWordStandsBeforeTheCaption)
 {
-    const QList<QPair<int, QString>> cases{
-        {emAdd, "Dodaj Zagrożenie"}, {emView, "Tylko podgląd Zagrożenie"}, {emChange, "Zmień Zagrożenie"}, {7, "Zagrożenie"}};
+    const QList<QPair<int, QString>> cases{{emAdd, "Dodaj Zagrożenie"},
+                                           {emView, "Tylko podgląd Zagrożenie"},
+                                           {emChange, "Zmień Zagrożenie"},
+                                           {7, "Zagrożenie"}};
     for (const auto& [mode, caption] : cases) {
         SCOPED_TRACE(caption.toStdString());
         TViewProba form(main.get(), mode);

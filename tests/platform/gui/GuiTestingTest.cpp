@@ -1,6 +1,6 @@
+#include "tests/support/GuiTesting.h"
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MessageBoxes.h"
-#include "tests/support/GuiTesting.h"
 
 #include <QDialog>
 
@@ -24,7 +24,8 @@ TEST(GuiTesting, BoxNoTestScriptedFailsTheTestWithItsText)
 {
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(askYesNo("Czy usunąć zagrożenie?", "Usuwanie"), false),
                             "[Usuwanie] Czy usunąć zagrożenie?");
-    EXPECT_NONFATAL_FAILURE(showMessage("Problem z odczytem pola.", "Informacja"), "[Informacja] Problem z odczytem pola.");
+    EXPECT_NONFATAL_FAILURE(showMessage("Problem z odczytem pola.", "Informacja"),
+                            "[Informacja] Problem z odczytem pola.");
 }
 
 TEST(GuiTesting, ModalLeftOpenByTheActionFailsTheTestAndIsClosed)

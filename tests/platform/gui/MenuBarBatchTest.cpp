@@ -40,13 +40,15 @@ TEST(MenuBarBatch, BarEndsLaidOutAsIfEveryChangeWereShownAtOnce)
         const char* name;
         Change change;
     } cases[] = {
-        {"disabled", [](QList<QAction*> menus) {
+        {"disabled",
+         [](QList<QAction*> menus) {
              for (QAction* menu : menus)
                  menu->setEnabled(false);
          }},
         {"longer title", [](QList<QAction*> menus) { menus[0]->setText("&Plik programu i ustawienia"); }},
         {"hidden", [](QList<QAction*> menus) { menus[1]->setVisible(false); }},
-        {"disabled then enabled but one", [](QList<QAction*> menus) {
+        {"disabled then enabled but one",
+         [](QList<QAction*> menus) {
              for (QAction* menu : menus)
                  menu->setEnabled(false);
              for (QAction* menu : menus)

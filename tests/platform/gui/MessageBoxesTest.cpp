@@ -64,7 +64,8 @@ TEST(MessageBoxes, RealBoxesCarryPolishButtonsAndGiveTheClickedAnswer)
         QStringList labels;
         QString caption, text;
         clickOnNextBox(c.clicked, &labels, &caption, &text);
-        const MsgAnswer answer = messageBox("Czy zapisać zmienione dane?", "Zapis danych", c.buttons, MsgIcon::Question);
+        const MsgAnswer answer =
+            messageBox("Czy zapisać zmienione dane?", "Zapis danych", c.buttons, MsgIcon::Question);
         EXPECT_EQ(answer, c.answer);
         labels.sort();
         QStringList expected = c.labels;

@@ -2,9 +2,9 @@
 
 #include "platform/gui/FormBase.h"
 #include "platform/gui/MainWindowLink.h"
-#include "tests/support/GuiTesting.h"
 #include "platform/system/Fonts.h"
 #include "tests/support/DrawnWindow.h"
+#include "tests/support/GuiTesting.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -103,8 +103,9 @@ TEST(Render, AWorkWindowInItsFrameShowsItsFieldsButtonsAndEveryGridCell)
     ASSERT_NE(window->subWindow(), nullptr);
     EXPECT_TRUE(main->centralWidget()->rect().contains(placeIn(main->centralWidget(), window->subWindow())));
     EXPECT_TRUE(placeIn(main.get(), window->subWindow()).contains(placeIn(main.get(), window)));
-    expectTextsShown(window, {"Nazwa zagrożenia:", "Hałas – źródło: sprężarka śrubowa", "Stanowisko pracy:",
-                              "Ślusarz – warsztat mechaniczny", "Dodaj", "Zmień", "Usuń", "Zamknij"});
+    expectTextsShown(window,
+                     {"Nazwa zagrożenia:", "Hałas – źródło: sprężarka śrubowa",
+                      "Stanowisko pracy:", "Ślusarz – warsztat mechaniczny", "Dodaj", "Zmień", "Usuń", "Zamknij"});
     EXPECT_EQ(window->subWindow()->windowTitle(), "Zmień Zagrożenia na stanowisku pracy – ślusarz");
     for (int row = 0; row < 6; ++row) {
         for (int col = 0; col < 3; ++col)

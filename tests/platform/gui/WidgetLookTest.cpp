@@ -64,18 +64,21 @@ TEST(WidgetLook, EveryVisibleChangeMakesADifferentLook)
         {"label hidden", [](Panel& p) { p.name->hide(); }},
         {"hidden child shown", [](Panel& p) { p.hidden->show(); }},
         {"panel resized", [](Panel& p) { p.widget.resize(320, 200); }},
-        {"label colour", [](Panel& p) {
+        {"label colour",
+         [](Panel& p) {
              QPalette palette = p.name->palette();
              palette.setColor(QPalette::WindowText, Qt::red);
              p.name->setPalette(palette);
          }},
-        {"label bold", [](Panel& p) {
+        {"label bold",
+         [](Panel& p) {
              QFont font = p.name->font();
              font.setBold(true);
              p.name->setFont(font);
          }},
         {"label style sheet", [](Panel& p) { p.name->setStyleSheet("color: green;"); }},
-        {"other picture", [](Panel& p) {
+        {"other picture",
+         [](Panel& p) {
              QPixmap image(8, 8);
              image.fill(Qt::red);
              p.picture->setPixmap(image);

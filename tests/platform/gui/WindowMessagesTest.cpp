@@ -21,9 +21,15 @@ public:
 
 // Whether a code of type Code may go with the message, sent or posted.
 template <auto message, class Code>
-concept Sendable = requires(QObject* target, Code code) { sendMessage(target, message, code); };
+concept Sendable = requires(QObject* target, Code code)
+{
+    sendMessage(target, message, code);
+};
 template <auto message, class Code>
-concept Postable = requires(QObject* target, Code code) { postMessage(target, message, code); };
+concept Postable = requires(QObject* target, Code code)
+{
+    postMessage(target, message, code);
+};
 
 // A code goes only with its own message; a bare number or another message's code does not compile.
 static_assert(Sendable<WindowMessage::HazardChanged, WindowMessage::HazardChangedCode>);

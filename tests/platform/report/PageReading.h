@@ -37,7 +37,7 @@ inline std::optional<TextPrimitive> findText(const ReportPage& page, const QStri
     return std::nullopt;
 }
 
-template<typename T>
+template <typename T>
 std::vector<T> primitivesOf(const ReportPage& page)
 {
     std::vector<T> result;

@@ -124,9 +124,9 @@ TEST_F(QRPrintableTest, ImageDrawsAtItsSizeCentredOrStretched)
         QRectF rect;
     };
     const double d = kDotsPerLayoutPixel;
-    for (const Case& item : {Case{false, false, QRectF(0, 0, 20 * d, 10 * d)},
-                             Case{false, true, QRectF(40 * d, 25 * d, 20 * d, 10 * d)},
-                             Case{true, false, QRectF(0, 0, 100 * d, 60 * d)}}) {
+    for (const Case& item :
+         {Case{false, false, QRectF(0, 0, 20 * d, 10 * d)}, Case{false, true, QRectF(40 * d, 25 * d, 20 * d, 10 * d)},
+          Case{true, false, QRectF(0, 0, 100 * d, 60 * d)}}) {
         image->Stretch = item.stretch;
         image->Center = item.center;
         const auto images = primitivesOf<ImagePrimitive>(prepared());

@@ -158,7 +158,10 @@ TEST_F(QRTextTest, SystemDataPrintsThePageNumberAndTitle)
     second->ForceNewPage = true;
     new TQRLabel(second, "x");
     bool once = false;
-    second->OnNeedData = [&once](TQRSubDetail*, bool& more) { more = !once; once = true; };
+    second->OnNeedData = [&once](TQRSubDetail*, bool& more) {
+        more = !once;
+        once = true;
+    };
     report.Prepare();
     ASSERT_EQ(report.PageCount(), 2);
     EXPECT_TRUE(findText(*report.QRPrinter()->Page(1), "1"));

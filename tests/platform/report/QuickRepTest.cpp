@@ -1,6 +1,6 @@
+#include "platform/report/QuickRep.h"
 #include "platform/report/QRShape.h"
 #include "platform/report/QRText.h"
-#include "platform/report/QuickRep.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Fonts.h"
 #include "tests/platform/report/PageReading.h"
@@ -143,7 +143,8 @@ TEST_F(QuickRepTest, StretchedMemoPushesTheNextBandDown)
     memo->Top = 5;
     memo->Width = 120;
     memo->AutoStretch = true;
-    memo->Lines = QStringList{"Pierwsza linia notatki", "", "trzecia linia, która jest długa i zawija się na kilka wierszy"};
+    memo->Lines =
+        QStringList{"Pierwsza linia notatki", "", "trzecia linia, która jest długa i zawija się na kilka wierszy"};
     band(rbSummary, 20, "Podsumowanie");
     report.Prepare();
 
@@ -170,8 +171,9 @@ TEST_F(QuickRepTest, NestedSubDetailsPrintTheirHeadersEvenWithoutRows)
     empty->HeaderBand = band(rbGroupHeader, 20, "Nagłówek pusty");
     report.Prepare();
 
-    EXPECT_EQ(textsOf(*report.QRPrinter()->Page(1)),
-              (QStringList{"Nagłówek prac", "Praca 1", "Nagłówek miejsc", "Praca 2", "Nagłówek miejsc", "Nagłówek pusty"}));
+    EXPECT_EQ(
+        textsOf(*report.QRPrinter()->Page(1)),
+        (QStringList{"Nagłówek prac", "Praca 1", "Nagłówek miejsc", "Praca 2", "Nagłówek miejsc", "Nagłówek pusty"}));
 
     empty->PrintIfEmpty = false;
     report.Prepare();
@@ -205,7 +207,12 @@ TEST_F(QuickRepTest, ChildChainIsSwitchedAndRelinkedAtRunTime)
     const std::vector<Case> cases{
         {"as linked", [] {}, {"A", "B", "C"}},
         {"middle band disabled keeps the rest", [&] { b->Enabled = false; }, {"A", "C"}},
-        {"D linked behind A takes B's place", [&] { b->Enabled = true; d->SetParentBand(parent); }, {"A", "D"}},
+        {"D linked behind A takes B's place",
+         [&] {
+             b->Enabled = true;
+             d->SetParentBand(parent);
+         },
+         {"A", "D"}},
         {"B linked behind D", [&] { b->SetParentBand(d); }, {"A", "D", "B", "C"}},
         {"D detached", [&] { d->SetParentBand(nullptr); }, {"A"}},
     };

@@ -66,8 +66,9 @@ TEST(Desktop, StartsAProgramWithItsArguments)
 {
     testing_support::TempProgramFolder folder;
     const QString program = folder.file("Trasvel");
-    writeFile(program, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
-                       "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
+    writeFile(program,
+              "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+              "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QString error;
@@ -141,7 +142,7 @@ TEST(Desktop, TheOpenersAnswerDecides)
     const struct {
         int exitStatus;
         bool opened;
-    } cases[] = {{0, true}, {3, false}, {-1, true}};   // -1: still running, a program opened in the foreground
+    } cases[] = {{0, true}, {3, false}, {-1, true}}; // -1: still running, a program opened in the foreground
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exitStatus);
         testing_support::FakeDesktopOpener opener(c.exitStatus);

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -79,8 +79,9 @@ TEST(InstanceLock, ALockInAFolderIsWritableByWhoeverMayWriteTheFolder)
     };
     const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     const QFile::Permissions read = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    for (const Case& c : {Case{owner | read, {}}, Case{owner | read | QFile::WriteGroup, QFile::WriteGroup},
-                          Case{owner | read | QFile::WriteGroup | QFile::WriteOther, QFile::WriteGroup | QFile::WriteOther}}) {
+    for (const Case& c :
+         {Case{owner | read, {}}, Case{owner | read | QFile::WriteGroup, QFile::WriteGroup},
+          Case{owner | read | QFile::WriteGroup | QFile::WriteOther, QFile::WriteGroup | QFile::WriteOther}}) {
         SCOPED_TRACE(int(c.folder));
         QTemporaryDir shared;
         ASSERT_TRUE(QFile::setPermissions(shared.path(), c.folder));

@@ -156,7 +156,8 @@ QList<QByteArray> headerLines(const QByteArray& eml, const QByteArray& name)
 TEST(Mail, ALongPolishSubjectIsFoldedIntoEncodedWordsCutBetweenCharacters)
 {
     const QString subjects[] = {
-        QString::fromUtf8("Zgłoszenie: źle liczone ryzyko zawodowe na stanowisku spawacza w hali produkcyjnej nr 2 – pilne"),
+        QString::fromUtf8(
+            "Zgłoszenie: źle liczone ryzyko zawodowe na stanowisku spawacza w hali produkcyjnej nr 2 – pilne"),
         QString::fromUtf8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").repeated(6),
         QString::fromUtf8("a€ł😀").repeated(15),
     };
@@ -193,7 +194,10 @@ TEST(Mail, TextAttachmentsNameTheirCodePage)
     };
     const Case cases[] = {
         {"Raport.txt", QByteArray("Zagrożenia w profilach"), "Content-Type: text/plain; charset=UTF-8;\r\n"},
-        {"Raport1250.txt", QByteArray("Zagro\xbf" "enia w profilach"), "Content-Type: text/plain; charset=windows-1250;\r\n"},
+        {"Raport1250.txt",
+         QByteArray("Zagro\xbf"
+                    "enia w profilach"),
+         "Content-Type: text/plain; charset=windows-1250;\r\n"},
         {"Archiwum.zip", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "Content-Type: application/zip;\r\n"},
     };
     for (const Case& c : cases) {

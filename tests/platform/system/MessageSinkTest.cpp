@@ -1,6 +1,6 @@
 #include "platform/system/MessageSink.h"
-#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QEventLoop>
 #include <QThread>

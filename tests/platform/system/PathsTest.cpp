@@ -73,12 +73,9 @@ TEST(Paths, FileLookupIgnoresLetterCase)
         const char* asked;
         const char* found;
     } cases[] = {
-        {"Firma.db", "Firma.DB"},
-        {"FIRMA.DB", "Firma.DB"},
-        {"DzKor_12.DB", "Dzkor_12.db"},
-        {"dor_1.DB", "dor_1.DB"}, // the exact spelling wins over another one
-        {"Dor_1.DB", "Dor_1.DB"},
-        {"Brak.db", ""},
+        {"Firma.db", "Firma.DB"},       {"FIRMA.DB", "Firma.DB"},
+        {"DzKor_12.DB", "Dzkor_12.db"}, {"dor_1.DB", "dor_1.DB"}, // the exact spelling wins over another one
+        {"Dor_1.DB", "Dor_1.DB"},       {"Brak.db", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);

@@ -159,7 +159,7 @@ TEST(IniFile, ValuesRoundTripAndBadTextsReadAsFallback)
 TEST(IniFile, UnwritableFileFailsNamingIt)
 {
     testing_support::TempProgramFolder folder;
-    const QString path = folder.makeFolder("plik.dat");  // a folder in the file's place
+    const QString path = folder.makeFolder("plik.dat"); // a folder in the file's place
     IniFile ini(path);
     ini.writeInteger("A", "B", 1);
     try {

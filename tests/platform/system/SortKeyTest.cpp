@@ -15,8 +15,8 @@ TEST(SortKey, FoldsPolishLettersAndKeepsLength)
         {"lodz", {'L', 'O', 'D', 'Z'}},
         {"ŁÓDŹ", {'L', 'O', 'D', 'Z'}},
         {"ąćęłńóśźż", {'A', 'C', 'E', 'L', 'N', 'O', 'S', 'Z', 'Z'}},
-        {"šť", {0x8A, 0x8D}},          // other letters of the page keep their upper-case bytes
-        {"ßa", {0xDF, 'A'}},            // no upper case of its own: the length stays
+        {"šť", {0x8A, 0x8D}}, // other letters of the page keep their upper-case bytes
+        {"ßa", {0xDF, 'A'}},  // no upper case of its own: the length stays
         {"m^3 ~", {'M', '^', '3', ' ', '~'}},
         {"€", {0x80}},
     };
@@ -32,13 +32,10 @@ TEST(SortKey, OrdersAsThePolishListsExpect)
         QString before;
         QString after;
     } cases[] = {
-        {"lina", "Łopata"},
-        {"Łopata", "mapa"},
-        {"zapora", "Zbiornik"},
-        {"Zbiornik", "Żuraw"},
-        {"Zet", "Šum"},       // letters beyond ASCII after Z
-        {"ab", "abc"},        // a shorter prefix first
-        {"ž", "À"},           // outside the code page after every byte
+        {"lina", "Łopata"}, {"Łopata", "mapa"}, {"zapora", "Zbiornik"}, {"Zbiornik", "Żuraw"},
+        {"Zet", "Šum"}, // letters beyond ASCII after Z
+        {"ab", "abc"},  // a shorter prefix first
+        {"ž", "À"},     // outside the code page after every byte
         {"Ÿ", "中"},
     };
     for (const auto& c : cases) {

@@ -66,11 +66,7 @@ TEST(TextFile, AnyLineEndEndsALine)
         QByteArray bytes;
         QStringList lines;
     } cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\rb\r", {"a", "b"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}}, {"a\nb", {"a", "b"}}, {"a\rb\r", {"a", "b"}}, {"a\r\n\r\n", {"a", ""}}, {"", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const fixtures[] = {"polish_hex.rtf", "polish_unicode.rtf", "formats.rtf", "lists.rtf",
-                                "table_merged.rtf", "unknown.rtf"};
+const char* const fixtures[] = {"polish_hex.rtf", "polish_unicode.rtf", "formats.rtf",
+                                "lists.rtf",      "table_merged.rtf",   "unknown.rtf"};
 
 // Whatever came in, the reader leaves a document that can be written and read again.
 void readAndWrite(const QByteArray& input)
@@ -72,7 +72,8 @@ TEST(RtfFuzz, HostileInputsEnd)
         "{\\rtf1 \\" + QByteArray(5000, 'a') + "123456789012345678901234567890 tekst}",
         "{\\rtf1\\trowd\\cellx-5\\cellx-10\\cellx99999999999\\intbl a\\cell\\row\\row\\cell\\cell}",
         "{\\rtf1{\\fonttbl{\\f0" + QByteArray(10000, 'n') + ";}}{\\colortbl" + QByteArray(5000, ';') + "}\\cf4999 x}",
-        "{\\rtf1\\clvmrg\\cellx100\\intbl\\cell\\row\\trowd\\clvmrg\\cellx100\\clvmrg\\cellx50\\intbl a\\cell b\\cell\\row}",
+        "{\\rtf1\\clvmrg\\cellx100\\intbl\\cell\\row\\trowd\\clvmrg\\cellx100\\clvmrg\\cellx50\\intbl a\\cell "
+        "b\\cell\\row}",
     };
     for (const QByteArray& input : cases) {
         SCOPED_TRACE(input.left(40).toStdString());

@@ -50,7 +50,8 @@ TEST(RtfReader, ReadsBulletsAndNumbering)
 {
     QTextDocument doc;
     ASSERT_TRUE(readRtf(fixture("lists.rtf"), &doc));
-    EXPECT_EQ(paragraphTexts(doc), QString::fromUtf8("pierwszy punkt|drugi punkt|numer jeden|stary punkt|zwykły tekst"));
+    EXPECT_EQ(paragraphTexts(doc),
+              QString::fromUtf8("pierwszy punkt|drugi punkt|numer jeden|stary punkt|zwykły tekst"));
     QTextBlock block = doc.begin();
     QTextList* bullets = block.textList();
     ASSERT_NE(bullets, nullptr);
@@ -71,21 +72,20 @@ TEST(RtfReader, BuildsTablesWithWidthsMergedCellsAndBorders)
     QTextDocument doc;
     ASSERT_TRUE(readRtf(fixture("table_merged.rtf"), &doc));
     EXPECT_EQ(dumpTextDocument(doc).toStdString(),
-              QString::fromUtf8(
-                  "P[L]{Przed tabelą|Arial 10}\n"
-                  "T 3x3 [50 50 200]\n"
-                  " cell 0,0 span 1x2 TLBR bg#c0c0c0\n"
-                  "  P[L]{A1|Arial 10}\n"
-                  " cell 0,2 span 2x1 TLBR dir2\n"
-                  "  P[L]{B pionowo|Arial 10}\n"
-                  " cell 1,0 span 1x1 -LB-\n"
-                  "  P[L]{a|Arial 10}\n"
-                  " cell 1,1 span 1x1 --BR\n"
-                  "  P[L]{b|Arial 10}\n"
-                  " cell 2,0 span 1x3 T---\n"
-                  "  P[L]{cały wiersz|Arial 10}\n"
-                  "  P[L]{drugi akapit|Arial 10}\n"
-                  "P[L]{Po tabeli|Arial 10}")
+              QString::fromUtf8("P[L]{Przed tabelą|Arial 10}\n"
+                                "T 3x3 [50 50 200]\n"
+                                " cell 0,0 span 1x2 TLBR bg#c0c0c0\n"
+                                "  P[L]{A1|Arial 10}\n"
+                                " cell 0,2 span 2x1 TLBR dir2\n"
+                                "  P[L]{B pionowo|Arial 10}\n"
+                                " cell 1,0 span 1x1 -LB-\n"
+                                "  P[L]{a|Arial 10}\n"
+                                " cell 1,1 span 1x1 --BR\n"
+                                "  P[L]{b|Arial 10}\n"
+                                " cell 2,0 span 1x3 T---\n"
+                                "  P[L]{cały wiersz|Arial 10}\n"
+                                "  P[L]{drugi akapit|Arial 10}\n"
+                                "P[L]{Po tabeli|Arial 10}")
                   .toStdString());
 }
 
@@ -115,12 +115,15 @@ TEST(RtfReader, LaysALibreOfficeTableOutAtTheWidthsLibreOfficeGivesIt)
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->columns(), 3);
     const double widths[] = {1.1806, 1.7722, 2.9528};
-    auto text = [&](int column) { return layout->blockBoundingRect(table->cellAt(0, column).firstCursorPosition().block()); };
+    auto text = [&](int column) {
+        return layout->blockBoundingRect(table->cellAt(0, column).firstCursorPosition().block());
+    };
     // Every cell has the same padding and borders around its text; the last column ends where its text does plus those.
     const double aroundText = text(1).left() - text(0).left() - text(0).width();
     for (int column = 0; column < 3; ++column) {
         SCOPED_TRACE(column);
-        const double width = column < 2 ? text(column + 1).left() - text(column).left() : text(column).width() + aroundText;
+        const double width =
+            column < 2 ? text(column + 1).left() - text(column).left() : text(column).width() + aroundText;
         EXPECT_NEAR(width, widths[column] * pixelsPerInch, 1);
     }
     // "Prawdopodobieństwo:" fits its column on one line.

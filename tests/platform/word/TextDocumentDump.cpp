@@ -44,8 +44,11 @@ QString describeBlock(const QTextBlock& block)
     QStringList parts;
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
     parts << (a & Qt::AlignHCenter ? "C" : a & Qt::AlignRight ? "R" : a & Qt::AlignJustify ? "J" : "L");
-    for (auto [name, value] : {std::pair{"li", f.leftMargin()}, {"ri", f.rightMargin()}, {"fi", f.textIndent()},
-                               {"sb", f.topMargin()}, {"sa", f.bottomMargin()}})
+    for (auto [name, value] : {std::pair{"li", f.leftMargin()},
+                               {"ri", f.rightMargin()},
+                               {"fi", f.textIndent()},
+                               {"sb", f.topMargin()},
+                               {"sa", f.bottomMargin()}})
         if (value != 0)
             parts << QString("%1=%2").arg(name).arg(value * rtf_format::pointsPerUnit);
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
@@ -77,7 +80,13 @@ void dumpTable(QTextTable* table, QStringList& lines, const QString& indent)
             borders += f.leftBorder() > 0 ? 'L' : '-';
             borders += f.bottomBorder() > 0 ? 'B' : '-';
             borders += f.rightBorder() > 0 ? 'R' : '-';
-            QString line = indent + QString(" cell %1,%2 span %3x%4 %5").arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan()).arg(borders);
+            QString line = indent
+                + QString(" cell %1,%2 span %3x%4 %5")
+                      .arg(r)
+                      .arg(c)
+                      .arg(cell.rowSpan())
+                      .arg(cell.columnSpan())
+                      .arg(borders);
             // The first visible side's kind and colour, where they are not a plain black line.
             const std::pair<double, std::pair<QTextFrameFormat::BorderStyle, QBrush>> sides[] = {
                 {f.topBorder(), {f.topBorderStyle(), f.topBorderBrush()}},

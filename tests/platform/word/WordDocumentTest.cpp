@@ -74,7 +74,10 @@ QStringList cellShapes(const QTextTable* table)
             if (cell.row() == r && cell.column() == c)
                 shapes << QString("%1@%2,%3/%4x%5")
                               .arg(cell.firstCursorPosition().block().text())
-                              .arg(r).arg(c).arg(cell.rowSpan()).arg(cell.columnSpan());
+                              .arg(r)
+                              .arg(c)
+                              .arg(cell.rowSpan())
+                              .arg(cell.columnSpan());
         }
     return shapes;
 }
@@ -202,7 +205,9 @@ TEST(WordDocument, MarkupDecodingFollowsThePreviousCharacter)
         QString marks;
         for (const MarkedCharacter& mc : decodeMarkup(c.text)) {
             plain += mc.character;
-            marks += mc.alignment == QTextCharFormat::AlignSuperScript ? 'u' : mc.alignment == QTextCharFormat::AlignSubScript ? 'd' : 'n';
+            marks += mc.alignment == QTextCharFormat::AlignSuperScript ? 'u'
+                : mc.alignment == QTextCharFormat::AlignSubScript      ? 'd'
+                                                                       : 'n';
         }
         EXPECT_EQ(plain, c.plain);
         EXPECT_EQ(marks, c.marks);
@@ -235,7 +240,8 @@ TEST(WordDocument, SplitsAndMergesCellsIntoStackedRows)
     const auto back = readBack(doc);
     const QList<QTextTable*> tables = tablesOf(*back);
     ASSERT_EQ(tables.size(), 1);
-    EXPECT_EQ(cellShapes(tables.first()), QStringList({"A1@0,0/1x1", "B1@0,1/1x1", "C@0,2/3x1", "A2@1,0/2x1", "B2@1,1/1x1", "B3@2,1/1x1"}));
+    EXPECT_EQ(cellShapes(tables.first()),
+              QStringList({"A1@0,0/1x1", "B1@0,1/1x1", "C@0,2/3x1", "A2@1,0/2x1", "B2@1,1/1x1", "B3@2,1/1x1"}));
     // Splitting the merged pair again unmerges it.
     table.Cell(2, 1).Split(2, 1);
     EXPECT_EQ(cellShapes(tablesOf(*readBack(doc)).first()).at(3), "A2@1,0/1x1");
@@ -331,7 +337,8 @@ TEST(WordDocument, ManyRowTablesKeepEveryCellInItsPlace)
             return QString(); // continued from the merged cell above
         return QString("%1.%2.%3").arg(modelRow).arg(stacked).arg(column);
     });
-    expectCellsFollowEachOther(cards, [](int row, int column) { return QString::fromUtf8("Łukasz %1 %2").arg(row).arg(column); });
+    expectCellsFollowEachOther(
+        cards, [](int row, int column) { return QString::fromUtf8("Łukasz %1 %2").arg(row).arg(column); });
     EXPECT_EQ(doc.CharactersCount(), cards.Range().End() + int(QString::fromUtf8("Koniec").size()) + 1);
     EXPECT_TRUE(doc.Content().Text().endsWith(QString::fromUtf8("\aKoniec\r")));
 
@@ -343,9 +350,10 @@ TEST(WordDocument, ManyRowTablesKeepEveryCellInItsPlace)
     for (int r : {1, 150, rows}) {
         SCOPED_TRACE(r);
         const int row = 2 * (r - 1);
-        EXPECT_EQ(shapes.mid(4 * (r - 1), 4),
-                  QStringList({QString("%1.1.1@%2,0/2x1").arg(r).arg(row), QString("%1.1.2@%2,1/1x1").arg(r).arg(row),
-                               QString("%1.1.3@%2,2/2x1").arg(r).arg(row), QString("%1.2.2@%2,1/1x1").arg(r).arg(row + 1)}));
+        EXPECT_EQ(
+            shapes.mid(4 * (r - 1), 4),
+            QStringList({QString("%1.1.1@%2,0/2x1").arg(r).arg(row), QString("%1.1.2@%2,1/1x1").arg(r).arg(row),
+                         QString("%1.1.3@%2,2/2x1").arg(r).arg(row), QString("%1.2.2@%2,1/1x1").arg(r).arg(row + 1)}));
     }
     EXPECT_EQ(cellShapes(tables.at(1)).last(), QString::fromUtf8("Łukasz %1 2@%2,1/1x1").arg(rows).arg(rows - 1));
 }
@@ -382,7 +390,8 @@ TEST(WordDocument, ACellsOwnRangeEditsAsARangeByPositionDoes)
         };
         table.Range().Bookmarks().Add("Marked", cellRange(2, 3));
         const WordRange whole = table.Range();
-        (byPosition ? doc->Range(whole.Start(), whole.End()).Borders() : table.Borders()).SetVisible(WordBorder::Top, false);
+        (byPosition ? doc->Range(whole.Start(), whole.End()).Borders() : table.Borders())
+            .SetVisible(WordBorder::Top, false);
         const QString texts[] = {"Hałas", "dwa\r\nwiersze\rtrzy", "", "stary tekst", "Pył", "z zakładką"};
         for (int i = 0; i < 6; ++i) {
             const int row = i / 3 + 1;

@@ -159,9 +159,12 @@ TEST_F(Zip, NewArchiveReplacesTheOldOneOnlyWhenComplete)
     ASSERT_EQ(listZip(archive).size(), 1);
 
     // A source that cannot be read stops the write: the old archive stays and nothing is left beside it.
-    expectFailure(ZipError::Kind::Read, [&] {
-        writeNewZip(archive, {folder.file("data_61/Firma.db"), folder.file("data_61/brak.db")});
-    }, "brak.db");
+    expectFailure(
+        ZipError::Kind::Read,
+        [&] {
+            writeNewZip(archive, {folder.file("data_61/Firma.db"), folder.file("data_61/brak.db")});
+        },
+        "brak.db");
     EXPECT_EQ(listZip(archive).size(), 1);
     EXPECT_EQ(QDir(folder.file("Archiwum")).entryList(QDir::Files), QStringList{QFileInfo(archive).fileName()});
     expectFailure(ZipError::Kind::Write, [&] { writeNewZip(archive, {}); });
@@ -174,8 +177,10 @@ TEST_F(Zip, PasswordProtectedArchiveNeedsTheRightPassword)
     addFilesToZip(archive, {folder.file("data_61/Firma.db")}, options);
     EXPECT_TRUE(listZip(archive)[0].isEncrypted);
 
-    expectFailure(ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("cache"), "zle"); }, "Firma.db");
-    expectFailure(ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("cache")); }, "Firma.db");
+    expectFailure(
+        ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("cache"), "zle"); }, "Firma.db");
+    expectFailure(
+        ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("cache")); }, "Firma.db");
     extractZip(archive, folder.file("cache"), options.password);
     EXPECT_EQ(readFile(member("Firma.db")), QByteArray(20000, 'a'));
 }
@@ -188,7 +193,8 @@ TEST_F(Zip, TraditionalEncryptionReads)
 
     extractZip(archive, folder.file("cache"), "haslo");
     EXPECT_EQ(readFile(member("stary.db")), "stare dane");
-    expectFailure(ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("other"), "inne"); }, "stary.db");
+    expectFailure(
+        ZipError::Kind::WrongPassword, [&] { extractZip(archive, folder.file("other"), "inne"); }, "stary.db");
 }
 
 TEST_F(Zip, EscapingMembersRefuseTheWholeArchive)
@@ -207,7 +213,8 @@ TEST_F(Zip, EscapingMembersRefuseTheWholeArchive)
         crafted.add("dobry.db", "ok");
         crafted.add(c.member, "zło");
         ASSERT_TRUE(crafted.close());
-        expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, c.member);
+        expectFailure(
+            ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, c.member);
         EXPECT_FALSE(QFile::exists(folder.file(c.outside)));
         EXPECT_FALSE(QFile::exists(member("dobry.db")));
     }
@@ -219,7 +226,8 @@ TEST_F(Zip, AbsoluteMemberIsRefused)
     CraftedArchive crafted(archive);
     crafted.add(outside.toUtf8().constData(), "zło");
     ASSERT_TRUE(crafted.close());
-    expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, outside);
+    expectFailure(
+        ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, outside);
     EXPECT_FALSE(QFile::exists(outside));
 }
 
@@ -260,7 +268,8 @@ TEST_F(Zip, FoldersLinksAndOtherKindsRefuseTheWholeArchive)
         crafted.add("dobry.db", "ok");
         c.add(crafted);
         ASSERT_TRUE(crafted.close());
-        expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache"), {}, {}, tables); }, c.member);
+        expectFailure(
+            ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache"), {}, {}, tables); }, c.member);
         EXPECT_FALSE(QFileInfo::exists(member("dobry.db")));
         EXPECT_FALSE(QFileInfo::exists(member(c.member)));
     }
@@ -274,12 +283,8 @@ TEST_F(Zip, OddMemberNamesRefuseTheWholeArchive)
         const char* label;
         const char* member;
     } cases[] = {
-        {"line break", "Zagr_1\n.db"},
-        {"tab", "Zagr\t_1.db"},
-        {"delete", "Zagr_1.db\x7f"},
-        {"dots and an extension", "..db"},
-        {"extension alone", ".db"},
-        {"three dots", "..."},
+        {"line break", "Zagr_1\n.db"},     {"tab", "Zagr\t_1.db"},     {"delete", "Zagr_1.db\x7f"},
+        {"dots and an extension", "..db"}, {"extension alone", ".db"}, {"three dots", "..."},
         {"letter-case twin", "ZAGR_1.DB"},
     };
     for (const auto& c : cases) {
@@ -289,7 +294,8 @@ TEST_F(Zip, OddMemberNamesRefuseTheWholeArchive)
         crafted.add("Zagr_1.db", "ok");
         crafted.add(c.member, "zło");
         ASSERT_TRUE(crafted.close());
-        expectFailure(ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, c.member);
+        expectFailure(
+            ZipError::Kind::UnsafePath, [&] { extractZip(archive, folder.file("cache")); }, c.member);
         EXPECT_FALSE(QFileInfo::exists(member("Zagr_1.db")));
     }
 }
@@ -311,7 +317,8 @@ bool enterPrivateMountSpace()
     if (::unshare(CLONE_NEWNS) != 0) {
         const QByteArray uid = QByteArray::number(::getuid()), gid = QByteArray::number(::getgid());
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeProcFile("/proc/self/setgroups", "deny")
-            || !writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") || !writeProcFile("/proc/self/gid_map", "0 " + gid + " 1"))
+            || !writeProcFile("/proc/self/uid_map", "0 " + uid + " 1")
+            || !writeProcFile("/proc/self/gid_map", "0 " + gid + " 1"))
             return false;
     }
     return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
@@ -328,7 +335,8 @@ QString failureOnASmallDisk(const QString& folder, const std::function<void()>& 
     if (child == 0) {
         ::close(channel[0]);
         QByteArray answer = "SKIP";
-        if (enterPrivateMountSpace() && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0) {
+        if (enterPrivateMountSpace()
+            && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0) {
             try {
                 action();
                 answer = "no error";
@@ -369,7 +377,8 @@ TEST_F(Zip, FullDiskIsNamedInPolish)
         QString failure;
     } cases[] = {
         {"extracting", [&] { extractZip(archive, small + "/cache"); },
-         QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + archive + ", plik Zagr_1.db: brak miejsca na dysku"},
+         QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + archive
+             + ", plik Zagr_1.db: brak miejsca na dysku"},
         {"archiving", [&] { writeNewZip(small + "/nowe.zip", {folder.file("data_61/Zagr_1.db")}); },
          QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + small + "/nowe.zip: "},
     };
@@ -389,7 +398,12 @@ TEST_F(Zip, MembersUnpackingBeyondTheBoundRefuseTheArchive)
     crafted.add("a.db", QByteArray(600, 'a'));
     crafted.add("b.db", QByteArray(600, 'b'));
     ASSERT_TRUE(crafted.close());
-    expectFailure(ZipError::Kind::TooLarge, [&] { extractZip(archive, folder.file("cache"), {}, {}, {{}, 1000}); }, "b.db");
+    expectFailure(
+        ZipError::Kind::TooLarge,
+        [&] {
+            extractZip(archive, folder.file("cache"), {}, {}, {{}, 1000});
+        },
+        "b.db");
     EXPECT_FALSE(QFileInfo::exists(member("a.db")));
     extractZip(archive, folder.file("cache"), {}, {}, {{}, 1200});
     EXPECT_EQ(readFile(member("b.db")), QByteArray(600, 'b'));
@@ -400,7 +414,8 @@ TEST_F(Zip, FailuresNameArchiveAndMember)
     expectFailure(ZipError::Kind::Open, [&] { listZip(folder.file("brak.zip")); });
     writeFile(folder.file("zepsuty.zip"), "to nie jest zip");
     expectFailure(ZipError::Kind::Open, [&] { extractZip(folder.file("zepsuty.zip"), folder.file("cache")); });
-    expectFailure(ZipError::Kind::Read, [&] { addFilesToZip(archive, {folder.file("data_61/brak.db")}); }, "brak.db");
+    expectFailure(
+        ZipError::Kind::Read, [&] { addFilesToZip(archive, {folder.file("data_61/brak.db")}); }, "brak.db");
     EXPECT_FALSE(QFile::exists(archive));
 }
 
@@ -410,7 +425,8 @@ TEST_F(Zip, FailuresGiveTheirReasonInPolish)
     const struct {
         QString archive;
         QString reason;
-    } cases[] = {{folder.file("brak.zip"), "nie ma takiego pliku"}, {folder.file("zepsuty.zip"), "plik nie jest archiwum ZIP"}};
+    } cases[] = {{folder.file("brak.zip"), "nie ma takiego pliku"},
+                 {folder.file("zepsuty.zip"), "plik nie jest archiwum ZIP"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.archive.toStdString());
         try {

@@ -4,10 +4,12 @@
 #include "data/DorSession.h"
 #include "data/Dzkor.h"
 #include "data/FirmSession.h"
+#include "data/KartaSession.h"
 #include "data/MOPPzpProfSession.h"
 #include "data/MOPSession.h"
 #include "data/MopPzpProf.h"
 #include "data/NazwaOpis.h"
+#include "data/PomiarSession.h"
 #include "data/Pracownik.h"
 #include "data/PracownikSession.h"
 #include "data/ProfSession.h"
@@ -16,12 +18,10 @@
 #include "data/PzpSession.h"
 #include "data/RejestrSession.h"
 #include "data/RiskStore.h"
-#include "data/KartaSession.h"
-#include "data/PomiarSession.h"
-#include "data/ZatrudRokSession.h"
-#include "data/ZatrudnienieSession.h"
 #include "data/Zagr.h"
 #include "data/ZagrSession.h"
+#include "data/ZatrudRokSession.h"
+#include "data/ZatrudnienieSession.h"
 #include "platform/db/Table.h"
 #include "platform/system/Exception.h"
 
@@ -47,8 +47,8 @@ int addCompany()
     TFirmSession firms(false);
     require(firms, "Firma");
     firms.Table->Append();
-    firms.Table->FieldByName("Nazwa")->SetAsString(
-        "Przedsiębiorstwo testowe " + QString::number(firms.Table->RecordCount() + 1));
+    firms.Table->FieldByName("Nazwa")->SetAsString("Przedsiębiorstwo testowe "
+                                                   + QString::number(firms.Table->RecordCount() + 1));
     firms.Table->FieldByName("Poziom")->SetAsFloat(70.0);
     firms.Table->FieldByName("Wersja")->SetAsInteger(6100);
     firms.Table->Post();
@@ -88,7 +88,7 @@ QList<int> addPlaces(int firmId, const CompanySizes& sizes)
     };
     while (capacity(branching) < sizes.places)
         ++branching;
-    QList<QPair<int, int>> parents{{1, 0}};   // Id_mop, Poziom
+    QList<QPair<int, int>> parents{{1, 0}}; // Id_mop, Poziom
     QList<int> ids;
     while (ids.size() < sizes.places && !parents.isEmpty()) {
         QList<QPair<int, int>> next;
@@ -96,8 +96,7 @@ QList<int> addPlaces(int firmId, const CompanySizes& sizes)
             for (int b = 0; b < branching && ids.size() < sizes.places; ++b) {
                 places.Table->Append();
                 places.Table->FieldByName("Id_premop")->SetAsInteger(parent);
-                places.Table->FieldByName("Nazwa")->SetAsString(
-                    "Miejsce " + QString::number(ids.size() + 1));
+                places.Table->FieldByName("Nazwa")->SetAsString("Miejsce " + QString::number(ids.size() + 1));
                 places.Table->FieldByName("Opis")->SetAsString("Opis miejsca");
                 places.Table->FieldByName("Poziom")->SetAsInteger(level + 1);
                 places.Table->Post();
@@ -217,8 +216,7 @@ void addOptionalValues(TZagr& hazard, int number, const CompanySizes& sizes, con
     }
 }
 
-int addHazards(int firmId, const CompanySizes& sizes, const QList<QPair<int, int>>& pairs,
-               const QList<int>& templates)
+int addHazards(int firmId, const CompanySizes& sizes, const QList<QPair<int, int>>& pairs, const QList<int>& templates)
 {
     const QList<int> actions = sizes.actionLinks > 0 ? addCatalogueActions(50) : QList<int>();
     TZagrSession hazards(firmId, -1, false);

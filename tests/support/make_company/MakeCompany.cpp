@@ -8,8 +8,8 @@
 //                [--actions=2] [--employees=500] [--registers=1] [--mixed-groups=0] [--pn-values=0]
 //                [--action-links=0] [--inherited-every=0]
 
-#include "tests/support/make_company/CompanyGenerator.h"
 #include "platform/system/Exception.h"
+#include "tests/support/make_company/CompanyGenerator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,15 +26,21 @@ struct Sizes : CompanySizes {
 
 bool parse(const QStringList& arguments, Sizes& sizes)
 {
-    const std::map<QString, int*> numbers = {
-        {"places", &sizes.places},          {"depth", &sizes.depth},
-        {"works", &sizes.works},            {"profiles", &sizes.profiles},
-        {"profile-works", &sizes.profileWorks}, {"work-places", &sizes.workPlaces},
-        {"hazards", &sizes.hazards},        {"action-every", &sizes.actionEvery},
-        {"actions", &sizes.actions},        {"employees", &sizes.employees},
-        {"registers", &sizes.registers},
-        {"mixed-groups", &sizes.mixedGroups}, {"pn-values", &sizes.pnValues},
-        {"action-links", &sizes.actionLinks}, {"inherited-every", &sizes.inheritedEvery}};
+    const std::map<QString, int*> numbers = {{"places", &sizes.places},
+                                             {"depth", &sizes.depth},
+                                             {"works", &sizes.works},
+                                             {"profiles", &sizes.profiles},
+                                             {"profile-works", &sizes.profileWorks},
+                                             {"work-places", &sizes.workPlaces},
+                                             {"hazards", &sizes.hazards},
+                                             {"action-every", &sizes.actionEvery},
+                                             {"actions", &sizes.actions},
+                                             {"employees", &sizes.employees},
+                                             {"registers", &sizes.registers},
+                                             {"mixed-groups", &sizes.mixedGroups},
+                                             {"pn-values", &sizes.pnValues},
+                                             {"action-links", &sizes.actionLinks},
+                                             {"inherited-every", &sizes.inheritedEvery}};
     for (const QString& argument : arguments.mid(1)) {
         const int equals = argument.indexOf('=');
         if (!argument.startsWith("--") || equals < 0)
@@ -62,10 +68,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Sizes sizes;
     if (!parse(app.arguments(), sizes)) {
-        std::fprintf(stderr, "użycie: make_company [--folder=DIR] [--places=N] [--depth=N] "
-                             "[--works=N] [--profiles=N] [--profile-works=N] [--work-places=N] "
-                             "[--hazards=N] [--action-every=N] [--actions=N] [--employees=N] [--registers=N] "
-                             "[--mixed-groups=0|1] [--pn-values=0|1] [--action-links=N] [--inherited-every=N]\n");
+        std::fprintf(stderr,
+                     "użycie: make_company [--folder=DIR] [--places=N] [--depth=N] "
+                     "[--works=N] [--profiles=N] [--profile-works=N] [--work-places=N] "
+                     "[--hazards=N] [--action-every=N] [--actions=N] [--employees=N] [--registers=N] "
+                     "[--mixed-groups=0|1] [--pn-values=0|1] [--action-links=N] [--inherited-every=N]\n");
         return 2;
     }
     try {
