@@ -37,13 +37,7 @@ bool GridHoldsName(TDrawGridEx* grid, const QString* name)
 
 TDrawGridEx* makeWorksGrid(QWidget* parent, const char* name, const QString& title)
 {
-    TDrawGridEx* grid = listGrid(parent, name, 1);
-    grid->FSetRowCount(2);
-    grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
-    grid->setDefaultRowHeight(16);
-    grid->FSetSelectedColor(colours::skyBlue);
-    grid->FGetColumn(0)->SortTyp = cstTextUp;
-    grid->Loaded();
+    TDrawGridEx* grid = makeGrid(parent, name, {.rowHeight = 16, .selectedColor = colours::skyBlue});
     grid->FGetCell(0, 0)->FSetText(title);
     grid->FGetCell(0, 1)->Tag = -1;
     return grid;

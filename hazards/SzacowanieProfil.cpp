@@ -106,15 +106,6 @@ TViewSzacowanieProfil::TViewSzacowanieProfil(QWidget* owner, int firmId)
 
 TViewSzacowanieProfil::~TViewSzacowanieProfil() = default;
 
-TDrawGridEx* TViewSzacowanieProfil::makeGrid(const QString& name, int columns)
-{
-    TDrawGridEx* grid = listGrid(this, name, columns);
-    grid->FSetRowCount(2);
-    grid->setOptions(grid->options() | goRowSelect);
-    grid->Loaded();
-    return grid;
-}
-
 void TViewSzacowanieProfil::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
@@ -162,7 +153,7 @@ QWidget* TViewSzacowanieProfil::buildLeft()
     auto* panel = new QWidget(this);
     auto* box = new QVBoxLayout(panel);
     box->setContentsMargins(0, 0, 0, 0);
-    DrawProfil = makeGrid(QStringLiteral("DrawProfil"), 1);
+    DrawProfil = makeGrid(this, QStringLiteral("DrawProfil"), {.linesOnly = false});
     DrawProfil->OnSelectCell = [this](QObject*, int, int, bool& canSelect) {
         canSelect = true;
         QMetaObject::invokeMethod(
@@ -183,7 +174,7 @@ QWidget* TViewSzacowanieProfil::buildRight()
     auto* worksBox = new QVBoxLayout(works);
     worksBox->setContentsMargins(0, 0, 0, 0);
     worksBox->addWidget(new QLabel(QStringLiteral("Prace i zadania pracownika (PZP):"), works));
-    DrawPzp = makeGrid(QStringLiteral("DrawPzp"), 1);
+    DrawPzp = makeGrid(this, QStringLiteral("DrawPzp"), {.linesOnly = false});
     DrawPzp->OnSelectCell = [this](QObject*, int, int, bool& canSelect) {
         canSelect = true;
         QMetaObject::invokeMethod(
@@ -261,7 +252,7 @@ QWidget* TViewSzacowanieProfil::buildPairPanel()
     connectCommand(BProfile, &TViewSzacowanieProfil::BProfileClick);
     sharesBox->addWidget(BProfile, 0, Qt::AlignLeft);
     sharesBox->addStretch();
-    DrawZagr = makeGrid(QStringLiteral("DrawZagr"), 3);
+    DrawZagr = makeGrid(this, QStringLiteral("DrawZagr"), {.columns = 3, .linesOnly = false});
     DrawZagr->OnDblClick = guarded([this](QObject*) { SBEditClick(); });
     PairStack->addWidget(shares);
     PairStack->addWidget(DrawZagr);

@@ -93,7 +93,6 @@ private:
     QWidget* buildLeft();
     QWidget* buildRight();
     QWidget* buildPairPanel();
-    TDrawGridEx* makeGrid(const QString& name, int columns);
     void fillPairRow(int row, TZagrProf& occurrence);
     void writePairTitles();
     // Frees the occurrences and loads them again; the grid lets go of them first.

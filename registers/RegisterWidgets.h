@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/ListGrid.h"
 #include "platform/gui/Controls.h"
 
 #include <QString>
@@ -14,8 +15,9 @@ class TDrawGridEx;
 
 // The controls the windows of the measurement register share.
 
-// A list grid: whole rows, row height 18, bold titles on money green, sky-blue selection.
-TDrawGridEx* makeRegisterGrid(QWidget* parent, const char* name, const std::vector<int>& widths);
+// The look of the register's list grids (makeGrid): whole rows, row height 18, bold titles on
+// money green, sky-blue selection.
+GridLook registerLook(std::vector<int> widths);
 // Clears the record pointers of the grid's data rows, before the records go.
 void forgetRowRecords(TDrawGridEx* grid);
 // The buttons of a window's bottom row, left to right, and the suggestion button at the right.

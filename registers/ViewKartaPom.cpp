@@ -1,6 +1,7 @@
 #include "registers/ViewKartaPom.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "platform/gui/WindowOpening.h"
 #include "registers/RaportRejestr.h"
 #include "registers/RegisterWidgets.h"
@@ -57,7 +58,7 @@ void TView_KartaPom::buildUi()
     top->addWidget(CB_Typ, 1, 1);
     top->setColumnStretch(0, 1);
     layout->addLayout(top);
-    DrawKarta = makeRegisterGrid(this, "DrawKarta", {90, 89, 87, 79, 98, 111});
+    DrawKarta = makeGrid(this, "DrawKarta", registerLook({90, 89, 87, 79, 98, 111}));
     DrawKarta->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     layout->addWidget(DrawKarta, 1);
     BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));

@@ -1,6 +1,7 @@
 #include "registers/ViewRejestr.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/NazwaOpis.h"
 #include "data/ProfSession.h"
 #include "data/RejestrSession.h"
@@ -46,7 +47,7 @@ void TView_Rejestr::buildUi()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new QLabel(QStringLiteral("Profile pracy"), left));
-    DrawProfil = makeRegisterGrid(left, "DrawProfil", {153});
+    DrawProfil = makeGrid(left, "DrawProfil", registerLook({153}));
     // Every change of the current row shows its profile's entries, by the mouse or by the keys.
     DrawProfil->OnSelectCell = guarded([this](QObject*, int, int row, bool& canSelect) {
         canSelect = true;
@@ -63,7 +64,7 @@ void TView_Rejestr::buildUi()
         right);
     heading->setWordWrap(true);
     rightLayout->addWidget(heading);
-    DrawRejestr = makeRegisterGrid(right, "DrawRejestr", {299, 148});
+    DrawRejestr = makeGrid(right, "DrawRejestr", registerLook({299, 148}));
     DrawRejestr->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     rightLayout->addWidget(DrawRejestr, 1);
     auto* entryButtons = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "registers/ViewRejestrAdd.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "data/KartaSession.h"
 #include "data/NazwaOpis.h"
 #include "data/ZatrudnienieSession.h"
@@ -126,7 +127,7 @@ void TView_RejestrAdd::buildUi()
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
     upperLayout->addWidget(boldLabel(upper, QStringLiteral("Zatrudnienie na stanowisku")));
-    DrawZatrudn = makeRegisterGrid(upper, "DrawZatrudn", {388});
+    DrawZatrudn = makeGrid(upper, "DrawZatrudn", registerLook({388}));
     DrawZatrudn->OnDblClick = guarded([this](QObject*) { BEdit_ZatrudClick(); });
     upperLayout->addWidget(DrawZatrudn, 1);
     auto* employmentButtons = new QHBoxLayout;
@@ -145,7 +146,7 @@ void TView_RejestrAdd::buildUi()
         lower, QStringLiteral("Wykaz czynników szkodliwych i uciążliwych, występujących na stanowisku pracy"));
     cardsHeading->setWordWrap(true);
     lowerLayout->addWidget(cardsHeading);
-    DrawKarty = makeRegisterGrid(lower, "DrawKarty", {216, 176});
+    DrawKarty = makeGrid(lower, "DrawKarty", registerLook({216, 176}));
     DrawKarty->OnDblClick = guarded([this](QObject*) { BEdit_KartaClick(); });
     DrawKarty->OnSelectCell = [this](QObject*, int, int row, bool& canSelect) {
         canSelect = true;

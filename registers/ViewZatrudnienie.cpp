@@ -1,6 +1,7 @@
 #include "registers/ViewZatrudnienie.h"
 
 #include "components/DrawGridEx.h"
+#include "components/ListGrid.h"
 #include "platform/gui/WindowOpening.h"
 #include "registers/RaportRejestr.h"
 #include "registers/RegisterWidgets.h"
@@ -40,7 +41,7 @@ void TView_Zatrudnienie::buildUi()
     Label7 = boldLabel(this, QString());
     Label7->setObjectName(QStringLiteral("Label7"));
     layout->addWidget(Label7);
-    DrawZatrud = makeRegisterGrid(this, "DrawZatrud", {80, 136, 122, 141});
+    DrawZatrud = makeGrid(this, "DrawZatrud", registerLook({80, 136, 122, 141}));
     DrawZatrud->CellAlignment = taRightJustify;
     DrawZatrud->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     layout->addWidget(DrawZatrud, 1);

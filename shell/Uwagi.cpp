@@ -133,23 +133,6 @@ TView_Uwagi::TView_Uwagi(QWidget* owner) : FormBase(owner, FormKind::MdiChild)
 
 TView_Uwagi::~TView_Uwagi() = default;
 
-TDrawGridEx* TView_Uwagi::makeGrid(const QString& name, const QList<int>& widths)
-{
-    TDrawGridEx* grid = listGrid(this, name, int(widths.size()));
-    grid->FSetRowCount(2);
-    grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
-    grid->setDefaultRowHeight(18);
-    grid->FSetImageList(ImageList1.get());
-    grid->FSetColSort(true);
-    grid->FSetColSortIcon(true);
-    grid->FSetColIconDown(2);
-    grid->FSetColIconUp(3);
-    grid->Loaded();
-    for (int i = 0; i < widths.size(); ++i)
-        grid->setColWidth(i, widths[i]);
-    return grid;
-}
-
 QPushButton* TView_Uwagi::addButton(const QString& name, const QString& caption, void (TView_Uwagi::*handler)())
 {
     QPushButton* button = namedButton(this, name, caption);
@@ -169,7 +152,8 @@ void TView_Uwagi::buildUi()
     PageControl1->setObjectName("PageControl1");
 
     auto* current = new QWidget(PageControl1);
-    DrawUwagi = makeGrid("DrawUwagi", {23, 233, 184, 104, 87});
+    DrawUwagi = makeGrid(this, "DrawUwagi",
+                         {.widths = {23, 233, 184, 104, 87}, .rowHeight = 18, .sortIcons = ImageList1.get()});
     DrawUwagi->OnDblClick = guarded([this](QObject*) { DrawUwagiDblClick(); });
     CB_SendSystemInfo = new QCheckBox("Wraz z sugestiami technicznymi wyślij informacje o systemie.", current);
     CB_SendSystemInfo->setObjectName("CB_SendSystemInfo");
@@ -198,7 +182,8 @@ void TView_Uwagi::buildUi()
     PageControl1->addTab(current, "Aktualne wskazówki");
 
     auto* archive = new QWidget(PageControl1);
-    DrawUwagiArch = makeGrid("DrawUwagiArch", {249, 168, 112, 87, 91});
+    DrawUwagiArch = makeGrid(this, "DrawUwagiArch",
+                             {.widths = {249, 168, 112, 87, 91}, .rowHeight = 18, .sortIcons = ImageList1.get()});
     auto* archiveButtons = new QHBoxLayout;
     for (QPushButton* button : {addButton("BitBtn7", "Drukuj", &TView_Uwagi::BitBtn7Click),
                                 addButton("BitBtn9", "Wyślij pocztą", &TView_Uwagi::BitBtn9Click),

@@ -76,7 +76,6 @@ protected:
 
 private:
     void buildUi();
-    TDrawGridEx* makeGrid(const QString& name, const QList<int>& widths);
     QPushButton* addButton(const QString& name, const QString& caption, void (TView_Uwagi::*handler)());
     TUserSugestion* selectedSuggestion() const;
     QString systemInfoFor(int type) const;

@@ -88,17 +88,10 @@ bool writable(const TDBSession& session, QWidget* window)
     return false;
 }
 
-TDrawGridEx* makeGrid(QWidget* parent, const char* name, int columns)
+// The places' grids: rows 16 high, sky-blue selection.
+GridLook placesLook(int columns)
 {
-    TDrawGridEx* grid = listGrid(parent, name, columns);
-    grid->FSetRowCount(2);
-    grid->setOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect);
-    grid->setDefaultRowHeight(16);
-    grid->FSetSelectedColor(colours::skyBlue);
-    for (int col = 0; col < columns; ++col)
-        grid->FGetColumn(col)->SortTyp = cstTextUp;
-    grid->Loaded();
-    return grid;
+    return {.columns = columns, .rowHeight = 16, .selectedColor = colours::skyBlue};
 }
 
 QToolButton* makeSpeedButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
@@ -191,7 +184,7 @@ QWidget* TViewPP::buildProfilePanel()
     panel->setObjectName("Panel1");
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    SgPP = makeGrid(panel, "SgPP", 3);
+    SgPP = makeGrid(panel, "SgPP", placesLook(3));
     SgPP->installEventFilter(this);
     SgPP->OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         runCommand([this] { SgPPClick(); });
@@ -251,7 +244,7 @@ QWidget* TViewPP::buildWorksPanel()
     QFont bold = LProfil->font();
     bold.setBold(true);
     LProfil->setFont(bold);
-    SgPzp = makeGrid(panel, "SgPzp", 2);
+    SgPzp = makeGrid(panel, "SgPzp", placesLook(2));
     SgPzp->installEventFilter(this);
     auto* total = new QHBoxLayout;
     LPzpRazem = new QLabel("0%", panel);
