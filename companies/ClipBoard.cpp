@@ -109,10 +109,7 @@ void TView_ClipBoard::buildUi()
     middle->addWidget(new QLabel("Udział razem:", this), 1, 2, Qt::AlignRight);
     middle->addWidget(LUdzialRazem, 1, 3);
     middle->setColumnStretch(2, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(createSuggestionButton(this));
-    bottom->addStretch();
-    bottom->addWidget(BClose);
+    QHBoxLayout* bottom = buttonRow({createSuggestionButton(this)}, {BClose});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);

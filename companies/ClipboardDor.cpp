@@ -46,12 +46,7 @@ void TView_ClipboardDor::buildUi()
     BClose = namedButton(this, "BClose", "Zamknij");
     BCancel = namedButton(this, "BCancel", "Anuluj");
     BClear = namedButton(this, "BClear", "Wyczyść zawartość");
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(BClear);
-    bottom->addWidget(createSuggestionButton(this));
-    bottom->addStretch();
-    bottom->addWidget(BClose);
-    bottom->addWidget(BCancel);
+    QHBoxLayout* bottom = buttonRow({BClear, createSuggestionButton(this)}, {BClose, BCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DrawDOR, 1);
     layout->addLayout(bottom);

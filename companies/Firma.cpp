@@ -144,11 +144,7 @@ void TViewFirma::buildUi()
     // Enter in a single-line field saves and closes; the memo keeps it for its new lines.
     setDefaultButton(BOK);
     setCancelButton(BAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(createSuggestionButton());
-    buttons->addStretch(1);
-    buttons->addWidget(BOK);
-    buttons->addWidget(BAnuluj);
+    QHBoxLayout* buttons = buttonRow({createSuggestionButton()}, {BOK, BAnuluj});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

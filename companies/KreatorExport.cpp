@@ -52,13 +52,8 @@ WizardButtons layOutWizard(FormBase* wizard, QStackedWidget* pages, const QStrin
 {
     const WizardButtons buttons{namedButton(wizard, "BClose", "Zamknij"), namedButton(wizard, "BPrior", "<< Wstecz"),
                                 namedButton(wizard, "BNext", "Dalej >>"), namedButton(wizard, runName, runCaption)};
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(buttons.close);
-    bottom->addWidget(wizard->createSuggestionButton(wizard));
-    bottom->addStretch();
-    bottom->addWidget(buttons.prior);
-    bottom->addWidget(buttons.next);
-    bottom->addWidget(buttons.run);
+    QHBoxLayout* bottom =
+        buttonRow({buttons.close, wizard->createSuggestionButton(wizard)}, {buttons.prior, buttons.next, buttons.run});
     auto* layout = new QVBoxLayout(wizard);
     layout->addWidget(pages, 1);
     layout->addLayout(bottom);

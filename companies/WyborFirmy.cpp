@@ -117,13 +117,7 @@ void TViewWyborFirmy::buildUi()
     HiddenExport = new QWidget(this);
     HiddenExport->setObjectName("HiddenExport");
     HiddenExport->setFixedSize(25, 17);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(BDrukuj);
-    bottom->addWidget(createSuggestionButton());
-    bottom->addWidget(HiddenExport);
-    bottom->addStretch(1);
-    bottom->addWidget(BOK);
-    bottom->addWidget(BAnuluj);
+    QHBoxLayout* bottom = buttonRow({BDrukuj, createSuggestionButton(), HiddenExport}, {BOK, BAnuluj});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DrawFirma, 1);

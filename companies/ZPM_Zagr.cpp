@@ -119,12 +119,7 @@ void TView_ZPM_Zagr::buildUi()
     BWybierz = namedButton(this, "BWybierz", "Wybierz");
     BCancel = namedButton(this, "BCancel", "Zamknij");
     BDel = namedButton(this, "BDel", "Wyczyść");
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(BDel);
-    bottom->addWidget(createSuggestionButton(this));
-    bottom->addStretch();
-    bottom->addWidget(BWybierz);
-    bottom->addWidget(BCancel);
+    QHBoxLayout* bottom = buttonRow({BDel, createSuggestionButton(this)}, {BWybierz, BCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(search);
     layout->addWidget(SgZagroz, 1);

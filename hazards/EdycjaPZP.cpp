@@ -153,15 +153,10 @@ void TViewEdycjaPZP::buildUi()
     ENazwa->setObjectName("ENazwa");
     layout->addWidget(new QLabel("Nazwa:", this));
     layout->addWidget(ENazwa);
-    auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
     BOk = namedButton(this, "BOk", "OK");
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
-    buttons->addWidget(BUserSugest);
-    buttons->addStretch();
-    buttons->addWidget(BOk);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BUserSugest}, {BOk, BAnuluj}));
     connectCommand(BOk, &TViewEdycjaPZP::BOkClick);
     connectCommand(BAnuluj, &QPushButton::clicked, [this] { setModalResult(mrCancel); });
     setDefaultButton(BOk);

@@ -249,14 +249,9 @@ void TViewEdycjaZagr::buildUi()
                                          "BitBtn4", &Panel_Charakter),
                         "Charakterystyka substancji i mieszanin chemicznych");
     layout->addWidget(PageControl, 1);
-    auto* buttons = new QHBoxLayout;
     BZapisz = namedButton(this, "BZapisz", "Zapisz");
     BZamknij = namedButton(this, "BZamknij", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BZapisz);
-    buttons->addWidget(BZamknij);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BZapisz, BZamknij}));
     connectCommand(BZapisz, &QPushButton::clicked, [this] { SaveZagr(); });
     connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });
     connectCommand(EZagroz, &QLineEdit::textEdited, [this](const QString& text) {

@@ -139,14 +139,9 @@ void TViewGlobalneDOR::buildUi()
         rowButtons->addWidget(b);
     rowButtons->addStretch();
     layout->addLayout(rowButtons);
-    auto* buttons = new QHBoxLayout;
     BCancel = namedButton(this, "BCancel", "Anuluj");
     BClose = namedButton(this, "BClose", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BCancel);
-    buttons->addWidget(BClose);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BCancel, BClose}));
 
     connectCommand(CBKat, &QComboBox::activated, [this] { CBKatSelect(); });
     connectCommand(BFind, &TViewGlobalneDOR::BFindClick);
@@ -454,14 +449,9 @@ void TViewEdycjaDOR::buildUi()
     BOpis = new QPlainTextEdit(this);
     BOpis->setObjectName("BOpis");
     layout->addWidget(BOpis, 2);
-    auto* buttons = new QHBoxLayout;
     BZastosuj = namedButton(this, "BZastosuj", "OK");
     BCancel = namedButton(this, "BCancel", "Anuluj");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BZastosuj);
-    buttons->addWidget(BCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BZastosuj, BCancel}));
     connectCommand(BZastosuj, &TViewEdycjaDOR::BZastosujClick);
     connectCommand(BCancel, &QPushButton::clicked, [this] { close(); });
     connectCommand(CBKat, &QComboBox::activated, [this] { categoryChosen(); });

@@ -200,20 +200,13 @@ void TViewGlobalneZZ::buildUi()
     PEdit = buildEditPanel();
     layout->addWidget(PEdit);
 
-    auto* bottom = new QHBoxLayout;
     BDrukuj = namedButton(this, QStringLiteral("BDrukuj"), QStringLiteral("Drukuj"));
     BAllVisible = namedButton(this, QStringLiteral("BAllVisible"), QStringLiteral("Oznacz wszystkie jako widoczne"));
     BHideAll = namedButton(this, QStringLiteral("BHideAll"), QStringLiteral("Ukryj wszystkie"));
     BAnuluj = namedButton(this, QStringLiteral("BAnuluj"), QStringLiteral("Anuluj"));
     BWybierz = namedButton(this, QStringLiteral("BWybierz"),
                            Mode == ModePick ? QStringLiteral("Zapisz i wybierz") : QStringLiteral("Zapisz i zamknij"));
-    bottom->addWidget(createSuggestionButton(this));
-    for (QPushButton* b : {BDrukuj, BAllVisible, BHideAll})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(BWybierz);
-    bottom->addWidget(BAnuluj);
-    layout->addLayout(bottom);
+    layout->addLayout(buttonRow({createSuggestionButton(this), BDrukuj, BAllVisible, BHideAll}, {BWybierz, BAnuluj}));
 
     connectCommand(BDrukuj, &TViewGlobalneZZ::BDrukujClick);
     connectCommand(BAllVisible, &TViewGlobalneZZ::BAllVisibleClick);

@@ -112,14 +112,9 @@ void TViewKalkPrawdop::buildUi()
     resultGrid->addWidget(LDoruza, 1, 1, 1, 2);
     layout->addWidget(result);
 
-    auto* buttons = new QHBoxLayout;
     BClose = namedButton(this, "BClose", "Zapisz i zamknij");
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BClose);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BClose, BAnuluj}));
     connectCommand(BClose, &TViewKalkPrawdop::BCloseClick);
     connectCommand(BAnuluj, &TViewKalkPrawdop::BAnulujClick);
     setCancelButton(BAnuluj);

@@ -129,14 +129,9 @@ void TViewKalkStratyMat::buildUi()
     resultGrid->addWidget(EParametr, 1, 1, Qt::AlignRight);
     layout->addWidget(result);
 
-    auto* buttons = new QHBoxLayout;
     BClose = namedButton(this, "BClose", "Zapisz i zamknij");
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BClose);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BClose, BAnuluj}));
     connectCommand(BClose, &TViewKalkStratyMat::BCloseClick);
     connectCommand(BAnuluj, &TViewKalkStratyMat::BAnulujClick);
     setCancelButton(BAnuluj);

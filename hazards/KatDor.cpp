@@ -67,17 +67,12 @@ void TView_KatDor::buildUi()
     DrawKat->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     layout->addWidget(DrawKat, 1);
 
-    auto* buttons = new QHBoxLayout;
     BDodaj = namedButton(this, "BDodaj", "Dodaj");
     BEdit = namedButton(this, "BEdit", "Zmień");
     BUsun = namedButton(this, "BUsun", "Usuń");
     BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
     BClose = namedButton(this, "BClose", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    for (QPushButton* b : {BDodaj, BEdit, BUsun, BDrukuj, BClose})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BDodaj, BEdit, BUsun, BDrukuj, BClose}));
     connectCommand(BDodaj, &TView_KatDor::BDodajClick);
     connectCommand(BEdit, &TView_KatDor::BEditClick);
     connectCommand(BUsun, &TView_KatDor::BUsunClick);
@@ -266,14 +261,9 @@ void TView_EditKatDor::buildUi()
     ENazwa->setObjectName("ENazwa");
     ENazwa->setMaxLength(127);
     layout->addWidget(ENazwa);
-    auto* buttons = new QHBoxLayout;
     BApply = namedButton(this, "BApply", "Zapisz");
     BClose = namedButton(this, "BClose", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BApply);
-    buttons->addWidget(BClose);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BApply, BClose}));
     connectCommand(BApply, &TView_EditKatDor::BApplyClick);
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(ENazwa, &QLineEdit::textChanged, [this] { Saved = false; });

@@ -132,15 +132,10 @@ void TView_KatZZ::buildUi()
         SgZagroz->setColWidth(col, widths[col]);
     layout->addWidget(SgZagroz, 1);
 
-    auto* buttons = new QHBoxLayout;
     BUsunZagr = namedButton(this, "BUsunZagr", "Usuń zagrożenie");
     BDodajZagr = namedButton(this, "BDodajZagr", "Dodaj zagrożenie");
     BZamknij = namedButton(this, "BZamknij", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    for (QPushButton* b : {BUsunZagr, BDodajZagr, BZamknij})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BUsunZagr, BDodajZagr, BZamknij}));
 
     connectCommand(CB_KatZagr, &QComboBox::activated, [this] { LoadZagrList(); });
     connectCommand(BDodaj, &TView_KatZZ::BDodajClick);
@@ -355,15 +350,10 @@ void TView_KatZZ_Add::buildUi()
     E_Nazwa->setObjectName("E_Nazwa");
     E_Nazwa->setMaxLength(128);
     layout->addWidget(E_Nazwa);
-    auto* buttons = new QHBoxLayout;
     BZapisz = namedButton(this, "BZapisz", "Zapisz");
     makeBold(BZapisz);
     BZamknij = namedButton(this, "BZamknij", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BZapisz);
-    buttons->addWidget(BZamknij);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BZapisz, BZamknij}));
     connectCommand(BZapisz, &TView_KatZZ_Add::SaveData);
     connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });
     setDefaultButton(BZapisz);
@@ -445,15 +435,10 @@ void TView_KatZZ_Choice::buildUi()
     SgZagroz->OnDblClick = guarded([this](QObject*) { PickZagr(); });
     layout->addWidget(SgZagroz, 1);
 
-    auto* buttons = new QHBoxLayout;
     BZamknij = namedButton(this, "BZamknij", "Zamknij");
     BWybierz = namedButton(this, "BWybierz", "Wybierz");
     makeBold(BWybierz);
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BZamknij);
-    buttons->addWidget(BWybierz);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BZamknij, BWybierz}));
     connectCommand(BZnajdz, &TView_KatZZ_Choice::BZnajdzClick);
     connectCommand(BWybierz, &TView_KatZZ_Choice::PickZagr);
     connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });

@@ -129,18 +129,12 @@ void TViewSzacowanieProfil::buildUi()
     sums->addWidget(BSuma);
     sums->addWidget(BOszacuj);
     layout->addLayout(sums);
-    auto* bottom = new QHBoxLayout;
     BStanKarta = namedButton(this, QStringLiteral("BStanKarta"), QStringLiteral("Stanowiskowa karta oceny ryzyka"));
     BStanKarta->hide();
     BSzczegolKarta =
         namedButton(this, QStringLiteral("BSzczegolKarta"), QStringLiteral("Szczegółowa karta oceny ryzyka"));
     BZamknij = namedButton(this, QStringLiteral("BZamknij"), QStringLiteral("Zapisz i zamknij"));
-    bottom->addWidget(createSuggestionButton(this));
-    bottom->addWidget(BStanKarta);
-    bottom->addWidget(BSzczegolKarta);
-    bottom->addStretch();
-    bottom->addWidget(BZamknij);
-    layout->addLayout(bottom);
+    layout->addLayout(buttonRow({createSuggestionButton(this), BStanKarta, BSzczegolKarta}, {BZamknij}));
     connectCommand(BZamknij, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSuma, &QPushButton::clicked, [this] { BSumaClick(); });
     connectCommand(BStanKarta, &QPushButton::clicked, [this] { BStanKartaClick(false); });

@@ -66,14 +66,9 @@ void TView_Long_Opis::buildUi()
     DrawOpis->setColWidth(1, 436);
     layout->addWidget(DrawOpis, 1);
 
-    auto* buttons = new QHBoxLayout;
     BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
     BClose = namedButton(this, "BClose", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BDrukuj);
-    buttons->addWidget(BClose);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BDrukuj, BClose}));
     connectCommand(BDrukuj, &QPushButton::clicked, [this] { PrintGridList(this, DrawOpis, windowTitle()); });
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     setDefaultButton(BClose);

@@ -57,18 +57,13 @@ void TView_NDS::buildUi()
     DrawNDS->OnDblClick = guarded([this](QObject*) { BEditClick(); });
     layout->addWidget(DrawNDS, 1);
 
-    auto* buttons = new QHBoxLayout;
     BAppend = namedButton(this, "BAppend", "Dodaj");
     BEdit = namedButton(this, "BEdit", "Edytuj");
     BDelete = namedButton(this, "BDelete", "Usuń");
     BSave = namedButton(this, "BSave", "Zapisz");
     BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
     BClose = namedButton(this, "BClose", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    for (QPushButton* b : {BAppend, BEdit, BDelete, BSave, BDrukuj, BClose})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BAppend, BEdit, BDelete, BSave, BDrukuj, BClose}));
     connectCommand(BAppend, &TView_NDS::BAppendClick);
     connectCommand(BEdit, &TView_NDS::BEditClick);
     connectCommand(BDelete, &TView_NDS::BDeleteClick);

@@ -208,16 +208,10 @@ void TViewZPM::buildUi()
     m_hazardPanel->installEventFilter(this);
     connect(m_upper, &QSplitter::splitterMoved, this, [this] { setWorksColumn(5); });
 
-    auto* bottom = new QHBoxLayout;
     BProfile = namedButton(this, QStringLiteral("BProfile"), QStringLiteral("Podgląd profili"));
     BDrukujZagr = namedButton(this, QStringLiteral("BDrukujZagr"), QStringLiteral("Drukuj zagrożenia"));
     BClose = namedButton(this, QStringLiteral("BClose"), QStringLiteral("Zapisz i zamknij"));
-    bottom->addWidget(createSuggestionButton(this));
-    bottom->addWidget(BProfile);
-    bottom->addWidget(BDrukujZagr);
-    bottom->addStretch();
-    bottom->addWidget(BClose);
-    layout->addLayout(bottom);
+    layout->addLayout(buttonRow({createSuggestionButton(this), BProfile, BDrukujZagr}, {BClose}));
     connectCommand(BProfile, &TViewZPM::BProfileClick);
     connectCommand(BDrukujZagr, &TViewZPM::BDrukujZagrClick);
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });

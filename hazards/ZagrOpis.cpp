@@ -72,17 +72,12 @@ void TView_ZagrOpis::buildUi()
     DrawOpis->setColWidth(1, 213);
     DrawOpis->OnDblClick = guarded([this](QObject*) { BZmienClick(); });
     layout->addWidget(DrawOpis, 1);
-    auto* buttons = new QHBoxLayout;
     BDodaj = namedButton(this, "BDodaj", "Dodaj");
     BZmien = namedButton(this, "BZmien", "Zmień");
     BUsun = namedButton(this, "BUsun", "Usuń");
     BOtworz = namedButton(this, "BOtworz", "Otwórz plik");
     BZamknij = namedButton(this, "BZamknij", "Zamknij");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    for (QPushButton* b : {BDodaj, BZmien, BUsun, BOtworz, BZamknij})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BDodaj, BZmien, BUsun, BOtworz, BZamknij}));
     connectCommand(BDodaj, &TView_ZagrOpis::BDodajClick);
     connectCommand(BZmien, &TView_ZagrOpis::BZmienClick);
     connectCommand(BUsun, &TView_ZagrOpis::BUsunClick);
@@ -269,14 +264,9 @@ void TView_ZagrOpisEdit::buildUi()
     grid->addWidget(EPlik, 1, 1);
     grid->addWidget(SpeedButton1, 1, 2);
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
     BZapisz = namedButton(this, "BZapisz", "Zapisz");
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BZapisz);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BZapisz, BAnuluj}));
     connectCommand(SpeedButton1, &QToolButton::clicked, [this] { SpeedButton1Click(); });
     connectCommand(BZapisz, &TView_ZagrOpisEdit::SaveData);
     connectCommand(BAnuluj, &QPushButton::clicked, [this] { close(); });

@@ -51,17 +51,11 @@ void TViewKorLista::buildUi()
     DzkorGrid->setColWidth(1, 364);
     DzkorGrid->OnDblClick = guarded([this](QObject*) { BEdytujClick(); });
     layout->addWidget(DzkorGrid, 1);
-    auto* buttons = new QHBoxLayout;
     BWeryfikuj = namedButton(this, "BWeryfikuj", "Weryfikuj");
     BEdytuj = namedButton(this, "BEdytuj", "Edytuj");
     BUsun = namedButton(this, "BUsun", "Usuń");
     BOk = namedButton(this, "BOk", "Ok");
-    for (QPushButton* b : {BWeryfikuj, BEdytuj, BUsun})
-        buttons->addWidget(b);
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BOk);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BWeryfikuj, BEdytuj, BUsun, createSuggestionButton(this)}, {BOk}));
     connectCommand(BWeryfikuj, &TViewKorLista::BWeryfikujClick);
     connectCommand(BEdytuj, &TViewKorLista::BEdytujClick);
     connectCommand(BUsun, &TViewKorLista::BUsunClick);

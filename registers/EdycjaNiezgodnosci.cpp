@@ -284,14 +284,9 @@ void TViewNiezgodnosc::buildUi()
     layout->addWidget(GroupPlan, 1);
     GroupRealizacja = buildRealizacja();
     layout->addWidget(GroupRealizacja);
-    auto* buttons = new QHBoxLayout;
     BOK = namedButton(this, "BOK", "OK");
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BOK);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BOK, BAnuluj}));
     connectCommand(BOK, &TViewNiezgodnosc::OKClick);
     connectCommand(BAnuluj, &QPushButton::clicked, [this] { setModalResult(mrAbort); });
     setCancelButton(BAnuluj);

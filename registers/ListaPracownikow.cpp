@@ -30,17 +30,12 @@ void TViewListaPracownikow::buildUi()
     ListaPrac->setColWidth(0, 400);
     ListaPrac->OnDblClick = guarded([this](QObject*) { BWybierzClick(); });
     layout->addWidget(ListaPrac, 1);
-    auto* buttons = new QHBoxLayout;
     BWybierz = namedButton(this, "BWybierz", "Wybierz");
     QFont bold = BWybierz->font();
     bold.setBold(true);
     BWybierz->setFont(bold);
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BWybierz);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BWybierz, BAnuluj}));
     connectCommand(BWybierz, &TViewListaPracownikow::BWybierzClick);
     connectCommand(BAnuluj, &QPushButton::clicked, [this] { setModalResult(mrCancel); });
     setDefaultButton(BWybierz);

@@ -96,15 +96,10 @@ void TViewOcenyEdycja::buildUi()
     Opis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(Opis, 1);
 
-    auto* buttons = new QHBoxLayout;
     BOk = namedButton(this, QStringLiteral("BOk"), QStringLiteral("Zapisz"));
     BAnuluj = namedButton(this, QStringLiteral("BAnuluj"), QStringLiteral("Anuluj"));
     BUserSugest = createSuggestionButton(this);
-    buttons->addWidget(BUserSugest);
-    buttons->addStretch();
-    buttons->addWidget(BOk);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BUserSugest}, {BOk, BAnuluj}));
     connectCommand(BOk, &TViewOcenyEdycja::BOkClick);
     connectCommand(BAnuluj, &QPushButton::clicked, [this] { close(); });
     setDefaultButton(BOk);

@@ -3,8 +3,6 @@
 #include "components/DrawGridEx.h"
 #include "components/ListGrid.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 
 #include <utility>
 
@@ -21,14 +19,4 @@ void forgetRowRecords(TDrawGridEx* grid)
 {
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
         grid->FGetCell(0, row)->Data = nullptr;
-}
-
-QHBoxLayout* makeButtonRow(std::initializer_list<QPushButton*> buttons, QPushButton* suggestion)
-{
-    auto* row = new QHBoxLayout;
-    for (QPushButton* button : buttons)
-        row->addWidget(button);
-    row->addStretch();
-    row->addWidget(suggestion);
-    return row;
 }

@@ -5,11 +5,8 @@
 
 #include <QString>
 
-#include <initializer_list>
 #include <vector>
 
-class QHBoxLayout;
-class QPushButton;
 class QWidget;
 class TDrawGridEx;
 
@@ -20,5 +17,3 @@ class TDrawGridEx;
 GridLook registerLook(std::vector<int> widths);
 // Clears the record pointers of the grid's data rows, before the records go.
 void forgetRowRecords(TDrawGridEx* grid);
-// The buttons of a window's bottom row, left to right, and the suggestion button at the right.
-QHBoxLayout* makeButtonRow(std::initializer_list<QPushButton*> buttons, QPushButton* suggestion);

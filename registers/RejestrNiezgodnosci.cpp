@@ -202,20 +202,12 @@ void TViewRejestrNiezgodnosci::buildUi()
     });
     layout->addWidget(DzkorGrid, 1);
 
-    auto* buttons = new QHBoxLayout;
     BEdit = namedButton(this, "BEdit", QStringLiteral("Edytuj"));
     BUsun = namedButton(this, "BUsun", QStringLiteral("Usuń"));
     BZapisz = namedButton(this, "BZapisz", QStringLiteral("Zapisz"));
     BDrukuj = namedButton(this, "BDrukuj", QStringLiteral("Drukuj"));
     BZamknij = namedButton(this, "BZamknij", QStringLiteral("Zamknij"));
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addWidget(BEdit);
-    buttons->addWidget(BUsun);
-    buttons->addStretch();
-    buttons->addWidget(BZapisz);
-    buttons->addWidget(BDrukuj);
-    buttons->addWidget(BZamknij);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this), BEdit, BUsun}, {BZapisz, BDrukuj, BZamknij}));
     enableCommands(false);
     connectCommand(BEdit, &TViewRejestrNiezgodnosci::BEditClick);
     connectCommand(BUsun, &TViewRejestrNiezgodnosci::BUsunClick);

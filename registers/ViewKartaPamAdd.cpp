@@ -60,7 +60,7 @@ void TView_KartaPamAdd::buildUi()
     layout->addWidget(M_Inter, 1);
     BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
     BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
-    layout->addLayout(makeButtonRow({BClose, BSave}, createSuggestionButton(this)));
+    layout->addLayout(buttonRow({BClose, BSave}, {createSuggestionButton(this)}));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_KartaPamAdd::BSaveClick);
     setCancelButton(BClose);

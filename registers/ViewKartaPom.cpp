@@ -66,7 +66,7 @@ void TView_KartaPom::buildUi()
     BEdit = namedButton(this, "BEdit", QStringLiteral("Zmień"));
     BPrint = namedButton(this, "BPrint", QStringLiteral("Drukuj kartę pomiarów"));
     BPrint->setEnabled(false);
-    layout->addLayout(makeButtonRow({BClose, BSave, BEdit, BPrint}, createSuggestionButton(this)));
+    layout->addLayout(buttonRow({BClose, BSave, BEdit, BPrint}, {createSuggestionButton(this)}));
     connectCommand(CB_Typ, &QComboBox::activated, &TView_KartaPom::CB_TypSelect);
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_KartaPom::BSaveClick);

@@ -121,14 +121,9 @@ void TView_OcenyAllEdit::buildUi()
         dates->addWidget(*pickers[k], k, 1);
     }
     layout->addLayout(dates);
-    auto* buttons = new QHBoxLayout;
     BCancel = namedButton(this, QStringLiteral("BCancel"), QStringLiteral("Anuluj"));
     BSave = namedButton(this, QStringLiteral("BSave"), QStringLiteral("Zapisz"));
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BCancel);
-    buttons->addWidget(BSave);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BCancel, BSave}));
     connectCommand(BSave, &TView_OcenyAllEdit::BSaveClick);
     connectCommand(BCancel, &TView_OcenyAllEdit::BCancelClick);
     setCancelButton(BCancel);

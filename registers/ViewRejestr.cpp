@@ -80,14 +80,9 @@ void TView_Rejestr::buildUi()
     splitter->setSizes({185, 484});
     layout->addWidget(splitter, 1);
 
-    auto* bottom = new QHBoxLayout;
     BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
     BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
-    bottom->addWidget(BClose);
-    bottom->addWidget(BSave);
-    bottom->addStretch();
-    bottom->addWidget(createSuggestionButton(this));
-    layout->addLayout(bottom);
+    layout->addLayout(buttonRow({BClose, BSave}, {createSuggestionButton(this)}));
 
     connectCommand(BAppend, &TView_Rejestr::BAppendClick);
     connectCommand(BEdit, &TView_Rejestr::BEditClick);

@@ -169,16 +169,10 @@ void TView_RejestrAdd::buildUi()
     splitter->setSizes({267, 409});
     layout->addWidget(splitter, 1);
 
-    auto* bottom = new QHBoxLayout;
     BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
     BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
     BPrint = namedButton(this, "BPrint", QStringLiteral("Drukuj nagłówek rejestru"));
-    bottom->addWidget(BClose);
-    bottom->addWidget(BSave);
-    bottom->addWidget(BPrint);
-    bottom->addStretch();
-    bottom->addWidget(createSuggestionButton(this));
-    layout->addLayout(bottom);
+    layout->addLayout(buttonRow({BClose, BSave, BPrint}, {createSuggestionButton(this)}));
 
     connectCommand(BSave, &TView_RejestrAdd::BSaveClick);
     connectCommand(BClose, &QPushButton::clicked, [this] {

@@ -49,7 +49,7 @@ void TView_Zatrudnienie::buildUi()
     BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
     BEdit = namedButton(this, "BEdit", QStringLiteral("Zmień"));
     BPrint = namedButton(this, "BPrint", QStringLiteral("Drukuj zatrudnienie"));
-    layout->addLayout(makeButtonRow({BClose, BSave, BEdit, BPrint}, createSuggestionButton(this)));
+    layout->addLayout(buttonRow({BClose, BSave, BEdit, BPrint}, {createSuggestionButton(this)}));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_Zatrudnienie::BSaveClick);
     connectCommand(BEdit, &TView_Zatrudnienie::BEditClick);

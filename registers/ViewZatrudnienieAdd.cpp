@@ -52,7 +52,7 @@ void TView_ZatrudnienieAdd::buildUi()
     layout->addLayout(form);
     BClose = namedButton(this, "BClose", QStringLiteral("Zamknij"));
     BSave = namedButton(this, "BSave", QStringLiteral("Zapisz"));
-    layout->addLayout(makeButtonRow({BClose, BSave}, createSuggestionButton(this)));
+    layout->addLayout(buttonRow({BClose, BSave}, {createSuggestionButton(this)}));
     connectCommand(BClose, &QPushButton::clicked, [this] { close(); });
     connectCommand(BSave, &TView_ZatrudnienieAdd::BSaveClick);
     setCancelButton(BClose);

@@ -253,11 +253,7 @@ void TViewOpcje::buildUi()
     connectCommand(BClose, &TViewOpcje::BCloseClick);
     connectCommand(BSave, &TViewOpcje::SaveOptions);
     setCancelButton(BClose);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(createSuggestionButton());
-    buttons->addStretch(1);
-    buttons->addWidget(BSave);
-    buttons->addWidget(BClose);
+    QHBoxLayout* buttons = buttonRow({createSuggestionButton()}, {BSave, BClose});
     auto* body = new QHBoxLayout;
     body->addWidget(TreeViewOpcje);
     body->addWidget(PageControl1, 1);

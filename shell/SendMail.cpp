@@ -47,11 +47,7 @@ void TViewSendMail::buildUi()
     connectCommand(Button1, &TViewSendMail::Button1Click);
     connectCommand(Button2, &TViewSendMail::Button2Click);
     setCancelButton(Button2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button2);
-    buttons->addWidget(createSuggestionButton());
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
+    QHBoxLayout* buttons = buttonRow({Button2, createSuggestionButton()}, {Button1});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(RichEdit1, 1);

@@ -78,11 +78,7 @@ void TViewUzytkownik::buildUi()
     connectCommand(BZamknij, &TViewUzytkownik::BZamknijClick);
     setDefaultButton(BZamknij);
     setCancelButton(BAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(createSuggestionButton());
-    buttons->addStretch(1);
-    buttons->addWidget(BAnuluj);
-    buttons->addWidget(BZamknij);
+    QHBoxLayout* buttons = buttonRow({createSuggestionButton()}, {BAnuluj, BZamknij});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(user);

@@ -214,11 +214,7 @@ void TViewWlasciwosciArch::buildUi()
     connectCommand(BAnuluj, &TViewWlasciwosciArch::BAnulujClick);
     connectCommand(BClose, &TViewWlasciwosciArch::BCloseClick);
     setCancelButton(BAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(createSuggestionButton());
-    buttons->addStretch(1);
-    buttons->addWidget(BAnuluj);
-    buttons->addWidget(BClose);
+    QHBoxLayout* buttons = buttonRow({createSuggestionButton()}, {BAnuluj, BClose});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Controls);
     layout->addStretch(1);

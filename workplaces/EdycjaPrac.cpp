@@ -191,15 +191,10 @@ void TViewEdycjaPracownik::buildUi()
     PageControl->addTab(buildTaskTab(2), "Zadania okresowe");
     layout->addWidget(PageControl, 1);
 
-    auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     BZapisz = namedButton(this, "BZapisz", "Zapisz zamknij");
-    buttons->addWidget(BUserSugest);
-    buttons->addStretch();
-    buttons->addWidget(BAnuluj);
-    buttons->addWidget(BZapisz);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BUserSugest}, {BAnuluj, BZapisz}));
     connectCommand(BZapisz, &TViewEdycjaPracownik::BZapiszClick);
     connectCommand(BAnuluj, &TViewEdycjaPracownik::BAnulujClick);
     connectCommand(BWybor, &TViewEdycjaPracownik::BWyborClick);

@@ -85,17 +85,11 @@ void TViewZadanie::buildUi()
     fields->addWidget(new QLabel("Uwagi:", this), 4, 0, Qt::AlignTop);
     fields->addWidget(RUwagi, 4, 1, 1, 3);
     layout->addLayout(fields, 1);
-    auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
     BOdznacz = namedButton(this, "BOdznacz", "Odznacz jako wykonane");
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
     BOk = namedButton(this, "BOk", "Ok");
-    buttons->addWidget(BUserSugest);
-    buttons->addWidget(BOdznacz);
-    buttons->addStretch();
-    buttons->addWidget(BAnuluj);
-    buttons->addWidget(BOk);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BUserSugest, BOdznacz}, {BAnuluj, BOk}));
     connectCommand(BOk, &TViewZadanie::BOkClick);
     connectCommand(BAnuluj, &TViewZadanie::BAnulujClick);
     connectCommand(BOdznacz, &TViewZadanie::BOdznaczClick);

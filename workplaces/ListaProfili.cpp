@@ -34,7 +34,6 @@ void TViewListaProfili::buildUi()
     Lista->setColWidth(0, 400);
     Lista->OnDblClick = [this](QObject*) { runCommand([this] { BWybierzClick(); }); };
     layout->addWidget(Lista, 1);
-    auto* buttons = new QHBoxLayout;
     BDrukuj = namedButton(this, "BDrukuj", "Drukuj");
     BUserSugest = createSuggestionButton(this);
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
@@ -42,12 +41,7 @@ void TViewListaProfili::buildUi()
     QFont bold = BWybierz->font();
     bold.setBold(true);
     BWybierz->setFont(bold);
-    buttons->addWidget(BDrukuj);
-    buttons->addWidget(BUserSugest);
-    buttons->addStretch();
-    buttons->addWidget(BAnuluj);
-    buttons->addWidget(BWybierz);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BDrukuj, BUserSugest}, {BAnuluj, BWybierz}));
     connectCommand(BWybierz, &TViewListaProfili::BWybierzClick);
     connectCommand(BAnuluj, &TViewListaProfili::BAnulujClick);
     connectCommand(BDrukuj, &TViewListaProfili::BDrukujClick);

@@ -52,16 +52,11 @@ void TViewNazwaPP::buildUi()
     layout->addWidget(tabs, 1);
     BWymag = namedButton(this, "BWymag", "Wymagania dotyczące stanowiska pracy");
     layout->addWidget(BWymag);
-    auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
     BOk = namedButton(this, "BOk", "OK");
     BOk->setEnabled(false);
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
-    buttons->addWidget(BUserSugest);
-    buttons->addStretch();
-    buttons->addWidget(BOk);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BUserSugest}, {BOk, BAnuluj}));
 
     connectCommand(ENazwa, &QLineEdit::textChanged, [this] { ENazwaChange(); });
     connectCommand(ENazwa, &QLineEdit::returnPressed, [this] {

@@ -155,14 +155,9 @@ void TViewPodgladProfili::buildUi()
     GProfile->setOptions(GProfile->options() | goRowSelect);
     GProfile->Loaded();
     layout->addWidget(GProfile, 1);
-    auto* buttons = new QHBoxLayout;
     BDrukuj = namedButton(this, QStringLiteral("BDrukuj"), QStringLiteral("Drukuj"));
     BClose = namedButton(this, QStringLiteral("BClose"), QStringLiteral("Zamknij"));
-    buttons->addWidget(createSuggestionButton(this));
-    buttons->addStretch();
-    buttons->addWidget(BDrukuj);
-    buttons->addWidget(BClose);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({createSuggestionButton(this)}, {BDrukuj, BClose}));
     connectCommand(BDrukuj, &TViewPodgladProfili::BDrukujClick);
     connectCommand(BClose, &TViewPodgladProfili::BCloseClick);
     setCancelButton(BClose);

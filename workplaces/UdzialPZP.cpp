@@ -60,16 +60,11 @@ void TViewUdzialPZP::buildUi()
     share->addWidget(new QLabel("% czasu.", this));
     share->addStretch();
     layout->addLayout(share);
-    auto* buttons = new QHBoxLayout;
     BUserSugest = createSuggestionButton(this);
     Bok = namedButton(this, "Bok", "OK");
     Bok->setEnabled(false);
     BAnuluj = namedButton(this, "BAnuluj", "Anuluj");
-    buttons->addWidget(BUserSugest);
-    buttons->addStretch();
-    buttons->addWidget(Bok);
-    buttons->addWidget(BAnuluj);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({BUserSugest}, {Bok, BAnuluj}));
 
     InstallShareKeyFilter(EProcent, [this] {
         if (Bok->isEnabled())

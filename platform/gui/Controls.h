@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QString;
@@ -9,6 +12,12 @@ class QWidget;
 
 // A push button with its caption.
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption);
+// A row of controls: those of left from the left edge, a stretch, those of right at the right edge.
+// A window's usual bottom row is
+//   layout->addLayout(buttonRow({createSuggestionButton(this)}, {BZapisz, BAnuluj}));
+// with any other buttons after the suggestion button in left. The tab order stays the order in
+// which the buttons were made.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right);
 // A label with its text in the parent's font, bold.
 QLabel* boldLabel(QWidget* parent, const QString& text);
 // Sets the widget's own font bold.
