@@ -15,6 +15,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/Exception.h"
 #include "platform/system/NumberFormat.h"
 
@@ -702,12 +703,14 @@ void TViewEdycjaZagr::comboSelected(int kind, int variant)
 
 void TViewEdycjaZagr::openCalculator(bool probability, int variant)
 {
-    FormBase* calculator = nullptr;
-    if (probability)
-        calculator = new TViewKalkPrawdop(this, variant, m_zagr.get(), EZagroz->text(), QDate::currentDate().year());
-    else
-        calculator = new TViewKalkStratyMat(this, variant, m_zagr.get(), EZagroz->text());
-    calculator->show();
+    openWindow(
+        this,
+        [&]() -> QWidget* {
+            if (probability)
+                return new TViewKalkPrawdop(this, variant, m_zagr.get(), EZagroz->text(), QDate::currentDate().year());
+            return new TViewKalkStratyMat(this, variant, m_zagr.get(), EZagroz->text());
+        },
+        FailureBox::Named);
 }
 
 bool TViewEdycjaZagr::eventFilter(QObject* watched, QEvent* event)

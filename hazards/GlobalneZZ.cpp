@@ -19,6 +19,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "registers/RaportUniversal.h"
 
 #include <QComboBox>
@@ -584,9 +585,14 @@ int TViewGlobalneZZ::rowOfId(int idZagr) const
 void TViewGlobalneZZ::openEditor(int editMode, int idZagr, bool methodPage)
 {
     using Page = TViewEdycjaZagr::StartPage;
-    auto* editor = new TViewEdycjaZagr(this, nullptr, TViewEdycjaZagr::KindTemplate, editMode, idZagr, 0);
-    editor->SetStartPage(m_method == 1 ? Page::PN : methodPage ? Page::Metoda : Page::RiskScore);
-    editor->show();
+    openWindow(
+        this,
+        [&] {
+            auto* editor = new TViewEdycjaZagr(this, nullptr, TViewEdycjaZagr::KindTemplate, editMode, idZagr, 0);
+            editor->SetStartPage(m_method == 1 ? Page::PN : methodPage ? Page::Metoda : Page::RiskScore);
+            return editor;
+        },
+        FailureBox::Named);
 }
 
 void TViewGlobalneZZ::editCurrent(bool methodPage)

@@ -554,12 +554,17 @@ void TViewSzacowanieProfil::SBEditClick()
                        QStringLiteral("Edycja zagrożenia."), this);
         return;
     }
-    auto* editor = new TViewEdycjaZagr(this, WorkZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange,
-                                       occurrence->Id_zagr, FirmId);
-    // The editor hands these names on to the corrective actions it records.
-    editor->LMop->setText(LMop->text());
-    editor->LPzp->setText(LPzp->text());
-    editor->show();
+    openWindow(
+        this,
+        [&] {
+            auto* editor = new TViewEdycjaZagr(this, WorkZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange,
+                                               occurrence->Id_zagr, FirmId);
+            // The editor hands these names on to the corrective actions it records.
+            editor->LMop->setText(LMop->text());
+            editor->LPzp->setText(LPzp->text());
+            return editor;
+        },
+        FailureBox::Named);
 }
 
 void TViewSzacowanieProfil::SBDelClick()

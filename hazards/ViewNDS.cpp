@@ -9,6 +9,7 @@
 #include "hazards/ViewNDSEdit.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/Exception.h"
 #include "registers/RaportUniversal.h"
 
@@ -177,10 +178,15 @@ TNds* TView_NDS::currentEntry() const
 
 void TView_NDS::openEditor(TNds* entry, int mode)
 {
-    auto* editor = new TView_NDS_Edit(this, entry, mode);
-    if (!Units.isEmpty())
-        editor->SetUnits(Units);
-    editor->show();
+    openWindow(
+        this,
+        [&] {
+            auto* editor = new TView_NDS_Edit(this, entry, mode);
+            if (!Units.isEmpty())
+                editor->SetUnits(Units);
+            return editor;
+        },
+        FailureBox::Named);
 }
 
 void TView_NDS::BAppendClick()

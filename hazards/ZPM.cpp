@@ -731,8 +731,9 @@ void TViewZPM::BZagrDodajClick()
 {
     if (MopId <= 0)
         return;
-    auto* picker = new TViewGlobalneZZ(this, PairZagr.get(), FirmId, TViewGlobalneZZ::ModePick);
-    picker->show();
+    openWindow(
+        this, [&] { return new TViewGlobalneZZ(this, PairZagr.get(), FirmId, TViewGlobalneZZ::ModePick); },
+        FailureBox::Named);
 }
 
 void TViewZPM::BZmienZagrClick()
@@ -746,12 +747,17 @@ void TViewZPM::BZmienZagrClick()
     const int id = SgZagr->FGetCell(0, row)->Tag;
     if (id <= 0)
         return;
-    auto* editor =
-        new TViewEdycjaZagr(this, PairZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange, id, targetFirm());
-    // The editor hands these names on to the corrective actions it records.
-    editor->LPzp->setText(LZagroz->text());
-    editor->LMop->setText(LMiejsce->text());
-    editor->show();
+    openWindow(
+        this,
+        [&] {
+            auto* editor =
+                new TViewEdycjaZagr(this, PairZagr.get(), TViewEdycjaZagr::KindOccurrence, emChange, id, targetFirm());
+            // The editor hands these names on to the corrective actions it records.
+            editor->LPzp->setText(LZagroz->text());
+            editor->LMop->setText(LMiejsce->text());
+            return editor;
+        },
+        FailureBox::Named);
 }
 
 void TViewZPM::BZagrUsunClick()
@@ -787,8 +793,9 @@ void TViewZPM::BProfileClick()
         return;
     const int row = SgPzp->FindTag(0, PzpId);
     const QString work = row >= 0 ? SgPzp->FGetCell(0, row)->Text : QString();
-    auto* preview = new TViewPodgladProfili(this, work, item->text(), GzagrId, PzpId, MopId, FirmId);
-    preview->show();
+    openWindow(
+        this, [&] { return new TViewPodgladProfili(this, work, item->text(), GzagrId, PzpId, MopId, FirmId); },
+        FailureBox::Named);
 }
 
 void TViewZPM::copyToClipboard(bool markedOnly)

@@ -9,6 +9,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/DateTime.h"
 #include "registers/OcenyRyzykaEdycja.h"
 #include "registers/RaportUniversal.h"
@@ -210,8 +211,8 @@ int TViewOceny::indexOf(const TOcena* entry) const
 
 void TViewOceny::openEditor(WindowMessage::AssessmentEntryCode mode, const TOcena* entry)
 {
-    auto* editor = new TViewOcenyEdycja(this, &mode, entry);
-    editor->show();
+    openWindow(
+        this, [&] { return new TViewOcenyEdycja(this, &mode, entry); }, FailureBox::Named);
 }
 
 void TViewOceny::DodajClick()

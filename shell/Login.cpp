@@ -7,6 +7,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/WindowOpening.h"
 #include "platform/system/Exception.h"
 #include "platform/system/Paths.h"
 #include "shell/ConversionProgram.h"
@@ -181,8 +182,8 @@ void TViewLogin::PrepareLogin(bool check)
     if (!check)
         return;
     if (!olderDataFolder(RiskStore->ProgramDir, RiskStore->DataVersion).isEmpty() && m_table.konwersja == 0) {
-        auto* notice = new TViewKonwersja(this);
-        notice->show();
+        openWindow(
+            this, [this] { return new TViewKonwersja(this); }, FailureBox::Named);
         return;
     }
     if (m_table.dataVersion < programVersion && m_table.firmCount > 0)

@@ -872,12 +872,17 @@ void TViewPP::BUsunClick()
 
 void TViewPP::openShareDialog(int mode)
 {
-    auto* dialog = new TViewUdzialPZP(this, Pzp.get(), mode);
-    if (mode == 2) {
-        dialog->Bok->setEnabled(true);
-        dialog->SpeedButton1->hide();
-    }
-    dialog->show();
+    openWindow(
+        this,
+        [&] {
+            auto* dialog = new TViewUdzialPZP(this, Pzp.get(), mode);
+            if (mode == 2) {
+                dialog->Bok->setEnabled(true);
+                dialog->SpeedButton1->hide();
+            }
+            return dialog;
+        },
+        FailureBox::Named);
 }
 
 void TViewPP::BPzpDodajClick()
