@@ -86,7 +86,7 @@ int TExportFirma::BuildFileList(const QString& fileName, const int* firmId)
     Info.Id_firm = *firmId;
     Info.ProgramNumber = RiskStore->ProgramNumber;
     FileList.clear();
-    for (const QString& name : exchangeCandidates(*firmId)) {
+    for (const QString& name : companyTableFiles(*firmId)) {
         if (!findFileIgnoringCase(RiskStore->CurrentDir, name).isEmpty())
             FileList.append(name);
     }

@@ -1,5 +1,6 @@
 #include "companies/ImExBase.h"
 
+#include "data/CompanyFiles.h"
 #include "data/FirmSession.h"
 #include "data/RiskStore.h"
 
@@ -147,57 +148,13 @@ QString checkImExTexts(const QString& base, const QString& opis, const QString& 
     return {};
 }
 
-QStringList exchangeCandidates(int firmId)
-{
-    const QString id = QString::number(firmId);
-    const QList<QPair<QString, QStringList>> entries = {
-        {"Dor_0", {".DB", ".MB", ".PX"}},
-        {"DorZagr_0", {".DB", ".PX"}},
-        {"KatDor_0", {".DB", ".PX"}},
-        {"Pzp_0", {".DB", ".PX", ".MB"}},
-        {"Zagr_0", {".DB", ".PX", ".MB"}},
-        {"DorZagr_" + id, {".DB", ".PX"}},
-        {"DzKor_" + id, {".DB", ".PX"}},
-        {"KatDor_" + id, {".DB", ".PX"}},
-        {"Pzp_" + id, {".DB", ".PX", ".MB"}},
-        {"Zagr_" + id, {".DB", ".PX", ".MB"}},
-        {"Mop_" + id, {".DB", ".PX", ".MB"}},
-        {"MopPzpProf_" + id, {".DB", ".PX"}},
-        {"Ocena_" + id, {".DB", ".PX"}},
-        {"Pracownik_" + id, {".DB", ".PX"}},
-        {"Prof_" + id, {".DB", ".PX", ".MB"}},
-        {"PzpProf_" + id, {".DB", ".PX"}},
-        {"Zadania_" + id, {".DB", ".PX"}},
-        {"NDS.txt", {""}},
-        {"Firma", {".DB", ".MB", ".PX"}},
-        {"OcenyPlan_" + id, {".DB", ".PX"}},
-        {"Karta_" + id, {".DB", ".PX"}},
-        {"Pomiar_" + id, {".DB", ".PX"}},
-        {"Rejestr_" + id, {".DB", ".PX", ".MB"}},
-        {"Zatrudnienie_" + id, {".DB", ".PX"}},
-        {"ZatrudRok_" + id, {".DB", ".PX"}},
-        {"ProfOpis_" + id, {".DB", ".PX", ".MB"}},
-        {"KatZagr", {".DB", ".PX"}},
-        {"KatZagrZagr", {".DB", ".PX"}},
-        {"ZagrOpis", {".DB", ".PX"}},
-        {"ZagrOpisZagr", {".DB", ".PX"}},
-        {"OcenaLabel_" + id, {".DB", ".PX"}},
-    };
-    QStringList names;
-    for (const auto& [stem, extensions] : entries) {
-        for (const QString& extension : extensions)
-            names.append(stem + extension);
-    }
-    return names;
-}
-
 bool isExchangeMember(const QString& member, const QString& base, int firmId)
 {
     const QString prefix = base + "_";
     if (base.isEmpty() || !member.startsWith(prefix, Qt::CaseInsensitive))
         return false;
     const QString name = member.mid(prefix.size());
-    for (const QString& candidate : exchangeCandidates(firmId)) {
+    for (const QString& candidate : companyTableFiles(firmId)) {
         if (name.compare(candidate, Qt::CaseInsensitive) == 0)
             return true;
     }

@@ -36,8 +36,6 @@ TImExInfo unpackImExInfo(const QByteArray& bytes);
 // else the Polish message that says what does not.
 QString checkImExTexts(const QString& base, const QString& opis, const QString& pliki);
 
-// The table files of company firmId that an exchange may carry, in their fixed order.
-QStringList exchangeCandidates(int firmId);
 // Whether member is "<base>_" + a candidate name of firmId, letter case aside: nothing else
 // is ever copied out of an exchange.
 bool isExchangeMember(const QString& member, const QString& base, int firmId);

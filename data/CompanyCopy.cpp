@@ -10,56 +10,6 @@
 
 namespace {
 
-QString idText(int firmId)
-{
-    return QString::number(firmId);
-}
-
-// The tables of one company with the shared catalogues, fixed tables and the limit values.
-QStringList clipboardCandidates(int firmId)
-{
-    const QString id = idText(firmId);
-    const QList<QPair<QString, QStringList>> entries = {
-        {"Dor_0", {".DB", ".MB", ".PX"}},
-        {"DorZagr_0", {".DB", ".PX"}},
-        {"KatDor_0", {".DB", ".PX"}},
-        {"Pzp_0", {".DB", ".PX", ".MB"}},
-        {"Zagr_0", {".DB", ".PX", ".MB"}},
-        {"DorZagr_" + id, {".DB", ".PX"}},
-        {"DzKor_" + id, {".DB", ".PX"}},
-        {"KatDor_" + id, {".DB", ".PX"}},
-        {"Pzp_" + id, {".DB", ".PX", ".MB"}},
-        {"Zagr_" + id, {".DB", ".PX", ".MB"}},
-        {"Mop_" + id, {".DB", ".PX", ".MB"}},
-        {"MopPzpProf_" + id, {".DB", ".PX"}},
-        {"Ocena_" + id, {".DB", ".PX"}},
-        {"Pracownik_" + id, {".DB", ".PX"}},
-        {"Prof_" + id, {".DB", ".PX", ".MB"}},
-        {"PzpProf_" + id, {".DB", ".PX"}},
-        {"Zadania_" + id, {".DB", ".PX"}},
-        {"NDS.txt", {""}},
-        {"Firma", {".DB", ".MB", ".PX"}},
-        {"OcenyPlan_" + id, {".DB", ".PX"}},
-        {"Karta_" + id, {".DB", ".PX"}},
-        {"Pomiar_" + id, {".DB", ".PX"}},
-        {"Rejestr_" + id, {".DB", ".PX", ".MB"}},
-        {"Zatrudnienie_" + id, {".DB", ".PX"}},
-        {"ZatrudRok_" + id, {".DB", ".PX"}},
-        {"ProfOpis_" + id, {".DB", ".PX", ".MB"}},
-        {"KatZagr", {".DB", ".PX"}},
-        {"KatZagrZagr", {".DB", ".PX"}},
-        {"ZagrOpis", {".DB", ".PX"}},
-        {"ZagrOpisZagr", {".DB", ".PX"}},
-        {"OcenaLabel_" + id, {".DB", ".PX"}},
-    };
-    QStringList names;
-    for (const auto& [base, extensions] : entries) {
-        for (const QString& extension : extensions)
-            names.append(base + extension);
-    }
-    return names;
-}
-
 // Everything in the clipboard data set goes; what stays is named for the user.
 QStringList emptyFolder(const QString& folder)
 {
@@ -104,7 +54,7 @@ void TRiskStore::CopyFirmToClipBoard(int firmId)
     QStringList copied, failed;
     // The main data is both looked at and copied from: in the clipboard data mode CurrentDir is
     // the folder just emptied.
-    for (const QString& name : clipboardCandidates(firmId)) {
+    for (const QString& name : companyTableFiles(firmId)) {
         const QString source = findFileIgnoringCase(DataDir, name);
         if (source.isEmpty())
             continue;

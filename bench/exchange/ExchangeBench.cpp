@@ -15,6 +15,7 @@
 #include "companies/ExportFirma.h"
 #include "companies/ImExBase.h"
 #include "companies/ImportFirma.h"
+#include "data/CompanyFiles.h"
 #include "data/RiskStore.h"
 #include "platform/system/Paths.h"
 #include "tests/support/make_company/CompanyGenerator.h"
@@ -58,7 +59,7 @@ void copyFiles(const QString& from, const QString& to)
 QStringList exportedFiles(const QString& dataDir, int firmId)
 {
     QStringList files;
-    for (const QString& name : exchangeCandidates(firmId)) {
+    for (const QString& name : companyTableFiles(firmId)) {
         const QString found = findFileIgnoringCase(dataDir, name);
         if (!found.isEmpty())
             files << dataDir + "/" + found;

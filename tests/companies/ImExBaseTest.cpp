@@ -1,6 +1,7 @@
 #include "companies/ImExBase.h"
 #include "tests/companies/ExchangeFixture.h"
 
+#include "data/CompanyFiles.h"
 #include "platform/system/TextFile.h"
 #include "platform/zip/Zip.h"
 
@@ -103,7 +104,7 @@ TEST(ImExMembers, AcceptsOnlyTheBasePrefixAndACandidateOfTheRecordsCompany)
         SCOPED_TRACE(c.member);
         EXPECT_EQ(isExchangeMember(QString::fromUtf8(c.member), "Acme", 12), c.accepted);
     }
-    EXPECT_EQ(exchangeCandidates(12).size(), 71);
+    EXPECT_EQ(companyTableFiles(12).size(), 71);
     EXPECT_EQ(exchangeBaseName("/x/Acme.zip"), "Acme");
     EXPECT_EQ(withZipSuffix("/x/Acme.rsk"), "/x/Acme.rsk.zip");
     EXPECT_EQ(withZipSuffix("/x/Acme.ZIP"), "/x/Acme.ZIP");
