@@ -151,7 +151,8 @@ void TViewMain::buildMenus()
     placeCommands();
     m_dataSetCommands = new QActionGroup(this);
     m_dataSetCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (QAction* item : {Odtworzenie1, Odtworzenie2, KonwerjaOldData, RunOldWersja, Wyczyschowek1})
+    for (QAction* item :
+         {Odtworzenie1, Odtworzenie2, KonwerjaOldData, RunOldWersja, Wyczyschowek1, Sprawdintegralnodanych1})
         m_dataSetCommands->addAction(item);
     Odtworzenie2->setVisible(false);
     OpcjeArchiwizacji1->setVisible(false);
@@ -190,6 +191,7 @@ void TViewMain::placeCommands()
     KonwerjaOldData = action("KonwerjaOldData");
     Wyslijdane = action("Wyslijdane");
     N5 = action("N5");
+    Sprawdintegralnodanych1 = action("Sprawdintegralnodanych1");
     Zakocz1 = action("Zakocz1");
     WyborFirmy = action("WyborFirmy");
     NowaFirma = action("NowaFirma");
@@ -882,9 +884,9 @@ void TViewMain::applyCommandLock(bool enable)
 void TViewMain::showDataSetCommands()
 {
     // A window holding the lock works on ids it read from the set in use: another set in its place
-    // would take its writes, and the older edition takes the folder over without asking it. A
-    // company chosen or not, these commands wait for the last window; each keeps its own state
-    // for when its group comes back.
+    // would take its writes, a repair rewrites the tables under it, and the older edition takes
+    // the folder over without asking it. A company chosen or not, these commands wait for the
+    // last window; each keeps its own state for when its group comes back.
     const bool free = LockCount <= 0;
     m_dataSets->setEnabled(free);
     m_dataSetCommands->setEnabled(free);

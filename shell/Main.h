@@ -179,6 +179,7 @@ public:
     QAction* KonwerjaOldData = nullptr;
     QAction* Wyslijdane = nullptr;
     QAction* N5 = nullptr;
+    QAction* Sprawdintegralnodanych1 = nullptr;
     QAction* Zakocz1 = nullptr;
     QAction* RiskScore1 = nullptr;
     QAction* PNN180021 = nullptr;
@@ -252,7 +253,8 @@ private:
     void takeFirmName(const QString& name);
     void showCompanyCommands();
     void applyCommandLock(bool enable);
-    // The commands that replace or switch the data set, usable only while no window holds the lock.
+    // The commands that replace, switch or repair the data set, usable only while no window holds
+    // the lock.
     void showDataSetCommands();
     void takeStartPanelSnapshot();
     void setCommandsEnabled(bool enable);
@@ -275,7 +277,8 @@ private:
     std::unique_ptr<InstanceLock> m_windowMutex;
     // The commands, made once before the menus and the tool bar that place them.
     QList<MainCommand> m_commands;
-    // The choice of the data set in use, and the other commands that replace or switch it.
+    // The choice of the data set in use, and the other commands that replace or switch it or
+    // repair its tables in place.
     QActionGroup* m_dataSets = nullptr;
     QActionGroup* m_dataSetCommands = nullptr;
     // What the start panel looked like when StartPanelSnapshot was taken.

@@ -85,9 +85,9 @@ const Names afterLogin = {"Uytkownik1", "Archiwizacja1",           "Odtworzenie1
                           "Narzdzia1",  "Sprawdintegralnodanych1", "Raport2",      "Raport1",      "RaportStuktury",
                           "Oprogramie1"};
 const Names olderData = {"RunOldWersja", "KonwerjaOldData", "Wyslijdane"};
-// What puts another set in place of the one in use: unavailable while any window holds the lock,
-// since that window works on ids it read from the set.
-const Names replacingTheSet = {"Odtworzenie1", "Odtworzenie2"};
+// What puts another set in place of the one in use or repairs its tables in place: unavailable
+// while any window holds the lock, since that window works on ids it read from the set.
+const Names replacingTheSet = {"Odtworzenie1", "Odtworzenie2", "Sprawdintegralnodanych1"};
 // Without a company, after login and unlocked: choosing, adding or importing one.
 const Names companyStart = {"MM3",         "WyborFirmy",  "NowaFirma",    "Importprzedsibiorstwa1",
                             "ToolButton1", "ToolButton2", "ToolButton15", "Label5",

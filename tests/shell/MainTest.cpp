@@ -810,10 +810,11 @@ TEST_F(MainWindow, AnEditorOfTheCompanyChoiceNeverWritesIntoTheSetThatReplacedIt
         QPointer<TViewFirma> editor = main->findChild<TViewFirma*>();
         ASSERT_TRUE(editor);
         ASSERT_EQ(editor->ENazwa->text(), "Beta");
-        // Nothing may put another set in place of the one the editor works on.
+        // Nothing may put another set in place of the one the editor works on, nor repair it.
         EXPECT_TRUE(menuEnabled(main.get(), 1));
-        for (QAction* item : {main->Odtworzenie1, main->Odtworzenie2, main->KonwerjaOldData, main->RunOldWersja,
-                              main->Daneuytkownika1, main->Danewschowku1, main->Wyczyschowek1})
+        for (QAction* item :
+             {main->Odtworzenie1, main->Odtworzenie2, main->KonwerjaOldData, main->RunOldWersja, main->Daneuytkownika1,
+              main->Danewschowku1, main->Wyczyschowek1, main->Sprawdintegralnodanych1})
             EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
         for (int number : {19, 20})
             EXPECT_FALSE(main->ToolButtons[number]->isEnabled()) << number;
@@ -839,6 +840,7 @@ TEST_F(MainWindow, AnEditorOfTheCompanyChoiceNeverWritesIntoTheSetThatReplacedIt
         EXPECT_EQ(mainCommandLockCount(), 0);
         EXPECT_TRUE(main->Odtworzenie1->isEnabled());
         EXPECT_TRUE(main->Danewschowku1->isEnabled());
+        EXPECT_TRUE(main->Sprawdintegralnodanych1->isEnabled());
         main.reset();
         processEvents();
         store->SetDataMode(2);
