@@ -226,10 +226,7 @@ void TViewFirma::writeRecord(TTable* table, double threshold, const QStringList&
 bool TViewFirma::SaveFirm()
 {
     HourglassCursor hourglass;
-    if (refuseStaleLoad(m_load,
-                        "Dane przedsiębiorstwa pochodzą z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
-                        "Zamknij to okno bez zapisu i otwórz je ponownie.",
-                        this))
+    if (refuseStaleLoad(m_load, StaleLoadWindow::CompanyEditor, this))
         return false;
     if (MNazwa->toPlainText().isEmpty() || ENazwa->text().isEmpty()) {
         messageBox("Pola nazwa firmy i nazwa skrócona muszą być wypełnione!", "Informacja ...", MsgButtons::Ok,

@@ -254,10 +254,7 @@ void TView_KreatorExport::BPriorClick()
 
 void TView_KreatorExport::BExportClick()
 {
-    if (refuseStaleLoad(m_load,
-                        "Przedsiębiorstwo do eksportu pochodzi z innego zbioru danych niż ten, na którym teraz "
-                        "pracujesz.\nZamknij to okno i wybierz przedsiębiorstwo ponownie.",
-                        this))
+    if (refuseStaleLoad(m_load, StaleLoadWindow::ExportWizard, this))
         return;
     // Protection without a password would write a file anyone can open.
     const QString refusal = passwordRefusal();

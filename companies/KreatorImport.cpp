@@ -4,6 +4,7 @@
 #include "companies/ImportFirma.h"
 #include "companies/KreatorExport.h"
 #include "companies/Progress.h"
+#include "companies/StaleLoad.h"
 #include "data/FirmSession.h"
 #include "data/Options.h"
 #include "data/PasswordVerifier.h"
@@ -69,7 +70,7 @@ bool needsLocalCopy(const QString& path)
 }
 
 TView_KreatorImport::TView_KreatorImport(QWidget* owner)
-    : FormBase(owner, FormKind::MdiChild), Engine(std::make_unique<TImportFirma>())
+    : FormBase(owner, FormKind::MdiChild), Engine(std::make_unique<TImportFirma>()), m_load(RiskStore->CurrentLoad())
 {
     buildUi();
     placeOnMainWindow();
@@ -299,6 +300,8 @@ void TView_KreatorImport::BPriorClick()
 
 void TView_KreatorImport::BImportClick()
 {
+    if (refuseStaleLoad(m_load, StaleLoadWindow::ImportWizard, this))
+        return;
     if (Engine->Encrypted && !Engine->Unlock(EFileName->text(), EHaslo->text())) {
         informationBox("Wprowadzono niepoprawne hasło!", "Informacja", this);
         return;

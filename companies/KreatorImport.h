@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSetLoad.h"
 #include "platform/gui/FormBase.h"
 
 #include <QStringList>
@@ -76,4 +77,7 @@ private:
     void ChooseFile(const QString& path);
     void SaveOptions();
     bool AcceptEdition();
+
+    // The load the names and the login data were read from; the import goes only into it.
+    DataSetLoad m_load;
 };

@@ -259,10 +259,7 @@ bool TViewWyborFirmy::ReadFromLoadInUse() const
 
 bool TViewWyborFirmy::RefuseStaleSet()
 {
-    return refuseStaleLoad(m_loaded,
-                           "Lista przedsiębiorstw pochodzi z innego zbioru danych niż ten, na którym teraz pracujesz.\n"
-                           "Zamknij to okno i wybierz przedsiębiorstwo ponownie.",
-                           this);
+    return refuseStaleLoad(m_loaded, StaleLoadWindow::CompanyChoice, this);
 }
 
 void TViewWyborFirmy::BOKClick()

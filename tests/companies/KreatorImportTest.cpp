@@ -6,11 +6,13 @@
 
 #include "data/PasswordVerifier.h"
 #include "platform/system/Exception.h"
+#include "shell/Archives.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -237,6 +239,59 @@ TEST_F(ImportWizard, AFileOfANewerEditionIsImportedOnlyWhenTheUserSaysSo)
     click(wizard->BImport);
     processEvents();
     EXPECT_EQ(firmColumn("Nazwa").last(), "Nowsza");
+}
+
+// The wizard read the names and the login data from one load; an import into the set that took
+// its place would land among other companies.
+TEST_F(ImportWizard, AnImportIntoASetThatReplacedTheWizardsOwnIsRefusedAndWritesNothing)
+{
+    const QString archive = folder.file("Archiwum/Inne.zip");
+    QDir().mkpath(folder.file("Archiwum"));
+    QDir().mkpath(store->ClipBoardDir);
+    store->SetDataMode(1);
+    addFirm("Alfa");
+    addFirm("Gamma");
+    store->SetDataMode(2);
+    ASSERT_EQ(writeDataArchive(store->ClipBoardDir, archive), QString());
+    const QString file = exportFirm("Obca", login);
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    // The restore keeps the folder of the set in use, the switch does not.
+    const QList<Case> cases = {
+        {"the switch to the clipboard set", [&] { main->SetDataSet(main->Danewschowku1, false); }},
+        {"a restore into the main data",
+         [&] {
+             int mode = 2;
+             ASSERT_TRUE(main->RestoreArchive(QString(), archive, &mode, true));
+             main->SetDataSet(main->Daneuytkownika1, false);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QPointer<TView_KreatorImport> wizard = openWith(file);
+        click(wizard->BNext);
+        ASSERT_TRUE(wizard->BImport->isVisible());
+        test.replace();
+        processEvents();
+        const QStringList before = firmColumn("Nazwa");
+        ASSERT_EQ(before, QStringList({"Alfa", "Gamma"}));
+        boxes.expect("Kreator importu otwarto dla innego zbioru danych niż ten, na którym teraz pracujesz.\n"
+                     "Zamknij to okno i otwórz kreator ponownie.",
+                     MsgAnswer::Ok, "Informacja");
+        click(wizard->BImport);
+        processEvents();
+        EXPECT_TRUE(boxes.satisfied());
+        EXPECT_EQ(firmColumn("Nazwa"), before);
+        ASSERT_TRUE(wizard);
+        EXPECT_TRUE(wizard->isVisible());
+        wizard->close();
+        processEvents();
+        EXPECT_TRUE(owner->imported.isEmpty());
+        main->SetDataSet(main->Daneuytkownika1, false);
+        processEvents();
+    }
 }
 
 TEST_F(ImportWizard, AnImportEndingInAnErrorClosesItsProgressWindow)
