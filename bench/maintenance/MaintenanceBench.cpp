@@ -2,17 +2,18 @@
 // tests/support/make_company, each on a fresh copy of the folder and beside a reference in the same run:
 // the logical check beside raw SQLite reading every row and column of every table file of the
 // folder with prepared statements; the physical check beside SQLite's integrity_check of every
-// table file; the structure report beside the same reads as the logical check's with each row's
-// values built into a line of text, encoded and written to a file; the company's
+// table file; the structure report beside a plain program reading only the columns it prints and
+// building, encoding and writing the same text (the run first checks both write the same bytes); the company's
 // duplicate and its copy to the clipboard beside cp copying the company's table files.
 // Usage: bench_maintenance [program folder [company id, default 1]]; without a folder it runs on
 // the generated company (BENCH_DATA's, made there when missing, or a temporary one) and again on
 // one of four times the hazards (BENCH_DATA/maintenance_4x), the figures ending in "_4x".
 // Prints each time with its reference's and "ratio <name> X"; the goal is at most 3.
 
+#include "bench/maintenance/PlainStructureReport.h"
 #include "bench/support/BenchSupport.h"
+#include "data/MaintenanceReport.h"
 #include "data/RiskStore.h"
-#include "platform/system/TextFile.h"
 #include "tests/support/make_company/CompanyGenerator.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -89,50 +89,48 @@ void checkEveryTable(const QString& dataDir)
     }
 }
 
-// The reads as readEveryTable's, each row turned into a line of its values as the report prints
-// them (texts as they stand, numbers in plain notation), the lines encoded in the report's code
-// page and written as the report writes its file.
-void readBuildAndWrite(const QString& dataDir, const QString& path)
-{
-    QStringList lines;
-    for (const QString& name : QDir(dataDir).entryList({"*.db", "*.DB"}, QDir::Files)) {
-        sqlite3* db = openTable(dataDir + "/" + name);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "select * from records", -1, &statement, nullptr) == SQLITE_OK) {
-            const int columns = sqlite3_column_count(statement);
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                QString line;
-                for (int c = 0; c < columns; ++c) {
-                    line += QString::fromUtf8(sqlite3_column_name(statement, c)) + QStringLiteral(": ");
-                    if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
-                        line += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                                                  sqlite3_column_bytes(statement, c));
-                    else
-                        line += QString::number(sqlite3_column_double(statement, c));
-                    line += QLatin1Char('\t');
-                }
-                lines.append(line);
-            }
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-    }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(toWindows1250(lines.join(QStringLiteral("\r\n"))));
-        file.commit();
-    }
-}
+using Reference = std::function<void(const QString& dataDir, const TRiskStore& store)>;
 
-// The reference on a fresh copy of the company's program folder; milliseconds.
-double timeReference(const QString& source, const std::function<void(const QString& dataDir)>& reference)
+// The reference on a fresh copy of the company's program folder, the store made untimed as for
+// the operation; milliseconds.
+double timeReference(const QString& source, const Reference& reference)
 {
     QTemporaryDir work;
     copyFolder(source + "/data_61", work.path() + "/data_61");
+    const TRiskStore store(work.path());
     QElapsedTimer timer;
     timer.start();
-    reference(work.path() + "/data_61");
+    reference(work.path() + "/data_61", store);
     return timer.nsecsElapsed() / 1e6;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The structure report and its reference write the same bytes, or the comparison is not fair.
+void compareStructureTexts(const QString& source)
+{
+    setMaintenanceReportClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); });
+    QTemporaryDir work;
+    copyFolder(source + "/data_61", work.path() + "/data_61");
+    TRiskStore store(work.path());
+    store.ReportDataStructure(true);
+    writePlainStructureReport(store.CurrentDir, store.NdsList, work.path() + "/wprost.txt");
+    const QByteArray ours = fileBytes(work.path() + "/raport_struktury.txt");
+    const QByteArray plain = fileBytes(work.path() + "/wprost.txt");
+    qsizetype differs = 0;
+    while (differs < std::min(ours.size(), plain.size()) && ours[differs] == plain[differs])
+        ++differs;
+    if (ours == plain)
+        std::printf("structure report and its reference: the same %lld bytes\n", static_cast<long long>(ours.size()));
+    else
+        std::printf("structure report and its reference DIFFER from byte %lld (%lld and %lld bytes)\n",
+                    static_cast<long long>(differs), static_cast<long long>(ours.size()),
+                    static_cast<long long>(plain.size()));
+    setMaintenanceReportClock({});
 }
 
 // Runs one operation on a fresh copy of the company's program folder; milliseconds.
@@ -158,23 +156,27 @@ void benchOn(const QString& source, int firmId, const char* at)
         cp = std::min(cp, copyWithCp(source + "/data_61", firmId, cpTarget.path() + "/" + QString::number(run)));
     std::printf("cp%s %.1f ms\n", at, cp);
 
-    const auto reads = [](const QString& dataDir) { readEveryTable(dataDir); };
+    compareStructureTexts(source);
+    const auto reads = [](const QString& dataDir, const TRiskStore&) { readEveryTable(dataDir); };
     const struct {
         const char* name;
         std::function<void(TRiskStore&)> run;
         const char* reference;
-        std::function<void(const QString& dataDir)> referenceRun; // none: cp of the company's files
+        Reference referenceRun; // none: cp of the company's files
     } operations[] = {
         {"logical", [](TRiskStore& store) { store.CheckLogicalIntegrity(); }, "raw reads of every table", reads},
         {"structure", [](TRiskStore& store) { store.ReportDataStructure(true); },
-         "raw reads of every table, each row's values built into a line and the lines written",
-         [](const QString& dataDir) { readBuildAndWrite(dataDir, dataDir + "/../raport.txt"); }},
+         "raw reads of the columns it prints, the same text built, encoded and written",
+         [](const QString& dataDir, const TRiskStore& store) {
+             writePlainStructureReport(dataDir, store.NdsList, dataDir + "/../raport.txt");
+         }},
         {"physical",
          [](TRiskStore& store) {
              bool repair = true;
              store.CheckPhysicalIntegrity(repair);
          },
-         "raw integrity_check of every table file", [](const QString& dataDir) { checkEveryTable(dataDir); }},
+         "raw integrity_check of every table file",
+         [](const QString& dataDir, const TRiskStore&) { checkEveryTable(dataDir); }},
         {"duplicate",
          [firmId](TRiskStore& store) { store.DuplicateFirm(firmId, "Kopia"); },
          "cp of the company's tables",
