@@ -2,6 +2,7 @@
 
 #include "data/DataSetSwap.h"
 #include "data/FirmSession.h"
+#include "platform/db/TableStaging.h"
 #include "platform/system/Paths.h"
 #include "platform/zip/Zip.h"
 
@@ -76,7 +77,8 @@ QString restoreDataArchive(const QString& archivePath, const QString& targetFold
         return notRestored(reason);
     try {
         // Older archives may still carry the validity files, removed below.
-        extractZip(archivePath, swap.stagingFolder(), {}, {}, {archivedFilePatterns() << "*.val", ArchiveUnpackLimit});
+        extractZip(archivePath, swap.stagingFolder(), {}, {},
+                   {archivedFilePatterns() << "*.val", ArchiveUnpackLimit, false, true});
         reason = checkExtracted(archivePath, swap.stagingFolder());
     } catch (const Exception& e) {
         reason = e.Message();
@@ -84,7 +86,8 @@ QString restoreDataArchive(const QString& archivePath, const QString& targetFold
     if (!reason.isEmpty())
         return notRestored(reason);
     removeValidityFiles(swap.stagingFolder());
-    if (!swap.commit(&reason))
+    // The staged files reach the disk together, before the swap makes them the data set.
+    if (!syncFolderTree(swap.stagingFolder(), &reason) || !swap.commit(&reason))
         return notRestored(reason);
     return {};
 }

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -358,6 +359,16 @@ QString sizeLimitText(qint64 bytes)
     return QString("rozpakowane pliki zajęłyby ponad %1 MB").arg(bytes / (1024 * 1024));
 }
 
+// A staged member keeps its time and starts on its way to the disk while the next is written.
+void finishStaged(QFile& file, const PlannedMember& member, const QString& archive)
+{
+    file.setFileTime(QDateTime::fromSecsSinceEpoch(member.modified), QFileDevice::FileModificationTime);
+    ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw ZipError(ZipError::Kind::Write, archive, member.name, writeFailure(file));
+}
+
 QList<PlannedMember> planExtraction(zip_t* archive, const QString& archivePath, const ZipExtractLimits& limits)
 {
     QList<PlannedMember> plan;
@@ -407,22 +418,27 @@ void extractZip(const QString& archive, const QString& targetFolder, const QStri
         const QString path = root + "/" + member.name;
         if (QFileInfo(path).isSymLink())
             QFile::remove(path); // write the file itself, never through a link left in the folder
-        QSaveFile file(path);
+        const std::unique_ptr<QFileDevice> file = limits.staged ? std::unique_ptr<QFileDevice>(new QFile(path))
+                                                                : std::unique_ptr<QFileDevice>(new QSaveFile(path));
         // Unbuffered, so a failed write is seen with its own cause, a full disk among them.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            throw ZipError(ZipError::Kind::Write, archive, member.name, file.errorString());
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw ZipError(ZipError::Kind::Write, archive, member.name, file->errorString());
         readMember(handle.get(), archive, member, [&](const char* data, zip_int64_t size) {
             done += size;
             // The sizes in the directory are the archive's own word; the bytes themselves count.
             if (limits.maxUnpackedBytes > 0 && done > limits.maxUnpackedBytes)
                 throw ZipError(ZipError::Kind::TooLarge, archive, member.name, sizeLimitText(limits.maxUnpackedBytes));
-            if (file.write(data, size) != size)
-                throw ZipError(ZipError::Kind::Write, archive, member.name, writeFailure(file));
+            if (file->write(data, size) != size)
+                throw ZipError(ZipError::Kind::Write, archive, member.name, writeFailure(*file));
             if (progress && total > 0)
                 progress(double(done) / double(total));
         });
-        if (!file.commit())
-            throw ZipError(ZipError::Kind::Write, archive, member.name, writeFailure(file));
+        if (limits.staged) {
+            finishStaged(static_cast<QFile&>(*file), member, archive);
+            continue;
+        }
+        if (!static_cast<QSaveFile&>(*file).commit())
+            throw ZipError(ZipError::Kind::Write, archive, member.name, writeFailure(*file));
         QFile written(path);
         if (written.open(QIODevice::ReadWrite))
             written.setFileTime(QDateTime::fromSecsSinceEpoch(member.modified), QFileDevice::FileModificationTime);

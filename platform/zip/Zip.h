@@ -89,6 +89,9 @@ struct ZipExtractLimits {
     QStringList patterns;        // wildcards ("*.db") every member name matches, ignoring letter case; empty: any
     qint64 maxUnpackedBytes = 0; // the most bytes all members may unpack to together; 0: no bound
     bool skipEncrypted = false;  // encrypted members are left in the archive, the others extracted
+    // Into a staging folder that is thrown away unless the caller syncs it whole: each member is
+    // written in place and its writeback only started, so that one sync at the end is cheap.
+    bool staged = false;
 };
 
 // Extracts every member into targetFolder (created when missing). Throws ZipError, which names

@@ -107,11 +107,23 @@ TEST_F(Zip, RoundTripKeepsPolishNamesAndContent)
     ASSERT_EQ(files.size(), 4);
     addFilesToZip(archive, files);
 
-    extractZip(archive, folder.file("cache"));
-    EXPECT_EQ(readFile(member(polishName)), "dane");
-    EXPECT_EQ(readFile(member("Firma.db")), QByteArray(20000, 'a'));
-    EXPECT_EQ(readFile(member("NDS.txt")), "NDS\r\n");
-    EXPECT_FALSE(QFile::exists(member("Asystent_1.dat")));
+    // Staged members are written in place and synced by the caller; they come out the same.
+    for (const bool staged : {false, true}) {
+        SCOPED_TRACE(staged ? "staged" : "each file saved whole");
+        QDir(folder.file("cache")).removeRecursively();
+        ZipExtractLimits limits;
+        limits.staged = staged;
+        extractZip(archive, folder.file("cache"), {}, {}, limits);
+        EXPECT_EQ(readFile(member(polishName)), "dane");
+        EXPECT_EQ(readFile(member("Firma.db")), QByteArray(20000, 'a'));
+        EXPECT_EQ(readFile(member("NDS.txt")), "NDS\r\n");
+        EXPECT_FALSE(QFile::exists(member("Asystent_1.dat")));
+        // Zip times have a resolution of two seconds.
+        EXPECT_LE(qAbs(QFileInfo(member("Firma.db"))
+                           .lastModified()
+                           .secsTo(QFileInfo(folder.file("data_61/Firma.db")).lastModified())),
+                  2);
+    }
 }
 
 TEST_F(Zip, ListingGivesNamesSizesAndTimes)
@@ -377,6 +389,14 @@ TEST_F(Zip, FullDiskIsNamedInPolish)
         QString failure;
     } cases[] = {
         {"extracting", [&] { extractZip(archive, small + "/cache"); },
+         QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + archive
+             + ", plik Zagr_1.db: brak miejsca na dysku"},
+        {"extracting staged",
+         [&] {
+             ZipExtractLimits limits;
+             limits.staged = true;
+             extractZip(archive, small + "/staged", {}, {}, limits);
+         },
          QString::number(int(ZipError::Kind::Write)) + "|Błąd archiwum " + archive
              + ", plik Zagr_1.db: brak miejsca na dysku"},
         {"archiving", [&] { writeNewZip(small + "/nowe.zip", {folder.file("data_61/Zagr_1.db")}); },
