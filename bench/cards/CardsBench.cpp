@@ -1,8 +1,8 @@
 // Times the workstation risk-assessment card of a generated company (aggregated before timing):
 // - "ratio card_stan X": building and preparing the card of the largest profile of a company with
-//   a few hundred template hazards per profile, beside the same pages' text lines (each measured
-//   in its font), lines and frames laid out by hand, the plain printables of the same rows (goal
-//   at most 2);
+//   a few hundred template hazards per profile, beside the same rows' texts broken into lines at
+//   their columns' widths with QFontMetricsF and laid out with their bands, frames and pages by
+//   hand (goal at most 2); "card_stan_4x" with four times the hazards;
 // - "ratio card_word_150 X", "ratio card_word_1200 X": the card written as a document for a
 //   profile of 150 and of 1,200 hazards, beside a plain RTF writer writing the same paragraphs and
 //   tables (the hazard list, every hazard's heading and characteristic table, the signatures)
@@ -11,15 +11,15 @@
 //   a document with 150 and 1,200 works (one place each), beside the plain writer writing its
 //   tables the same way.
 // Usage: bench_cards (no arguments); the companies are made in a temporary folder, or kept in
-// BENCH_DATA/cards, BENCH_DATA/cards_150 and BENCH_DATA/cards_1200 and reused.
+// BENCH_DATA/cards, BENCH_DATA/cards_4x, BENCH_DATA/cards_150 and BENCH_DATA/cards_1200 and reused.
 
+#include "bench/cards/PlainCardLayout.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PlainRtf.h"
 #include "data/NazwaOpis.h"
 #include "data/Options.h"
 #include "data/RiskStore.h"
 #include "hazards/ProfileAggregation.h"
-#include "platform/report/QRPrinter.h"
 #include "platform/report/QuickRep.h"
 #include "platform/system/NumberFormat.h"
 #include "reports/RaportCharProf.h"
@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -53,43 +52,6 @@ std::pair<int, int> largestProfile(const TSetOfRData& records)
             largest = {it.key(), it.value()};
     }
     return largest;
-}
-
-// The prepared pages' content laid out again by hand: every text line measured in its font and
-// kept with its place, every line, frame, rich text and clip kept, page by page.
-int layOutPlain(const ReportPages& pages)
-{
-    struct Page {
-        std::vector<std::pair<QRectF, QString>> texts;
-        std::vector<QLineF> lines;
-        std::vector<QRectF> frames;
-        std::vector<QString> rich;
-    };
-    std::vector<Page> laid;
-    QHash<QString, QFontMetricsF> metrics;
-    int texts = 0;
-    for (const ReportPage& page : pages.pages) {
-        Page& out = laid.emplace_back();
-        for (const PagePrimitive& primitive : page.primitives) {
-            if (const auto* text = std::get_if<TextPrimitive>(&primitive)) {
-                const QString key =
-                    text->font.family + QString::number(text->font.pointSize) + QString::number(text->font.weight);
-                auto found = metrics.find(key);
-                if (found == metrics.end())
-                    found = metrics.insert(key, QFontMetricsF(text->font.toFont()));
-                out.texts.emplace_back(
-                    QRectF(text->origin, QSizeF(found->horizontalAdvance(text->text), found->height())), text->text);
-                ++texts;
-            } else if (const auto* line = std::get_if<LinePrimitive>(&primitive)) {
-                out.lines.push_back(line->line);
-            } else if (const auto* rect = std::get_if<RectPrimitive>(&primitive)) {
-                out.frames.push_back(rect->rect);
-            } else if (const auto* rich = std::get_if<RichTextPrimitive>(&primitive)) {
-                out.rich.push_back(rich->html);
-            }
-        }
-    }
-    return texts;
 }
 
 QList<PlainRtf::Run> run(const QString& text, bool bold = false, double size = 10)
@@ -252,7 +214,7 @@ void setUpStore(TRiskStore& store)
     store.Options->Wymagania = 2;
 }
 
-void benchCardPrint(const QString& folder, QWidget& owner)
+void benchCardPrint(const QString& folder, QWidget& owner, const char* at)
 {
     TRiskStore store(folder);
     setUpStore(store);
@@ -263,16 +225,13 @@ void benchCardPrint(const QString& folder, QWidget& owner)
         form.QuickRep1->Prepare();
         pages = form.QuickRep1->PageCount();
     });
-    TRaportStan prepared(&owner, nullptr, {}, &aggregated.params);
-    prepared.QuickRep1->Prepare();
-    const ReportPages& printed = prepared.QuickRep1->QRPrinter()->Pages();
-    int texts = 0;
-    const double plain = fastestMs(3, [&] { texts = layOutPlain(printed); });
-    std::printf(
-        "card_stan: %d hazard rows, %d pages, %.1f ms; reference (the same %d text lines measured and laid out with "
-        "the lines and frames by hand) %.1f ms\n",
-        aggregated.rows, pages, card, texts, plain);
-    std::printf("ratio card_stan %.2f\n", card / plain);
+    const TRaportStan form(&owner, nullptr, {}, &aggregated.params);
+    int plainPages = 0;
+    const double plain = fastestMs(3, [&] { plainPages = layOutCardByHand(form); });
+    std::printf("card_stan%s: %d hazard rows, %d pages, %.1f ms; reference (the same rows' texts broken into lines "
+                "and laid out with their bands, frames and pages by hand, %d pages) %.1f ms\n",
+                at, aggregated.rows, pages, card, plainPages, plain);
+    std::printf("ratio card_stan%s %.2f\n", at, card / plain);
 }
 
 void benchDocuments(const QString& folder, int size, QWidget& owner, const QString& out)
@@ -331,7 +290,10 @@ int main(int argc, char** argv)
     sizes.employees = 20;
     sizes.mixedGroups = 1;
     sizes.actionLinks = 2;
-    benchCardPrint(companyOf(temporary, "cards", sizes), owner);
+    benchCardPrint(companyOf(temporary, "cards", sizes), owner, "");
+    // Four times the hazards of each profile, so that growth faster than the rows shows.
+    sizes.hazards *= 4;
+    benchCardPrint(companyOf(temporary, "cards_4x", sizes), owner, "_4x");
     for (int size : {150, 1200}) {
         CompanySizes one;
         one.places = 5;

@@ -136,9 +136,9 @@ private:
 
     void company(sqlite3_stmt* row)
     {
-        static const char* const labels[] = {"Nazwa firmy: ", "Opis: ", "Ulica: ",      "Nr_domu: ", "Nr_lokalu: ",
-                                             "Kod: ",         "City: ", "Tel: ",        "Fax: ",     "Nip: ",
-                                             "Email: ",       "Www: ",  "Uzytkownik: ", "Imie: ",    "Nazwisko: "};
+        static const char* const labels[] = {
+            "Nazwa firmy: ", "Opis: ", "Ulica: ", "Nr_domu: ", "Nr_lokalu: ",  "Kod: ",  "City: ",    "Tel: ",
+            "Fax: ",         "Nip: ",  "Email: ", "Www: ",     "Uzytkownik: ", "Imie: ", "Nazwisko: "};
         for (int c = 0; c < 15; ++c)
             line(QLatin1String(labels[c]) + textAt(row, c + 1));
         line(QStringLiteral("Haslo: ") + (sqlite3_column_bytes(row, 16) > 0 ? QStringLiteral("********") : QString()));
@@ -166,7 +166,8 @@ private:
         m_places.clear();
         m_children.clear();
         forEachRow(m_dir + "Mop_" + firm + ".db", "Id_mop, Id_premop, Nazwa, Opis", [this](sqlite3_stmt* row) {
-            m_places.push_back({sqlite3_column_int(row, 0), sqlite3_column_int(row, 1), textAt(row, 2), textAt(row, 3)});
+            m_places.push_back(
+                {sqlite3_column_int(row, 0), sqlite3_column_int(row, 1), textAt(row, 2), textAt(row, 3)});
             m_children[m_places.back().parent].append(int(m_places.size()) - 1);
         });
         for (const Place& place : m_places) {
@@ -216,18 +217,17 @@ private:
             QString& text = m_actionTexts[sqlite3_column_int(row, 1)];
             text += (text.isEmpty() ? QStringLiteral("\t\t\t\t\t") : QStringLiteral("\r\n\t\t\t\t\t")) + *action;
         });
-        forEachRow(m_dir + "Zagr_" + firm + ".db",
-                   "Id_zagr, Id_gzagr, Id_pzp, Id_mop, Opis, Skutki_ludz, Skutki_mat, Ekspozycja, Prawdop, IdsPN, "
-                   "Prawdop1PN, Skutki1PN, NDS_Max1PN, NDS_Max2PN",
-                   [this](sqlite3_stmt* row) {
-                       m_hazards.push_back({sqlite3_column_int(row, 0), sqlite3_column_int(row, 1),
-                                            sqlite3_column_int(row, 2), sqlite3_column_int(row, 3),
-                                            sqlite3_column_int(row, 5), sqlite3_column_int(row, 6), realAt(row, 7),
-                                            realAt(row, 8), realAt(row, 10), realAt(row, 11), realAt(row, 12),
-                                            realAt(row, 13), TIdsPN::FromDouble(realAt(row, 9)), textAt(row, 4)});
-                       m_hazardsAt[pair(m_hazards.back().work, m_hazards.back().place)].append(
-                           int(m_hazards.size()) - 1);
-                   });
+        forEachRow(
+            m_dir + "Zagr_" + firm + ".db",
+            "Id_zagr, Id_gzagr, Id_pzp, Id_mop, Opis, Skutki_ludz, Skutki_mat, Ekspozycja, Prawdop, IdsPN, "
+            "Prawdop1PN, Skutki1PN, NDS_Max1PN, NDS_Max2PN",
+            [this](sqlite3_stmt* row) {
+                m_hazards.push_back({sqlite3_column_int(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2),
+                                     sqlite3_column_int(row, 3), sqlite3_column_int(row, 5), sqlite3_column_int(row, 6),
+                                     realAt(row, 7), realAt(row, 8), realAt(row, 10), realAt(row, 11), realAt(row, 12),
+                                     realAt(row, 13), TIdsPN::FromDouble(realAt(row, 9)), textAt(row, 4)});
+                m_hazardsAt[pair(m_hazards.back().work, m_hazards.back().place)].append(int(m_hazards.size()) - 1);
+            });
     }
 
     void writeProfile(sqlite3_stmt* row)

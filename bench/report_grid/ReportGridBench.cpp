@@ -9,6 +9,7 @@
 // export grows linearly. An optional argument sets the full row count (1,000 unless given).
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/PlainLayout.h"
 #include "bench/support/PlainRtf.h"
 #include "components/QRGridEx.h"
 #include "components/QRMakeWord.h"
@@ -73,23 +74,6 @@ struct PlainPage {
     std::vector<QRectF> frames;
 };
 
-// The lines text breaks into at width, word by word.
-QStringList wrapped(const QFontMetricsF& metrics, const QString& text, double width)
-{
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '))) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    return lines << line;
-}
-
 // The same texts and frames laid out by hand into pages: every text broken into lines at its
 // cell's width, each row as high as its tallest item, a new page when the row does not fit.
 int layOutPlain(const TQRGridEx& grid, int rows, QSizeF page)
@@ -105,7 +89,7 @@ int layOutPlain(const TQRGridEx& grid, int rows, QSizeF page)
         for (const auto& item : row->Items) {
             double y = 0;
             for (const auto& cell : item->Cells) {
-                const QStringList lines = wrapped(metrics, cell->GetInCell(0)->Text, item->Width - 6);
+                const QStringList lines = wrappedLines(metrics, cell->GetInCell(0)->Text, item->Width - 6);
                 const double cellHeight = std::max(16.0, lines.size() * metrics.height() + 2);
                 laid.frames.push_back(QRectF(left, y, item->Width, cellHeight));
                 for (qsizetype l = 0; l < lines.size(); ++l)
