@@ -95,15 +95,16 @@ private:
         memo(top, 0, 0, 220, QStringLiteral("Pieczątka zakładu pracy"), m_metrics.small);
         memo(top, 0, 260, kWidth, QStringLiteral("Dokumentacja"), m_metrics.title);
         memo(top, 0, 292, kWidth, m_card.QRMetodaFormTytul->Caption, m_metrics.heading);
-        const TQRLabel* labels[] = {m_card.QRWydzialLabel, m_card.QRWydzial, m_card.QRHalaLabel, m_card.QRHala,
-                                    m_card.QRMaszynaLabel, m_card.QRMaszyna, m_card.QRLabel52,   m_card.QRStanowisko,
-                                    m_card.QRDates};
+        const TQRLabel* labels[] = {m_card.QRWydzialLabel, m_card.QRWydzial,      m_card.QRHalaLabel,
+                                    m_card.QRHala,         m_card.QRMaszynaLabel, m_card.QRMaszyna,
+                                    m_card.QRLabel52,      m_card.QRStanowisko,   m_card.QRDates};
         double y = 380;
         for (const TQRLabel* label : labels) {
             memo(top, 40, y, 600, label->Caption, m_metrics.normal);
             y += 20;
         }
-        for (const auto& [x, text] : {std::pair{20.0, QStringLiteral("Opracował")}, {420.0, QStringLiteral("Zatwierdził")}})
+        for (const auto& [x, text] :
+             {std::pair{20.0, QStringLiteral("Opracował")}, {420.0, QStringLiteral("Zatwierdził")}})
             memo(top, x, 780, 250, text, m_metrics.small);
     }
 
@@ -166,10 +167,10 @@ private:
         int k = 0;
         for (const TRData* row : rows) {
             const auto& record = static_cast<const TRDataRScore&>(*row);
-            const std::array<Wrapped, 4> texts =
-                cells({QString::number(++k) + QStringLiteral(". "), row->Nazwa.isNull() ? QStringLiteral("?") : row->Nazwa,
-                       RiskLevelText(record), AcceptanceText(record, QStringLiteral("Tak"), QStringLiteral("Nie"))},
-                      m_metrics.normal);
+            const std::array<Wrapped, 4> texts = cells(
+                {QString::number(++k) + QStringLiteral(". "), row->Nazwa.isNull() ? QStringLiteral("?") : row->Nazwa,
+                 RiskLevelText(record), AcceptanceText(record, QStringLiteral("Tak"), QStringLiteral("Nie"))},
+                m_metrics.normal);
             const double text = texts[1].height();
             const double height = text <= 17 ? 23 : text + 6;
             tableRow(m_pages.block(height), height, texts);
@@ -187,7 +188,8 @@ private:
 
     void hazardDetails(int k, const TRDataRScore& record)
     {
-        const Wrapped heading = wrap(QString::number(k) + QStringLiteral(". ") + record.Nazwa, kWidth, m_metrics.heading);
+        const Wrapped heading =
+            wrap(QString::number(k) + QStringLiteral(". ") + record.Nazwa, kWidth, m_metrics.heading);
         place(m_pages.block(std::max(34.0, 12 + heading.height()), m_card.DetailZagrA->ForceNewPage), 0, 12, heading);
         if (!record.Opis.isEmpty()) {
             const Wrapped text = wrap(record.Opis, 525, m_metrics.normal);

@@ -8,7 +8,8 @@
 // BENCH_TABLES set, each written table and the milliseconds since the one before go to stderr).
 // Prints "ratio conversion X": the conversion proper, from the checked copy to the swapped-in
 // target, over the raw program (goal at most 2); "ratio conversion_run X": the whole run with
-// both checks over the same; and, for information, "ratio conversion_cp X" over cp of the files.
+// both checks over the same; and, for information, "ratio conversion_cp X" over cp of the files;
+// again on the company of four times the hazards, the figures ending in "_4x".
 
 #include "bench/support/BenchSupport.h"
 #include "converter/Unit1.h"
@@ -253,17 +254,11 @@ double rawMilliseconds(const QString& olderFolder, const QString& convertedFolde
     return timer.nsecsElapsed() / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every figure on the company of the program folder made older; "at" follows each figure's name.
+bool benchOn(const QString& folder, const char* at, TimedSink& sink)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    TimedSink sink;
-    installMessageSink(&sink);
-    BenchCompany company;
     QTemporaryDir older;
-    copyFiles(company.folder() + "/data_61", older.path() + "/data_60");
+    copyFiles(folder + "/data_61", older.path() + "/data_60");
     for (const auto& layout : kOlderLayout)
         dropColumns(older.path() + "/data_60", QString::fromLatin1(layout.table), layout.dropped);
 
@@ -291,7 +286,7 @@ int main(int argc, char** argv)
         timer.start();
         if (!conversion.OKClick({})) {
             std::fprintf(stderr, "the conversion failed\n");
-            return 1;
+            return false;
         }
         // The final box comes right after the swap; the pause after it is not work.
         const double end = timer.nsecsElapsed() / 1e6 - sink.shown.nsecsElapsed() / 1e6;
@@ -301,11 +296,30 @@ int main(int argc, char** argv)
             raw, rawMilliseconds(program.path() + "/data_60", program.path() + "/data_61", converted.path() + "/raw"));
     }
     std::printf(
-        "conversion %.1f ms, conversion_run %.1f ms, raw SQLite program (read, insert, one transaction and one sync "
-        "per file) %.1f ms, cp %.1f ms\n",
-        proper, whole, raw, cp);
-    std::printf("ratio conversion %.2f\nratio conversion_run %.2f\nratio conversion_cp %.2f\n", proper / raw,
-                whole / raw, proper / cp);
+        "conversion%s %.1f ms, conversion_run%s %.1f ms, raw SQLite program (read, insert, one transaction and one "
+        "sync per file) %.1f ms, cp %.1f ms\n",
+        at, proper, at, whole, raw, cp);
+    std::printf("ratio conversion%s %.2f\nratio conversion_run%s %.2f\nratio conversion_cp%s %.2f\n", at, proper / raw,
+                at, whole / raw, at, proper / cp);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    preferOffscreen();
+    QApplication app(argc, argv);
+    TimedSink sink;
+    installMessageSink(&sink);
+    bool converted = false;
+    {
+        const BenchCompany company;
+        converted = benchOn(company.folder(), "", sink);
+    }
+    // At four times the hazards too, so that growth faster than the data shows.
+    const QTemporaryDir temporary;
+    converted = converted && benchOn(company4x(temporary), "_4x", sink);
     installMessageSink(nullptr);
-    return 0;
+    return converted ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Exports the large company of tests/support/make_company and imports the file again, beside the
 // command-line tools and a raw SQLite program doing the same work in the same run.
-// Usage: bench_exchange (no arguments; BENCH_DATA names where the company is kept).
+// Usage: bench_exchange (no arguments; BENCH_DATA names where the companies are kept); the figures
+// ending in "_4x" are taken on the company of four times the hazards.
 // Prints "ratio export X" (over zip -9 -j of the same files, goal 1.3), "ratio import_fresh X"
 // (into an empty data set) and "ratio import_merge X" (into one with the same catalogues), both
 // over the raw SQLite import of RawImport.h doing the import's file and row work: unzip of the
@@ -94,6 +95,47 @@ double importOnce(const QString& file, int firmId, const QString& seed, double& 
     return spent;
 }
 
+// Every figure on one program folder; "at" follows each figure's name.
+void benchOn(const QString& folder, int firmId, const char* at)
+{
+    const QString dataDir = folder + "/data_61";
+    QTemporaryDir out;
+    constexpr int kRuns = 3;
+    double exportTime = 1e300, zipTime = 1e300;
+    QString file;
+    {
+        TRiskStore store(folder);
+        for (int i = 0; i < kRuns; ++i) {
+            file = out.path() + "/Firma.zip";
+            QFile::remove(file);
+            TExportFirma engine;
+            QElapsedTimer timer;
+            timer.start();
+            engine.Export(file, &firmId);
+            exportTime = std::min(exportTime, milliseconds(timer));
+            const QString reference = out.path() + "/zip.zip";
+            QFile::remove(reference);
+            zipTime = std::min(zipTime,
+                               run("zip", QStringList{"-q", "-9", "-j", reference} + exportedFiles(dataDir, firmId)));
+        }
+    }
+    double fresh = 1e300, freshReference = 1e300, merge = 1e300, mergeReference = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+        double reference = 0;
+        fresh = std::min(fresh, importOnce(file, firmId, QString(), reference));
+        freshReference = std::min(freshReference, reference);
+        merge = std::min(merge, importOnce(file, firmId, dataDir, reference));
+        mergeReference = std::min(mergeReference, reference);
+    }
+    const char* importReference =
+        "unzip, staging copy, whole company files, raw SQLite text merges and key UPDATEs, one sync, swap";
+    std::printf("export%s %.1f ms, reference (zip -9 -j of the same files) %.1f ms\n", at, exportTime, zipTime);
+    std::printf("import_fresh%s %.1f ms, reference (%s) %.1f ms\n", at, fresh, importReference, freshReference);
+    std::printf("import_merge%s %.1f ms, reference (%s) %.1f ms\n", at, merge, importReference, mergeReference);
+    std::printf("ratio export%s %.2f\nratio import_fresh%s %.2f\nratio import_merge%s %.2f\n", at, exportTime / zipTime,
+                at, fresh / freshReference, at, merge / mergeReference);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,44 +144,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     PrintingSink sink;
     installMessageSink(&sink);
-    BenchCompany company;
-    const QString dataDir = company.folder() + "/data_61";
-    QTemporaryDir out;
-    constexpr int kRuns = 3;
-    double exportTime = 1e300, zipTime = 1e300;
-    QString file;
     {
-        TRiskStore store(company.folder());
-        const int id = company.firmId();
-        for (int i = 0; i < kRuns; ++i) {
-            file = out.path() + "/Firma.zip";
-            QFile::remove(file);
-            TExportFirma engine;
-            QElapsedTimer timer;
-            timer.start();
-            engine.Export(file, &id);
-            exportTime = std::min(exportTime, milliseconds(timer));
-            const QString reference = out.path() + "/zip.zip";
-            QFile::remove(reference);
-            zipTime =
-                std::min(zipTime, run("zip", QStringList{"-q", "-9", "-j", reference} + exportedFiles(dataDir, id)));
-        }
+        const BenchCompany company;
+        benchOn(company.folder(), company.firmId(), "");
     }
-    double fresh = 1e300, freshReference = 1e300, merge = 1e300, mergeReference = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        double reference = 0;
-        fresh = std::min(fresh, importOnce(file, company.firmId(), QString(), reference));
-        freshReference = std::min(freshReference, reference);
-        merge = std::min(merge, importOnce(file, company.firmId(), dataDir, reference));
-        mergeReference = std::min(mergeReference, reference);
-    }
-    const char* importReference =
-        "unzip, staging copy, whole company files, raw SQLite text merges and key UPDATEs, one sync, swap";
-    std::printf("export %.1f ms, reference (zip -9 -j of the same files) %.1f ms\n", exportTime, zipTime);
-    std::printf("import_fresh %.1f ms, reference (%s) %.1f ms\n", fresh, importReference, freshReference);
-    std::printf("import_merge %.1f ms, reference (%s) %.1f ms\n", merge, importReference, mergeReference);
-    std::printf("ratio export %.2f\nratio import_fresh %.2f\nratio import_merge %.2f\n", exportTime / zipTime,
-                fresh / freshReference, merge / mergeReference);
+    // At four times the hazards too, so that growth faster than the data shows.
+    const QTemporaryDir temporary;
+    benchOn(company4x(temporary), 1, "_4x");
     installMessageSink(nullptr);
     return 0;
 }

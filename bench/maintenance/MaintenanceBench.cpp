@@ -7,7 +7,7 @@
 // duplicate and its copy to the clipboard beside cp copying the company's table files.
 // Usage: bench_maintenance [program folder [company id, default 1]]; without a folder it runs on
 // the generated company (BENCH_DATA's, made there when missing, or a temporary one) and again on
-// one of four times the hazards (BENCH_DATA/maintenance_4x), the figures ending in "_4x".
+// one of four times the hazards (BENCH_DATA/company_4x), the figures ending in "_4x".
 // Prints each time with its reference's and "ratio <name> X"; the goal is at most 3.
 
 #include "bench/maintenance/PlainStructureReport.h"
@@ -201,18 +201,6 @@ void benchOn(const QString& source, int firmId, const char* at)
         std::printf("%s%s %.1f ms, reference (%s) %.1f ms\nratio %s%s %.2f\n", operation.name, at, ms,
                     operation.reference, reference, operation.name, at, ms / reference);
     }
-}
-
-// The generated company at four times the hazards, made in BENCH_DATA/maintenance_4x unless kept.
-QString company4x(const QTemporaryDir& temporary)
-{
-    const QString folder = benchFolder(temporary, "maintenance_4x");
-    if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
-        CompanySizes sizes;
-        sizes.hazards *= 4;
-        generateCompany(folder, sizes);
-    }
-    return folder;
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // on a minimal model of as many columns is filled with the same rows and
 // the names they show, read by raw SQLite with one prepared join on a connection kept open, in the
 // same run. Usage: bench_registers [program folder]. Prints both times and
-// "ratio nonconformity_register X" (goal 2).
+// "ratio nonconformity_register X" (goal 2); without a folder again on the company of four times
+// the hazards, the figure ending in "_4x".
 
+#include "bench/support/BenchSupport.h"
 #include "components/DrawGridPro.h"
 #include "data/RiskStore.h"
 #include "registers/RejestrNiezgodnosci.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -77,19 +80,9 @@ QWidget* plainRegister(QWidget* main, int columns, const QString& data, int firm
     return window;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The register of the program folder's company and its reference; "at" follows the figure's name.
+void benchOn(const QString& folder, const char* at)
 {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::unique_ptr<BenchCompany> generated;
-    QString folder = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : QString();
-    if (folder.isEmpty()) {
-        generated = std::make_unique<BenchCompany>();
-        folder = generated->folder();
-    }
     TRiskStore store(folder);
     const int firm = 1;
     TViewMain main;
@@ -119,9 +112,29 @@ int main(int argc, char** argv)
         },
         [&] { return plainRegister(&main, columns, store.CurrentDir, firm, raw); });
     std::printf(
-        "register %d rows in %.1f ms, reference (a QTableView on a minimal model filled by raw SQLite) %lld rows "
+        "register%s %d rows in %.1f ms, reference (a QTableView on a minimal model filled by raw SQLite) %lld rows "
         "in %.1f ms, each to its first paint\n",
-        rows, opened.ours, raw, opened.reference);
-    std::printf("ratio nonconformity_register %.2f\n", opened.ratio());
+        at, rows, opened.ours, raw, opened.reference);
+    std::printf("ratio nonconformity_register%s %.2f\n", at, opened.ratio());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1) {
+        benchOn(QDir(QString::fromLocal8Bit(argv[1])).absolutePath(), "");
+        return 0;
+    }
+    {
+        const BenchCompany generated;
+        benchOn(generated.folder(), "");
+    }
+    // At four times the hazards too, so that growth faster than the data shows.
+    const QTemporaryDir temporary;
+    benchOn(company4x(temporary), "_4x");
     return 0;
 }

@@ -6,7 +6,8 @@
 // "ratio qrgrid_word X": the export / the same table (two rows per model row, the single
 // columns merged down, every cell framed, the same fonts and raised characters) written as RTF
 // by a plain writer and saved (goal at most 2), at 125 and at the full row count, to show the
-// export grows linearly. An optional argument sets the full row count (1,000 unless given).
+// export grows linearly; the layout again at four times the full row count ("qrgrid_prepare_4x").
+// An optional argument sets the full row count (1,000 unless given).
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/PlainLayout.h"
@@ -208,14 +209,9 @@ double compareDocuments(int rows, const QString& folder)
     return times.ratio();
 }
 
-int main(int argc, char** argv)
+// The table band's layout of rows rows and the plain one; prints both and their ratio.
+void comparePrepare(int rows, const char* at)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    installFontSubstitutions();
-    const int rows = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 1000;
-    QTemporaryDir folder;
-
     TableReport gridReport;
     auto* grid = new TQRGridEx(&gridReport.report);
     fillModel(*grid, rows);
@@ -229,9 +225,22 @@ int main(int argc, char** argv)
         },
         [&] { plainPages = layOutPlain(*grid, rows, page); });
     std::printf("rows %d pages %d / %d\n", rows, gridReport.report.PageCount(), plainPages);
-    std::printf("prepare %.1f ms, the same texts and frames laid out by hand %.1f ms\n", prepared.ours,
+    std::printf("prepare%s %.1f ms, the same texts and frames laid out by hand %.1f ms\n", at, prepared.ours,
                 prepared.reference);
-    std::printf("ratio qrgrid_prepare %.2f\n", prepared.ratio());
+    std::printf("ratio qrgrid_prepare%s %.2f\n", at, prepared.ratio());
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    const int rows = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 1000;
+    QTemporaryDir folder;
+
+    // The layout at four times the rows too, so that growth faster than the rows shows.
+    for (const int scale : {1, 4})
+        comparePrepare(rows * scale, scale == 1 ? "" : "_4x");
 
     const double small = compareDocuments(std::min(rows, 125), folder.path());
     std::printf("ratio qrgrid_word_125 %.2f\n", small);

@@ -1,10 +1,12 @@
 // Times the data archive and its restore on the generated company (BENCH_DATA's, made there
 // when missing, or a temporary one) beside zip -9 -j and unzip doing the same in the same run.
-// Usage: bench_shell [program folder]. Prints "ratio archive X" (goal 1.3) and "ratio restore X" (goal 1.5).
+// Usage: bench_shell [program folder]. Prints "ratio archive X" (goal 1.3) and "ratio restore X" (goal 1.5);
+// without a folder again on the company of four times the hazards, the figures ending in "_4x".
 // The assistant's refresh of its steps is timed beside raw SQLite reading the first row of each
 // table the steps test, on connections kept open as the table layer keeps its own:
 // "ratio assistant_refresh X" (goal 3).
 
+#include "bench/support/BenchSupport.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
 #include "platform/zip/Zip.h"
@@ -90,7 +92,7 @@ private:
     QList<std::pair<sqlite3*, sqlite3_stmt*>> m_kept;
 };
 
-void benchAssistant(const QString& folder, int firmId)
+void benchAssistant(const QString& folder, int firmId, const QString& at)
 {
     TRiskStore store(folder);
     TAsystent_Tab steps;
@@ -108,26 +110,17 @@ void benchAssistant(const QString& folder, int firmId)
     FirstRows firstRows(tables);
     const double raw = bestOf([&](int) { firstRows.read(); });
     const double refresh = bestOf([&](int) { TView_Fennix::RefreshSteps(steps, &list, firmId); });
-    report("assistant_refresh", refresh, "raw SQLite reading the first row of each table on open connections", raw);
+    report(qPrintable("assistant_refresh" + at), refresh,
+           "raw SQLite reading the first row of each table on open connections", raw);
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
         std::printf("load %.2f ms, tests %.2f ms\n", bestOf([&](int) { steps.Load(firmId); }),
                     bestOf([&](int) { steps.RunTests(); }));
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every figure on one program folder; "at" follows each figure's name.
+void benchOn(const QString& folder, int firmId, const QString& at)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::unique_ptr<BenchCompany> generated;
-    QString folder = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : QString();
-    if (folder.isEmpty()) {
-        generated = std::make_unique<BenchCompany>();
-        folder = generated->folder();
-    }
     const QString data = folder + "/data_61";
     const QStringList files = filesMatching(data, archivedFilePatterns());
     QTemporaryDir work;
@@ -140,7 +133,7 @@ int main(int argc, char** argv)
         if (!reason.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(reason));
     });
-    report("archive", archive, "zip -9 -j of the same files", zip);
+    report(qPrintable("archive" + at), archive, "zip -9 -j of the same files", zip);
 
     const QString source = work.filePath("ours0.zip");
     const double unzip = bestOf([&](int n) {
@@ -151,7 +144,25 @@ int main(int argc, char** argv)
         if (!reason.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(reason));
     });
-    report("restore", restore, "unzip of the same archive", unzip);
-    benchAssistant(folder, generated ? generated->firmId() : 1);
+    report(qPrintable("restore" + at), restore, "unzip of the same archive", unzip);
+    benchAssistant(folder, firmId, at);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1) {
+        benchOn(QDir(QString::fromLocal8Bit(argv[1])).absolutePath(), 1, QString());
+        return 0;
+    }
+    // At four times the hazards too, so that growth faster than the data shows.
+    const BenchCompany generated;
+    benchOn(generated.folder(), generated.firmId(), QString());
+    const QTemporaryDir temporary;
+    benchOn(company4x(temporary), 1, QStringLiteral("_4x"));
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "bench/support/BenchSupport.h"
 
+#include "tests/support/make_company/CompanyGenerator.h"
+
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -49,6 +52,18 @@ QString benchFolder(const QTemporaryDir& temporary, const QString& name)
 {
     const QString kept = qEnvironmentVariable("BENCH_DATA");
     return kept.isEmpty() ? temporary.path() : QDir(kept).absoluteFilePath(name);
+}
+
+QString company4x(const QTemporaryDir& temporary)
+{
+    const QString folder = benchFolder(temporary, "company_4x");
+    if (!QFileInfo::exists(folder + "/data_61/Zagr_1.db")) {
+        std::fprintf(stderr, "making the company of four times the hazards in %s\n", qPrintable(folder));
+        CompanySizes sizes;
+        sizes.hazards *= 4;
+        generateCompany(folder, sizes);
+    }
+    return folder;
 }
 
 sqlite3* openTable(const QString& path)

@@ -34,6 +34,11 @@ FastestPair fastestPairMs(int runs, const std::function<void()>& ours, const std
 // when BENCH_DATA is not set.
 QString benchFolder(const QTemporaryDir& temporary, const QString& name);
 
+// The program folder of the generated company at four times BenchCompany's hazards, kept in
+// BENCH_DATA/company_4x and made there when missing (in temporary when BENCH_DATA is not set),
+// for the figures ending in "_4x".
+QString company4x(const QTemporaryDir& temporary);
+
 // A table file opened read-only straight through SQLite.
 sqlite3* openTable(const QString& path);
 // Steps the statement to its end reading every column as text, as a reader of the rows would;

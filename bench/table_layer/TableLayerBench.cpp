@@ -1,5 +1,6 @@
 // Compares the table layer with the same work done through the SQLite C API, on a generated
-// table of 100,000 rows of the hazard layout and a link table of 20,000 rows.
+// table of 100,000 rows of the hazard layout and a link table of 20,000 rows, and again on one of
+// 400,000 rows (the figures ending in "_4x"; the link table stays as it is).
 // Run by hand: table_layer_bench [folder]
 #include "platform/db/Table.h"
 
@@ -295,19 +296,18 @@ void filteredDeleteRaw(const QString& path, const std::vector<int>& ids)
     sqlite3_close(db);
 }
 
+const char* gAt = ""; // follows each figure's name: "_4x" at four times the rows
+
 void report(const char* name, double layer, double raw)
 {
-    std::printf("%-12s layer %9.3f ms   raw %9.3f ms\n", name, layer * 1000, raw * 1000);
-    std::printf("ratio %s %.2f\n", name, layer / raw);
+    std::printf("%-15s layer %9.3f ms   raw %9.3f ms\n", (QByteArray(name) + gAt).constData(), layer * 1000,
+                raw * 1000);
+    std::printf("ratio %s%s %.2f\n", name, gAt, layer / raw);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every figure on a hazard table of rows rows made anew in folder.
+void benchAt(const QString& folder, int rows)
 {
-    QTemporaryDir temporary;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    QDir().mkpath(folder);
     const QString path = folder + "/Zagr_1.db";
     QFile::remove(path);
     QFile::remove(folder + "/DorZagr_0.db");
@@ -319,7 +319,7 @@ int main(int argc, char** argv)
     table->Open();
     {
         TableTransaction transaction(*table);
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < rows; ++i)
             appendThroughLayer(*table, valuesFor(i));
         transaction.Commit();
     }
@@ -352,7 +352,7 @@ int main(int argc, char** argv)
     std::vector<int> keys;
     QRandomGenerator random(7);
     for (int i = 0; i < kLocates; ++i)
-        keys.push_back(int(random.bounded(kRows)) + 1);
+        keys.push_back(int(random.bounded(rows)) + 1);
     auto locating = layerTable(folder, "Zagr_1.db");
     locating->Open();
     const double locateLayer = bestSeconds([&] {
@@ -445,5 +445,18 @@ int main(int argc, char** argv)
     report("filtered_delete", deleteLayer, deleteRaw);
 
     std::printf("(checksum %lld %.1f %lld)\n", sink.ints, sink.floats, sink.chars);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir temporary;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    QDir().mkpath(folder);
+    benchAt(folder, kRows);
+    // Four times the rows, the same work on them, so that growth faster than the table shows.
+    gAt = "_4x";
+    benchAt(folder, 4 * kRows);
     return 0;
 }
