@@ -41,7 +41,6 @@ public:
     bool RefuseStaleSet();
     // WindowMessage::CompanySaved: the company of that id was saved or imported.
     void UpdateFirmRow(int code, int firmId);
-    int Perform(int message, int code, void* pointer) override;
 
     void BOKClick();
     void BAnulujClick();
@@ -69,6 +68,7 @@ public:
     QPushButton* BExport = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -41,8 +41,6 @@ public:
     TViewEdycjaZagr(QWidget* owner, TZagr* callerZagr, int kind, int editMode, int idZagr, int targetFirm = -1);
     ~TViewEdycjaZagr() override;
 
-    int Perform(int message, int code, void* pointer) override;
-
     // The page the editor shows first, chosen by the caller before showing it; a page the
     // hazard's method hides is not chosen.
     enum class StartPage { RiskScore, Metoda, PN };
@@ -212,6 +210,7 @@ public:
     QComboBox* CB_OpisList_2 = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     bool canClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

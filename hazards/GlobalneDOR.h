@@ -25,8 +25,6 @@ public:
     TViewGlobalneDOR(QWidget* owner, TDrawGridEx* ownerGrid, TDor* pick, const int& mode);
     ~TViewGlobalneDOR() override;
 
-    int Perform(int message, int code, void* pointer) override;
-
     void ReadCatalogue();
     void LoadKatCombo();
     void FillGrid(int filter);
@@ -63,6 +61,7 @@ public:
     QPushButton* BClose = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

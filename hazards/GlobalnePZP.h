@@ -11,8 +11,6 @@ class TViewGlobalnePZP : public FormBase {
 public:
     explicit TViewGlobalnePZP(QWidget* owner);
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadList();
     // kind 0 add (id -1), 2 change, 3 delete; false when nothing was written.
     bool WritePzp(int kind, const QString& name, int& id);
@@ -31,6 +29,7 @@ public:
     QPushButton* BUserSugest = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

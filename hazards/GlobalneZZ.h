@@ -28,8 +28,6 @@ public:
     TViewGlobalneZZ(QWidget* owner, TZagr* pairZagr, int firmId, int mode);
     ~TViewGlobalneZZ() override;
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadList();
     void SaveMarks();
     void CBFiltrSelect();
@@ -76,6 +74,7 @@ public:
     QLabel* LPustyKatalog = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -21,8 +21,6 @@ public:
     explicit TView_KatDor(QWidget* owner);
     ~TView_KatDor() override;
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadList();
     // WindowMessage::ActionCategory from the editor.
     void KatDorSaved(int code, TKatDor* category);
@@ -42,6 +40,7 @@ public:
     QPushButton* BClose = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

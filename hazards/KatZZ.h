@@ -20,8 +20,6 @@ class TView_KatZZ : public FormBase {
 public:
     explicit TView_KatZZ(QWidget* owner);
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadKatCombo();
     void LoadZagrList();
     // WindowMessage::HazardCategory from the editors.
@@ -45,6 +43,7 @@ public:
     QPushButton* BZamknij = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -18,8 +18,6 @@ public:
     // mode: 0 pick into pickTarget, 1 the company's list editor, 2 works of the pair window.
     TViewLokalnePZP(QWidget* owner, TPzp* pickTarget, int mode);
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadGrid(ListKind kind);
     // 0 done, -1 not (table not opened, id not found, an append with an id).
     int WritePzp(Operation operation, ListKind kind, int& id, const QString& name);
@@ -48,6 +46,7 @@ public:
     QPushButton* BUserSugest = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -33,8 +33,6 @@ public:
     // Item role of a place node's image index: 0 an ordinary place, 2 one where the chosen work has hazards.
     static constexpr int NodeImageRole = 0x0100 + 2;
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadAll();
     void FillProfiles();
     void FillWorks();
@@ -85,6 +83,7 @@ public:
     QPushButton* BZamknij = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

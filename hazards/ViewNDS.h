@@ -20,8 +20,6 @@ public:
     explicit TView_NDS(QWidget* owner);
     ~TView_NDS() override;
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadList();
     // False when the file could not be written (the window stays unsaved).
     bool SaveList();
@@ -47,6 +45,7 @@ public:
     QPushButton* BDelete = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool canClose() override;

@@ -36,8 +36,6 @@ public:
     explicit TViewZPM(QWidget* owner, int firmId = -1);
     ~TViewZPM() override;
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadData();
     void LoadPzpList();
     void SelectPzp(int idPzp);
@@ -93,6 +91,7 @@ public:
     QPushButton* BClose = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

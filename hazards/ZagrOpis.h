@@ -15,8 +15,6 @@ class TView_ZagrOpis : public FormBase {
 public:
     TView_ZagrOpis(QWidget* owner, const int& kind);
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadList();
     // WindowMessage::HazardDescription from the editor.
     int OpisSaved(int code, TZagrOpis* document);
@@ -36,6 +34,7 @@ public:
     QPushButton* BZamknij = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -22,9 +22,6 @@ public:
     TViewOceny(QWidget* owner, int* mode, QString* profileName, int* profileId, int firmId = -1);
     ~TViewOceny() override;
 
-    // WindowMessage::AssessmentEntry from the editor answers 1 when the entry was stored.
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadRegister();
     // False when the entry was not stored.
     bool OcenaSaved(int code, TOcena* edited);
@@ -50,6 +47,8 @@ public:
     QPushButton* OK = nullptr;
 
 protected:
+    // WindowMessage::AssessmentEntry from the editor answers 1 when the entry was stored.
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -20,7 +20,6 @@ public:
     TView_KartaPom(QWidget* owner, TKarta* card);
     ~TView_KartaPom() override;
 
-    int Perform(int message, int code, void* pointer) override;
     void MeasurementChanged(int code);
     void ShowCard();
     void StoreCard(bool notify);
@@ -41,6 +40,7 @@ public:
     QPushButton* BPrint = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -18,7 +18,6 @@ public:
     explicit TView_Rejestr(QWidget* owner);
     ~TView_Rejestr() override;
 
-    int Perform(int message, int code, void* pointer) override;
     void RegisterChanged(int code, TRejestr* entry);
 
     void LoadProfiles();
@@ -44,6 +43,7 @@ public:
     QPushButton* BSave = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     bool canClose() override;
 

@@ -22,7 +22,6 @@ public:
     TView_RejestrAdd(QWidget* owner, TNazwaOpis* profile);
     ~TView_RejestrAdd() override;
 
-    int Perform(int message, int code, void* pointer) override;
     void ChildChanged(int code, void* record);
 
     void ShowRegister();
@@ -65,6 +64,7 @@ public:
     QPushButton* BPrint = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
 
 private:

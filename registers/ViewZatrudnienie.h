@@ -18,7 +18,6 @@ public:
     TView_Zatrudnienie(QWidget* owner, TZatrudnienie* employment);
     ~TView_Zatrudnienie() override;
 
-    int Perform(int message, int code, void* pointer) override;
     void YearChanged(int code);
     void ShowYears();
     void NotifyOwner();
@@ -36,6 +35,7 @@ public:
     QPushButton* BPrint = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
 
 private:

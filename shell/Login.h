@@ -43,7 +43,6 @@ public:
     void BAnulujClick();
     // WindowMessage::ConvertNow from the conversion notice: archive the data and convert them.
     void RunConverter(int code);
-    int Perform(int message, int code, void* pointer) override;
 
     QLabel* Label1 = nullptr;
     QLineEdit* EUzytkownik = nullptr;
@@ -52,6 +51,7 @@ public:
     QPushButton* BAnuluj = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -104,7 +104,6 @@ public:
     void UpdateTitle();
     // Forgets the chosen company (id -1, no name, no label, the designed title).
     void ClearCurrentFirm();
-    int Perform(int message, int code, void* pointer) override;
     void ShowCompanyChoice(int code);
     // The folder archives go to, with a trailing "/".
     QString ArchiveFolder() const;
@@ -212,6 +211,7 @@ public:
     QHash<QString, LinkLabel*> StepLabels;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

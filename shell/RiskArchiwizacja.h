@@ -46,7 +46,6 @@ public:
     void Button1Click();
     void Button2Click();
     void BCloseClick();
-    int Perform(int message, int code, void* pointer) override;
 
     // The file name of the selected row, empty when none.
     QString selectedName() const;
@@ -66,6 +65,7 @@ public:
     QPushButton* BClose = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

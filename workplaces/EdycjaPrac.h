@@ -73,8 +73,6 @@ public:
     QPushButton* BZmien[2] = {};
     QPushButton* BWykonane[2] = {};
 
-    int Perform(int message, int code, void* pointer) override;
-
     void FormShow();
     void BZapiszClick();
     void BAnulujClick();
@@ -89,6 +87,7 @@ public:
     TZadanie* CurrentTask(int type);
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -41,8 +41,6 @@ public:
     explicit TViewPP(QWidget* owner);
     ~TViewPP() override;
 
-    int Perform(int message, int code, void* pointer) override;
-
     void LoadProfList();
     void RefreshProfRow();
     void UpdateUdzialSums();
@@ -121,6 +119,7 @@ public:
     QPushButton* BUserSugest = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

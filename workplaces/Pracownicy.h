@@ -85,8 +85,6 @@ public:
     QPushButton* BUserSugest = nullptr;
     QPushButton* BZamknij = nullptr;
 
-    int Perform(int message, int code, void* pointer) override;
-
     void SetStep(int n);
     // kind 0 add, 2 change, 3 delete; false when the table did not open or the write failed.
     bool SavePracownik(int kind, TPracownik* employee);
@@ -110,6 +108,7 @@ public:
     void BDrukujClick();
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

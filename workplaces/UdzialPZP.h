@@ -21,8 +21,6 @@ class TViewUdzialPZP : public FormBase {
 public:
     TViewUdzialPZP(QWidget* owner, TPzp* pzp, int mode);
 
-    int Perform(int message, int code, void* pointer) override;
-
     void EProcentChange();
     void SpeedButton1Click();
     void BokClick();
@@ -40,6 +38,7 @@ public:
     QPushButton* BUserSugest = nullptr;
 
 protected:
+    int Perform(int message, int code, void* pointer) override;
     void showEvent(QShowEvent* event) override;
 
 private:

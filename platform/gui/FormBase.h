@@ -66,9 +66,6 @@ public:
     // Restores the window when minimized and makes it the active one, so what it asks is seen.
     void bringToFront();
 
-    // Private messages; the base answers 0 to all of them.
-    int Perform(int message, int code, void* pointer) override;
-
     // Shows the window modally and answers its modal result. The window is not freed on close:
     // the caller deletes it.
     int ShowModal();
@@ -124,6 +121,8 @@ public slots:
     void BUserSugestClick();
 
 protected:
+    // Private messages; the base answers 0 to all of them.
+    int Perform(int message, int code, void* pointer) override;
     // Asked before the window closes (the close query); false keeps it open.
     virtual bool canClose() { return true; }
 

@@ -3,13 +3,13 @@
 #include <QMetaObject>
 #include <QObject>
 
-int WindowMessageWire::send(QObject* target, int message, int code, void* pointer)
+int MessageWire::send(QObject* target, int message, int code, void* pointer)
 {
     auto* receiver = dynamic_cast<MessageReceiver*>(target);
     return receiver ? receiver->Perform(message, code, pointer) : 0;
 }
 
-void WindowMessageWire::post(QObject* target, int message, int code, void* pointer)
+void MessageWire::post(QObject* target, int message, int code, void* pointer)
 {
     if (!target)
         return;

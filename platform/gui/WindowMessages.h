@@ -180,34 +180,53 @@ inline const QString* proposedName(void* pointer)
     return static_cast<const QString*>(pointer);
 }
 
+template <class Code>
+int sendMessage(QObject* target, Message<Code> message, std::type_identity_t<Code> code, void* pointer = nullptr);
+int sendMessage(QObject* target, Message<void> message, void* pointer = nullptr);
+template <class Code>
+void postMessage(QObject* target, Message<Code> message, std::type_identity_t<Code> code, void* pointer = nullptr);
+
+// The untyped delivery, reached only through sendMessage and postMessage, which take only the
+// message's own codes.
+class MessageWire {
+    static int send(QObject* target, int message, int code, void* pointer);
+    static void post(QObject* target, int message, int code, void* pointer);
+
+    template <class Code>
+    friend int sendMessage(QObject* target, Message<Code> message, std::type_identity_t<Code> code, void* pointer);
+    friend int sendMessage(QObject* target, Message<void> message, void* pointer);
+    template <class Code>
+    friend void postMessage(QObject* target, Message<Code> message, std::type_identity_t<Code> code, void* pointer);
+};
+
 class MessageReceiver {
 public:
     virtual ~MessageReceiver() = default;
-    // Answers the message synchronously; 0 when the receiver does not handle it. Senders go
-    // through sendMessage and postMessage, which take only the message's own codes.
-    virtual int Perform(int message, int code, void* pointer) = 0;
-};
 
-namespace WindowMessageWire {
-int send(QObject* target, int message, int code, void* pointer);
-void post(QObject* target, int message, int code, void* pointer);
-} // namespace WindowMessageWire
+protected:
+    // Answers the message synchronously; 0 when the receiver does not handle it. Only the wire
+    // calls it, so a code is always one of the message's own.
+    virtual int Perform(int message, int code, void* pointer) = 0;
+
+private:
+    friend class MessageWire;
+};
 
 // Delivers the message at once; 0 when the target is null or receives no messages.
 template <class Code>
-int sendMessage(QObject* target, Message<Code> message, std::type_identity_t<Code> code, void* pointer = nullptr)
+int sendMessage(QObject* target, Message<Code> message, std::type_identity_t<Code> code, void* pointer)
 {
-    return WindowMessageWire::send(target, message.id, code, pointer);
+    return MessageWire::send(target, message.id, code, pointer);
 }
 
-inline int sendMessage(QObject* target, Message<void> message, void* pointer = nullptr)
+inline int sendMessage(QObject* target, Message<void> message, void* pointer)
 {
-    return WindowMessageWire::send(target, message.id, 0, pointer);
+    return MessageWire::send(target, message.id, 0, pointer);
 }
 
 // Queues the message through the event loop; it is dropped when the target is gone by then.
 template <class Code>
-void postMessage(QObject* target, Message<Code> message, std::type_identity_t<Code> code, void* pointer = nullptr)
+void postMessage(QObject* target, Message<Code> message, std::type_identity_t<Code> code, void* pointer)
 {
-    WindowMessageWire::post(target, message.id, code, pointer);
+    MessageWire::post(target, message.id, code, pointer);
 }

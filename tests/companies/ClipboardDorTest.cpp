@@ -21,11 +21,15 @@ public:
         SgZagroz->FSetFixedRows(1);
         SgZagroz->Loaded();
     }
+
+protected:
     int Perform(int message, int code, void*) override
     {
         messages.append({message, code});
         return 0;
     }
+
+public:
     TDrawGridEx* SgZagroz;
     QList<QPair<int, int>> messages;
 };

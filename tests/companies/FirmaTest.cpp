@@ -16,12 +16,16 @@ namespace {
 class RecordingOwner : public FormBase {
 public:
     explicit RecordingOwner(QWidget* owner) : FormBase(owner, FormKind::MdiChild) {}
+
+protected:
     int Perform(int message, int code, void* pointer) override
     {
         if (message == WindowMessage::CompanyChanged && code == WindowMessage::CompanySaved)
             saved.append(pointerAsNumber(pointer));
         return 0;
     }
+
+public:
     QList<int> saved;
 };
 

@@ -182,13 +182,20 @@ TEST_F(CompanyChoice, ASavedCompanyTakesTheBlankRow)
 {
     TViewWyborFirmy* choice = openChoice();
     const int id = addFirm("Nowa Świętokrzyska");
-    choice->Perform(WindowMessage::CompanyChanged, WindowMessage::CompanySaved, numberAsPointer(id));
+    sendMessage(choice, WindowMessage::CompanyChanged, WindowMessage::CompanySaved, numberAsPointer(id));
     EXPECT_EQ(choice->DrawFirma->RowCount(), 2);
     EXPECT_EQ(rows(choice), QStringList{"Nowa Świętokrzyska"});
     EXPECT_TRUE(choice->BOK->isEnabled());
-    choice->Perform(WindowMessage::CompanyChanged, 11, numberAsPointer(id));
-    EXPECT_EQ(choice->DrawFirma->RowCount(), 2);
 }
+
+// A code that is not the message's own does not reach the choice: it takes messages only through
+// the typed senders.
+template <class Window>
+concept TakesRawMessages = requires(Window* window)
+{
+    window->Perform(0, 0, nullptr);
+};
+static_assert(!TakesRawMessages<TViewWyborFirmy>);
 
 TEST_F(CompanyChoice, ClipboardSetMarksTheTitleAndHidesTheCopy)
 {

@@ -32,6 +32,8 @@ TZagr* hazard(const QString& name, int skutki, double ekspozycja, double prawdop
 class HazardsStub : public FormBase {
 public:
     explicit HazardsStub(QWidget* owner) : FormBase(owner, FormKind::MdiChild) {}
+
+protected:
     int Perform(int message, int code, void* pointer) override
     {
         if (message == WindowMessage::NameCheck)
@@ -40,6 +42,8 @@ public:
             codes.append(code);
         return 0;
     }
+
+public:
     QStringList names;
     QList<int> codes;
 };

@@ -255,9 +255,9 @@ TEST_F(EdycjaZagrPNTest, TheLimitListReloadsOnlyWhenItWasSaved)
     entry->Nazwa = "Toluen";
     store->NdsList->Add(entry);
     store->NdsList->Get(0)->Flaga = 0; // the chosen one is removed
-    w->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, nullptr);
+    sendMessage(w, WindowMessage::LimitValues, WindowMessage::LimitValueEdited);
     EXPECT_EQ(w->ListWsk[0]->count(), 2);
-    w->Perform(WindowMessage::LimitValues, WindowMessage::LimitValuesChanged, nullptr);
+    sendMessage(w, WindowMessage::LimitValues, WindowMessage::LimitValuesChanged);
     EXPECT_EQ(w->ListWsk[1]->count(), 2);
     EXPECT_EQ(w->ListWsk[0]->currentIndex(), -1);
     EXPECT_EQ(w->WorkingZagr()->DanePN->IdsPN.IdWsk1, 1); // the header keeps the id
@@ -278,7 +278,7 @@ TEST_F(EdycjaZagrPNTest, TheListOpenedFromTheTabReloadsItsIndicatorsAfterASave)
     added->Nazwa = "Toluen";
     added->Jednostka = "mg/m^3";
     added->Stan = 2;
-    list->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, added);
+    sendMessage(list, WindowMessage::LimitValues, WindowMessage::LimitValueEdited, added);
     click(list->BSave);
     EXPECT_EQ(w->ListWsk[0]->count(), 2); // nothing is told before the list closes
     click(list->BClose);

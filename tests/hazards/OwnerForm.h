@@ -21,6 +21,7 @@ public:
 
     OwnerForm() : FormBase(nullptr) { setObjectName("OwnerForm"); }
 
+protected:
     int Perform(int message, int code, void* pointer) override
     {
         received.append({message, code, pointer});
@@ -29,6 +30,7 @@ public:
         return 0;
     }
 
+public:
     // The codes of one message in the order they came.
     QList<int> codes(int message) const
     {

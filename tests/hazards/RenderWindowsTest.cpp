@@ -84,15 +84,15 @@ TEST_F(RenderWindowsTest, LimitValueListWithMarkedRows)
     added->Nazwa = "Żelazo - dymy";
     added->Jednostka = "mg/m^3";
     added->Stan = 2;
-    window->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, added);
+    sendMessage(window, WindowMessage::LimitValues, WindowMessage::LimitValueEdited, added);
     window->DrawNDS->setRow(2);
     auto* changed = static_cast<TNds*>(window->DrawNDS->FGetCell(0, 2)->Data);
     changed->Stan = 3;
-    window->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, changed);
+    sendMessage(window, WindowMessage::LimitValues, WindowMessage::LimitValueEdited, changed);
     window->DrawNDS->setRow(3);
     auto* deleted = static_cast<TNds*>(window->DrawNDS->FGetCell(0, 3)->Data);
     deleted->Stan = 4;
-    window->Perform(WindowMessage::LimitValues, WindowMessage::LimitValueEdited, deleted);
+    sendMessage(window, WindowMessage::LimitValues, WindowMessage::LimitValueEdited, deleted);
     window->DrawNDS->setRow(1);
     const QImage picture = render(window, "ViewNDS", {});
     // Added green, changed blue, deleted red; the others in the grid's own colour.

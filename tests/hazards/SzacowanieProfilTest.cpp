@@ -224,7 +224,7 @@ TEST_F(SzacowanieProfilTest, AReloadThatFailsLeavesNoRowOnAFreedRecord)
     {
         BoxResponder boxes;
         boxes.expect("Nie można otworzyć tabeli " + dataFile("MopPzpProf_1.db") + ": plik nie jest tabelą bazy danych");
-        w->Perform(WindowMessage::HazardChanged, WindowMessage::HazardsAdded, nullptr);
+        sendMessage(w, WindowMessage::HazardChanged, WindowMessage::HazardsAdded);
     }
     EXPECT_TRUE(w->DrawZagr->isEnabled());
     EXPECT_FALSE(w->SBEdit->isEnabled());
@@ -242,10 +242,11 @@ TEST_F(SzacowanieProfilTest, AddedHazardsShowAfterTheirMessage)
     choosePlace(w, hall);
     ASSERT_EQ(names(w), QStringList{"Żar"});
     addHazard({.gzagr = halas, .pzp = toczenie, .mop = hall, .ludz = 1, .eksp = 1, .prawdop = 1});
-    for (auto [code, expected] : {std::pair{5, QStringList{"Żar"}}, std::pair{21, QStringList{"Hałas", "Żar"}}}) {
+    for (auto [code, expected] : {std::pair{WindowMessage::HazardEdited, QStringList{"Żar"}},
+                                  std::pair{WindowMessage::HazardsAdded, QStringList{"Hałas", "Żar"}}}) {
         SCOPED_TRACE(code);
         w->setEnabled(false);
-        w->Perform(WindowMessage::HazardChanged, code, nullptr);
+        sendMessage(w, WindowMessage::HazardChanged, code);
         EXPECT_TRUE(w->isEnabled());
         EXPECT_EQ(names(w), expected);
     }

@@ -285,7 +285,7 @@ TEST_F(ZPMTest, DeletingTheLastHazardOfAPairEmptiesTheListAndTheTreeMark)
     chooseWork(w, "Toczenie");
     const int only = addHazard({.gzagr = zar, .pzp = toczenie, .mop = store_});
     choosePlace(w, store_);
-    w->Perform(WindowMessage::HazardChanged, WindowMessage::HazardsAdded, nullptr);
+    sendMessage(w, WindowMessage::HazardChanged, WindowMessage::HazardsAdded);
     ASSERT_EQ(hazardNames(w), QStringList{"Żar"});
     EXPECT_EQ(w->MopModel->itemFromIndex(indexOf(w, store_))->data(TViewZPM::NodeImageRole).toInt(), 2);
     w->SgZagr->setRow(1);

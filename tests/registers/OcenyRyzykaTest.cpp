@@ -30,6 +30,10 @@ constexpr int profile = 7;
 // Keeps a copy of the entry handed back in pick mode: the pointer is freed after the message.
 class PickOwner : public OwnerForm {
 public:
+    bool picked = false;
+    TOcena entry;
+
+protected:
     int Perform(int message, int code, void* pointer) override
     {
         if (message == WindowMessage::AssessmentEntry) {
@@ -39,8 +43,6 @@ public:
         }
         return OwnerForm::Perform(message, code, pointer);
     }
-    bool picked = false;
-    TOcena entry;
 };
 
 class OcenyRyzykaTest : public OwnerFormFixture {

@@ -326,7 +326,7 @@ TEST_F(MainWindow, DataSetSwitchForgetsTheCompanyOfTheOtherSet)
     EXPECT_EQ(store->DataMode, 1);
     EXPECT_EQ(store->CurrentDir, store->ClipBoardDir);
 
-    main->Perform(WindowMessage::ArchiveStep, WindowMessage::ArchiveFolderChosen, nullptr);
+    sendMessage(main.get(), WindowMessage::ArchiveStep, WindowMessage::ArchiveFolderChosen);
     EXPECT_EQ(main->findChild<TViewWyborFirmy*>(), nullptr);
     main->SetDataSet(main->ToolButtons[19], true);
     EXPECT_EQ(store->DataMode, 2);

@@ -23,11 +23,15 @@ public:
         void* pointer;
     };
     RecordingOwner() : FormBase(nullptr) { setObjectName("RecordingOwner"); }
+
+protected:
     int Perform(int message, int code, void* pointer) override
     {
         received.append({message, code, pointer});
         return 0;
     }
+
+public:
     QList<Received> received;
 };
 

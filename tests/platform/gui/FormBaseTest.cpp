@@ -48,6 +48,7 @@ public:
         placeOnMainWindow();
     }
 
+protected:
     int Perform(int message, int code, void* pointer) override
     {
         received.append({message, code});
@@ -56,6 +57,7 @@ public:
         return FormBase::Perform(message, code, pointer);
     }
 
+public:
     void BZapiszClick()
     {
         if (ENazwa->text().isEmpty())
@@ -392,7 +394,7 @@ TEST_F(FormBaseTest, PerformAnswersAtOnceAndThePostedMessageComesLater)
     TViewProba form(main.get(), emAdd);
     QString taken = "Hałas";
     EXPECT_GT(sendMessage(&form, WindowMessage::NameCheck, &taken), 0);
-    EXPECT_EQ(form.Perform(WindowMessage::HazardChanged, WindowMessage::HazardEdited, nullptr), 0);
+    EXPECT_EQ(sendMessage(&form, WindowMessage::HazardChanged, WindowMessage::HazardEdited), 0);
     postMessage(&form, WindowMessage::RunConversion, WindowMessage::ConvertNow);
     EXPECT_EQ(form.received.size(), 2);
     gui_testing::processEvents();

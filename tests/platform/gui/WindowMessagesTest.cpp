@@ -1,4 +1,6 @@
 #include "platform/gui/WindowMessages.h"
+
+#include "platform/gui/FormBase.h"
 #include "tests/support/GuiTesting.h"
 
 #include <QObject>
@@ -9,6 +11,9 @@ namespace {
 
 class NameOwner : public QObject, public MessageReceiver {
 public:
+    QList<QPair<int, int>> received;
+
+protected:
     int Perform(int message, int code, void* pointer) override
     {
         received.append({message, code});
@@ -16,7 +21,6 @@ public:
             return *proposedName(pointer) == "Hałas" ? 1 : 0;
         return 0;
     }
-    QList<QPair<int, int>> received;
 };
 
 // Whether a code of type Code may go with the message, sent or posted.
@@ -41,6 +45,17 @@ static_assert(!Sendable<WindowMessage::NameCheck, WindowMessage::HazardChangedCo
 static_assert(Postable<WindowMessage::RunConversion, WindowMessage::RunConversionCode>);
 static_assert(!Postable<WindowMessage::RunConversion, WindowMessage::TaskSavedCode>);
 static_assert(!Postable<WindowMessage::RunConversion, int>);
+static_assert(!Sendable<WindowMessage::CompanyChanged, int>);
+
+// Nothing but the typed senders reaches a receiver's untyped end.
+template <class Receiver>
+concept TakesRawMessages = requires(Receiver* receiver)
+{
+    receiver->Perform(0, 0, nullptr);
+};
+static_assert(!TakesRawMessages<MessageReceiver>);
+static_assert(!TakesRawMessages<FormBase>);
+static_assert(!TakesRawMessages<NameOwner>);
 
 } // namespace
 
