@@ -54,13 +54,12 @@ Cell& TDataSet::Impl::editCell(int column)
 TDataSet::TDataSet() = default;
 TDataSet::~TDataSet() = default;
 
-void TDataSet::rebuildFieldObjects()
+TField* TDataSet::fieldObject(int index)
 {
-    d->resetFieldIndex();
-    if (d->fieldObjects.size() > d->fields.size())
-        d->fieldObjects.resize(d->fields.size());
-    for (size_t i = d->fieldObjects.size(); i < d->fields.size(); ++i)
-        d->fieldObjects.emplace_back(new TField(this, int(i)));
+    std::unique_ptr<TField>& field = d->fieldObjects[size_t(index)];
+    if (!field)
+        field.reset(new TField(this, index));
+    return field.get();
 }
 
 bool TDataSet::Active() const
@@ -131,7 +130,7 @@ int TDataSet::RecordCount()
 TField* TDataSet::FindField(const QString& name)
 {
     const int index = d->index.find(name);
-    return index < 0 || size_t(index) >= d->fieldObjects.size() ? nullptr : d->fieldObjects[size_t(index)].get();
+    return index < 0 || size_t(index) >= d->fieldObjects.size() ? nullptr : fieldObject(index);
 }
 
 TField* TDataSet::FieldByName(const QString& name)
@@ -151,7 +150,7 @@ TField* TDataSet::Fields(int index)
 {
     if (index < 0 || size_t(index) >= d->fieldObjects.size())
         throw Exception(d->displayName() + QStringLiteral(": nie ma pola o numerze ") + QString::number(index));
-    return d->fieldObjects[size_t(index)].get();
+    return fieldObject(index);
 }
 
 QStringList TDataSet::FieldNames() const

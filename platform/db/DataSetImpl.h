@@ -40,5 +40,15 @@ struct TDataSet::Impl {
     // The row and set the fields read from: the edit buffer while editing.
     std::pair<const tablestore::RowSet*, const tablestore::Cell*> cell(int column);
     tablestore::Cell& editCell(int column);
-    void resetFieldIndex() { index.build(fields); }
+    // The columns of the open set, with the lookup of their names (taken from built when given,
+    // built over the same columns); the field objects are made when first asked for.
+    void setColumns(std::vector<tablestore::FieldInfo> columns, const tablestore::FieldIndex* built = nullptr)
+    {
+        fields = std::move(columns);
+        if (built)
+            index.adopt(*built, fields);
+        else
+            index.build(fields);
+        fieldObjects.resize(fields.size());
+    }
 };

@@ -143,10 +143,9 @@ struct TQuery::Result : TDataSet::Impl {
                 noteChange(file);
             return;
         }
-        fields = std::move(columnInfo);
+        setColumns(std::move(columnInfo));
         blocks = std::move(result);
         rowCount = count;
-        query->rebuildFieldObjects();
         state = dsBrowse;
         moveTo(0);
         bof = true;
@@ -154,8 +153,7 @@ struct TQuery::Result : TDataSet::Impl {
 
     void close()
     {
-        fields.clear();
-        query->rebuildFieldObjects();
+        setColumns({});
         blocks.clear();
         rowCount = 0;
         position = 0;

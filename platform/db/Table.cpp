@@ -16,7 +16,8 @@ using namespace tablestore;
 
 namespace {
 
-constexpr int kFirstPage = 8;
+// A table opened to read one row (a lookup, a test for any row) fetches just that; walks double the page.
+constexpr int kFirstPage = 1;
 constexpr int kLargestPage = 512;
 // A file locked for longer than a commit takes is reported as locked when opening.
 constexpr int kOpenBusyMs = 1000;
@@ -129,7 +130,7 @@ struct TTable::Cursor : TDataSet::Impl {
         opened->setBusyTimeout(kBusyMs);
         connection = std::move(opened);
         connectionShared = !exclusive;
-        fields = std::move(columns);
+        setColumns(std::move(columns), &connection->fieldIndex());
         keyColumn = connection->keyColumn();
         columnList = connection->columnList();
         insertPrepared = deletePrepared = nullptr;
@@ -142,7 +143,6 @@ struct TTable::Cursor : TDataSet::Impl {
         seenReadEpoch = 0;
         used.assign(fields.size(), 0);
         selectionKey.clear();
-        table->rebuildFieldObjects();
         state = dsBrowse;
         invalidateView();
     }
@@ -171,8 +171,7 @@ struct TTable::Cursor : TDataSet::Impl {
         if (connectionShared)
             keepConnection(std::move(connection));
         connection.reset();
-        fields.clear();
-        table->rebuildFieldObjects();
+        setColumns({});
         state = dsInactive;
         current = nullptr;
         page.clear();

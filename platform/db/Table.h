@@ -94,7 +94,9 @@ protected:
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class TField;
-    void rebuildFieldObjects(); // one TField per column, keeping those already handed out
+
+private:
+    TField* fieldObject(int index); // made when first asked for, kept until its column goes
 };
 
 // A table file of one folder, found ignoring letter case; the BDE TTable semantics the sessions use.

@@ -132,6 +132,12 @@ void FieldIndex::build(const std::vector<FieldInfo>& fields)
     }
 }
 
+void FieldIndex::adopt(const FieldIndex& built, const std::vector<FieldInfo>& fields)
+{
+    m_slots = built.m_slots;
+    m_fields = &fields;
+}
+
 int FieldIndex::find(const QString& name) const
 {
     if (!m_fields || m_slots.empty())
@@ -480,6 +486,7 @@ const std::vector<FieldInfo>& Connection::columns(const QString& password)
     }
     m_schemaVersion = -1;
     m_columns = readFields(m_db, m_path, &m_schemaVersion);
+    m_fieldIndex.build(m_columns);
     m_keyColumn = -1;
     m_columnList = QStringLiteral("rowid");
     for (size_t i = 0; i < m_columns.size(); ++i) {

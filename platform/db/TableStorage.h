@@ -73,6 +73,8 @@ struct FieldInfo {
 class FieldIndex {
 public:
     void build(const std::vector<FieldInfo>& fields);
+    // The lookup built over columns equal to fields, now serving fields.
+    void adopt(const FieldIndex& built, const std::vector<FieldInfo>& fields);
     int find(const QString& name) const; // -1 when missing
 
 private:
@@ -147,6 +149,7 @@ public:
     // The file's columns, its protection checked against password; read again only when the
     // stored definition or the password changed since the last call. Throws as readFields.
     const std::vector<FieldInfo>& columns(const QString& password);
+    const FieldIndex& fieldIndex() const { return m_fieldIndex; }
     // What a cursor builds of the columns, kept with them: the first auto-increment column (-1
     // without one), the quoted select list after the rowid, and the select of one row by rowid.
     int keyColumn() const { return m_keyColumn; }
@@ -166,6 +169,7 @@ private:
     sqlite3_vfs* m_vfs = nullptr;
     bool m_staged = false;
     std::vector<FieldInfo> m_columns;
+    FieldIndex m_fieldIndex;
     int m_keyColumn = -1;
     QString m_columnList;
     QString m_rowStatement;
