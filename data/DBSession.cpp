@@ -255,16 +255,23 @@ void TDBSession::ShowFieldWriteError()
 
 QString TDBSession::ReadTextGuarded(const QString& field, bool& ok, bool* boxShown)
 {
+    return ReadTextGuarded(Table->FindField(field), ok, boxShown);
+}
+
+QString TDBSession::ReadTextGuarded(TField* field, bool& ok, bool* boxShown)
+{
     try {
-        return Table->FieldByName(field)->AsString();
+        if (field)
+            return field->AsString();
     } catch (const std::exception&) {
-        ok = false;
-        if (!boxShown || !*boxShown)
-            ShowFieldReadError();
-        if (boxShown)
-            *boxShown = true;
-        return "?";
+        // An unreadable value fails as a missing column does.
     }
+    ok = false;
+    if (!boxShown || !*boxShown)
+        ShowFieldReadError();
+    if (boxShown)
+        *boxShown = true;
+    return "?";
 }
 
 void TDBSession::WriteTextGuarded(const QString& field, const QString& value, bool showBox)

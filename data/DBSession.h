@@ -109,6 +109,7 @@ protected:
     // Reads a text or memo column; an unreadable one gives "?" and the read box (once per
     // call when boxShown is given and already true). ok becomes false on a failure.
     QString ReadTextGuarded(const QString& field, bool& ok, bool* boxShown = nullptr);
+    QString ReadTextGuarded(TField* field, bool& ok, bool* boxShown = nullptr); // null: a missing column
     // Writes a text or memo column; a failure shows the write box when showBox and carries on.
     void WriteTextGuarded(const QString& field, const QString& value, bool showBox = true);
 

@@ -60,22 +60,6 @@ TRiskScore& riskScoreOf(TZagr& zagr)
     return *zagr.DaneRS;
 }
 
-// The factors of the risk score that only company tables hold.
-void readCompanyFactors(TTable& t, TRiskScore& rs)
-{
-    rs.N = t.FieldByName("N")->AsInteger();
-    rs.W = t.FieldByName("W")->AsInteger();
-    rs.R = t.FieldByName("R")->AsInteger();
-    rs.SL = t.FieldByName("SL")->AsFloat();
-    rs.SW = t.FieldByName("SW")->AsFloat();
-    rs.SP = t.FieldByName("SP")->AsFloat();
-    rs.SC = t.FieldByName("SC")->AsFloat();
-    rs.KA = t.FieldByName("KA")->AsFloat();
-    rs.UK = t.FieldByName("UK")->AsFloat();
-    rs.IS = t.FieldByName("IS")->AsFloat();
-    rs.USD = t.FieldByName("USD")->AsFloat();
-}
-
 // A table the write reaches must be open before anything is written.
 void requireAccess(const TDBSession& session, const QString& operation, const QString& base)
 {
@@ -170,32 +154,176 @@ QString TZagrSession::IdListFilter(const QList<int>& ids)
 
 // ---- reading ----
 
+// The columns a row read takes, in the order of their names below.
+enum TZagrSession::Column : int {
+    cId_zagr,
+    cId_gzagr,
+    cId_pzp,
+    cId_mop,
+    cOpis,
+    cNazwa,
+    cId_parent,
+    cN,
+    cW,
+    cR,
+    cSL,
+    cSW,
+    cSP,
+    cSC,
+    cKA,
+    cUK,
+    cIS,
+    cUSD,
+    cSkutki_ludz,
+    cSkutki_mat,
+    cSkutki,
+    cEkspozycja,
+    cPrawdop,
+    cEkspozycja1,
+    cPrawdop1,
+    cEkspozycja2,
+    cPrawdop2,
+    cSkutki_ludz1,
+    cSkutki_mat1,
+    cSkutki_ludz2,
+    cSkutki_mat2,
+    cMetoda,
+    cCzynnikExtra,
+    cCzynnikExtra1,
+    cCzynnikExtra2,
+    cIdsPN,
+    cPrawdop1PN,
+    cPrawdop2PN,
+    cPrawdop3PN,
+    cSkutki1PN,
+    cSkutki2PN,
+    cSkutki3PN,
+    cNDS_Max1PN,
+    cNDS_Max2PN,
+    cCzynnikExtraPN1,
+    cCzynnikExtraPN2,
+    cCzynnikExtraPN3,
+    cColumnCount
+};
+
+namespace {
+
+const char* const kColumnNames[TZagrSession::cColumnCount] = {"Id_zagr",
+                                                              "Id_gzagr",
+                                                              "Id_pzp",
+                                                              "Id_mop",
+                                                              "Opis",
+                                                              "Nazwa",
+                                                              "Id_parent",
+                                                              "N",
+                                                              "W",
+                                                              "R",
+                                                              "SL",
+                                                              "SW",
+                                                              "SP",
+                                                              "SC",
+                                                              "KA",
+                                                              "UK",
+                                                              "IS",
+                                                              "USD",
+                                                              "Skutki_ludz",
+                                                              "Skutki_mat",
+                                                              "Skutki",
+                                                              "Ekspozycja",
+                                                              "Prawdop",
+                                                              "Ekspozycja1",
+                                                              "Prawdop1",
+                                                              "Ekspozycja2",
+                                                              "Prawdop2",
+                                                              "Skutki_ludz1",
+                                                              "Skutki_mat1",
+                                                              "Skutki_ludz2",
+                                                              "Skutki_mat2",
+                                                              "Metoda",
+                                                              "CzynnikExtra",
+                                                              "CzynnikExtra1",
+                                                              "CzynnikExtra2",
+                                                              "IdsPN",
+                                                              "Prawdop1PN",
+                                                              "Prawdop2PN",
+                                                              "Prawdop3PN",
+                                                              "Skutki1PN",
+                                                              "Skutki2PN",
+                                                              "Skutki3PN",
+                                                              "NDS_Max1PN",
+                                                              "NDS_Max2PN",
+                                                              "CzynnikExtraPN1",
+                                                              "CzynnikExtraPN2",
+                                                              "CzynnikExtraPN3"};
+
+} // namespace
+
+// Looked up once for the open table, not by name at every row; null for a column it lacks.
+struct TZagrSession::RowFields {
+    int count = -1; // the table's columns when they were looked up
+    TField* fields[cColumnCount] = {};
+};
+
+TField* TZagrSession::FindColumn(Column column)
+{
+    if (!m_rowFields)
+        m_rowFields = std::make_unique<RowFields>();
+    RowFields& found = *m_rowFields;
+    if (found.count != Table->FieldCount()) {
+        for (int c = 0; c < cColumnCount; ++c)
+            found.fields[c] = Table->FindField(QString::fromLatin1(kColumnNames[c]));
+        found.count = Table->FieldCount();
+    }
+    return found.fields[column];
+}
+
+TField* TZagrSession::ColumnField(Column column)
+{
+    TField* field = FindColumn(column);
+    return field ? field : Table->FieldByName(QString::fromLatin1(kColumnNames[column])); // throws naming it
+}
+
+// The factors of the risk score that only company tables hold.
+void TZagrSession::ReadCompanyFactors(TRiskScore& rs)
+{
+    rs.N = ColumnField(cN)->AsInteger();
+    rs.W = ColumnField(cW)->AsInteger();
+    rs.R = ColumnField(cR)->AsInteger();
+    rs.SL = ColumnField(cSL)->AsFloat();
+    rs.SW = ColumnField(cSW)->AsFloat();
+    rs.SP = ColumnField(cSP)->AsFloat();
+    rs.SC = ColumnField(cSC)->AsFloat();
+    rs.KA = ColumnField(cKA)->AsFloat();
+    rs.UK = ColumnField(cUK)->AsFloat();
+    rs.IS = ColumnField(cIS)->AsFloat();
+    rs.USD = ColumnField(cUSD)->AsFloat();
+}
+
 void TZagrSession::ReadRiskScore(TZagr& zagr)
 {
     TRiskScore& rs = riskScoreOf(zagr);
-    TTable& t = *Table;
-    rs.Skutki_ludz = t.FieldByName("Skutki_ludz")->AsInteger();
-    rs.Skutki_mat = t.FieldByName("Skutki_mat")->AsInteger();
-    rs.Skutki = t.FieldByName("Skutki")->AsInteger();
-    rs.Ekspozycja = t.FieldByName("Ekspozycja")->AsFloat();
-    rs.Prawdop = t.FieldByName("Prawdop")->AsFloat();
-    if (!HasField("Ekspozycja1"))
+    rs.Skutki_ludz = ColumnField(cSkutki_ludz)->AsInteger();
+    rs.Skutki_mat = ColumnField(cSkutki_mat)->AsInteger();
+    rs.Skutki = ColumnField(cSkutki)->AsInteger();
+    rs.Ekspozycja = ColumnField(cEkspozycja)->AsFloat();
+    rs.Prawdop = ColumnField(cPrawdop)->AsFloat();
+    if (!FindColumn(cEkspozycja1))
         return;
     if (FirmId > 0)
-        readCompanyFactors(t, rs);
-    rs.Ekspozycja1 = t.FieldByName("Ekspozycja1")->AsFloat();
-    rs.Prawdop1 = t.FieldByName("Prawdop1")->AsFloat();
-    rs.Ekspozycja2 = t.FieldByName("Ekspozycja2")->AsFloat();
-    rs.Prawdop2 = t.FieldByName("Prawdop2")->AsFloat();
-    rs.Skutki_ludz1 = t.FieldByName("Skutki_ludz1")->AsInteger();
-    rs.Skutki_mat1 = t.FieldByName("Skutki_mat1")->AsInteger();
-    rs.Skutki_ludz2 = t.FieldByName("Skutki_ludz2")->AsInteger();
-    rs.Skutki_mat2 = t.FieldByName("Skutki_mat2")->AsInteger();
-    rs.Metoda = t.FieldByName("Metoda")->AsInteger();
-    if (HasField("CzynnikExtra")) {
-        rs.CzynnikExtra = t.FieldByName("CzynnikExtra")->AsInteger();
-        rs.CzynnikExtra1 = t.FieldByName("CzynnikExtra1")->AsInteger();
-        rs.CzynnikExtra2 = t.FieldByName("CzynnikExtra2")->AsInteger();
+        ReadCompanyFactors(rs);
+    rs.Ekspozycja1 = ColumnField(cEkspozycja1)->AsFloat();
+    rs.Prawdop1 = ColumnField(cPrawdop1)->AsFloat();
+    rs.Ekspozycja2 = ColumnField(cEkspozycja2)->AsFloat();
+    rs.Prawdop2 = ColumnField(cPrawdop2)->AsFloat();
+    rs.Skutki_ludz1 = ColumnField(cSkutki_ludz1)->AsInteger();
+    rs.Skutki_mat1 = ColumnField(cSkutki_mat1)->AsInteger();
+    rs.Skutki_ludz2 = ColumnField(cSkutki_ludz2)->AsInteger();
+    rs.Skutki_mat2 = ColumnField(cSkutki_mat2)->AsInteger();
+    rs.Metoda = ColumnField(cMetoda)->AsInteger();
+    if (FindColumn(cCzynnikExtra)) {
+        rs.CzynnikExtra = ColumnField(cCzynnikExtra)->AsInteger();
+        rs.CzynnikExtra1 = ColumnField(cCzynnikExtra1)->AsInteger();
+        rs.CzynnikExtra2 = ColumnField(cCzynnikExtra2)->AsInteger();
     }
 }
 
@@ -204,21 +332,20 @@ void TZagrSession::ReadNorm(TZagr& zagr)
     if (!zagr.DanePN)
         zagr.DanePN = new TPolskaNorma();
     TPolskaNorma& pn = *zagr.DanePN;
-    TTable& t = *Table;
-    if (HasField("IdsPN")) {
-        *pn.pIdsPN = TIdsPN::FromDouble(t.FieldByName("IdsPN")->AsFloat());
-        pn.Prawdop1PN = t.FieldByName("Prawdop1PN")->AsFloat();
-        pn.Prawdop2PN = t.FieldByName("Prawdop2PN")->AsFloat();
-        pn.Prawdop3PN = t.FieldByName("Prawdop3PN")->AsFloat();
-        pn.Skutki1PN = t.FieldByName("Skutki1PN")->AsFloat();
-        pn.Skutki2PN = t.FieldByName("Skutki2PN")->AsFloat();
-        pn.Skutki3PN = t.FieldByName("Skutki3PN")->AsFloat();
-        pn.NDS_Max1PN = t.FieldByName("NDS_Max1PN")->AsFloat();
-        pn.NDS_Max2PN = t.FieldByName("NDS_Max2PN")->AsFloat();
-        if (HasField("CzynnikExtraPN1")) {
-            pn.CzynnikExtraPN1 = t.FieldByName("CzynnikExtraPN1")->AsInteger();
-            pn.CzynnikExtraPN2 = t.FieldByName("CzynnikExtraPN2")->AsInteger();
-            pn.CzynnikExtraPN3 = t.FieldByName("CzynnikExtraPN3")->AsInteger();
+    if (FindColumn(cIdsPN)) {
+        *pn.pIdsPN = TIdsPN::FromDouble(ColumnField(cIdsPN)->AsFloat());
+        pn.Prawdop1PN = ColumnField(cPrawdop1PN)->AsFloat();
+        pn.Prawdop2PN = ColumnField(cPrawdop2PN)->AsFloat();
+        pn.Prawdop3PN = ColumnField(cPrawdop3PN)->AsFloat();
+        pn.Skutki1PN = ColumnField(cSkutki1PN)->AsFloat();
+        pn.Skutki2PN = ColumnField(cSkutki2PN)->AsFloat();
+        pn.Skutki3PN = ColumnField(cSkutki3PN)->AsFloat();
+        pn.NDS_Max1PN = ColumnField(cNDS_Max1PN)->AsFloat();
+        pn.NDS_Max2PN = ColumnField(cNDS_Max2PN)->AsFloat();
+        if (FindColumn(cCzynnikExtraPN1)) {
+            pn.CzynnikExtraPN1 = ColumnField(cCzynnikExtraPN1)->AsInteger();
+            pn.CzynnikExtraPN2 = ColumnField(cCzynnikExtraPN2)->AsInteger();
+            pn.CzynnikExtraPN3 = ColumnField(cCzynnikExtraPN3)->AsInteger();
         }
     }
     TRiskDataPN estimate(&pn);
@@ -231,7 +358,7 @@ void TZagrSession::ReadNorm(TZagr& zagr)
 void TZagrSession::ReadName(TZagr& zagr, bool& ok)
 {
     if (FirmId < 1) {
-        zagr.Nazwa = Table->FieldByName("Nazwa")->AsString();
+        zagr.Nazwa = ColumnField(cNazwa)->AsString();
         return;
     }
     // One catalogue session serves every row this session reads.
@@ -244,7 +371,7 @@ void TZagrSession::ReadName(TZagr& zagr, bool& ok)
     if (!SessionRows::ready(catalogue))
         return;
     if (catalogue.Table->Locate("Id_zagr", zagr.Id_gzagr)) {
-        zagr.Nazwa = catalogue.Table->FieldByName("Nazwa")->AsString();
+        zagr.Nazwa = catalogue.ColumnField(cNazwa)->AsString();
     } else {
         zagr.Nazwa = "?";
         ok = false;
@@ -253,16 +380,15 @@ void TZagrSession::ReadName(TZagr& zagr, bool& ok)
 
 void TZagrSession::ReadRow(TZagr& zagr, bool& ok, bool withName)
 {
-    TTable& t = *Table;
-    zagr.Id_zagr = t.FieldByName("Id_zagr")->AsInteger();
-    zagr.Id_gzagr = t.FieldByName("Id_gzagr")->AsInteger();
-    zagr.Id_pzp = t.FieldByName("Id_pzp")->AsInteger();
-    zagr.Id_mop = t.FieldByName("Id_mop")->AsInteger();
+    zagr.Id_zagr = ColumnField(cId_zagr)->AsInteger();
+    zagr.Id_gzagr = ColumnField(cId_gzagr)->AsInteger();
+    zagr.Id_pzp = ColumnField(cId_pzp)->AsInteger();
+    zagr.Id_mop = ColumnField(cId_mop)->AsInteger();
     if (OpisZagrSession && OpisZagrSession->Opened) {
         SessionRows::replaceList(
             zagr.Opisy, [&] { return OpisZagrSession->GetAllData(FirmId > 0 ? zagr.Id_gzagr : zagr.Id_zagr); });
     }
-    zagr.Opis = ReadTextGuarded("Opis", ok);
+    zagr.Opis = ReadTextGuarded(FindColumn(cOpis), ok);
     if (withName)
         ReadName(zagr, ok);
     if (Mode == 0 || Mode == -1)
@@ -271,7 +397,8 @@ void TZagrSession::ReadRow(TZagr& zagr, bool& ok, bool withName)
         ReadNorm(zagr);
     if (RiskStore)
         RiskStore->CalcRiskScore(&zagr, &RiskStore->Threshold, 0);
-    zagr.Id_parent = HasField("Id_parent") ? t.FieldByName("Id_parent")->AsInteger() : 0;
+    TField* parent = FindColumn(cId_parent);
+    zagr.Id_parent = parent ? parent->AsInteger() : 0;
 }
 
 namespace {
@@ -401,7 +528,7 @@ void TZagrSession::GetZagrForMOP(TZagr& zagr)
         return;
     if (Mode != 0 && Mode != -1)
         return;
-    readCompanyFactors(*Table, riskScoreOf(zagr));
+    ReadCompanyFactors(riskScoreOf(zagr));
 }
 
 void TZagrSession::FetchZagr(int idPzp, int idMop, int idGzagr)

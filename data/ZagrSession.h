@@ -7,6 +7,8 @@
 #include <memory>
 
 class TDor;
+class TField;
+class TRiskScore;
 class TDorZagrSession;
 class TDzkorSession;
 class TZagr;
@@ -57,7 +59,13 @@ public:
     // "Id_zagr = a or Id_zagr = b ..." for the ids given.
     static QString IdListFilter(const QList<int>& ids);
 
+    enum Column : int;
+
 private:
+    struct RowFields;
+    TField* FindColumn(Column column);  // null when the table lacks it
+    TField* ColumnField(Column column); // throws naming a column the table lacks
+    void ReadCompanyFactors(TRiskScore& rs);
     void ReadRow(TZagr& zagr, bool& ok, bool withName);
     void ReadRiskScore(TZagr& zagr);
     void ReadNorm(TZagr& zagr);
@@ -81,6 +89,7 @@ private:
 
     // The catalogue that names a company's rows, opened on the first name read.
     std::unique_ptr<TZagrSession> m_catalogue;
+    std::unique_ptr<RowFields> m_rowFields;
     std::weak_ptr<TDorZagrSession> m_joinedLinks;
     std::weak_ptr<TDzkorSession> m_joinedActions;
 };
