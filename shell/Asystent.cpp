@@ -4,6 +4,7 @@
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/Paths.h"
 #include "platform/system/Settings.h"
 #include "shell/Main.h"
 
@@ -43,14 +44,12 @@ const StepDefinition steps[TAsystent_Tab::StepCount] = {
     {"Opcje programu", "", "Opcjeprogramu1"},
 };
 
-// The table's file among the data folder's files, found ignoring letter case.
-QString tableFile(const QDir& folder, const QStringList& files, const QString& name)
+// The table's file in the data folder, found ignoring letter case; the folder's listing is
+// kept until its entries change, so a refresh lists it no more.
+QString tableFile(const QDir& folder, const QString& name)
 {
-    for (const QString& entry : files) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    }
-    return folder.filePath(name);
+    const QString found = findFileIgnoringCase(folder.path(), name);
+    return folder.filePath(found.isEmpty() ? name : found);
 }
 
 // Whether the table has a row; a table that cannot be opened raises the table layer's error.
@@ -104,7 +103,6 @@ void TAsystent_Tab::Load(const int& firmId)
     auto table = std::make_unique<TAsystentData_Tab>(StepCount);
     const IniFile counts(CountFile(folder, firmId));
     const QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files);
     QList<std::pair<int, double>> loadedCounts;
     for (int i = 0; i < StepCount; ++i) {
         TAsystentData* step = table->Get(i);
@@ -116,7 +114,7 @@ void TAsystent_Tab::Load(const int& firmId)
             tested = tested.arg(firmId);
         if (!tested.isEmpty()) {
             step->TestSQL = "Select * from " + tested;
-            step->TableFile = tableFile(dir, files, tested);
+            step->TableFile = tableFile(dir, tested);
         }
         step->ActionName = QString::fromLatin1(steps[i].action);
         step->NeedsCompany = i != 0 && i != 17;
