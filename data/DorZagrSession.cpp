@@ -92,26 +92,28 @@ TDor** TDorZagrSession::GetAllForAll(const int* idList, int& count)
         Fail(op, QStringLiteral("Błędny parametr wejściowy"));
     SessionRows::requireTable(*this, op, QStringLiteral("usuwania"));
     ZagrList = idList;
-    // The same rows as ZagrListFilterRecord lets through, found without walking the list per row.
+    // The same rows as ZagrListFilterRecord lets through, in the table's order, each row's
+    // hazard looked up in a set rather than in the list and read once.
     QSet<int> wanted;
     for (const int* id = idList; *id > 0; ++id)
         wanted.insert(*id);
     TField* hazard = Table->FieldByName(QStringLiteral("Id_zagr"));
-    Table->OnFilterRecord = [&wanted, hazard](TTable&) { return wanted.contains(hazard->AsInteger()); };
-    Table->SetFiltered(true);
     // One pass over the links; the catalogue is opened at the first link found.
     std::unique_ptr<TDorSession> catalogue;
     QHash<int, const TDor*> readBefore; // an action linked to many hazards is read once
     TField* action = Table->FieldByName(QStringLiteral("Id_dor"));
     std::vector<TDor*> found;
     for (Table->First(); !Table->Eof(); Table->Next()) {
+        const int hazardId = hazard->AsInteger();
+        if (!wanted.contains(hazardId))
+            continue;
         if (!catalogue)
             catalogue = std::make_unique<TDorSession>(0, true);
         TDor& dor = *found.emplace_back(new TDor());
         if (!catalogue->Opened)
             continue;
         dor.Id_dor = action->AsInteger();
-        dor.Id_zagr = hazard->AsInteger();
+        dor.Id_zagr = hazardId;
         if (const TDor* same = dor.Id_dor > 0 ? readBefore.value(dor.Id_dor) : nullptr) {
             dor.Opis = same->Opis;
             dor.Opis_2 = same->Opis_2;
@@ -128,6 +130,5 @@ TDor** TDorZagrSession::GetAllForAll(const int* idList, int& count)
         std::copy(found.begin(), found.end(), result);
     }
     ZagrList = nullptr;
-    Table->OnFilterRecord = nullptr;
     return result;
 }
