@@ -191,18 +191,28 @@ void TSetOfZagrProf::LinkDor()
 {
     if (DorListCount == 0)
         return;
-    QHash<int, std::vector<TDor*>> byHazard;
-    byHazard.reserve(DorListCount);
+    // The actions grouped by hazard in their list order, each hazard's run found by its id.
+    std::vector<TDor*> sorted;
+    sorted.reserve(std::size_t(DorListCount));
     for (int i = 0; i < DorListCount; ++i)
         if (TDor* action = DorList[std::size_t(i)].get())
-            byHazard[action->Id_zagr].push_back(action);
+            sorted.push_back(action);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TDor* a, const TDor* b) { return a->Id_zagr < b->Id_zagr; });
+    QHash<int, std::pair<std::size_t, std::size_t>> runs;
+    runs.reserve(qsizetype(sorted.size()));
+    for (std::size_t from = 0, to = 0; from < sorted.size(); from = to) {
+        while (to < sorted.size() && sorted[to]->Id_zagr == sorted[from]->Id_zagr)
+            ++to;
+        runs.insert(sorted[from]->Id_zagr, {from, to});
+    }
     for (auto& occurrence : Zagr) {
         if (!occurrence || !occurrence->Dors.empty())
             continue;
-        const auto found = byHazard.constFind(occurrence->Id_zagr);
-        if (found == byHazard.constEnd())
+        const auto found = runs.constFind(occurrence->Id_zagr);
+        if (found == runs.constEnd())
             continue;
-        occurrence->Dors = *found;
+        occurrence->Dors.assign(sorted.begin() + qsizetype(found->first), sorted.begin() + qsizetype(found->second));
         occurrence->DorCount = int(occurrence->Dors.size());
     }
 }
