@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -486,9 +487,17 @@ void TViewZPM::markTree(int idPzp)
         hazards.Table->SetFilter(idPzp > 0 ? "Id_pzp = " + QString::number(idPzp)
                                            : "Id_gzagr = " + QString::number(FirmId));
         hazards.Table->SetFiltered(true);
-        for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next())
-            if (QStandardItem* item = byPlace.value(hazards.Table->FieldByName(QStringLiteral("Id_mop"))->AsInteger()))
+        // A place of many hazards is marked once.
+        QSet<int> marked;
+        TField* place = hazards.Table->FieldByName(QStringLiteral("Id_mop"));
+        for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next()) {
+            const int id = place->AsInteger();
+            if (marked.contains(id))
+                continue;
+            marked.insert(id);
+            if (QStandardItem* item = byPlace.value(id))
                 item->setData(2, NodeImageRole);
+        }
         hazards.Table->SetFiltered(false);
     }
     // One pass over the links in place of a question per place.
