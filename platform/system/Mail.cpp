@@ -72,13 +72,10 @@ bool isPlainHeaderText(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
 }
 
-// The text as a header's words: plain text as it is, other text as encoded words of at most 75
-// characters each, cut between characters and folded so that no line passes 76 characters.
-// column is where the text starts on the header's first line.
-QByteArray headerWords(const QString& text, int column)
+// The text as encoded words of at most 75 characters each, cut between characters and folded so
+// that no line passes 76 characters. column is where the text starts on the header's first line.
+QByteArray encodedWords(const QString& text, int column)
 {
-    if (isPlainHeaderText(text))
-        return text.toLatin1();
     constexpr int lineLimit = 76;
     constexpr int frame = 12; // "=?UTF-8?B?" and "?="
     QByteArrayList words;
@@ -98,6 +95,55 @@ QByteArray headerWords(const QString& text, int column)
     }
     words.append("=?UTF-8?B?" + pending.toBase64() + "?=");
     return words.join("\r\n ");
+}
+
+// A name in a header: plain text as it is, other text as encoded words.
+QByteArray headerWords(const QString& text, int column)
+{
+    return isPlainHeaderText(text) ? text.toLatin1() : encodedWords(text, column);
+}
+
+// Plain text folded before its white space so that no line passes 78 characters; unfolding
+// (dropping each CRLF) gives the text back. column is where the text starts on the first line.
+// Empty when a word is too long for a line of its own.
+QByteArray foldedPlainText(const QString& text, int column)
+{
+    constexpr int lineLimit = 78;
+    QByteArrayList lines{QByteArray()};
+    int room = lineLimit - column;
+    const QByteArray latin = text.toLatin1();
+    for (qsizetype i = 0; i < latin.size();) {
+        // A piece is the white space before a word and the word.
+        qsizetype end = i;
+        while (end < latin.size() && latin.at(end) == ' ')
+            ++end;
+        while (end < latin.size() && latin.at(end) != ' ')
+            ++end;
+        const QByteArray piece = latin.mid(i, end - i);
+        i = end;
+        const bool onlySpace = piece.count(' ') == piece.size();
+        if (lines.last().size() + piece.size() > room && !onlySpace && !lines.last().trimmed().isEmpty()
+            && piece.startsWith(' ')) {
+            lines.append(QByteArray());
+            room = lineLimit;
+        }
+        lines.last() += piece;
+        if (lines.last().size() > room)
+            return {};
+    }
+    return lines.join("\r\n");
+}
+
+// An unstructured header's text (the subject): plain text folded at its white space, other text
+// and plain words too long for a line as encoded words.
+QByteArray unstructuredHeader(const QString& text, int column)
+{
+    if (isPlainHeaderText(text)) {
+        const QByteArray folded = foldedPlainText(text, column);
+        if (!folded.isEmpty() || text.isEmpty())
+            return folded;
+    }
+    return encodedWords(text, column);
 }
 
 QByteArray base64Lines(const QByteArray& data)
@@ -178,7 +224,7 @@ QByteArray mailAsEml(const MailMessage& message)
             to.append(headerWords(message.recipientName, column) + " <" + address + ">");
     }
     const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
-    QByteArray eml = "To: " + to.join(",\r\n ") + "\r\n" + "Subject: " + headerWords(message.subject, 9) + "\r\n"
+    QByteArray eml = "To: " + to.join(",\r\n ") + "\r\n" + "Subject: " + unstructuredHeader(message.subject, 9) + "\r\n"
         + "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n" + "X-Unsent: 1\r\n"
         + "MIME-Version: 1.0\r\n" + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     eml += "--" + boundary + "\r\n" + "Content-Type: text/plain; charset=UTF-8\r\n"

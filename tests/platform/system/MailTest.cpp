@@ -184,6 +184,45 @@ TEST(Mail, ALongPolishSubjectIsFoldedIntoEncodedWordsCutBetweenCharacters)
     }
 }
 
+namespace {
+
+// The subject as a reader gets it back: the lines unfolded, encoded words decoded.
+QString readSubject(const QList<QByteArray>& lines)
+{
+    const QByteArray unfolded = lines.join().mid(9);
+    if (!unfolded.startsWith("=?UTF-8?B?"))
+        return QString::fromLatin1(unfolded);
+    QByteArray bytes;
+    for (const QByteArray& word : unfolded.split(' '))
+        bytes += QByteArray::fromBase64(word.mid(10, word.size() - 12));
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+TEST(Mail, ALongSubjectIsFoldedWithinTheLineAndReadsBackUnchanged)
+{
+    const QString subjects[] = {
+        "Technical suggestion: the summary of risks for the welder in hall no. 2 shows the wrong score after "
+        "a change of the exposure time  and  the card prints it too",
+        QString::fromUtf8("Sugestia techniczna: zestawienie ryzyka dla spawacza w hali nr 2 pokazuje zły wynik po "
+                          "zmianie czasu ekspozycji, a karta drukuje go również"),
+        "See https://example.pl/" + QString("a").repeated(90) + " for the file",
+    };
+    for (const QString& subject : subjects) {
+        SCOPED_TRACE(subject.toStdString());
+        MailMessage message = suggestion();
+        message.subject = subject;
+        const QByteArray eml = mailAsEml(message);
+        const QByteArray headers = eml.left(eml.indexOf("\r\n\r\n"));
+        for (const QByteArray& line : headers.split('\n'))
+            EXPECT_LE(line.chopped(line.endsWith('\r') ? 1 : 0).size(), 78) << line.toStdString();
+        const QList<QByteArray> lines = headerLines(eml, "Subject");
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(readSubject(lines), subject);
+    }
+}
+
 TEST(Mail, TextAttachmentsNameTheirCodePage)
 {
     testing_support::TempProgramFolder folder;
