@@ -20,7 +20,7 @@
 
 namespace {
 
-const QStringList builtInUnits{"db", "włókien/m^3", "WBGT w ^oC", "mg/m^3", "MW~t"};
+const QStringList builtInUnits{"dB", "włókien/m^3", "WBGT w ^oC", "mg/m^3", "MW~t"};
 
 const QColor newColour{0, 128, 0};
 const QColor changedColour{0, 0, 255};

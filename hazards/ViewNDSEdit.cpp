@@ -5,6 +5,7 @@
 #include "platform/gui/Controls.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +41,11 @@ void TView_NDS_Edit::buildUi()
     CBJednostka = new QComboBox(this);
     CBJednostka->setObjectName("CBJednostka");
     CBJednostka->setEditable(true);
-    CBJednostka->addItems({"db", "WBGT w ^oC", "mg/m^3", "włókien/m^3", "MW~t/mg"});
+    CBJednostka->addItems({"dB", "WBGT w ^oC", "mg/m^3", "włókien/m^3", "MW~t/mg"});
     CBJednostka->setCurrentIndex(-1);
+    // A unit's case is its meaning (dB, MW, mW): a typed or stored unit is never matched to an
+    // offered one that differs only in case.
+    CBJednostka->completer()->setCaseSensitivity(Qt::CaseSensitive);
     DrawJednostka = new TDrawGridEx(this);
     DrawJednostka->setObjectName("DrawJednostka");
     DrawJednostka->TextDecode = true;

@@ -58,6 +58,18 @@ protected:
         return nullptr;
     }
 
+    static TView_NDS_Edit* editRow(TView_NDS* list, int row)
+    {
+        list->DrawNDS->setRow(row);
+        click(list->BEdit);
+        return openEditor();
+    }
+
+    static bool offers(const TView_NDS_Edit* editor, const QString& unit)
+    {
+        return editor->CBJednostka->findText(unit, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
+    }
+
     static QStringList column(TView_NDS* list, int col) { return list->DrawNDS->FGetCols(col).mid(1); }
 
     static void fillEditor(TView_NDS_Edit* editor, const QString& name, const QString& unit,
@@ -85,13 +97,41 @@ TEST_F(ViewNDSTest, ShowsTheActiveEntriesAndOffersTheirUnits)
     EXPECT_EQ(column(list, 0), (QStringList{"Hałas", "Benzen"}));
     EXPECT_EQ(column(list, 1), (QStringList{"db", "mg/m^3"}));
     EXPECT_TRUE(list->DrawNDS->FGetCell(1, 1)->TextDecode);
-    EXPECT_EQ(list->Units, (QStringList{"db", "mg/m^3", "włókien/m^3", "WBGT w ^oC", "MW~t"}));
+    EXPECT_EQ(list->Units, (QStringList{"db", "mg/m^3", "dB", "włókien/m^3", "WBGT w ^oC", "MW~t"}));
     EXPECT_FALSE(list->BSave->isEnabled());
     EXPECT_FALSE(owner.isEnabled());
     list->close();
     gui_testing::processEvents();
     EXPECT_TRUE(owner.isEnabled());
     EXPECT_TRUE(owner.received.isEmpty()); // nothing saved, nothing told
+}
+
+TEST_F(ViewNDSTest, TheEditorOffersDecibelsAndKeepsUnitsAsWritten)
+{
+    auto* fresh = new TView_NDS_Edit(&owner, nullptr, 0);
+    EXPECT_TRUE(offers(fresh, "dB"));
+    EXPECT_FALSE(offers(fresh, "db"));
+    gui_testing::showWindow(fresh);
+    typeText(fresh->CBJednostka->lineEdit(), "db");
+    EXPECT_EQ(fresh->CBJednostka->currentText(), "db");
+    gui_testing::pressKey(fresh->CBJednostka->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(fresh->CBJednostka->currentText(), "db");
+    delete fresh;
+
+    BoxResponder boxes;
+    auto* list = openList();
+    auto* editor = editRow(list, 1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CBJednostka->currentText(), "db");
+    EXPECT_TRUE(offers(editor, "dB"));
+    gui_testing::pressKey(editor->CBJednostka->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(editor->CBJednostka->currentText(), "db");
+    click(editor->BSave);
+    gui_testing::processEvents();
+    EXPECT_EQ(column(list, 1), (QStringList{"db", "mg/m^3"}));
+    boxes.expect("Czy zapisać zmodyfikowane dane?", MsgAnswer::No, "Zapisywanie danych...");
+    list->close();
+    gui_testing::processEvents();
 }
 
 TEST_F(ViewNDSTest, AnEmptyListHasOneEmptyRowThatTheFirstAdditionFills)
@@ -128,12 +168,10 @@ TEST_F(ViewNDSTest, MarksAreSavedOnceAndTheEditorIsToldOnClosing)
     BoxResponder boxes;
     auto* list = openList();
     // Edit the first row, delete the second, add one with semicolons and a line break.
-    list->DrawNDS->setRow(1);
-    click(list->BEdit);
-    auto* editor = openEditor();
+    auto* editor = editRow(list, 1);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->windowTitle(), "Edycja - Hałas");
-    EXPECT_EQ(editor->CBJednostka->count(), 5);
+    EXPECT_EQ(editor->CBJednostka->count(), 6);
     fillEditor(editor, "Hałas ciągły", "dB;A");
     EXPECT_EQ(list->DrawNDS->FGetCell(0, 1)->FontColor, QColor(0, 0, 255));
     list->DrawNDS->setRow(2);
@@ -142,7 +180,7 @@ TEST_F(ViewNDSTest, MarksAreSavedOnceAndTheEditorIsToldOnClosing)
     EXPECT_EQ(list->DrawNDS->FGetCell(0, 2)->FontColor, QColor(255, 0, 0));
     click(list->BAppend);
     fillEditor(openEditor(), "Azbest;włókna", "włókien/m^3", "Pierwsza linia\nDruga linia");
-    EXPECT_EQ(list->Units, (QStringList{"dB A", "mg/m^3", "włókien/m^3", "db", "WBGT w ^oC", "MW~t"}));
+    EXPECT_EQ(list->Units, (QStringList{"dB A", "mg/m^3", "włókien/m^3", "dB", "WBGT w ^oC", "MW~t"}));
     click(list->BSave);
     EXPECT_FALSE(list->BSave->isEnabled());
     EXPECT_EQ(column(list, 0), (QStringList{"Hałas ciągły", "Azbest włókna"}));
