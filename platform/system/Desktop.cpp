@@ -29,7 +29,8 @@ void setError(QString* error, const QString& text)
 
 // How long the desktop's opener may take to tell whether a program takes the address. xdg-open
 // answers at once when nothing does (exit status 3); one still running by then has started a
-// program in the foreground, which counts as opened and is left to end on its own.
+// program in the foreground, which counts as opened. The application keeps that opener until it
+// ends, or ends it on quitting: xdg-open waits for the program it started, which lives on.
 constexpr int OpenerAnswerMs = 3000;
 
 bool openWithDesktop(const QUrl& url)
@@ -46,6 +47,7 @@ bool openWithDesktop(const QUrl& url)
         return false;
     }
     if (!process->waitForFinished(OpenerAnswerMs)) {
+        process->setParent(QCoreApplication::instance());
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return true;
     }

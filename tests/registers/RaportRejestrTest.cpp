@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
+        delete store->Options;
         store->Options = new TOptions;
         store->ProgramNumber = 6100;
     }
