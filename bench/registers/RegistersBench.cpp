@@ -29,16 +29,16 @@
 
 namespace {
 
-// The entries of both tables with the hazard, place, work, profile and person names the grid shows.
-QWidget* plainRegister(QWidget* main, int columns, const QString& data, int firm, long long& shown)
-{
-    static sqlite3* db = nullptr;
-    static sqlite3_stmt* statement = nullptr;
-    if (!statement) {
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+// The entries of both tables with the hazard, place, work, profile and person names the grid
+// shows, in one join prepared once on a connection kept open for the company's folder.
+class RegisterJoin {
+public:
+    RegisterJoin(const QString& data, int firm)
+    {
+        sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr);
         const auto attach = [&](const QString& file, const char* name) {
             const QByteArray sql = "ATTACH DATABASE '" + (data + "/" + file).toUtf8() + "' AS " + name;
-            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
         };
         const QString n = QString::number(firm);
         attach("Dzkor_" + n + ".db", "dz");
@@ -63,9 +63,27 @@ QWidget* plainRegister(QWidget* main, int columns, const QString& data, int firm
             "LEFT JOIN prac.records e1 ON e1.Id_prac = d.Id_osoba1 "
             "LEFT JOIN prac.records e2 ON e2.Id_prac = d.Id_osoba2 "
             "LEFT JOIN prac.records e3 ON e3.Id_prac = d.Id_osoba3";
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "reference query: %s\n", sqlite3_errmsg(db));
+        if (sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "reference query: %s\n", sqlite3_errmsg(m_db));
     }
+    ~RegisterJoin()
+    {
+        sqlite3_finalize(m_statement);
+        sqlite3_close(m_db);
+    }
+    RegisterJoin(const RegisterJoin&) = delete;
+    RegisterJoin& operator=(const RegisterJoin&) = delete;
+
+    sqlite3_stmt* statement() const { return m_statement; }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+QWidget* plainRegister(QWidget* main, int columns, const RegisterJoin& join, long long& shown)
+{
+    sqlite3_stmt* statement = join.statement();
     FormBase* window = plainWindow(main, QStringLiteral("Rejestr niezgodności"));
     QList<QStringList> rows;
     while (statement && sqlite3_step(statement) == SQLITE_ROW) {
@@ -102,6 +120,7 @@ void benchOn(const QString& folder, const char* at)
     }
     int rows = 0;
     long long raw = 0;
+    const RegisterJoin join(store.CurrentDir, firm);
     const FirstPaints opened = fastestFirstPaints(
         3,
         [&]() -> QWidget* {
@@ -110,7 +129,7 @@ void benchOn(const QString& folder, const char* at)
             rows = window->DzkorGrid->RowCount() - 1;
             return window;
         },
-        [&] { return plainRegister(&main, columns, store.CurrentDir, firm, raw); });
+        [&] { return plainRegister(&main, columns, join, raw); });
     std::printf(
         "register%s %d rows in %.1f ms, reference (a QTableView on a minimal model filled by raw SQLite) %lld rows "
         "in %.1f ms, each to its first paint\n",

@@ -5,20 +5,28 @@
 QStringList wrappedLines(const QFontMetricsF& metrics, const QString& text, double width)
 {
     QStringList lines;
-    const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+    double space = -1;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QString line;
-        double used = 0;
+        double used = -1; // the line's width, once it has been measured
         for (const QString& word : paragraph.split(QLatin1Char(' '))) {
-            // Each word measured once, the line's width the sum of its words and spaces.
-            const double advance = metrics.horizontalAdvance(word);
-            if (!line.isEmpty() && used + space + advance > width) {
+            if (line.isEmpty()) {
+                line = word;
+                continue;
+            }
+            const QString longer = line + QLatin1Char(' ') + word;
+            // The line is measured whole once, then grows by the widths of its next words.
+            if (used >= 0 && space < 0)
+                space = metrics.horizontalAdvance(QLatin1Char(' '));
+            const double needed =
+                used < 0 ? metrics.horizontalAdvance(longer) : used + space + metrics.horizontalAdvance(word);
+            if (needed > width) {
                 lines << line;
                 line = word;
-                used = advance;
+                used = -1;
             } else {
-                used += line.isEmpty() ? advance : space + advance;
-                line = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+                line = longer;
+                used = needed;
             }
         }
         lines << line;

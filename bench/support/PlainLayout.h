@@ -11,8 +11,8 @@
 
 class QFontMetricsF;
 
-// The lines text breaks into at width, word by word, each word measured once; each of its
-// paragraphs starts a line.
+// The lines text breaks into at width, word by word (a line measured whole once, then by the
+// widths of the words it takes on); each of its paragraphs starts a line.
 QStringList wrappedLines(const QFontMetricsF& metrics, const QString& text, double width);
 
 // Pages of text lines and frames laid out by hand, as a plain program would: blocks placed from
