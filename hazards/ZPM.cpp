@@ -106,6 +106,21 @@ public:
     }
 };
 
+// Gives the item of each place the rows name the value in role, once per place however many rows name it.
+void markPlaces(TTable& rows, const QHash<int, QStandardItem*>& byPlace, int value, int role)
+{
+    QSet<int> marked;
+    TField* place = rows.FieldByName(QStringLiteral("Id_mop"));
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const int id = place->AsInteger();
+        if (marked.contains(id))
+            continue;
+        marked.insert(id);
+        if (QStandardItem* item = byPlace.value(id))
+            item->setData(value, role);
+    }
+}
+
 TTreeData* placeOf(const QStandardItem* item)
 {
     return item ? static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>()) : nullptr;
@@ -487,17 +502,7 @@ void TViewZPM::markTree(int idPzp)
         hazards.Table->SetFilter(idPzp > 0 ? "Id_pzp = " + QString::number(idPzp)
                                            : "Id_gzagr = " + QString::number(FirmId));
         hazards.Table->SetFiltered(true);
-        // A place of many hazards is marked once.
-        QSet<int> marked;
-        TField* place = hazards.Table->FieldByName(QStringLiteral("Id_mop"));
-        for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next()) {
-            const int id = place->AsInteger();
-            if (marked.contains(id))
-                continue;
-            marked.insert(id);
-            if (QStandardItem* item = byPlace.value(id))
-                item->setData(2, NodeImageRole);
-        }
+        markPlaces(*hazards.Table, byPlace, 2, NodeImageRole);
         hazards.Table->SetFiltered(false);
     }
     // One pass over the links in place of a question per place.
@@ -508,9 +513,7 @@ void TViewZPM::markTree(int idPzp)
         links.Table->SetFilter("Id_pzp = " + QString::number(idPzp));
         links.Table->SetFiltered(true);
     }
-    for (links.Table->First(); !links.Table->Eof(); links.Table->Next())
-        if (QStandardItem* item = byPlace.value(links.Table->FieldByName(QStringLiteral("Id_mop"))->AsInteger()))
-            item->setData(4, StateImageRole);
+    markPlaces(*links.Table, byPlace, 4, StateImageRole);
 }
 
 void TViewZPM::SelectPzp(int idPzp)
