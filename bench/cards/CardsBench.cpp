@@ -273,10 +273,7 @@ void benchDocuments(const QString& folder, int size, QWidget& owner, const QStri
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    PrintingSink sink;
-    installMessageSink(&sink);
+    BenchApplication app(argc, argv);
     QTemporaryDir temporary;
     QWidget owner;
     CompanySizes sizes;

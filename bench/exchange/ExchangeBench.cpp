@@ -140,10 +140,7 @@ void benchOn(const QString& folder, int firmId, const char* at)
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    PrintingSink sink;
-    installMessageSink(&sink);
+    BenchApplication app(argc, argv);
     {
         const BenchCompany company;
         benchOn(company.folder(), company.firmId(), "");

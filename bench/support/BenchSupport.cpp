@@ -24,6 +24,12 @@ void preferOffscreen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// The platform is chosen before QApplication reads it, hence the call inside the base's argument.
+BenchApplication::BenchApplication(int& argc, char** argv) : QApplication((preferOffscreen(), argc), argv)
+{
+    installMessageSink(&m_sink);
+}
+
 double fastestMs(int runs, const std::function<void()>& run, const std::function<void()>& setup)
 {
     double fastest = 1e300;

@@ -2,6 +2,7 @@
 
 #include "platform/system/MessageSink.h"
 
+#include <QApplication>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,16 @@ public:
 
 // Windows are drawn offscreen unless QT_QPA_PLATFORM names a platform; call before the application.
 void preferOffscreen();
+
+// The application a benchmark runs in: offscreen as preferOffscreen says, every message box
+// printed and answered by a PrintingSink.
+class BenchApplication : public QApplication {
+public:
+    BenchApplication(int& argc, char** argv);
+
+private:
+    PrintingSink m_sink;
+};
 
 // The fastest of runs runs of run, in milliseconds; setup, when given, runs untimed before each.
 double fastestMs(int runs, const std::function<void()>& run, const std::function<void()>& setup = {});

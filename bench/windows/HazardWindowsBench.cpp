@@ -235,10 +235,7 @@ void chooseProfile(TViewSzacowanieProfil& w, Chosen& chosen)
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    PrintingSink sink;
-    installMessageSink(&sink);
+    BenchApplication app(argc, argv);
     BenchCompany company;
     TRiskStore store(company.folder());
     const int firm = company.firmId();

@@ -87,12 +87,9 @@ QWidget* plainProfiles(QWidget* main, const QString& dir, int& profil, int& link
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     // As the program's application object does.
     installSharedTitleBarIcons(app);
-    PrintingSink sink;
-    installMessageSink(&sink);
     QTemporaryDir temporary;
     const QString folder = benchFolder(temporary, "windows");
     if (!QFileInfo::exists(folder + "/data_61/Prof_1.db")) {

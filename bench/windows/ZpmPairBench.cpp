@@ -105,10 +105,7 @@ void benchOpening()
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    PrintingSink sink;
-    installMessageSink(&sink);
+    BenchApplication app(argc, argv);
     QTemporaryDir folder;
     CompanySizes sizes;
     sizes.profiles = 1;
