@@ -16,14 +16,16 @@
 #include "registers/RaportNiezgoda.h"
 #include "registers/RowColours.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -65,6 +67,56 @@ void addRows(std::vector<NonconformityRow>& rows, TSetOfDzkor* set, const TDzInf
             {&entry, shared, described ? described->second.get() : nullptr, described ? described->first : QString()});
     }
 }
+
+// The widest word of cell texts, each text and word measured once per font: the register's texts
+// repeat (dates, amounts, names) and shaping a word is the dear part.
+class WordWidths {
+public:
+    int widest(const QFont& font, const QString& text)
+    {
+        Measured& measured = of(font);
+        const auto known = measured.texts.constFind(text);
+        if (known != measured.texts.cend())
+            return *known;
+        int widest = 0;
+        for (qsizetype start = 0; start < text.size();) {
+            qsizetype end = start;
+            while (end < text.size() && !isBreak(text[end]))
+                ++end;
+            if (end > start)
+                widest = std::max(widest, measured.width(text.mid(start, end - start)));
+            start = end + 1;
+        }
+        measured.texts.insert(text, widest);
+        return widest;
+    }
+
+private:
+    struct Measured {
+        explicit Measured(const QFont& f) : font(f), metrics(f) {}
+        int width(const QString& word)
+        {
+            auto known = words.find(word);
+            if (known == words.end())
+                known = words.insert(word, metrics.horizontalAdvance(word));
+            return *known;
+        }
+        QFont font;
+        QFontMetrics metrics;
+        QHash<QString, int> words;
+        QHash<QString, int> texts;
+    };
+    // Words part at ASCII white space only, as \s in a regular expression does.
+    static bool isBreak(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+    Measured& of(const QFont& font)
+    {
+        for (Measured& measured : m_fonts)
+            if (measured.font == font)
+                return measured;
+        return m_fonts.emplace_back(font);
+    }
+    std::deque<Measured> m_fonts;
+};
 
 // The hazard, place, work and profile of a described entry, each with its label.
 void showDescription(TViewNiezgodnosc& editor, const TDzInfo& info)
@@ -225,21 +277,24 @@ void TViewRejestrNiezgodnosci::resizeEvent(QResizeEvent* event)
 }
 
 // A word wider than its column is cut in the middle: every column gets room for its longest word.
-void TViewRejestrNiezgodnosci::fitColumns()
+void TViewRejestrNiezgodnosci::measureColumns()
 {
-    QList<int> needed;
+    WordWidths words;
+    m_needed.clear();
     for (int col = 0; col < Columns; ++col) {
         int widest = 0;
         for (int row = 0; row < DzkorGrid->RowCount(); ++row) {
             const TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, row);
-            const QFontMetrics metrics(cell->Font);
-            for (const QString& word : cell->Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                widest = std::max(widest, metrics.horizontalAdvance(word));
+            widest = std::max(widest, words.widest(cell->Font, cell->Text));
         }
-        needed.append(widest + cellMargins);
+        m_needed.append(widest + cellMargins);
     }
+}
+
+void TViewRejestrNiezgodnosci::fitColumns()
+{
     const QList<int> widths = NonconformityColumnWidths(
-        designedWidths, needed, DzkorGrid->viewport()->width() - Columns * DzkorGrid->gridLineWidth());
+        designedWidths, m_needed, DzkorGrid->viewport()->width() - Columns * DzkorGrid->gridLineWidth());
     for (int col = 0; col < Columns; ++col)
         DzkorGrid->setColWidth(col, widths[col]);
 }
@@ -330,6 +385,7 @@ void TViewRejestrNiezgodnosci::FillGrid()
         fillRow(int(i) + 1, rows[i]);
     enableCommands(!rows.empty());
     writeHeaders();
+    measureColumns();
     fitColumns();
     DzkorGrid->setLeftCol(0);
 }

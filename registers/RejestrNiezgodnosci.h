@@ -82,8 +82,11 @@ private:
     void buildUi();
     void FormShow();
     void fillRow(int row, const NonconformityRow& line);
+    void measureColumns();
     void fitColumns();
     void enableCommands(bool on);
     void writeHeaders();
     bool m_shown = false;
+    // The room the longest word of each column needs, from the last fill.
+    QList<int> m_needed;
 };

@@ -38,7 +38,8 @@ public:
         sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr);
         const auto attach = [&](const QString& file, const char* name) {
             const QByteArray sql = "ATTACH DATABASE '" + (data + "/" + file).toUtf8() + "' AS " + name;
-            sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
+            if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                std::fprintf(stderr, "reference attach %s: %s\n", qPrintable(file), sqlite3_errmsg(m_db));
         };
         const QString n = QString::number(firm);
         attach("Dzkor_" + n + ".db", "dz");
@@ -120,7 +121,9 @@ void benchOn(const QString& folder, const char* at)
     }
     int rows = 0;
     long long raw = 0;
-    const RegisterJoin join(store.CurrentDir, firm);
+    // Prepared after the register's first opening, which makes the shared table when the company
+    // has none yet: attached before, the join would read no rows.
+    std::unique_ptr<RegisterJoin> join;
     const FirstPaints opened = fastestFirstPaints(
         3,
         [&]() -> QWidget* {
@@ -129,7 +132,13 @@ void benchOn(const QString& folder, const char* at)
             rows = window->DzkorGrid->RowCount() - 1;
             return window;
         },
-        [&] { return plainRegister(&main, columns, join, raw); });
+        [&] {
+            if (!join)
+                join = std::make_unique<RegisterJoin>(store.CurrentDir, firm);
+            return plainRegister(&main, columns, *join, raw);
+        });
+    if (raw != rows)
+        std::fprintf(stderr, "the reference read %lld rows where the register shows %d\n", raw, rows);
     std::printf(
         "register%s %d rows in %.1f ms, reference (a QTableView on a minimal model filled by raw SQLite) %lld rows "
         "in %.1f ms, each to its first paint\n",

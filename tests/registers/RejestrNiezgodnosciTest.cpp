@@ -9,6 +9,7 @@
 #include "registers/EdycjaNiezgodnosci.h"
 #include "tests/registers/RegistersFixture.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -185,6 +186,21 @@ TEST_F(NonconformityRegister, FillsTheWorkAreaAndListsSharedEntriesWithoutCompan
     w->close();
     processEvents();
     EXPECT_EQ(mainCommandLockCount(), 0);
+}
+
+TEST_F(NonconformityRegister, AColumnWidensToItsLongestWordPartedByAsciiWhiteSpaceOnly)
+{
+    const QString cause = QString(55, u'W');
+    // Wide enough that no room is left to share: each column is exactly what its word needs.
+    const QString joined = QString(120, u'W') + QChar(0x00A0) + QStringLiteral("Ż");
+    TDzkor e = entry(0, 1, 3, joined);
+    e.Przyczyna = "x " + cause + "\ty\r\nz";
+    addEntry(firm, e);
+    TViewRejestrNiezgodnosci* w = open();
+    const QFontMetrics metrics(w->DzkorGrid->FGetCellEx(4, 1)->Font);
+    EXPECT_EQ(w->DzkorGrid->colWidth(3), metrics.horizontalAdvance(cause) + 8);
+    EXPECT_EQ(w->DzkorGrid->colWidth(4), metrics.horizontalAdvance(joined) + 8) << "a no-break space joins";
+    w->close();
 }
 
 TEST_F(NonconformityRegister, AnEmptyRegisterShowsOneEmptyRowAndDisabledCommands)
