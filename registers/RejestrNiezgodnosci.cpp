@@ -374,7 +374,8 @@ void TViewRejestrNiezgodnosci::FillGrid()
         NonconformityRows(Firma.get(), FirmaInfo, Wspolne.get(), WspolneInfo, Method);
     const TDrawGridPro::FillScope filling(DzkorGrid);
     DzkorGrid->FSetRowCount(1 + std::max<int>(1, int(rows.size())));
-    for (int row = 1; row < DzkorGrid->RowCount(); ++row)
+    // Only the empty row of an empty register is cleared: every other row is written whole.
+    for (int row = 1 + int(rows.size()); row < DzkorGrid->RowCount(); ++row)
         for (int col = 0; col < Columns; ++col) {
             TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, row);
             cell->FSetText(QString());
@@ -406,8 +407,7 @@ void TViewRejestrNiezgodnosci::fillRow(int row, const NonconformityRow& line)
         TDrawGridPro::TCellEx* cell = DzkorGrid->FGetCellEx(col, row);
         cell->FSetText(texts[col]);
         cell->FontColor = colour;
-        if (col < 7)
-            cell->Tag = tags[col];
+        cell->Tag = col < 7 ? tags[col] : -1;
         TAlignment alignment = taLeftJustify;
         if (col == 0 || col == 6 || col == 8 || col == 11 || (col == 9 && texts[col] == "-")
             || (col == 13 && texts[col] == "-"))
