@@ -9,6 +9,8 @@
 //   of the company, so the reference reads them all too (the join of profiles, links and hazards
 //   with the columns the aggregate uses, kept in memory), beside the profiles, that profile's
 //   works, the places, the template names and the pair's links, and lists the pair's hazards.
+// Both again on the company of four times the hazards (BENCH_DATA/company_4x), the figures ending
+// in "_4x".
 // Usage: bench_hazard_windows (no arguments); the company is made in a temporary folder, or kept
 // in BENCH_DATA and reused. Prints both times and "ratio template_catalogue X" and
 // "ratio profile_estimation X"; the goal is at most 2 each.
@@ -28,6 +30,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <sqlite3.h>
@@ -58,10 +61,11 @@ void keptRows(const QString& dir, const QStringList& tables, const QString& sql,
 {
     static QHash<QString, sqlite3*> connections;
     static QHash<QString, sqlite3_stmt*> statements;
-    sqlite3*& db = connections[tables.join(',')];
+    const QString key = dir + '|' + tables.join(',');
+    sqlite3*& db = connections[key];
     if (!db)
         db = attach(dir, tables);
-    sqlite3_stmt*& statement = statements[tables.join(',') + sql];
+    sqlite3_stmt*& statement = statements[key + sql];
     if (!statement && sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
         std::fprintf(stderr, "reference select: %s\n", sqlite3_errmsg(db));
     while (statement && sqlite3_step(statement) == SQLITE_ROW)
@@ -231,52 +235,66 @@ void chooseProfile(TViewSzacowanieProfil& w, Chosen& chosen)
     }
 }
 
+// Both windows on the company in folder; "at" follows each figure's name. The store in use before
+// is the one in use after.
+void benchOn(const QString& folder, int firm, const char* at)
+{
+    TRiskStore* const previous = RiskStore;
+    {
+        TRiskStore store(folder);
+        int listed = 0;
+        auto openCatalogue = [&] {
+            auto* w = new TViewGlobalneZZ(nullptr, nullptr, firm, TViewGlobalneZZ::ModeCatalogue);
+            w->show();
+            listed = w->SgZagroz->RowCount() - 1;
+            return w;
+        };
+        long long catalogueRows = 0;
+        auto plainRows = [&] { return plainCatalogue(store.CurrentDir, catalogueRows); };
+        // A quick window: many runs, for its fastest to stand out of the shared machine's noise.
+        const FirstPaints catalogue = timeWindow(25, openCatalogue, plainRows);
+        const FirstPaints again = timeWindow(25, openCatalogue, plainRows, true);
+        std::printf("template catalogue%s of %d templates: %.1f ms (%.1f ms with the categories kept), reference (a "
+                    "QTableView on a minimal model and a QTreeView filled by raw SQLite) %.2f ms (%lld rows), each to "
+                    "its first paint\n",
+                    at, listed, catalogue.ours, again.ours, catalogue.reference, catalogueRows);
+        std::printf("ratio template_catalogue%s %.2f\n", at, catalogue.ratio());
+
+        Chosen chosen;
+        chosen.profil = largestProfile(store.CurrentDir);
+        int hazards = 0;
+        long long estimationRows = 0;
+        const FirstPaints estimation = timeWindow(
+            *at ? 5 : 9,
+            [&] {
+                auto* w = new TViewSzacowanieProfil(nullptr, firm);
+                w->show();
+                chooseProfile(*w, chosen);
+                hazards = w->DrawZagr->RowCount() - 1;
+                return w;
+            },
+            [&] { return plainEstimation(store.CurrentDir, chosen, estimationRows); });
+        std::printf("profile%s %d (work %d, place %d, %d hazards listed): %.1f ms, reference (three QTableViews on a "
+                    "minimal model and a QTreeView filled by raw SQLite, every occurrence of every profile read) %.2f "
+                    "ms (%lld rows), each to its first paint\n",
+                    at, chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.reference,
+                    estimationRows);
+        std::printf("ratio profile_estimation%s %.2f\n", at, estimation.ratio());
+    }
+    RiskStore = previous;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     BenchApplication app(argc, argv);
-    BenchCompany company;
-    TRiskStore store(company.folder());
-    const int firm = company.firmId();
-
-    int listed = 0;
-    auto openCatalogue = [&] {
-        auto* w = new TViewGlobalneZZ(nullptr, nullptr, firm, TViewGlobalneZZ::ModeCatalogue);
-        w->show();
-        listed = w->SgZagroz->RowCount() - 1;
-        return w;
-    };
-    long long catalogueRows = 0;
-    auto plainRows = [&] { return plainCatalogue(store.CurrentDir, catalogueRows); };
-    // A quick window: many runs, for its fastest to stand out of the shared machine's noise.
-    const FirstPaints catalogue = timeWindow(25, openCatalogue, plainRows);
-    const FirstPaints again = timeWindow(25, openCatalogue, plainRows, true);
-    std::printf(
-        "template catalogue of %d templates: %.1f ms (%.1f ms with the categories kept), reference (a QTableView "
-        "on a minimal model and a QTreeView filled by raw SQLite) %.2f ms (%lld rows), each to its first paint\n",
-        listed, catalogue.ours, again.ours, catalogue.reference, catalogueRows);
-    std::printf("ratio template_catalogue %.2f\n", catalogue.ours / catalogue.reference);
-
-    Chosen chosen;
-    chosen.profil = largestProfile(store.CurrentDir);
-    int hazards = 0;
-    long long estimationRows = 0;
-    const FirstPaints estimation = timeWindow(
-        9,
-        [&] {
-            auto* w = new TViewSzacowanieProfil(nullptr, firm);
-            w->show();
-            chooseProfile(*w, chosen);
-            hazards = w->DrawZagr->RowCount() - 1;
-            return w;
-        },
-        [&] { return plainEstimation(store.CurrentDir, chosen, estimationRows); });
-    std::printf(
-        "profile %d (work %d, place %d, %d hazards listed): %.1f ms, reference (three QTableViews on a minimal "
-        "model and a QTreeView filled by raw SQLite, every occurrence of every profile read) %.2f ms (%lld rows), each "
-        "to its first paint\n",
-        chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.reference, estimationRows);
-    std::printf("ratio profile_estimation %.2f\n", estimation.ours / estimation.reference);
+    {
+        const BenchCompany company;
+        benchOn(company.folder(), company.firmId(), "");
+    }
+    // At four times the hazards too, so that growth faster than the data shows.
+    const QTemporaryDir temporary;
+    benchOn(company4x(temporary), 1, "_4x");
     return 0;
 }

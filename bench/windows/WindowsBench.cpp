@@ -1,12 +1,13 @@
 // Times the job profiles window opened offscreen on the shown main window, on a company of 500
-// profiles, until its first paint with its first profile's works and place tree filled (best of
-// 20 openings), beside a plain window in the same MDI frame: two QTableViews on a minimal model
-// (the profiles, that profile's works) and a QTreeView on a
-// QStandardItemModel (the places, marked with the first work's place shares), filled with the
-// same rows read by raw SQLite with prepared statements, in the same run.
-// Usage: bench_windows (no arguments); the company is made in a temporary folder, or kept in
-// BENCH_DATA/windows and reused. Prints both times and "ratio profiles_open X"; the goal is at
-// most 2. Then the windows of WorkWindowsBench.cpp are timed on the large generated company.
+// profiles and on one of 2,000 (the figure ending in "_4x"), until its first paint with its first
+// profile's works and place tree filled (best of 20 openings), beside a plain window in the same
+// MDI frame: two QTableViews on a minimal model (the profiles, that profile's works) and a
+// QTreeView on a QStandardItemModel (the places, marked with the first work's place shares),
+// filled with the same rows read by raw SQLite with prepared statements, in the same run.
+// Usage: bench_windows (no arguments); the companies are made in temporary folders, or kept in
+// BENCH_DATA/windows and BENCH_DATA/windows_4x and reused. Prints both times and "ratio
+// profiles_open X"; the goal is at most 2. Then the windows of WorkWindowsBench.cpp are timed on
+// the large generated company and on the one of four times the hazards.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/windows/PlainWindow.h"
@@ -83,6 +84,52 @@ QWidget* plainProfiles(QWidget* main, const QString& dir, int& profil, int& link
     return window;
 }
 
+// The company of that many profiles kept in BENCH_DATA/name, made when missing.
+QString profilesCompany(const QTemporaryDir& temporary, const char* name, int profileCount)
+{
+    const QString folder = benchFolder(temporary, name);
+    if (!QFileInfo::exists(folder + "/data_61/Prof_1.db")) {
+        CompanySizes sizes;
+        sizes.profiles = profileCount;
+        sizes.hazards = 1;
+        QElapsedTimer made;
+        made.start();
+        const GeneratedCompany company = generateCompany(folder, sizes);
+        std::fprintf(stderr, "company of %lld profiles made in %.1f s\n", company.profiles, made.elapsed() / 1000.0);
+    }
+    return folder;
+}
+
+// The profiles window on the company in folder; "at" follows the figure's name. The store in use
+// before is the one in use after.
+void benchProfiles(TViewMain& main, const QString& folder, const char* at)
+{
+    TRiskStore* const previous = RiskStore;
+    {
+        TRiskStore store(folder);
+        store.AssistantShown = true;
+        auto* probe = new TViewPP(&main);
+        probe->show();
+        const int profil = probe->Id_profil;
+        const int link = probe->Id_pzpprofil;
+        QApplication::processEvents();
+        delete probe;
+        int plainProfil = 0;
+        int plainLink = 0;
+        const FirstPaints opened = fastestFirstPaints(
+            20, [&] { return new TViewPP(&main); },
+            [&] { return plainProfiles(&main, store.CurrentDir, plainProfil, plainLink); });
+        if (profil <= 0 || link <= 0 || profil != plainProfil)
+            std::fprintf(stderr, "the windows did not fill the same first profile (profile %d / %d, work %d / %d)\n",
+                         profil, plainProfil, link, plainLink);
+        std::printf("profiles_open%s %.1f ms, reference (two QTableViews on a minimal model and a QTreeView on a "
+                    "QStandardItemModel) %.1f ms, each to its first paint\n"
+                    "ratio profiles_open%s %.2f\n",
+                    at, opened.ours, opened.reference, at, opened.ratio());
+    }
+    RiskStore = previous;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,45 +137,23 @@ int main(int argc, char** argv)
     BenchApplication app(argc, argv);
     // As the program's application object does.
     installSharedTitleBarIcons(app);
-    QTemporaryDir temporary;
-    const QString folder = benchFolder(temporary, "windows");
-    if (!QFileInfo::exists(folder + "/data_61/Prof_1.db")) {
-        CompanySizes sizes;
-        sizes.profiles = 500;
-        sizes.hazards = 1;
-        QElapsedTimer made;
-        made.start();
-        const GeneratedCompany company = generateCompany(folder, sizes);
-        std::fprintf(stderr, "company of %lld profiles made in %.1f s\n", company.profiles, made.elapsed() / 1000.0);
-    }
+    const QTemporaryDir temporary;
+    const QTemporaryDir temporary4x;
+    const QString folder = profilesCompany(temporary, "windows", 500);
+    const QString folder4x = profilesCompany(temporary4x, "windows_4x", 2000);
     TRiskStore store(folder);
     TViewMain main;
     main.LoggedIn = true;
-    // Nothing else opens over the main window while the profiles window is timed.
+    // Nothing else opens over the main window while the windows are timed.
     main.NewInfoShown = true;
     store.AssistantShown = true;
     main.CurrentFirmId = 1;
     main.resize(1200, 800);
     main.show();
     QApplication::processEvents();
-    auto* probe = new TViewPP(&main);
-    probe->show();
-    const int profil = probe->Id_profil;
-    const int link = probe->Id_pzpprofil;
-    QApplication::processEvents();
-    delete probe;
-    int plainProfil = 0;
-    int plainLink = 0;
-    const FirstPaints opened = fastestFirstPaints(
-        20, [&] { return new TViewPP(&main); },
-        [&] { return plainProfiles(&main, store.CurrentDir, plainProfil, plainLink); });
-    if (profil <= 0 || link <= 0 || profil != plainProfil)
-        std::fprintf(stderr, "the windows did not fill the same first profile (profile %d / %d, work %d / %d)\n",
-                     profil, plainProfil, link, plainLink);
-    std::printf("profiles_open %.1f ms, reference (two QTableViews on a minimal model and a QTreeView on a "
-                "QStandardItemModel) %.1f ms, each to its first paint\n"
-                "ratio profiles_open %.2f\n",
-                opened.ours, opened.reference, opened.ratio());
+    // At four times the profiles too, so that growth faster than the data shows.
+    benchProfiles(main, folder, "");
+    benchProfiles(main, folder4x, "_4x");
     benchWorkWindows(main);
     return 0;
 }

@@ -1,9 +1,10 @@
 // Times, on the large generated company, the company choice (of 200 companies), the places tree
-// and the measurement register opened offscreen on the shown main window until their first paint, each
-// beside a plain Qt window in the same MDI frame (a QTableView on a minimal model, or a QTreeView
-// on a QStandardItemModel) filled with the same rows read by raw SQLite with prepared statements,
-// in the same run. Prints each
-// window's time beside its reference's and "ratio <window> X"; the goal is at most 2 for each.
+// and the measurement register, and again on the company of four times the hazards with 800
+// companies to choose from (the figures ending in "_4x"), opened offscreen on the shown main
+// window until their first paint, each beside a plain Qt window in the same MDI frame (a
+// QTableView on a minimal model, or a QTreeView on a QStandardItemModel) filled with the same rows
+// read by raw SQLite with prepared statements, in the same run. Prints each window's time beside
+// its reference's and "ratio <window> X"; the goal is at most 2 for each.
 
 #include "bench/windows/WorkWindowsBench.h"
 
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <sqlite3.h>
@@ -36,10 +38,11 @@ namespace {
 
 constexpr int runs = 20;
 
-void report(const char* window, const FirstPaints& times, const char* what)
+// "at" follows the window's name.
+void report(const char* window, const char* at, const FirstPaints& times, const QString& what)
 {
-    std::printf("%s %.2f ms, reference (%s) %.2f ms, each to its first paint\nratio %s %.2f\n", window, times.ours,
-                what, times.reference, window, times.ratio());
+    std::printf("%s%s %.2f ms, reference (%s) %.2f ms, each to its first paint\nratio %s%s %.2f\n", window, at,
+                times.ours, qPrintable(what), times.reference, window, at, times.ratio());
 }
 
 QWidget* plainCompanyChoice(QWidget* main, const QString& dir)
@@ -135,7 +138,8 @@ private:
     QList<int> m_added;
 };
 
-void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
+// "scale" multiplies the companies of the choice; "at" follows each figure's name.
+void benchOn(TViewMain& main, const TRiskStore& store, int firmId, int scale, const char* at)
 {
     if (!QFileInfo::exists(store.DataDir + "/Rejestr_" + QString::number(firmId) + ".db"))
         addMeasurementRegister(firmId, CompanySizes{}.registers);
@@ -151,28 +155,28 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId)
         runs, [] { EnableMainCommands(false); }, [] { EnableMainCommands(true); });
     EnableMainCommands(true);
     const double session = fastestMs(runs, [] { TFirmSession firms(true); });
-    std::printf("an empty work window %.2f ms (the command lock taken %.2f ms), a table session opened %.2f ms\n",
+    std::printf("%san empty work window %.2f ms (the command lock taken %.2f ms), a table session opened %.2f ms\n", at,
                 empty, lock, session);
 
     // After login no company is chosen yet.
     main.CurrentFirmId = -1;
-    const ManyCompanies companies(200);
-    report("company_choice",
+    const ManyCompanies companies(200 * scale);
+    report("company_choice", at,
            fastestFirstPaints(
                runs, [&] { return new TViewWyborFirmy(&main); }, [&] { return plainCompanyChoice(&main, dir); }),
-           "a QTableView on a minimal model, 200 companies");
+           QStringLiteral("a QTableView on a minimal model, %1 companies").arg(200 * scale));
 
     main.CurrentFirmId = firmId;
     const QString firm = QString::number(firmId);
-    report("places_tree",
+    report("places_tree", at,
            fastestFirstPaints(
                runs, [&] { return new TViewMOP(&main); }, [&] { return plainPlacesTree(&main, dir, firm); }),
-           "a QTreeView on a QStandardItemModel");
+           QStringLiteral("a QTreeView on a QStandardItemModel"));
 
-    report("measurement_register",
+    report("measurement_register", at,
            fastestFirstPaints(
                runs, [&] { return new TView_Rejestr(&main); }, [&] { return plainRegister(&main, dir, firm); }),
-           "two QTableViews on a minimal model");
+           QStringLiteral("two QTableViews on a minimal model"));
     main.CurrentFirmId = before;
 }
 
@@ -185,7 +189,14 @@ void benchWorkWindows(TViewMain& main)
         BenchCompany company;
         TRiskStore store(company.folder());
         store.AssistantShown = true;
-        benchOn(main, store, company.firmId());
+        benchOn(main, store, company.firmId(), 1, "");
+    }
+    // At four times the hazards and the companies too, so that growth faster than the data shows.
+    {
+        const QTemporaryDir temporary;
+        TRiskStore store(company4x(temporary));
+        store.AssistantShown = true;
+        benchOn(main, store, 1, 4, "_4x");
     }
     RiskStore = previous;
 }

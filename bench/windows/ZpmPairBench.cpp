@@ -2,9 +2,11 @@
 // beside a QTableView on a minimal model of as many columns in a plain window of the same frame,
 // filled with that pair's rows and their template names read by raw SQLite with prepared
 // statements, in the same run; then the window's opening on the large generated company to its
-// first paint against the places tree and the works read the same way ("ratio zpm_open X").
-// Usage: bench_zpm_pair (no arguments); the small company (one profile, one work at one place,
-// 1000 hazards) is made in a temporary folder, the large one as BenchCompany makes it. Prints
+// first paint against the places tree and the works read the same way ("ratio zpm_open X"); both
+// again at four times the hazards (4000 in the pair, the company of BENCH_DATA/company_4x), the
+// figures ending in "_4x".
+// Usage: bench_zpm_pair (no arguments); the small companies (one profile, one work at one place,
+// 1000 or 4000 hazards) are made in temporary folders, the large one as BenchCompany makes it. Prints
 // both times and "ratio zpm_pair X"; the goal is at most 2.
 
 #include "bench/support/BenchSupport.h"
@@ -81,22 +83,78 @@ QWidget* plainOpening(const QString& dir, int firm, long long& rows)
     return window;
 }
 
-// The window opened on the large generated company to its first paint, against plainOpening.
-void benchOpening()
+// The window opened on the company in folder to its first paint, against plainOpening; "at"
+// follows the figure's name.
+void benchOpening(const QString& folder, int firm, const char* at)
 {
     TRiskStore* const previous = RiskStore;
     {
-        BenchCompany company;
-        TRiskStore store(company.folder());
+        TRiskStore store(folder);
         long long rows = 0;
         const FirstPaints opened = fastestFirstPaints(
-            5, [&] { return new TViewZPM(nullptr, company.firmId()); },
-            [&] { return plainOpening(store.CurrentDir, company.firmId(), rows); });
-        std::printf(
-            "pair window opened on the large company: %.1f ms, reference (a QTreeView on a QStandardItemModel and a "
-            "QTableView on a minimal model filled by raw SQLite, %lld rows) %.1f ms, each to its first paint\n",
-            opened.ours, rows, opened.reference);
-        std::printf("ratio zpm_open %.2f\n", opened.ratio());
+            5, [&] { return new TViewZPM(nullptr, firm); }, [&] { return plainOpening(store.CurrentDir, firm, rows); });
+        std::printf("pair window opened on the %s company: %.1f ms, reference (a QTreeView on a QStandardItemModel "
+                    "and a QTableView on a minimal model filled by raw SQLite, %lld rows) %.1f ms, each to its first "
+                    "paint\n",
+                    *at ? "4x" : "large", opened.ours, rows, opened.reference);
+        std::printf("ratio zpm_open%s %.2f\n", at, opened.ratio());
+    }
+    RiskStore = previous;
+}
+
+// One pair of that many hazards chosen in the open window, against plainPair; "at" follows the
+// figure's name.
+void benchPair(int hazardCount, const char* at)
+{
+    QTemporaryDir folder;
+    CompanySizes sizes;
+    sizes.profiles = 1;
+    sizes.profileWorks = 1;
+    sizes.workPlaces = 1;
+    sizes.hazards = hazardCount;
+    sizes.employees = 0;
+    const GeneratedCompany company = generateCompany(folder.path(), sizes);
+    TRiskStore* const previous = RiskStore;
+    {
+        TRiskStore store(folder.path());
+        int work = 0;
+        int place = 0;
+        {
+            TMOPPzpProfSession links(company.firmId, true);
+            links.Table->First();
+            work = links.Table->FieldByName("Id_pzp")->AsInteger();
+            place = links.Table->FieldByName("Id_mop")->AsInteger();
+        }
+        auto* window = new TViewZPM(nullptr, company.firmId);
+        window->show();
+        QApplication::processEvents();
+        window->MopId = place;
+        FormBase* plain = plainWindow(nullptr, QStringLiteral("Zagrożenia"));
+        QTableView* plainTable = addTable(plain, std::max(1, window->SgZagr->ColCount()));
+        plain->show();
+        QApplication::processEvents();
+        long long listed = 0;
+        long long rawRows = 0;
+        // The two alternate, so that a busy moment of the shared machine falls on both; the fastest of each.
+        double ours = 1e300;
+        double raw = 1e300;
+        for (int i = 0; i < 15; ++i) {
+            window->SelectPzp(-1);
+            ours = std::min(ours, fastestMs(1, [&] {
+                                window->SelectPzp(work);
+                                listed = window->SgZagr->RowCount() - 1;
+                            }));
+            fillTable(plainTable, {});
+            raw = std::min(raw, fastestMs(1, [&] {
+                               rawRows = plainPair(plainTable, store.CurrentDir, company.firmId, work, place);
+                           }));
+        }
+        std::printf("pair of %lld hazards listed (%lld rows in the reference): %.1f ms, reference (a QTableView on a "
+                    "minimal model filled by raw SQLite) %.1f ms\n",
+                    listed, rawRows, ours, raw);
+        std::printf("ratio zpm_pair%s %.2f\n", at, ours / raw);
+        delete window;
+        delete plain;
     }
     RiskStore = previous;
 }
@@ -106,53 +164,14 @@ void benchOpening()
 int main(int argc, char** argv)
 {
     BenchApplication app(argc, argv);
-    QTemporaryDir folder;
-    CompanySizes sizes;
-    sizes.profiles = 1;
-    sizes.profileWorks = 1;
-    sizes.workPlaces = 1;
-    sizes.hazards = 1000;
-    sizes.employees = 0;
-    const GeneratedCompany company = generateCompany(folder.path(), sizes);
-    TRiskStore store(folder.path());
-    int work = 0;
-    int place = 0;
+    // At four times the hazards too, so that growth faster than the data shows.
+    benchPair(1000, "");
+    benchPair(4000, "_4x");
     {
-        TMOPPzpProfSession links(company.firmId, true);
-        links.Table->First();
-        work = links.Table->FieldByName("Id_pzp")->AsInteger();
-        place = links.Table->FieldByName("Id_mop")->AsInteger();
+        const BenchCompany company;
+        benchOpening(company.folder(), company.firmId(), "");
     }
-    auto* window = new TViewZPM(nullptr, company.firmId);
-    window->show();
-    QApplication::processEvents();
-    window->MopId = place;
-    FormBase* plain = plainWindow(nullptr, QStringLiteral("Zagrożenia"));
-    QTableView* plainTable = addTable(plain, std::max(1, window->SgZagr->ColCount()));
-    plain->show();
-    QApplication::processEvents();
-    long long listed = 0;
-    long long rawRows = 0;
-    // The two alternate, so that a busy moment of the shared machine falls on both; the fastest of each.
-    double ours = 1e300;
-    double raw = 1e300;
-    for (int i = 0; i < 15; ++i) {
-        window->SelectPzp(-1);
-        ours = std::min(ours, fastestMs(1, [&] {
-                            window->SelectPzp(work);
-                            listed = window->SgZagr->RowCount() - 1;
-                        }));
-        fillTable(plainTable, {});
-        raw = std::min(
-            raw, fastestMs(1, [&] { rawRows = plainPair(plainTable, store.CurrentDir, company.firmId, work, place); }));
-    }
-    std::printf("pair of %lld hazards listed (%lld rows in the reference): %.1f ms, reference (a QTableView on a "
-                "minimal model filled by raw "
-                "SQLite) %.1f ms\n",
-                listed, rawRows, ours, raw);
-    std::printf("ratio zpm_pair %.2f\n", ours / raw);
-    window->close();
-    delete plain;
-    benchOpening();
+    const QTemporaryDir temporary;
+    benchOpening(company4x(temporary), 1, "_4x");
     return 0;
 }
