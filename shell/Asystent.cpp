@@ -10,9 +10,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -52,20 +57,6 @@ QString tableFile(const QDir& folder, const QString& name)
     return folder.filePath(found.isEmpty() ? name : found);
 }
 
-// Whether the table has a row; a table that cannot be opened raises the table layer's error.
-bool tableHasRow(const QString& path)
-{
-    TTable table;
-    table.SetDirectory(QFileInfo(path).absolutePath());
-    table.SetTableName(QFileInfo(path).fileName());
-    table.SetReadOnly(true);
-    table.Open();
-    table.First();
-    const bool any = !table.Eof();
-    table.Close();
-    return any;
-}
-
 // Day numbers are written with a point; a comma of an older file reads as well.
 double readDayNumber(const IniFile& file, const QString& section)
 {
@@ -80,6 +71,42 @@ double readDayNumber(const IniFile& file, const QString& section)
 
 TAsystent_Tab::TAsystent_Tab() = default;
 TAsystent_Tab::~TAsystent_Tab() = default;
+
+bool TAsystent_Tab::Stamp::unchangedSince(const Stamp& other) const
+{
+    return !racy && !other.racy && folderSeconds == other.folderSeconds && folderNanoseconds == other.folderNanoseconds
+        && inode == other.inode && size == other.size && seconds == other.seconds && nanoseconds == other.nanoseconds;
+}
+
+TAsystent_Tab::Stamp TAsystent_Tab::stampOf(const QString& folder, int firmId)
+{
+    Stamp stamp;
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return stamp;
+    stamp.folderSeconds = qint64(info.st_mtim.tv_sec);
+    stamp.folderNanoseconds = qint64(info.st_mtim.tv_nsec);
+    qint64 newest = stamp.folderSeconds;
+    if (::stat(QFile::encodeName(CountFile(folder, firmId)).constData(), &info) == 0) {
+        stamp.inode = qint64(info.st_ino);
+        stamp.size = qint64(info.st_size);
+        stamp.seconds = qint64(info.st_mtim.tv_sec);
+        stamp.nanoseconds = qint64(info.st_mtim.tv_nsec);
+        newest = std::max(newest, stamp.seconds);
+    }
+    // A change within the same tick of the file times would not show: what changed in the last
+    // seconds is read again.
+    stamp.racy = qint64(std::time(nullptr)) - newest < 2;
+    return stamp;
+}
+
+bool TAsystent_Tab::loadStillCurrent(int firmId, const QString& folder) const
+{
+    // The entries of the folder (tables made, renamed, replaced) and the counts file decide
+    // what a load reads; a switch or restore of the data set renews the load number.
+    return m_table && firmId == m_firmId && folder == m_folder && m_loadNumber == RiskStore->LoadNumber
+        && !countsChanged() && stampOf(folder, firmId).unchangedSince(m_stamp);
+}
 
 QString TAsystent_Tab::CountFile(const QString& folder, int firmId)
 {
@@ -99,6 +126,9 @@ void TAsystent_Tab::Load(const int& firmId)
     if (m_table && m_firmId > 0 && countsChanged())
         saveTo(m_folder, m_firmId);
     const QString folder = RiskStore->CurrentDir;
+    if (loadStillCurrent(firmId, folder))
+        return;
+    const Stamp stamp = stampOf(folder, firmId);
     // The new steps are made whole before the old ones go, so nothing half-made is ever in use.
     auto table = std::make_unique<TAsystentData_Tab>(StepCount);
     const IniFile counts(CountFile(folder, firmId));
@@ -135,6 +165,9 @@ void TAsystent_Tab::Load(const int& firmId)
     m_tableListed = false;
     m_firmId = firmId;
     m_folder = folder;
+    m_loadNumber = RiskStore->LoadNumber;
+    m_stamp = stamp;
+    m_probes.resize(StepCount);
     m_loadedCounts = loadedCounts;
 }
 
@@ -174,15 +207,41 @@ void TAsystent_Tab::RunTests()
     for (int i = 0; i < m_table->Count; ++i) {
         TAsystentData* step = m_table->Get(i);
         step->Done = false;
-        if (step->TestSQL.isEmpty() || !QFileInfo(step->TableFile).isFile())
+        struct stat info {};
+        if (step->TestSQL.isEmpty() || ::stat(QFile::encodeName(step->TableFile).constData(), &info) != 0
+            || !S_ISREG(info.st_mode)) {
+            m_probes[size_t(i)].table.reset();
             continue;
+        }
         // A table that cannot be read is a step not done: one bad table leaves the others tested.
         try {
-            step->Done = tableHasRow(step->TableFile);
+            step->Done = tableHasRow(i, quint64(info.st_dev), quint64(info.st_ino));
         } catch (...) {
+            m_probes[size_t(i)].table.reset();
             step->Done = false;
         }
     }
+}
+
+bool TAsystent_Tab::tableHasRow(int index, quint64 device, quint64 inode)
+{
+    // The table stays open between tests; each first row is read anew, so another program's
+    // change shows, and a file replaced since is opened again.
+    Probe& probe = m_probes[size_t(index)];
+    const QString& path = m_table->Get(index)->TableFile;
+    if (!probe.table || probe.path != path || probe.loadNumber != m_loadNumber || probe.device != device
+        || probe.inode != inode) {
+        probe.table.reset();
+        const QFileInfo file(path);
+        auto table = std::make_unique<TTable>();
+        table->SetDirectory(file.absolutePath());
+        table->SetTableName(file.fileName());
+        table->SetReadOnly(true);
+        table->Open();
+        probe = {std::move(table), path, m_loadNumber, device, inode};
+    }
+    probe.table->First();
+    return !probe.table->Eof();
 }
 
 QList<int> TAsystent_Tab::ListOrder() const

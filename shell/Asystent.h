@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 class TDrawGridEx;
+class TTable;
 
 // One step of the assistant: a main-window command, whether it has been done for the company
 // and how often it was started.
@@ -65,6 +67,23 @@ public:
     static QString CountFile(const QString& folder, int firmId);
 
 private:
+    // What a refresh reads, kept while nothing it came from changed.
+    struct Stamp {
+        qint64 folderSeconds = -1, folderNanoseconds = -1;
+        qint64 inode = -1, size = -1, seconds = -1, nanoseconds = -1;
+        bool racy = true;
+        // Both taken long enough after the last change that equal times mean nothing changed.
+        bool unchangedSince(const Stamp& earlier) const;
+    };
+    // A step's table kept open between tests, with the file and the data set it was opened on.
+    struct Probe {
+        std::unique_ptr<TTable> table;
+        QString path;
+        quint64 loadNumber = 0, device = 0, inode = 0;
+    };
+    static Stamp stampOf(const QString& folder, int firmId);
+    bool loadStillCurrent(int firmId, const QString& folder) const;
+    bool tableHasRow(int index, quint64 device, quint64 inode);
     void saveTo(const QString& folder, int firmId) const;
     bool countsChanged() const;
 
@@ -75,6 +94,9 @@ private:
     bool m_tableListed = false;
     int m_firmId = 0;
     QString m_folder;
+    quint64 m_loadNumber = 0;
+    Stamp m_stamp;
+    std::vector<Probe> m_probes;
     // The counts as read, so a reload writes only what was started since.
     QList<std::pair<int, double>> m_loadedCounts;
 };

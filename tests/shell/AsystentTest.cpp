@@ -2,8 +2,16 @@
 #include "components/DrawGridEx.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
+#include "shell/Archives.h"
 #include "shell/Fennix.h"
 #include "tests/shell/ShellFixture.h"
+
+#include <QDirIterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 class AssistantSteps : public ShellFixture {
 protected:
@@ -41,6 +49,39 @@ protected:
         }
         return indexes;
     }
+
+    // Sets the times of the data folder and its files seconds back, as files last written long ago.
+    void age(int seconds)
+    {
+        const timespec then[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        QDirIterator files(store->DataDir, QDir::Files);
+        while (files.hasNext())
+            ::utimensat(AT_FDCWD, QFile::encodeName(files.next()).constData(), then, 0);
+        ::utimensat(AT_FDCWD, QFile::encodeName(store->DataDir).constData(), then, 0);
+    }
+
+    TDrawGridEx* listGrid()
+    {
+        grid = std::make_unique<TDrawGridEx>();
+        grid->FSetColCount(1);
+        grid->FSetFixedRows(0);
+        grid->FSetFixedCols(0);
+        grid->Loaded();
+        return grid.get();
+    }
+
+    // The index of the next step after a refresh; -1 for none.
+    static int nextAfterRefresh(TAsystent_Tab& steps, TDrawGridEx* list, int id)
+    {
+        const TAsystentData* next = TView_Fennix::RefreshSteps(steps, list, id);
+        for (int i = 0; i < TAsystent_Tab::StepCount; ++i) {
+            if (steps.Step(i) == next)
+                return i;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<TDrawGridEx> grid;
 
     static QList<int> range(int from, int to)
     {
@@ -173,4 +214,62 @@ TEST_F(AssistantSteps, ATableThatCannotBeReadCountsAsNotDoneAndTheListKeepsLiveS
         EXPECT_TRUE(current) << row;
         EXPECT_TRUE(steps.GetHint(step).startsWith("'" + step->Name + "'")) << row;
     }
+}
+
+TEST_F(AssistantSteps, ARefreshShowsRowsAndCountsChangedElsewhere)
+{
+    const int id = addFirm("Zakład");
+    const QString mop = "Mop_" + QString::number(id) + ".db";
+    makeTable(mop, 1);
+    writeFile(TAsystent_Tab::CountFile(store->DataDir, id), "[Quest_2]\r\nCountLaunch=3\r\n");
+    age(60);
+    TAsystent_Tab steps;
+    TDrawGridEx* list = listGrid();
+    EXPECT_EQ(nextAfterRefresh(steps, list, id), 2);
+    EXPECT_EQ(steps.Step(2)->CountLaunch, 3);
+
+    // Another connection empties the table: the next refresh shows the step not done.
+    TTable other;
+    other.SetDirectory(store->DataDir);
+    other.SetTableName(mop);
+    other.Open();
+    other.First();
+    other.Delete();
+    other.Close();
+    age(50);
+    EXPECT_EQ(nextAfterRefresh(steps, list, id), 1);
+
+    // Another program writes the counts in place, the folder's entries left as they were.
+    writeFile(TAsystent_Tab::CountFile(store->DataDir, id), "[Quest_2]\r\nCountLaunch=12\r\n");
+    age(40);
+    TView_Fennix::RefreshSteps(steps, list, id);
+    EXPECT_EQ(steps.Step(2)->CountLaunch, 12);
+}
+
+TEST_F(AssistantSteps, ARefreshShowsADataSetSwitchedOrRestored)
+{
+    const int id = addFirm("Zakład");
+    const QString mop = "Mop_" + QString::number(id) + ".db";
+    makeTable(mop, 0);
+    const QString archive = folder.file("dane.zip");
+    ASSERT_EQ(writeDataArchive(store->DataDir, archive), "");
+    QFile::remove(store->DataDir + "/" + mop);
+    makeTable(mop, 1);
+    age(60);
+    TAsystent_Tab steps;
+    TDrawGridEx* list = listGrid();
+    EXPECT_EQ(nextAfterRefresh(steps, list, id), 2);
+
+    // The clipboard set holds no tables; back in the data set its rows show again.
+    store->SetDataMode(1);
+    QDir().mkpath(store->ClipBoardDir);
+    EXPECT_EQ(nextAfterRefresh(steps, list, id), 0);
+    store->SetDataMode(2);
+    EXPECT_EQ(nextAfterRefresh(steps, list, id), 2);
+
+    // A restore into the set in use brings back the empty table.
+    ASSERT_EQ(restoreDataArchive(archive, store->DataDir), "");
+    store->DataSetReplaced();
+    age(30);
+    EXPECT_EQ(nextAfterRefresh(steps, list, id), 1);
 }
