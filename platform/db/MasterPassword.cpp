@@ -7,9 +7,24 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <string>
+
 QString masterPasswordSettingsFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Dududu/tables.ini";
+    // Every table open asks for it: the path is built again only when the variables it comes from change.
+    static QMutex mutex;
+    static std::string configHome, home;
+    static QString path;
+    const char* nowConfigHome = std::getenv("XDG_CONFIG_HOME");
+    const char* nowHome = std::getenv("HOME");
+    QMutexLocker lock(&mutex);
+    if (path.isEmpty() || configHome != (nowConfigHome ? nowConfigHome : "") || home != (nowHome ? nowHome : "")) {
+        configHome = nowConfigHome ? nowConfigHome : "";
+        home = nowHome ? nowHome : "";
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Dududu/tables.ini";
+    }
+    return path;
 }
 
 namespace {

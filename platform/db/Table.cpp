@@ -367,14 +367,15 @@ struct TTable::Cursor : TDataSet::Impl {
         statement.bindInt(bindIndex++, set.rowids[size_t(row)]);
     }
 
-    // Reads up to limit rows of the view from a position into target; true when the view ended.
-    bool fetch(RowSet& target, From from, const RowSet* positionSet, int positionRow, int limit,
-               const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {},
-               bool partial = false)
+    // The first rows of the whole file in its order: the read shared by every plain open.
+    bool plainStart(From from, bool partial, const QString& extraCondition) const
     {
-        buildView();
-        connection->holdReadIfScoped();
-        const std::vector<int>* selection = partial ? &selectedColumns() : nullptr;
+        return from == From::Start && !partial && extraCondition.isEmpty() && viewSql.isEmpty()
+            && orderExpressions.isEmpty();
+    }
+
+    Statement& viewStatement(From from, bool partial, const QString& extraCondition)
+    {
         const QString shape =
             QString::number(int(from)) + '|' + (partial ? selectionKey : QString()) + '|' + extraCondition;
         Statement*& prepared = viewStatements[shape];
@@ -393,7 +394,19 @@ struct TTable::Cursor : TDataSet::Impl {
             sql += QStringLiteral(" ORDER BY ") + orderClause(from == From::Before) + QStringLiteral(" LIMIT ?");
             prepared = &connection->statement(sql);
         }
-        Statement& statement = *prepared;
+        return *prepared;
+    }
+
+    // Reads up to limit rows of the view from a position into target; true when the view ended.
+    bool fetch(RowSet& target, From from, const RowSet* positionSet, int positionRow, int limit,
+               const QString& extraCondition = QString(), const std::vector<QVariant>& extraBinds = {},
+               bool partial = false)
+    {
+        buildView();
+        connection->holdReadIfScoped();
+        const std::vector<int>* selection = partial ? &selectedColumns() : nullptr;
+        Statement& statement = plainStart(from, partial, extraCondition) ? connection->firstRows()
+                                                                         : viewStatement(from, partial, extraCondition);
         int bindIndex = 1;
         for (const QVariant& value : viewBinds)
             statement.bindVariant(bindIndex++, value);

@@ -471,6 +471,7 @@ Connection::~Connection()
     if (m_readHeld)
         forget(this);
     m_statements.clear();
+    m_firstRows.reset();
     sqlite3_close(m_db);
 }
 
@@ -495,6 +496,7 @@ const std::vector<FieldInfo>& Connection::columns(const QString& password)
         m_columnList += ',' + quoteIdentifier(m_columns[i].name);
     }
     m_rowStatement = QStringLiteral("SELECT ") + m_columnList + QStringLiteral(" FROM records WHERE rowid = ?");
+    m_firstRows.reset();
     if (!m_changes)
         m_changes = changeCounter(m_path);
     if (!protectionMatches(m_db, password)) {
@@ -622,6 +624,14 @@ Statement& Connection::statement(const QString& sql)
     if (it == m_statements.end())
         it = m_statements.insert(sql, std::make_shared<Statement>(m_db, sql));
     return **it;
+}
+
+Statement& Connection::firstRows()
+{
+    if (!m_firstRows)
+        m_firstRows = std::make_unique<Statement>(
+            m_db, QStringLiteral("SELECT ") + m_columnList + QStringLiteral(" FROM records ORDER BY rowid LIMIT ?"));
+    return *m_firstRows;
 }
 
 void Connection::forgetStatementsBeyond(int count)

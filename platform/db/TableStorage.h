@@ -155,6 +155,8 @@ public:
     int keyColumn() const { return m_keyColumn; }
     const QString& columnList() const { return m_columnList; }
     const QString& rowStatement() const { return m_rowStatement; }
+    // The read of the first rows in file order, the one every plain open makes; prepared once.
+    Statement& firstRows();
     // The change counter of the file, looked up once per connection.
     const std::shared_ptr<std::atomic<quint64>>& changes() const { return m_changes; }
     // Still the file now found at path (not replaced or removed meanwhile), writable if asked.
@@ -173,6 +175,7 @@ private:
     int m_keyColumn = -1;
     QString m_columnList;
     QString m_rowStatement;
+    std::unique_ptr<Statement> m_firstRows;
     std::shared_ptr<std::atomic<quint64>> m_changes;
     int m_schemaVersion = -1;
     QString m_checkedPassword;
