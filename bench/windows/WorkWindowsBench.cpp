@@ -155,7 +155,7 @@ void benchOn(TViewMain& main, const TRiskStore& store, int firmId, int scale, co
         runs, [] { EnableMainCommands(false); }, [] { EnableMainCommands(true); });
     EnableMainCommands(true);
     const double session = fastestMs(runs, [] { TFirmSession firms(true); });
-    std::printf("%san empty work window %.2f ms (the command lock taken %.2f ms), a table session opened %.2f ms\n", at,
+    std::printf("an empty work window%s %.2f ms (the command lock taken %.2f ms), a table session opened %.2f ms\n", at,
                 empty, lock, session);
 
     // After login no company is chosen yet.
