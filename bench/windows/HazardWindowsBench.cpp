@@ -254,7 +254,7 @@ void benchOn(const QString& folder, int firm, const char* at)
         // A quick window: many runs, for its fastest to stand out of the shared machine's noise.
         const FirstPaints catalogue = timeWindow(25, openCatalogue, plainRows);
         const FirstPaints again = timeWindow(25, openCatalogue, plainRows, true);
-        std::printf("template catalogue%s of %d templates: %.1f ms (%.1f ms with the categories kept), reference (a "
+        std::printf("template_catalogue%s: %d templates, %.1f ms (%.1f ms with the categories kept), reference (a "
                     "QTableView on a minimal model and a QTreeView filled by raw SQLite) %.2f ms (%lld rows), each to "
                     "its first paint\n",
                     at, listed, catalogue.ours, again.ours, catalogue.reference, catalogueRows);
@@ -274,11 +274,12 @@ void benchOn(const QString& folder, int firm, const char* at)
                 return w;
             },
             [&] { return plainEstimation(store.CurrentDir, chosen, estimationRows); });
-        std::printf("profile%s %d (work %d, place %d, %d hazards listed): %.1f ms, reference (three QTableViews on a "
-                    "minimal model and a QTreeView filled by raw SQLite, every occurrence of every profile read) %.2f "
-                    "ms (%lld rows), each to its first paint\n",
-                    at, chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.reference,
-                    estimationRows);
+        std::printf(
+            "profile_estimation%s: profile %d (work %d, place %d, %d hazards listed), %.1f ms, reference "
+            "(three QTableViews on a minimal model and a QTreeView filled by raw SQLite, every occurrence of every "
+            "profile read) %.2f ms (%lld rows), each to its first paint\n",
+            at, chosen.profil, chosen.work, chosen.place, hazards, estimation.ours, estimation.reference,
+            estimationRows);
         std::printf("ratio profile_estimation%s %.2f\n", at, estimation.ratio());
     }
     RiskStore = previous;
