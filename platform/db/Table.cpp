@@ -113,14 +113,23 @@ struct TTable::Cursor : TDataSet::Impl {
     {
         if (state != dsInactive)
             return;
-        path = resolvedPath();
-        // A kept connection that still serves the path has found the file there already.
-        std::unique_ptr<Connection> opened = exclusive ? nullptr : reuseConnection(path, !readOnly);
-        if (!opened && !QFileInfo::exists(path))
-            throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" nie istnieje"));
-        if (!opened)
-            opened =
-                std::make_unique<Connection>(path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
+        std::unique_ptr<Connection> opened =
+            exclusive ? nullptr : reuseConnectionAskedAs(directory, tableName, !readOnly);
+        if (opened) {
+            path = opened->path();
+        } else {
+            // Taken before the file is looked for, so that a change meanwhile shows next time.
+            const FolderStamp stamp = folderStamp(directory);
+            path = resolvedPath();
+            // A kept connection that still serves the path has found the file there already.
+            opened = exclusive ? nullptr : reuseConnection(path, !readOnly);
+            if (!opened && !QFileInfo::exists(path))
+                throw Exception(QStringLiteral("Tabela ") + path + QStringLiteral(" nie istnieje"));
+            if (!opened)
+                opened = std::make_unique<Connection>(
+                    path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
+            opened->rememberAskedAs(directory, tableName, stamp);
+        }
         opened->setBusyTimeout(kOpenBusyMs);
         if (!exclusive)
             opened->holdReadIfScoped();

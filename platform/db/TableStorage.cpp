@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -518,6 +519,29 @@ bool Connection::serves(const QString& path, bool writable) const
         && quint64(info.st_ino) == m_inode;
 }
 
+void Connection::rememberAskedAs(const QString& folder, const QString& name, const FolderStamp& stamp)
+{
+    m_askedFolder = folder;
+    m_askedName = name;
+    m_askedStamp = stamp;
+}
+
+bool Connection::askedAs(const QString& folder, const QString& name) const
+{
+    return m_askedStamp.trusted() && name == m_askedName && folder == m_askedFolder;
+}
+
+FolderStamp folderStamp(const QString& folder)
+{
+    struct stat info {};
+    if (!folder.startsWith('/') || ::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return {};
+    // Entries changed within the folder's time resolution could leave it as it was.
+    if (std::time(nullptr) - info.st_mtim.tv_sec < 2)
+        return {};
+    return {qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec)};
+}
+
 namespace {
 
 constexpr size_t kKeptConnections = 32;
@@ -541,6 +565,23 @@ std::unique_ptr<Connection> reuseConnection(const QString& path, bool writable)
         if (found->serves(path, writable))
             return found;
         return nullptr; // the file was replaced: the stale connection is closed
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Connection> reuseConnectionAskedAs(const QString& folder, const QString& name, bool writable)
+{
+    auto& kept = keptConnections();
+    for (size_t i = kept.size(); i-- > 0;) {
+        if (!kept[i]->askedAs(folder, name))
+            continue;
+        if (!(folderStamp(folder) == kept[i]->askedStamp()))
+            return nullptr; // found again by its path
+        std::unique_ptr<Connection> found = std::move(kept[i]);
+        kept.erase(kept.begin() + qsizetype(i));
+        if (found->serves(found->path(), writable))
+            return found;
+        return nullptr;
     }
     return nullptr;
 }

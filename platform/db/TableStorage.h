@@ -118,6 +118,15 @@ QString failureReason(sqlite3* db, int rc, const QString& what, QString file = Q
 void check(sqlite3* db, int rc, const QString& what);
 void execute(sqlite3* db, const QString& sql, const QString& what);
 
+// The modification time of a folder, which changes with its entries; taken in the same second
+// as a change, or of a relative or missing folder, it proves nothing.
+struct FolderStamp {
+    qint64 seconds = -1, nanoseconds = -1;
+    bool trusted() const { return seconds >= 0; }
+    bool operator==(const FolderStamp&) const = default;
+};
+FolderStamp folderStamp(const QString& folder);
+
 // An open SQLite connection to one table file.
 class Connection {
 public:
@@ -161,11 +170,18 @@ public:
     const std::shared_ptr<std::atomic<quint64>>& changes() const { return m_changes; }
     // Still the file now found at path (not replaced or removed meanwhile), writable if asked.
     bool serves(const QString& path, bool writable) const;
+    // The folder and table name the file was last found for, with the folder's time then.
+    void rememberAskedAs(const QString& folder, const QString& name, const FolderStamp& stamp);
+    bool askedAs(const QString& folder, const QString& name) const;
+    const FolderStamp& askedStamp() const { return m_askedStamp; }
 
 private:
     static int waitForLock(void* self, int attempt);
     sqlite3* m_db = nullptr;
     QString m_path;
+    QString m_askedFolder;
+    QString m_askedName;
+    FolderStamp m_askedStamp;
     quint64 m_device = 0;
     quint64 m_inode = 0;
     sqlite3_vfs* m_vfs = nullptr;
@@ -199,6 +215,9 @@ std::vector<FieldInfo> readFields(sqlite3* db, const QString& path, int* schemaV
 // Connections of closed tables, kept per thread so that opening the same file again reuses its
 // loaded definition and prepared statements. A kept connection holds no lock outside a read scope.
 std::unique_ptr<Connection> reuseConnection(const QString& path, bool writable);
+// The kept connection last found for folder and name, while the folder's entries stayed as they
+// were then and its file is still there; spares finding the file again ignoring letter case.
+std::unique_ptr<Connection> reuseConnectionAskedAs(const QString& folder, const QString& name, bool writable);
 void keepConnection(std::unique_ptr<Connection> connection);
 
 // Folders whose tables commit without syncs or journal files while a TableStagingFolder lasts.

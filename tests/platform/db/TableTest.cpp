@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 
 class TableTest : public ::testing::Test, public TableFolder {};
@@ -564,4 +568,41 @@ TEST_F(TableTest, FloatsOutsideAnIntegerFieldAreRefused)
     EXPECT_THROW(t->Locate("Id_mop", 1e20), Exception);
     EXPECT_THROW(t->Locate("Id_osoba", 3e9), Exception);
     EXPECT_TRUE(t->Locate("Id_mop", 2147483647.0));
+}
+
+TEST_F(TableTest, ATableOpenedAgainFindsTheFileThatIsThereNow)
+{
+    // Folder times long past, as in a data folder not touched for a while.
+    const auto age = [this](int seconds) {
+        const timespec then[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), then, 0);
+    };
+    const auto namesOpened = [this](const QString& name) {
+        auto t = table(name);
+        t->Open();
+        return names(*t);
+    };
+    auto t = create("Zagr_1.db");
+    add(*t, "pierwsza", 1);
+    t->Close();
+    age(60);
+    EXPECT_EQ(namesOpened("zagr_1.DB"), QStringList{"pierwsza"});
+    EXPECT_EQ(namesOpened("zagr_1.DB"), QStringList{"pierwsza"});
+
+    // A file of the name exactly as asked appears: it is the one opened.
+    auto exact = create("Inna.db");
+    add(*exact, "dokładna", 1);
+    exact->Close();
+    ASSERT_TRUE(QFile::rename(folder.file("Inna.db"), folder.file("zagr_1.DB")));
+    age(50);
+    EXPECT_EQ(namesOpened("zagr_1.DB"), QStringList{"dokładna"});
+
+    // It goes again, and another spelling takes the place of the first file.
+    ASSERT_TRUE(QFile::remove(folder.file("zagr_1.DB")));
+    ASSERT_TRUE(QFile::rename(folder.file("Zagr_1.db"), folder.file("ZAGR_1.DB")));
+    age(40);
+    EXPECT_EQ(namesOpened("zagr_1.DB"), QStringList{"pierwsza"});
+    ASSERT_TRUE(QFile::remove(folder.file("ZAGR_1.DB")));
+    age(30);
+    EXPECT_THROW(namesOpened("zagr_1.DB"), Exception);
 }
