@@ -536,8 +536,13 @@ FolderStamp folderStamp(const QString& folder)
     struct stat info {};
     if (!folder.startsWith('/') || ::stat(QFile::encodeName(folder).constData(), &info) != 0)
         return {};
-    // Entries changed within the folder's time resolution could leave it as it was.
-    if (std::time(nullptr) - info.st_mtim.tv_sec < 2)
+    // Entries changed within the folder's time resolution could leave it as it was: a tenth of
+    // a second where the times show fractions, two seconds where they are whole (FAT, ext3).
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 elapsedMs =
+        (qint64(now.tv_sec) - qint64(info.st_mtim.tv_sec)) * 1000 + (now.tv_nsec - info.st_mtim.tv_nsec) / 1000000;
+    if (elapsedMs < (info.st_mtim.tv_nsec != 0 ? 100 : 2000))
         return {};
     return {qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec)};
 }

@@ -118,8 +118,8 @@ QString failureReason(sqlite3* db, int rc, const QString& what, QString file = Q
 void check(sqlite3* db, int rc, const QString& what);
 void execute(sqlite3* db, const QString& sql, const QString& what);
 
-// The modification time of a folder, which changes with its entries; taken in the same second
-// as a change, or of a relative or missing folder, it proves nothing.
+// The modification time of a folder, which changes with its entries; taken right after a change,
+// or of a relative or missing folder, it proves nothing.
 struct FolderStamp {
     qint64 seconds = -1, nanoseconds = -1;
     bool trusted() const { return seconds >= 0; }
