@@ -141,13 +141,7 @@ void benchOn(const QString& folder, int firmId, const char* at)
 int main(int argc, char** argv)
 {
     BenchApplication app(argc, argv);
-    {
-        const BenchCompany company;
-        benchOn(company.folder(), company.firmId(), "");
-    }
-    // At four times the hazards too, so that growth faster than the data shows.
-    const QTemporaryDir temporary;
-    benchOn(company4x(temporary), 1, "_4x");
+    onBothSizes(benchOn);
     installMessageSink(nullptr);
     return 0;
 }

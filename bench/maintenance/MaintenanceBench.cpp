@@ -217,11 +217,7 @@ int main(int argc, char** argv)
     if (argc > 1) {
         benchOn(QDir(QString::fromLocal8Bit(argv[1])).absolutePath(), argc > 2 ? std::atoi(argv[2]) : 1, "");
     } else {
-        // At four times the hazards too, so that growth faster than the data shows.
-        const BenchCompany generated;
-        benchOn(generated.folder(), generated.firmId(), "");
-        const QTemporaryDir temporary;
-        benchOn(company4x(temporary), 1, "_4x");
+        onBothSizes(benchOn);
     }
     installMessageSink(nullptr);
     return 0;

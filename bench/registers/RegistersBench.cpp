@@ -157,12 +157,6 @@ int main(int argc, char** argv)
         benchOn(QDir(QString::fromLocal8Bit(argv[1])).absolutePath(), "");
         return 0;
     }
-    {
-        const BenchCompany generated;
-        benchOn(generated.folder(), "");
-    }
-    // At four times the hazards too, so that growth faster than the data shows.
-    const QTemporaryDir temporary;
-    benchOn(company4x(temporary), "_4x");
+    onBothSizes([](const QString& folder, int, const char* at) { benchOn(folder, at); });
     return 0;
 }

@@ -159,10 +159,6 @@ int main(int argc, char** argv)
         benchOn(QDir(QString::fromLocal8Bit(argv[1])).absolutePath(), 1, QString());
         return 0;
     }
-    // At four times the hazards too, so that growth faster than the data shows.
-    const BenchCompany generated;
-    benchOn(generated.folder(), generated.firmId(), QString());
-    const QTemporaryDir temporary;
-    benchOn(company4x(temporary), 1, QStringLiteral("_4x"));
+    onBothSizes([](const QString& folder, int firmId, const char* at) { benchOn(folder, firmId, QString(at)); });
     return 0;
 }

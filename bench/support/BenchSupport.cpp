@@ -72,6 +72,16 @@ QString company4x(const QTemporaryDir& temporary)
     return folder;
 }
 
+void onBothSizes(const std::function<void(const QString& folder, int firmId, const char* at)>& bench)
+{
+    {
+        const BenchCompany company;
+        bench(company.folder(), company.firmId(), "");
+    }
+    const QTemporaryDir temporary;
+    bench(company4x(temporary), 1, "_4x");
+}
+
 sqlite3* openTable(const QString& path)
 {
     sqlite3* db = nullptr;

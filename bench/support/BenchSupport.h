@@ -50,6 +50,10 @@ QString benchFolder(const QTemporaryDir& temporary, const QString& name);
 // for the figures ending in "_4x".
 QString company4x(const QTemporaryDir& temporary);
 
+// Runs bench on the generated company (at "") and then on the one at four times its hazards (at
+// "_4x", company 1), so that growth faster than the data shows.
+void onBothSizes(const std::function<void(const QString& folder, int firmId, const char* at)>& bench);
+
 // A table file opened read-only straight through SQLite.
 sqlite3* openTable(const QString& path);
 // Steps the statement to its end reading every column as text, as a reader of the rows would;

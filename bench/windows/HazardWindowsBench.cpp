@@ -290,12 +290,6 @@ void benchOn(const QString& folder, int firm, const char* at)
 int main(int argc, char** argv)
 {
     BenchApplication app(argc, argv);
-    {
-        const BenchCompany company;
-        benchOn(company.folder(), company.firmId(), "");
-    }
-    // At four times the hazards too, so that growth faster than the data shows.
-    const QTemporaryDir temporary;
-    benchOn(company4x(temporary), 1, "_4x");
+    onBothSizes(benchOn);
     return 0;
 }

@@ -167,11 +167,6 @@ int main(int argc, char** argv)
     // At four times the hazards too, so that growth faster than the data shows.
     benchPair(1000, "");
     benchPair(4000, "_4x");
-    {
-        const BenchCompany company;
-        benchOpening(company.folder(), company.firmId(), "");
-    }
-    const QTemporaryDir temporary;
-    benchOpening(company4x(temporary), 1, "_4x");
+    onBothSizes(benchOpening);
     return 0;
 }
