@@ -4,6 +4,7 @@
 #include "data/RiskStore.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/FileStamp.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Settings.h"
 #include "shell/Main.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 namespace {
 
@@ -72,32 +72,17 @@ double readDayNumber(const IniFile& file, const QString& section)
 TAsystent_Tab::TAsystent_Tab() = default;
 TAsystent_Tab::~TAsystent_Tab() = default;
 
-bool TAsystent_Tab::Stamp::unchangedSince(const Stamp& other) const
+bool TAsystent_Tab::Stamp::unchangedSince(const Stamp& earlier) const
 {
-    return !racy && !other.racy && folderSeconds == other.folderSeconds && folderNanoseconds == other.folderNanoseconds
-        && inode == other.inode && size == other.size && seconds == other.seconds && nanoseconds == other.nanoseconds;
+    // A counts file made since changes the folder's entries, so two missing ones are alike.
+    return folder.trusted() && folder == earlier.folder && countsFound == earlier.countsFound
+        && (!countsFound || (counts.trusted() && counts == earlier.counts));
 }
 
 TAsystent_Tab::Stamp TAsystent_Tab::stampOf(const QString& folder, int firmId)
 {
-    Stamp stamp;
-    struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
-        return stamp;
-    stamp.folderSeconds = qint64(info.st_mtim.tv_sec);
-    stamp.folderNanoseconds = qint64(info.st_mtim.tv_nsec);
-    qint64 newest = stamp.folderSeconds;
-    if (::stat(QFile::encodeName(CountFile(folder, firmId)).constData(), &info) == 0) {
-        stamp.inode = qint64(info.st_ino);
-        stamp.size = qint64(info.st_size);
-        stamp.seconds = qint64(info.st_mtim.tv_sec);
-        stamp.nanoseconds = qint64(info.st_mtim.tv_nsec);
-        newest = std::max(newest, stamp.seconds);
-    }
-    // A change within the same tick of the file times would not show: what changed in the last
-    // seconds is read again.
-    stamp.racy = qint64(std::time(nullptr)) - newest < 2;
-    return stamp;
+    const QString countFile = CountFile(folder, firmId);
+    return {fileStamp(folder), fileStamp(countFile), QFileInfo::exists(countFile)};
 }
 
 bool TAsystent_Tab::loadStillCurrent(int firmId, const QString& folder) const

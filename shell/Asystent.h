@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Tablica.h"
+#include "platform/system/FileStamp.h"
 
 #include <QList>
 #include <QString>
@@ -69,9 +70,8 @@ public:
 private:
     // What a refresh reads, kept while nothing it came from changed.
     struct Stamp {
-        qint64 folderSeconds = -1, folderNanoseconds = -1;
-        qint64 inode = -1, size = -1, seconds = -1, nanoseconds = -1;
-        bool racy = true;
+        FileStamp folder, counts;
+        bool countsFound = false;
         // Both taken long enough after the last change that equal times mean nothing changed.
         bool unchangedSince(const Stamp& earlier) const;
     };

@@ -119,7 +119,7 @@ struct TTable::Cursor : TDataSet::Impl {
             path = opened->path();
         } else {
             // Taken before the file is looked for, so that a change meanwhile shows next time.
-            const FolderStamp stamp = folderStamp(directory);
+            const FileStamp stamp = fileStamp(directory);
             path = resolvedPath();
             // A kept connection that still serves the path has found the file there already.
             opened = exclusive ? nullptr : reuseConnection(path, !readOnly);

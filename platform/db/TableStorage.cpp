@@ -519,7 +519,7 @@ bool Connection::serves(const QString& path, bool writable) const
         && quint64(info.st_ino) == m_inode;
 }
 
-void Connection::rememberAskedAs(const QString& folder, const QString& name, const FolderStamp& stamp)
+void Connection::rememberAskedAs(const QString& folder, const QString& name, const FileStamp& stamp)
 {
     m_askedFolder = folder;
     m_askedName = name;
@@ -529,22 +529,6 @@ void Connection::rememberAskedAs(const QString& folder, const QString& name, con
 bool Connection::askedAs(const QString& folder, const QString& name) const
 {
     return m_askedStamp.trusted() && name == m_askedName && folder == m_askedFolder;
-}
-
-FolderStamp folderStamp(const QString& folder)
-{
-    struct stat info {};
-    if (!folder.startsWith('/') || ::stat(QFile::encodeName(folder).constData(), &info) != 0)
-        return {};
-    // Entries changed within the folder's time resolution could leave it as it was: a tenth of
-    // a second where the times show fractions, two seconds where they are whole (FAT, ext3).
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 elapsedMs =
-        (qint64(now.tv_sec) - qint64(info.st_mtim.tv_sec)) * 1000 + (now.tv_nsec - info.st_mtim.tv_nsec) / 1000000;
-    if (elapsedMs < (info.st_mtim.tv_nsec != 0 ? 100 : 2000))
-        return {};
-    return {qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec)};
 }
 
 namespace {
@@ -580,7 +564,7 @@ std::unique_ptr<Connection> reuseConnectionAskedAs(const QString& folder, const 
     for (size_t i = kept.size(); i-- > 0;) {
         if (!kept[i]->askedAs(folder, name))
             continue;
-        if (!(folderStamp(folder) == kept[i]->askedStamp()))
+        if (!(fileStamp(folder) == kept[i]->askedStamp()))
             return nullptr; // found again by its path
         std::unique_ptr<Connection> found = std::move(kept[i]);
         kept.erase(kept.begin() + qsizetype(i));

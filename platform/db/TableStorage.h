@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Table.h"
+#include "platform/system/FileStamp.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -118,15 +119,6 @@ QString failureReason(sqlite3* db, int rc, const QString& what, QString file = Q
 void check(sqlite3* db, int rc, const QString& what);
 void execute(sqlite3* db, const QString& sql, const QString& what);
 
-// The modification time of a folder, which changes with its entries; taken right after a change,
-// or of a relative or missing folder, it proves nothing.
-struct FolderStamp {
-    qint64 seconds = -1, nanoseconds = -1;
-    bool trusted() const { return seconds >= 0; }
-    bool operator==(const FolderStamp&) const = default;
-};
-FolderStamp folderStamp(const QString& folder);
-
 // An open SQLite connection to one table file.
 class Connection {
 public:
@@ -171,9 +163,9 @@ public:
     // Still the file now found at path (not replaced or removed meanwhile), writable if asked.
     bool serves(const QString& path, bool writable) const;
     // The folder and table name the file was last found for, with the folder's time then.
-    void rememberAskedAs(const QString& folder, const QString& name, const FolderStamp& stamp);
+    void rememberAskedAs(const QString& folder, const QString& name, const FileStamp& stamp);
     bool askedAs(const QString& folder, const QString& name) const;
-    const FolderStamp& askedStamp() const { return m_askedStamp; }
+    const FileStamp& askedStamp() const { return m_askedStamp; }
 
 private:
     static int waitForLock(void* self, int attempt);
@@ -181,7 +173,7 @@ private:
     QString m_path;
     QString m_askedFolder;
     QString m_askedName;
-    FolderStamp m_askedStamp;
+    FileStamp m_askedStamp;
     quint64 m_device = 0;
     quint64 m_inode = 0;
     sqlite3_vfs* m_vfs = nullptr;
