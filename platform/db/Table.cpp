@@ -85,6 +85,8 @@ struct TTable::Cursor : TDataSet::Impl {
     qint64 seenDataVersion = -1;
     // The read transaction of a read scope in which seenDataVersion was read; 0 for none.
     quint64 seenReadEpoch = 0;
+    // seenDataVersion was read at open and nothing of the file has been read since.
+    bool versionReadAtOpen = false;
 
     bool countValid = false;
     int cachedCount = 0;
@@ -147,9 +149,11 @@ struct TTable::Cursor : TDataSet::Impl {
         viewStatements.clear();
         rowStatement = connection->rowStatement();
         counter = connection->changes();
-        // The data version counts per connection: the one of a connection used before compares with nothing.
-        seenDataVersion = -1;
-        seenReadEpoch = 0;
+        // The data version counts per connection: the one read with the columns, before any row, serves
+        // the first check; nothing read before compares with it.
+        seenDataVersion = connection->checkedDataVersion();
+        seenReadEpoch = connection->readHeld() ? connection->readEpoch() : 0;
+        versionReadAtOpen = seenDataVersion >= 0;
         used.assign(fields.size(), 0);
         selectionKey.clear();
         state = dsBrowse;
@@ -499,6 +503,11 @@ struct TTable::Cursor : TDataSet::Impl {
         // Inside a transaction of this cursor no other connection can commit.
         if (inTransaction && !transactionLost && seenDataVersion >= 0)
             return;
+        // Nothing read before the open can be stale.
+        if (versionReadAtOpen) {
+            versionReadAtOpen = false;
+            return;
+        }
         connection->holdReadIfScoped();
         // No other connection can commit while this one holds its read transaction.
         if (connection->readHeld() && seenReadEpoch == connection->readEpoch() && seenDataVersion >= 0)

@@ -479,14 +479,12 @@ Connection::~Connection()
 const std::vector<FieldInfo>& Connection::columns(const QString& password)
 {
     if (m_schemaVersion >= 0 && password == m_checkedPassword) {
-        Statement& version = statement(QStringLiteral("PRAGMA schema_version"));
-        const bool read = sqlite3_step(version.get()) == SQLITE_ROW;
-        const int now = read ? sqlite3_column_int(version.get(), 0) : -1;
-        sqlite3_reset(version.get());
-        if (read && now == m_schemaVersion)
+        int now = -1;
+        if (readVersions(now, m_checkedDataVersion) && now == m_schemaVersion)
             return m_columns;
     }
     m_schemaVersion = -1;
+    m_checkedDataVersion = -1;
     m_columns = readFields(m_db, m_path, &m_schemaVersion);
     m_fieldIndex.build(m_columns);
     m_keyColumn = -1;
@@ -505,7 +503,37 @@ const std::vector<FieldInfo>& Connection::columns(const QString& password)
         throw Exception(QStringLiteral("Tabela ") + m_path + QStringLiteral(" jest chroniona innym hasłem głównym"));
     }
     m_checkedPassword = password;
+    m_checkedDataVersion = dataVersion();
     return m_columns;
+}
+
+int Connection::stepCached(const QString& sql)
+{
+    Statement& cached = statement(sql);
+    const int rc = sqlite3_step(cached.get());
+    sqlite3_reset(cached.get());
+    return rc;
+}
+
+qint64 Connection::columnOfCached(const QString& sql, bool& read)
+{
+    Statement& cached = statement(sql);
+    read = read && sqlite3_step(cached.get()) == SQLITE_ROW;
+    const qint64 value = read ? sqlite3_column_int64(cached.get(), 0) : -1;
+    sqlite3_reset(cached.get());
+    return value;
+}
+
+bool Connection::readVersions(int& schema, qint64& data)
+{
+    // Both under one lock of the file: a reopen of an unchanged file reads it once.
+    const bool begun = sqlite3_get_autocommit(m_db) && stepCached(QStringLiteral("BEGIN")) == SQLITE_DONE;
+    bool read = true;
+    schema = int(columnOfCached(QStringLiteral("PRAGMA schema_version"), read));
+    data = columnOfCached(QStringLiteral("PRAGMA data_version"), read);
+    if (begun && stepCached(QStringLiteral("COMMIT")) != SQLITE_DONE)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return read;
 }
 
 bool Connection::serves(const QString& path, bool writable) const

@@ -150,6 +150,8 @@ public:
     // The file's columns, its protection checked against password; read again only when the
     // stored definition or the password changed since the last call. Throws as readFields.
     const std::vector<FieldInfo>& columns(const QString& password);
+    // The data version read by the last call of columns, before any row was read after it.
+    qint64 checkedDataVersion() const { return m_checkedDataVersion; }
     const FieldIndex& fieldIndex() const { return m_fieldIndex; }
     // What a cursor builds of the columns, kept with them: the first auto-increment column (-1
     // without one), the quoted select list after the rowid, and the select of one row by rowid.
@@ -169,6 +171,11 @@ public:
 
 private:
     static int waitForLock(void* self, int attempt);
+    int stepCached(const QString& sql);
+    // The first column of the cached statement's row; read turns false when there is none.
+    qint64 columnOfCached(const QString& sql, bool& read);
+    // The definition counter and the data version, read in one read transaction.
+    bool readVersions(int& schema, qint64& data);
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_askedFolder;
@@ -186,6 +193,7 @@ private:
     std::unique_ptr<Statement> m_firstRows;
     std::shared_ptr<std::atomic<quint64>> m_changes;
     int m_schemaVersion = -1;
+    qint64 m_checkedDataVersion = -1;
     QString m_checkedPassword;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_busyMs = 0;

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <ctime>
 #include <functional>
 
 class TableFileTest : public ::testing::Test, public TableFolder {
@@ -214,5 +218,69 @@ TEST_F(TableFileTest, ReopenedTableReadsTheFileAsItIsNow)
         EXPECT_EQ(t->RecordCount(), c.rows);
         t->Close();
         QFile::remove(path);
+    }
+}
+
+// A table closed and opened again in an unchanged-looking folder reuses what it kept of the file;
+// what another program changed meanwhile still shows. The folder's time is set back after every
+// change, as a restore from an archive leaves it.
+TEST_F(TableFileTest, TableOpenedAgainSeesWhatAnotherProgramChangedMeanwhile)
+{
+    const std::time_t then = std::time(nullptr) - 60;
+    const auto setFolderTimeBack = [&] {
+        const timespec times[2] = {{then, 0}, {then, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), times, 0);
+    };
+    const auto runSql = [](const QString& path, const char* sql) {
+        sqlite3* other = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &other);
+        const int rc = sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return rc;
+    };
+    const QString path = folder.file("Osoba_1.db");
+    auto t = create();
+    add(*t, "a", 1);
+    t->Close();
+    setFolderTimeBack();
+    const auto reopen = [&] {
+        t->Close();
+        setFolderTimeBack();
+        t->Open();
+    };
+    reopen();
+    ASSERT_EQ(names(*t), QStringList{"a"});
+
+    {
+        SCOPED_TRACE("column added by another program");
+        ASSERT_EQ(runSql(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK);
+        reopen();
+        EXPECT_EQ(t->FieldCount(), 7);
+        EXPECT_NE(t->FindField("Nowe"), nullptr);
+    }
+    {
+        SCOPED_TRACE("rows added after the open, before and after the first read");
+        reopen();
+        ASSERT_EQ(runSql(path, "INSERT INTO records (Nazwa, Nowe) VALUES ('b', 5)"), SQLITE_OK);
+        EXPECT_EQ(t->RecordCount(), 2);
+        ASSERT_EQ(runSql(path, "INSERT INTO records (Nazwa) VALUES ('c')"), SQLITE_OK);
+        EXPECT_EQ(t->RecordCount(), 3);
+        EXPECT_EQ(names(*t), (QStringList{"a", "b", "c"}));
+        ASSERT_EQ(runSql(path, "INSERT INTO records (Nazwa) VALUES ('d')"), SQLITE_OK);
+        EXPECT_EQ(names(*t), (QStringList{"a", "b", "c", "d"}));
+    }
+    {
+        SCOPED_TRACE("file replaced by a rename");
+        t->Close();
+        auto other =
+            create("Inna.db",
+                   {{"Id_osoba", ftAutoInc, 0, true}, {"Nazwa", ftString, 10, false}, {"Id_mop", ftInteger, 0, false}});
+        add(*other, "inny", 0);
+        other->Close();
+        ASSERT_EQ(
+            std::rename(QFile::encodeName(folder.file("Inna.db")).constData(), QFile::encodeName(path).constData()), 0);
+        reopen();
+        EXPECT_EQ(t->FieldCount(), 3);
+        EXPECT_EQ(names(*t), QStringList{"inny"});
     }
 }
