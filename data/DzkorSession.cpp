@@ -52,6 +52,14 @@ const HazardName* findById(const std::vector<HazardName>& names, int idZagr)
     return nullptr;
 }
 
+// Puts the cause into the sorted list unless it is there already.
+void addCause(QStringList& list, const QString& cause)
+{
+    const auto at = std::lower_bound(list.begin(), list.end(), cause);
+    if (at == list.end() || *at != cause)
+        list.insert(at, cause);
+}
+
 void addEntry(TDzInfoList& list, const QString& text, std::unique_ptr<TDzInfo> info)
 {
     info->CutTexts();
@@ -66,31 +74,74 @@ TDzkorSession::TDzkorSession(int firmId, bool readOnly)
     OpenSessionTable("Dzkor_" + QString::number(firmId) + ".db", 15, firmId, readOnly);
 }
 
-void TDzkorSession::ReadRow(TDzkor& record)
+// The columns a row read takes, looked up once per walk rather than by name at every row.
+struct TDzkorSession::Columns {
+    explicit Columns(TTable& t)
+        : idDzkor(t.FieldByName("Id_dzkor")),
+          idZagr(t.FieldByName("Id_zagr")),
+          idGzagr(t.FieldByName("Id_gzagr")),
+          idProfil(t.FieldByName("Id_profil")),
+          typ(t.FieldByName("TypNiezgodnosci")),
+          data(t.FieldByName("Data")),
+          doruza1(t.FieldByName("Doruza1")),
+          doruza2(t.FieldByName("Doruza2")),
+          przyczyna(t.FieldByName("Przyczyna")),
+          opis1(t.FieldByName("Opis1")),
+          opis2(t.FieldByName("Opis2")),
+          idOsoba1(t.FieldByName("Id_osoba1")),
+          idOsoba2(t.FieldByName("Id_osoba2")),
+          idOsoba3(t.FieldByName("Id_osoba3")),
+          termin(t.FieldByName("Termin")),
+          realizacja(t.FieldByName("Realizacja")),
+          weryfikacja(t.FieldByName("Weryfikacja")),
+          budzet(t.FieldByName("Budzet")),
+          koszt(t.FieldByName("Koszt"))
+    {
+    }
+    TField* idDzkor;
+    TField* idZagr;
+    TField* idGzagr;
+    TField* idProfil;
+    TField* typ;
+    TField* data;
+    TField* doruza1;
+    TField* doruza2;
+    TField* przyczyna;
+    TField* opis1;
+    TField* opis2;
+    TField* idOsoba1;
+    TField* idOsoba2;
+    TField* idOsoba3;
+    TField* termin;
+    TField* realizacja;
+    TField* weryfikacja;
+    TField* budzet;
+    TField* koszt;
+};
+
+void TDzkorSession::ReadRow(const Columns& c, TDzkor& record)
 {
-    TTable& t = *Table;
-    record.Id_dzkor = t.FieldByName("Id_dzkor")->AsInteger();
-    record.Id_zagr = t.FieldByName("Id_zagr")->AsInteger();
-    record.Id_gzagr = t.FieldByName("Id_gzagr")->AsInteger();
-    record.Id_profil = t.FieldByName("Id_profil")->AsInteger();
-    record.TypNiezgodnosci = t.FieldByName("TypNiezgodnosci")->AsInteger();
-    record.Data = t.FieldByName("Data")->AsFloat();
-    record.Doruza1 = t.FieldByName("Doruza1")->AsFloat();
-    record.Doruza2 = t.FieldByName("Doruza2")->AsFloat();
-    record.Przyczyna = t.FieldByName("Przyczyna")->AsString().left(TDzkor::PrzyczynaWidth);
-    const QString opis1 = t.FieldByName("Opis1")->AsString();
-    const QString opis2 = t.FieldByName("Opis2")->AsString();
+    record.Id_dzkor = c.idDzkor->AsInteger();
+    record.Id_zagr = c.idZagr->AsInteger();
+    record.Id_gzagr = c.idGzagr->AsInteger();
+    record.Id_profil = c.idProfil->AsInteger();
+    record.TypNiezgodnosci = c.typ->AsInteger();
+    record.Data = c.data->AsFloat();
+    record.Doruza1 = c.doruza1->AsFloat();
+    record.Doruza2 = c.doruza2->AsFloat();
+    record.Przyczyna = c.przyczyna->AsString().left(TDzkor::PrzyczynaWidth);
+    const QString opis1 = c.opis1->AsString();
     // The second part continues the text only when the first fills its 254 characters.
-    record.OpisDzialania = opis1.size() >= kOpis1Width ? opis1.left(kOpis1Width) + opis2 : opis1;
+    record.OpisDzialania = opis1.size() >= kOpis1Width ? opis1.left(kOpis1Width) + c.opis2->AsString() : opis1;
     record.OpisDzialania.truncate(TDzkor::OpisDzialaniaWidth);
-    record.Id_osoba1 = t.FieldByName("Id_osoba1")->AsInteger();
-    record.Id_osoba2 = t.FieldByName("Id_osoba2")->AsInteger();
-    record.Id_osoba3 = t.FieldByName("Id_osoba3")->AsInteger();
-    record.Termin = t.FieldByName("Termin")->AsFloat();
-    record.Realizacja = t.FieldByName("Realizacja")->AsFloat();
-    record.Weryfikacja = t.FieldByName("Weryfikacja")->AsFloat();
-    record.Budzet = t.FieldByName("Budzet")->AsFloat();
-    record.Koszt = t.FieldByName("Koszt")->AsFloat();
+    record.Id_osoba1 = c.idOsoba1->AsInteger();
+    record.Id_osoba2 = c.idOsoba2->AsInteger();
+    record.Id_osoba3 = c.idOsoba3->AsInteger();
+    record.Termin = c.termin->AsFloat();
+    record.Realizacja = c.realizacja->AsFloat();
+    record.Weryfikacja = c.weryfikacja->AsFloat();
+    record.Budzet = c.budzet->AsFloat();
+    record.Koszt = c.koszt->AsFloat();
 }
 
 void TDzkorSession::SetFields(TDzkor* record, int idZagr)
@@ -131,9 +182,13 @@ void TDzkorSession::GetByZagr(TZagr* zagr)
     if (!TableActive() || !zagr || zagr->Id_zagr <= 0)
         return;
     SetFilterOn("Id_zagr = " + QString::number(zagr->Id_zagr));
-    for (Table->First(); !Table->Eof(); Table->Next()) {
+    Table->First();
+    if (Table->Eof())
+        return;
+    const Columns columns(*Table);
+    for (; !Table->Eof(); Table->Next()) {
         TDzkor record;
-        ReadRow(record);
+        ReadRow(columns, record);
         zagr->DzialaniaKor.Add(&record);
     }
 }
@@ -227,15 +282,11 @@ void TDzkorSession::GetListaPrzyczyn(QStringList* list)
     if (!TableActive() || !list)
         return;
     list->sort();
-    for (Table->First(); !Table->Eof(); Table->Next()) {
-        const QString cause = Table->FieldByName("Przyczyna")->AsString();
-        const auto at = std::lower_bound(list->begin(), list->end(), cause);
-        if (at == list->end() || *at != cause)
-            list->insert(at, cause);
-    }
+    for (Table->First(); !Table->Eof(); Table->Next())
+        addCause(*list, Table->FieldByName("Przyczyna")->AsString());
 }
 
-TSetOfDzkor* TDzkorSession::GetByZagr(TDzInfoList* list, int firmId)
+TSetOfDzkor* TDzkorSession::GetByZagr(TDzInfoList* list, int firmId, QStringList* causes)
 {
     CheckOpened("GetByZagr");
     if (!TableActive())
@@ -244,9 +295,15 @@ TSetOfDzkor* TDzkorSession::GetByZagr(TDzInfoList* list, int firmId)
     if (rows == 0)
         return new TSetOfDzkor(0);
     auto* set = new TSetOfDzkor(rows);
-    for (Table->First(); !Table->Eof(); Table->Next()) {
+    Table->First();
+    const Columns columns(*Table);
+    if (causes)
+        causes->sort();
+    for (; !Table->Eof(); Table->Next()) {
         TDzkor record;
-        ReadRow(record);
+        ReadRow(columns, record);
+        if (causes)
+            addCause(*causes, columns.przyczyna->AsString());
         set->Add(&record);
     }
     if (!list)
@@ -320,13 +377,15 @@ void TDzkorSession::AddCompanyEntries(TDzInfoList& list, const TSetOfDzkor& acti
             std::unordered_map<int, std::vector<int>> byHazard;
             for (int i = 0; i < actions.Count; ++i)
                 byHazard[actions.Items[i].Id_zagr].push_back(i);
+            TField* const zagrKey = hazards.Table->FieldByName("Id_zagr");
+            TField* const pzpKey = hazards.Table->FieldByName("Id_pzp");
+            TField* const mopKey = hazards.Table->FieldByName("Id_mop");
             for (hazards.Table->First(); !hazards.Table->Eof(); hazards.Table->Next()) {
-                const int idZagr = hazards.Table->FieldByName("Id_zagr")->AsInteger();
-                const auto found = byHazard.find(idZagr);
+                const auto found = byHazard.find(zagrKey->AsInteger());
                 if (found == byHazard.end())
                     continue;
-                const int idPzp = hazards.Table->FieldByName("Id_pzp")->AsInteger();
-                const int idMop = hazards.Table->FieldByName("Id_mop")->AsInteger();
+                const int idPzp = pzpKey->AsInteger();
+                const int idMop = mopKey->AsInteger();
                 for (const int i : found->second) {
                     const TDzkor& action = actions.Items[i];
                     const HazardName* name = findById(templates, action.Id_gzagr);

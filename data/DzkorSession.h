@@ -29,8 +29,9 @@ public:
     void GetByZagr(TZagr* zagr);
     // Every row as a new set (null when the table is not open); fills list when given.
     // firmId not 0: the session is on the catalogue's table and the entries are those of that
-    // company's neutral hazards; 0: the session is on a company's table.
-    TSetOfDzkor* GetByZagr(TDzInfoList* list, int firmId);
+    // company's neutral hazards; 0: the session is on a company's table. causes, when given,
+    // takes the rows' causes as GetListaPrzyczyn does, in the same walk.
+    TSetOfDzkor* GetByZagr(TDzInfoList* list, int firmId, QStringList* causes = nullptr);
     // Writes the records whose Stan is not 0, each under its own Id_zagr.
     void WriteByZagr(TSetOfDzkor* set);
     // The same for the hazard's actions, under the hazard's Id_zagr.
@@ -43,7 +44,8 @@ public:
     void GetListaPrzyczyn(QStringList* list);
 
 private:
-    void ReadRow(TDzkor& record);
+    struct Columns;
+    static void ReadRow(const Columns& columns, TDzkor& record);
     void WriteSet(TSetOfDzkor& set, const int* hazardId);
     void AddNeutralEntries(TDzInfoList& list, const TSetOfDzkor& actions, int firmId);
     void AddCompanyEntries(TDzInfoList& list, const TSetOfDzkor& actions);

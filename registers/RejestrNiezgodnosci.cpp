@@ -7,6 +7,7 @@
 #include "data/PracownikSession.h"
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
+#include "platform/db/Table.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MainWindowLink.h"
 #include "platform/gui/MessageBoxes.h"
@@ -335,21 +336,19 @@ void TViewRejestrNiezgodnosci::FreeData()
 
 void TViewRejestrNiezgodnosci::LoadDzkor()
 {
+    // Every table of the load is read under one read transaction, not one per walk.
+    const TableReadScope reads;
     FreeData();
     const int firm = currentFirmId();
     {
         TDzkorSession company(firm, true);
-        if (company.Opened) {
-            Firma.reset(company.GetByZagr(&FirmaInfo, 0));
-            company.GetListaPrzyczyn(&Przyczyny);
-        }
+        if (company.Opened)
+            Firma.reset(company.GetByZagr(&FirmaInfo, 0, &Przyczyny));
     }
     {
         TDzkorSession shared(0, true);
-        if (shared.Opened) {
-            Wspolne.reset(shared.GetByZagr(&WspolneInfo, firm));
-            shared.GetListaPrzyczyn(&Przyczyny);
-        }
+        if (shared.Opened)
+            Wspolne.reset(shared.GetByZagr(&WspolneInfo, firm, &Przyczyny));
     }
     TPracownikSession people(firm);
     if (people.Opened) {

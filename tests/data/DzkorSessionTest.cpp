@@ -6,6 +6,8 @@
 #include "data/ZagrSession.h"
 #include "platform/system/Exception.h"
 
+#include <memory>
+
 namespace {
 
 TDzkor actionFor(int hazard, const QString& opis = QString(), int stan = 2)
@@ -178,6 +180,26 @@ TEST_F(DzkorSessionTest, CausesAreAddedOnce)
     TDzkorSession session(1, true);
     session.GetListaPrzyczyn(&causes);
     EXPECT_EQ(causes, (QStringList{"", "Brak osłon", "Hałas"}));
+}
+
+TEST_F(DzkorSessionTest, CausesTakenWithTheRowsAreTheCausesListed)
+{
+    TDzkor a = actionFor(1);
+    a.Przyczyna = "Hałas";
+    TDzkor b = actionFor(2);
+    b.Przyczyna = QString(70, QChar(0x0142));
+    TDzkor c = actionFor(3);
+    c.Przyczyna = "Brak osłon";
+    store_(1, {a, b, c, a, actionFor(4)});
+    TDzkorSession session(1, true);
+    QStringList listed{"Zmęczenie", "Brak osłon"};
+    session.GetListaPrzyczyn(&listed);
+    QStringList taken{"Zmęczenie", "Brak osłon"};
+    TDzInfoList info;
+    const std::unique_ptr<TSetOfDzkor> rows(session.GetByZagr(&info, 0, &taken));
+    EXPECT_EQ(taken, listed);
+    ASSERT_EQ(rows->Count, 5);
+    EXPECT_EQ(rows->Items[1].Przyczyna, b.Przyczyna.left(TDzkor::PrzyczynaWidth));
 }
 
 TEST_F(DzkorSessionTest, NotOpenedSessionNamesTheOperation)
