@@ -3,6 +3,7 @@
 #include "platform/gui/ImageList.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
@@ -35,11 +36,29 @@ QString withoutPrefixes(const QString& text)
     return result;
 }
 
+QString withoutTrailingSpace(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// Tabs and line separators move or break a line where a plain advance does not tell.
+bool plainLine(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c < QLatin1Char(' ') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
 // Breaks one paragraph between words to the width; a word wider than the line keeps a line of its own.
 QStringList wrapParagraph(const QString& paragraph, const QFont& font, QPaintDevice* device, int width)
 {
     if (paragraph.isEmpty())
         return {QString()};
+    // Most cells fit their column: telling that takes one advance, not a whole layout.
+    if (plainLine(paragraph) && QFontMetricsF(font, device).horizontalAdvance(paragraph) <= std::max(1, width))
+        return {withoutTrailingSpace(paragraph)};
     QTextLayout layout(paragraph, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
@@ -48,10 +67,7 @@ QStringList wrapParagraph(const QString& paragraph, const QFont& font, QPaintDev
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max(1, width));
-        QString text = paragraph.mid(line.textStart(), line.textLength());
-        while (!text.isEmpty() && text.back().isSpace())
-            text.chop(1);
-        lines.append(text);
+        lines.append(withoutTrailingSpace(paragraph.mid(line.textStart(), line.textLength())));
     }
     layout.endLayout();
     return lines;
@@ -151,12 +167,11 @@ int GridCanvas::drawText(const QRect& rect, const QString& text, quint32 format)
     m_painter.setPen(m_fontColor);
     int y = rect.top() + layout.top;
     for (const QString& line : layout.lines) {
-        const int width = metrics.horizontalAdvance(line);
         int x = rect.left();
         if (format & DT_CENTER)
-            x += (rect.width() - width) / 2;
+            x += (rect.width() - metrics.horizontalAdvance(line)) / 2;
         else if (format & DT_RIGHT)
-            x = rect.right() + 1 - width;
+            x = rect.right() + 1 - metrics.horizontalAdvance(line);
         m_painter.drawText(QPoint(x, y + metrics.ascent()), line);
         y += layout.lineHeight;
     }

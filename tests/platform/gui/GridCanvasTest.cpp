@@ -5,6 +5,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,34 @@ TEST_F(CanvasFixture, WrappedTextTakesOneLineHeightPerLine)
         EXPECT_EQ(canvas.textHeight(narrow, c.text, c.format), c.lines * line);
     }
     EXPECT_EQ(canvas.textHeight(narrow, "Hałas", DT_WORDBREAK | DT_EXTERNALLEADING), lineHeight(DT_EXTERNALLEADING));
+}
+
+TEST_F(CanvasFixture, TextAboutItsWidthBreaksAsATextLayoutBreaksIt)
+{
+    QPainter painter(&image);
+    GridCanvas canvas(painter);
+    canvas.setFont(font);
+    const auto layoutLines = [&](const QString& text, int width) {
+        QTextLayout layout(text, font, &image);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        int lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+            line.setLineWidth(width);
+        layout.endLayout();
+        return lines;
+    };
+    const QFontMetricsF metrics(font, &image);
+    for (const QString text : {"Hałas", "Hałas przy pracy ", "Pył drewna twardego", "a\tb c", "a\u2028b"}) {
+        const int natural = int(std::ceil(metrics.horizontalAdvance(text)));
+        for (int width : {natural - 3, natural - 1, natural, natural + 1}) {
+            SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width));
+            EXPECT_EQ(canvas.textHeight(QRect(0, 0, width, 100), text, DT_WORDBREAK),
+                      layoutLines(text, width) * lineHeight());
+        }
+    }
 }
 
 TEST_F(CanvasFixture, MeasuringDrawsNothing)
