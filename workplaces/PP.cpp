@@ -340,8 +340,7 @@ QWidget* TViewPP::buildPlacePanel()
         share->addWidget(legend);
     }
     share->addStretch();
-    split->addWidget(Panel16);
-    split->addWidget(Panel19);
+    // Both panels joined the splitter in this order when they were made with it as parent.
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 1);
     layout->addWidget(split);
