@@ -7,6 +7,7 @@
 #include "platform/system/Exception.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 
 #include <memory>
@@ -28,6 +29,11 @@ QStandardItem* itemFor(TTreeData* data)
     return item;
 }
 
+TTreeData* dataOf(const QStandardItem* item)
+{
+    return static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>());
+}
+
 } // namespace
 
 TTreeData* TRiskStore::TreeDataOf(const QModelIndex& index)
@@ -46,6 +52,18 @@ QStandardItem* TRiskStore::LoadMopTree(QStandardItemModel* model, TSetTreeData* 
     if (!SessionRows::ready(places))
         throw PlainError("LoadMopTree: Brak dostępu do bazy Mop");
     TTable& table = *places.Table;
+    TField* id = table.FieldByName("Id_mop");
+    TField* parentId = table.FieldByName("Id_premop");
+    TField* level = table.FieldByName("Poziom");
+    TField* name = table.FieldByName("Nazwa");
+    // The tree is built apart from the model and handed to it root by root (what was built so far
+    // when a place fails): the view hears of each root, not of every place. One row at a time, as
+    // appendRows would leave the model unknown to the roots' children.
+    QList<QStandardItem*> roots;
+    const auto handOver = qScopeGuard([&] {
+        for (QStandardItem* root : roots)
+            model->appendRow(root);
+    });
     QHash<int, QStandardItem*> itemById;
     QStandardItem* outsideRoot = nullptr;
     bool boxShown = false;
@@ -53,10 +71,10 @@ QStandardItem* TRiskStore::LoadMopTree(QStandardItemModel* model, TSetTreeData* 
     table.First();
     for (int row = 0; row < rows && !table.Eof(); ++row, table.Next()) {
         auto data = std::make_unique<TTreeData>();
-        data->Id_mop = table.FieldByName("Id_mop")->AsInteger();
-        data->Id_premop = table.FieldByName("Id_premop")->AsInteger();
-        data->Poziom = table.FieldByName("Poziom")->AsInteger();
-        data->Nazwa = table.FieldByName("Nazwa")->AsString();
+        data->Id_mop = id->AsInteger();
+        data->Id_premop = parentId->AsInteger();
+        data->Poziom = level->AsInteger();
+        data->Nazwa = name->AsString();
         try {
             data->Opis = table.FieldByName("Opis")->AsString();
         } catch (const std::exception&) {
@@ -70,7 +88,7 @@ QStandardItem* TRiskStore::LoadMopTree(QStandardItemModel* model, TSetTreeData* 
             parent = itemById.value(data->Id_premop);
             if (!parent)
                 continue; // its parent comes later in the table or not at all
-            TTreeData* parentData = TreeDataOf(parent->index());
+            TTreeData* parentData = dataOf(parent);
             data->Udz_branch = -1.0;
             data->Parent = parentData;
             parentData->Udz_branch = 0.0;
@@ -82,7 +100,7 @@ QStandardItem* TRiskStore::LoadMopTree(QStandardItemModel* model, TSetTreeData* 
         if (parent)
             parent->appendRow(item);
         else
-            model->appendRow(item);
+            roots.append(item);
         itemById.insert(record->Id_mop, item);
         if (!parent && isOutsideRoot(record->Nazwa))
             outsideRoot = item;

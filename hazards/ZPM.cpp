@@ -72,6 +72,31 @@ QPixmap rowMark(bool on)
     return image;
 }
 
+// A word-wrapped note of fixed text. The layouts, settling, ask its height for the same widths
+// again and again, and each answer lays the whole text out: each width is measured once.
+class NoteLabel : public QLabel {
+public:
+    NoteLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+    int heightForWidth(int width) const override
+    {
+        auto found = m_heights.constFind(width);
+        if (found == m_heights.cend())
+            found = m_heights.insert(width, QLabel::heightForWidth(width));
+        return *found;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> m_heights;
+};
+
 // The two marks of a place node: hazards of the work here (filled red square or hollow grey),
 // and whether the work belongs to a profile here (green man or grey dot).
 class PlaceMarksDelegate : public QStyledItemDelegate {
@@ -339,11 +364,11 @@ QWidget* TViewZPM::buildHazardPanel()
     LMiejsce->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     line->addWidget(LMiejsce, 1);
     box->addLayout(line);
-    auto* note = new QLabel(QStringLiteral("UWAGA: Zagrożenie definiowane dla pracy w określonym miejscu dziedziczy "
-                                           "parametry z zagrożenia wzorcowego. Parametry te można później niezależnie "
-                                           "zmieniać."),
-                            panel);
-    note->setWordWrap(true);
+    auto* note =
+        new NoteLabel(QStringLiteral("UWAGA: Zagrożenie definiowane dla pracy w określonym miejscu dziedziczy "
+                                     "parametry z zagrożenia wzorcowego. Parametry te można później niezależnie "
+                                     "zmieniać."),
+                      panel);
     box->addWidget(note);
 
     auto* gridLine = new QHBoxLayout;
@@ -383,11 +408,11 @@ QWidget* TViewZPM::buildHazardPanel()
     BZagrDodaj = namedButton(panel, QStringLiteral("BZagrDodaj"), QStringLiteral("Dodaj"));
     for (QPushButton* b : {BZagrUsun, BZmienZagr, BZagrDodaj})
         buttons->addWidget(b);
-    auto* accept = new QLabel(QStringLiteral("Akceptowalność lokalna konkretnego zagrożenia dla pary PZP i MOP może "
-                                             "różnić się od akceptowalności zagrożenia w kontekście profilu pracy (ze "
-                                             "względu na udział PZP w profilu i rozkład MOP w danym PZP)."),
-                              panel);
-    accept->setWordWrap(true);
+    auto* accept =
+        new NoteLabel(QStringLiteral("Akceptowalność lokalna konkretnego zagrożenia dla pary PZP i MOP "
+                                     "może różnić się od akceptowalności zagrożenia w kontekście profilu "
+                                     "pracy (ze względu na udział PZP w profilu i rozkład MOP w danym PZP)."),
+                      panel);
     buttons->addWidget(accept, 1);
     box->addLayout(buttons);
     connectCommand(BZagrUsun, &TViewZPM::BZagrUsunClick);
@@ -488,6 +513,9 @@ void TViewZPM::SgPzpClick()
 
 void TViewZPM::markTree(int idPzp)
 {
+    // The model stays silent while the marks are set, and the view is repainted once after: a
+    // signal per mark would have the view find each item's rectangle.
+    const QSignalBlocker quiet(MopModel);
     QHash<int, QStandardItem*> byPlace;
     forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         item->setData(0, NodeImageRole);
@@ -940,5 +968,7 @@ void TViewZPM::resizeEvent(QResizeEvent* event)
     m_upper->setSizes({half, half});
     const int halfHeight = m_middle->height() / 2 - 5;
     m_middle->setSizes({halfHeight, halfHeight});
-    RichEdit1->setPlainText(helpText);
+    // Before the first show FormShow writes it, once the box has its width.
+    if (Shown)
+        RichEdit1->setPlainText(helpText);
 }

@@ -2,9 +2,10 @@
 // beside a QTableView on a minimal model of as many columns in a plain window of the same frame,
 // filled with that pair's rows and their template names read by raw SQLite with prepared
 // statements, in the same run; then the window's opening on the large generated company to its
-// first paint against the places tree and the works read the same way ("ratio zpm_open X"); both
-// again at four times the hazards (4000 in the pair, the company of BENCH_DATA/company_4x), the
-// figures ending in "_4x".
+// first paint against the places tree and the works read the same way, each place with the two
+// marks the window shows for the work it chooses at the opening, read from the same link and
+// hazard rows ("ratio zpm_open X"); both again at four times the hazards (4000 in the pair, the
+// company of BENCH_DATA/company_4x), the figures ending in "_4x".
 // Usage: bench_zpm_pair (no arguments); the small companies (one profile, one work at one place,
 // 1000 or 4000 hazards) are made in temporary folders, the large one as BenchCompany makes it. Prints
 // both times and "ratio zpm_pair X"; the goal is at most 2.
@@ -21,6 +22,9 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -29,6 +33,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -64,8 +69,49 @@ long long plainPair(QTableView* table, const QString& dir, int firm, int work, i
     return rows.size();
 }
 
+// The two marks every place shows for the work chosen at the opening (the neutral activity, first
+// in the list), drawn as the window draws them: a circle, filled where a profile's work is done
+// at the place, and a square, filled where the place has the company's neutral hazards; the four
+// pictures are drawn once.
+const QPixmap& placeMarks(bool linked, bool hazards)
+{
+    static const std::array<QPixmap, 4> pictures = [] {
+        std::array<QPixmap, 4> drawn;
+        for (int i = 0; i < 4; ++i) {
+            drawn[size_t(i)] = QPixmap(28, 12);
+            drawn[size_t(i)].fill(Qt::transparent);
+            QPainter p(&drawn[size_t(i)]);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(i & 1 ? QColor(0, 128, 0) : QColor(160, 160, 160), 1.5));
+            p.setBrush(i & 1 ? QColor(0, 170, 0) : QColor(Qt::transparent));
+            p.drawEllipse(QRectF(2, 1, 10, 10));
+            p.setPen(QPen(i & 2 ? QColor(200, 0, 0) : QColor(160, 160, 160), 1.5));
+            p.setBrush(i & 2 ? QColor(230, 40, 40) : QColor(Qt::transparent));
+            p.drawRect(QRectF(16, 1, 10, 10));
+        }
+        return drawn;
+    }();
+    return pictures[size_t((linked ? 1 : 0) | (hazards ? 2 : 0))];
+}
+
+// Gives every place its marks from the same rows the window reads: the places the profiles' links
+// name, and those of the company's neutral hazards in the catalogue.
+void markPlaces(const QString& dir, int firm, const QHash<int, QStandardItem*>& byId)
+{
+    QSet<int> linked;
+    QSet<int> hazards;
+    rawRows(dir + "/MopPzpProf_" + QString::number(firm) + ".db", QStringLiteral("select distinct Id_mop from records"),
+            {}, [&](sqlite3_stmt* s) { linked.insert(intAt(s, 0)); });
+    rawRows(dir + "/Zagr_0.db", QStringLiteral("select distinct Id_mop from records where Id_gzagr = ?"), {firm},
+            [&](sqlite3_stmt* s) { hazards.insert(intAt(s, 0)); });
+    for (auto place = byId.cbegin(); place != byId.cend(); ++place)
+        place.value()->setData(placeMarks(linked.contains(place.key()), hazards.contains(place.key())),
+                               Qt::DecorationRole);
+}
+
 // The window's opening on the large company in a plain window: the places tree, expanded whole,
-// and the works sorted by their names.
+// with the marks of the work chosen at the opening, and the works sorted by their names after the
+// neutral activity.
 QWidget* plainOpening(const QString& dir, int firm, long long& rows)
 {
     FormBase* window = plainWindow(nullptr, QStringLiteral("Zagrożenia ZPM"));
@@ -74,8 +120,9 @@ QWidget* plainOpening(const QString& dir, int firm, long long& rows)
     rawRows(dir + "/Mop_" + QString::number(firm) + ".db",
             QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa from records"), {},
             [&](sqlite3_stmt* s) { addPlace(places, byId, s); });
+    markPlaces(dir, firm, byId);
     addTree(window, places)->expandAll();
-    QList<QStringList> works;
+    QList<QStringList> works{{QStringLiteral("Czynność obojętna")}};
     rawRows(dir + "/Pzp_" + QString::number(firm) + ".db", QStringLiteral("select Opis from records order by Opis"), {},
             [&](sqlite3_stmt* s) { works.append({textAt(s, 0)}); });
     fillTable(addTable(window, 1), works);
