@@ -46,6 +46,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <set>
@@ -105,20 +106,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const int node = index.data(TViewZPM::NodeImageRole).toInt();
-        const int state = index.data(TViewZPM::StateImageRole).toInt();
+        const bool linked = index.data(TViewZPM::StateImageRole).toInt() == 4;
+        const bool hazards = index.data(TViewZPM::NodeImageRole).toInt() == 2;
         const QRect r = option.rect;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF stateBox(r.left() + 2, r.center().y() - 5, 10, 10);
-        painter->setPen(QPen(state == 4 ? colours::green : QColor(160, 160, 160), 1.5));
-        painter->setBrush(state == 4 ? QColor(0, 170, 0) : Qt::transparent);
-        painter->drawEllipse(stateBox);
-        const QRectF nodeBox(r.left() + 16, r.center().y() - 5, 10, 10);
-        painter->setPen(QPen(node == 2 ? QColor(200, 0, 0) : QColor(160, 160, 160), 1.5));
-        painter->setBrush(node == 2 ? QColor(230, 40, 40) : Qt::transparent);
-        painter->drawRect(nodeBox);
-        painter->restore();
+        painter->drawPixmap(r.left(), r.center().y() - 6,
+                            marks(linked, hazards, painter->device()->devicePixelRatio()));
         QStyleOptionViewItem text = option;
         text.rect.setLeft(r.left() + 30);
         QStyledItemDelegate::paint(painter, text, index);
@@ -129,21 +121,41 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         return {size.width() + 30, std::max(size.height(), 18)};
     }
+
+private:
+    // The two marks of each of the four kinds are drawn once and then only copied: drawing the
+    // smoothed shapes costs far more than the rest of the row.
+    const QPixmap& marks(bool linked, bool hazards, qreal ratio) const
+    {
+        const int kind = (linked ? 1 : 0) | (hazards ? 2 : 0);
+        QPixmap& drawn = m_marks[size_t(kind)];
+        if (drawn.isNull() || drawn.devicePixelRatio() != ratio) {
+            drawn = QPixmap(QSize(28, 12) * ratio);
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(linked ? colours::green : QColor(160, 160, 160), 1.5));
+            painter.setBrush(linked ? QColor(0, 170, 0) : Qt::transparent);
+            painter.drawEllipse(QRectF(2, 1, 10, 10));
+            painter.setPen(QPen(hazards ? QColor(200, 0, 0) : QColor(160, 160, 160), 1.5));
+            painter.setBrush(hazards ? QColor(230, 40, 40) : Qt::transparent);
+            painter.drawRect(QRectF(16, 1, 10, 10));
+        }
+        return drawn;
+    }
+
+    mutable std::array<QPixmap, 4> m_marks;
 };
 
-// Gives the item of each place the rows name the value in role, once per place however many rows name it.
-void markPlaces(TTable& rows, const QHash<int, QStandardItem*>& byPlace, int value, int role)
+// The places the rows name, each once.
+QSet<int> placesOf(TTable& rows)
 {
-    QSet<int> marked;
+    QSet<int> places;
     TField* place = rows.FieldByName(QStringLiteral("Id_mop"));
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        const int id = place->AsInteger();
-        if (marked.contains(id))
-            continue;
-        marked.insert(id);
-        if (QStandardItem* item = byPlace.value(id))
-            item->setData(value, role);
-    }
+    for (rows.First(); !rows.Eof(); rows.Next())
+        places.insert(place->AsInteger());
+    return places;
 }
 
 TTreeData* placeOf(const QStandardItem* item)
@@ -513,35 +525,35 @@ void TViewZPM::SgPzpClick()
 
 void TViewZPM::markTree(int idPzp)
 {
-    // The model stays silent while the marks are set, and the view is repainted once after: a
-    // signal per mark would have the view find each item's rectangle.
-    const QSignalBlocker quiet(MopModel);
-    QHash<int, QStandardItem*> byPlace;
-    forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
-        item->setData(0, NodeImageRole);
-        item->setData(3, StateImageRole);
-        if (const TTreeData* place = placeOf(item); place && !byPlace.contains(place->Id_mop))
-            byPlace.insert(place->Id_mop, item);
-    });
     std::optional<Tables> own;
     Tables& read = tables(own);
     TZagrSession& hazards = idPzp > 0 ? read.Company() : read.Catalogue();
+    QSet<int> withHazards;
     if (hazards.Opened) {
         hazards.Table->SetFilter(idPzp > 0 ? "Id_pzp = " + QString::number(idPzp)
                                            : "Id_gzagr = " + QString::number(FirmId));
         hazards.Table->SetFiltered(true);
-        markPlaces(*hazards.Table, byPlace, 2, NodeImageRole);
+        withHazards = placesOf(*hazards.Table);
         hazards.Table->SetFiltered(false);
     }
     // One pass over the links in place of a question per place.
+    QSet<int> linked;
     TMOPPzpProfSession links(FirmId, true);
-    if (!links.Opened)
-        return;
-    if (idPzp >= 1) {
-        links.Table->SetFilter("Id_pzp = " + QString::number(idPzp));
-        links.Table->SetFiltered(true);
+    if (links.Opened) {
+        if (idPzp >= 1) {
+            links.Table->SetFilter("Id_pzp = " + QString::number(idPzp));
+            links.Table->SetFiltered(true);
+        }
+        linked = placesOf(*links.Table);
     }
-    markPlaces(*links.Table, byPlace, 4, StateImageRole);
+    // Each item is given both marks once, with the model silent; the view is repainted once
+    // after: a signal per mark would have the view find each item's rectangle.
+    const QSignalBlocker quiet(MopModel);
+    forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
+        const TTreeData* place = placeOf(item);
+        item->setData(place && withHazards.contains(place->Id_mop) ? 2 : 0, NodeImageRole);
+        item->setData(place && linked.contains(place->Id_mop) ? 4 : 3, StateImageRole);
+    });
 }
 
 void TViewZPM::SelectPzp(int idPzp)
