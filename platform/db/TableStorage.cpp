@@ -503,7 +503,8 @@ const std::vector<FieldInfo>& Connection::columns(const QString& password)
         throw Exception(QStringLiteral("Tabela ") + m_path + QStringLiteral(" jest chroniona innym hasłem głównym"));
     }
     m_checkedPassword = password;
-    m_checkedDataVersion = dataVersion();
+    bool read = true; // unread, the first check of the cursor reads it
+    m_checkedDataVersion = columnOfCached(QStringLiteral("PRAGMA data_version"), read);
     return m_columns;
 }
 
