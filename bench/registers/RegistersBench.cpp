@@ -1,9 +1,9 @@
 // Times opening the company register of nonconformities on the shown main window until its first
 // paint (loading both tables with their descriptions and person names, filling the grid and
-// painting it) on the generated company, beside a plain window in the same frame whose QTableView
-// on a minimal model of as many columns is filled with the same rows and
-// the names they show, read by raw SQLite with one prepared join on a connection kept open, in the
-// same run. Usage: bench_registers [program folder]. Prints both times and
+// painting it) on the generated company, beside a plain window in the same frame, filling the work
+// area as the register does, whose QTableView on a minimal model of as many columns is filled with
+// the same rows and the names they show, read by raw SQLite with one prepared join on a connection
+// kept open, in the same run. Usage: bench_registers [program folder]. Prints both times and
 // "ratio nonconformity_register X" (goal 2); without a folder again on the company of four times
 // the hazards, the figure ending in "_4x".
 
@@ -86,6 +86,8 @@ QWidget* plainRegister(QWidget* main, int columns, const RegisterJoin& join, lon
 {
     sqlite3_stmt* statement = join.statement();
     FormBase* window = plainWindow(main, QStringLiteral("Rejestr niezgodności"));
+    // As large as the register, which fills the work area: as many rows in view.
+    window->fillWorkArea();
     QList<QStringList> rows;
     while (statement && sqlite3_step(statement) == SQLITE_ROW) {
         QStringList texts;

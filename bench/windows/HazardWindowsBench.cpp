@@ -3,7 +3,9 @@
 // a minimal model and a QTreeView on a QStandardItemModel) filled with the rows it shows, read by
 // raw SQLite through
 // prepared statements on connections kept open, in the same run:
-// - the template catalogue until its list is filled (the templates and the hazard categories);
+// - the template catalogue until its list is filled (the templates and the hazard categories),
+//   the plain window as large as the catalogue, its table in the catalogue's four columns (the
+//   mark's, the name, the risk level and the way the global risk is counted) sorted by name;
 // - the profile risk estimation with the largest profile chosen, its first work and the first
 //   place where that work has hazards: the window loads every hazard occurrence of every profile
 //   of the company, so the reference reads them all too (the join of profiles, links and hazards
@@ -74,22 +76,55 @@ void keptRows(const QString& dir, const QStringList& tables, const QString& sql,
         sqlite3_reset(statement);
 }
 
-// The catalogue's rows in a plain window: the templates listed, the categories as a list.
+// The level a Risk Score falls in, as the catalogue names it; "" for a template not estimated.
+QString riskLevel(sqlite3_stmt* s, const QHash<QByteArray, int>& at)
+{
+    const auto number = [&](const char* column) {
+        const int c = at.value(column, -1);
+        return c < 0 || sqlite3_column_type(s, c) == SQLITE_NULL ? -1.0 : sqlite3_column_double(s, c);
+    };
+    const double consequences = std::max(number("Skutki_ludz"), number("Skutki_mat"));
+    const double exposure = number("Ekspozycja");
+    const double probability = number("Prawdop");
+    if (consequences < 0 || exposure <= 0 || probability <= 0)
+        return {};
+    const double risk = consequences * exposure * probability * (number("CzynnikExtra") > 0 ? 2 : 1);
+    static const std::pair<double, const char*> levels[] = {
+        {0, "minimalne"}, {20, "małe"}, {70, "średnie"}, {200, "wysokie"}, {400, "bardzo wysokie"}};
+    QString level;
+    for (const auto& [from, name] : levels)
+        if (risk >= from)
+            level = QString::fromUtf8(name);
+    return level;
+}
+
+QString kindOf(int metoda)
+{
+    return metoda == 0 ? QStringLiteral("choroba zawodowa")
+        : metoda == 1  ? QStringLiteral("uraz, awaria, wypadek")
+                       : QStringLiteral("inne zagrożenia");
+}
+
+// The catalogue's rows in a plain window: the templates listed by name with the columns the
+// catalogue shows (the mark's column, the name, the template's risk level and the way its global
+// risk is counted), the categories as a list.
 QWidget* plainCatalogue(const QString& dir, long long& rows)
 {
     FormBase* window = plainWindow(nullptr, QStringLiteral("Zagrożenia"));
+    // As large as the catalogue: as many rows in view.
+    window->resize(800, 560);
     QList<QStringList> names;
     keptRows(dir, {"Zagr_0"}, "select * from Zagr_0.records where Id_mop = -1", [&](sqlite3_stmt* s) {
-        QStringList row;
-        QString name;
-        for (int c = 0; c < sqlite3_column_count(s); ++c) {
-            row << textAt(s, c);
-            if (QByteArray(sqlite3_column_name(s, c)) == "Nazwa")
-                name = row.last();
-        }
-        names.append({name});
+        QHash<QByteArray, int> at;
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            at.insert(sqlite3_column_name(s, c), c);
+        const int metoda = at.value("Metoda", -1);
+        names.append({QString(), textAt(s, at.value("Nazwa")), riskLevel(s, at),
+                      metoda < 0 ? QString() : kindOf(sqlite3_column_int(s, metoda))});
     });
-    fillTable(addTable(window, 1), names);
+    std::sort(names.begin(), names.end(),
+              [](const QStringList& a, const QStringList& b) { return a.at(1).localeAwareCompare(b.at(1)) < 0; });
+    fillTable(addTable(window, 4), names);
     rows = names.size();
     if (QFileInfo::exists(dir + "/KatZagr.db")) {
         QHash<int, QList<int>> members;

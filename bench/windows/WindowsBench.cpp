@@ -1,9 +1,10 @@
 // Times the job profiles window opened offscreen on the shown main window, on a company of 500
 // profiles and on one of 2,000 (the figure ending in "_4x"), until its first paint with its first
 // profile's works and place tree filled (best of 20 openings), beside a plain window in the same
-// MDI frame: two QTableViews on a minimal model (the profiles, that profile's works) and a
-// QTreeView on a QStandardItemModel (the places, marked with the first work's place shares),
-// filled with the same rows read by raw SQLite with prepared statements, in the same run.
+// MDI frame, filling the work area as the profiles window does: two QTableViews on a minimal
+// model (the profiles, that profile's works) and a QTreeView on a QStandardItemModel (the places,
+// marked with the first work's place shares), filled with the same rows read by raw SQLite with
+// prepared statements, in the same run.
 // Usage: bench_windows (no arguments); the companies are made in temporary folders, or kept in
 // BENCH_DATA/windows and BENCH_DATA/windows_4x and reused. Prints both times and "ratio
 // profiles_open X"; the goal is at most 2. Then the windows of WorkWindowsBench.cpp are timed on
@@ -39,6 +40,8 @@ namespace {
 QWidget* plainProfiles(QWidget* main, const QString& dir, int& profil, int& link)
 {
     FormBase* window = plainWindow(main, QStringLiteral("Profile pracy lub stanowiska"));
+    // As large as the profiles window, which fills the work area: as many rows in view.
+    window->fillWorkArea();
     const RawTable profiles = readRawTable(dir + "/Prof_1.db");
     const RawTable descriptions = readRawTable(dir + "/ProfOpis_1.db");
     const auto described = descriptions.groupedBy("Id_profil");
