@@ -2,10 +2,12 @@
 // beside a QTableView on a minimal model of as many columns in a plain window of the same frame,
 // filled with that pair's rows and their template names read by raw SQLite with prepared
 // statements, in the same run; then the window's opening on the large generated company to its
-// first paint against the places tree and the works read the same way, each place with the two
-// marks the window shows for the work it chooses at the opening, read from the same link and
-// hazard rows ("ratio zpm_open X"); both again at four times the hazards (4000 in the pair, the
-// company of BENCH_DATA/company_4x), the figures ending in "_4x".
+// first paint against a plain window of the same size with the same widgets on screen: the places
+// tree and the works read the same way, each place with the two marks the window shows for the work
+// it chooses at the opening, read from the same link and hazard rows, and the help text, titles,
+// notes, buttons and the empty hazard list of the window's other panels, in plain layouts ("ratio
+// zpm_open X"); both again at four times the hazards (4000 in the pair, the company of
+// BENCH_DATA/company_4x), the figures ending in "_4x".
 // Usage: bench_zpm_pair (no arguments); the small companies (one profile, one work at one place,
 // 1000 or 4000 hazards) are made in temporary folders, the large one as BenchCompany makes it. Prints
 // both times and "ratio zpm_pair X"; the goal is at most 2.
@@ -21,14 +23,21 @@
 #include "platform/gui/FormBase.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <sqlite3.h>
 
@@ -109,23 +118,124 @@ void markPlaces(const QString& dir, int firm, const QHash<int, QStandardItem*>& 
                                Qt::DecorationRole);
 }
 
-// The window's opening on the large company in a plain window: the places tree, expanded whole,
-// with the marks of the work chosen at the opening, and the works sorted by their names after the
-// neutral activity.
+// A row of plain buttons, and after them the widget given, if any, stretched.
+QHBoxLayout* plainRow(QWidget* window, const QStringList& captions, QWidget* last = nullptr)
+{
+    auto* row = new QHBoxLayout;
+    for (const QString& caption : captions)
+        row->addWidget(new QPushButton(caption, window));
+    if (last)
+        row->addWidget(last, 1);
+    else
+        row->addStretch();
+    return row;
+}
+
+QLabel* plainNote(QWidget* window, const QString& text)
+{
+    auto* note = new QLabel(text, window);
+    note->setWordWrap(true);
+    return note;
+}
+
+// The window's opening on the large company in a plain window, with the same widgets on screen:
+// the help text above; the works with the neutral activity sorted by their names, with their title
+// and buttons, beside the places tree, expanded whole, with the marks of the work chosen at the
+// opening; the chosen work's line with its notes, the five clipboard buttons, the empty hazard list
+// of four columns with its buttons, and the bottom buttons; in plain layouts.
 QWidget* plainOpening(const QString& dir, int firm, long long& rows)
 {
     FormBase* window = plainWindow(nullptr, QStringLiteral("Zagrożenia ZPM"));
+    auto* layout = static_cast<QVBoxLayout*>(window->layout());
+    auto* help = new QPlainTextEdit(window);
+    help->setReadOnly(true);
+    help->setFocusPolicy(Qt::NoFocus);
+    help->setFixedHeight(48);
+    help->setPlainText(QStringLiteral(
+        "Dla każdej czynności (określonej w lewym panelu) i związanego z nią miejsca (zaznaczonego w prawym "
+        "panelu) należy określić zagrożenie poprzez naciśnięcie przycisku 'Dodaj' w dolnym panelu. Wartość, "
+        "kategoria i akceptowalność ryzyka dla wybranego zagrożenia mogą zostać ustalone poprzez naciśnięcie "
+        "przycisku 'Zmień' lub dwukrotne kliknięcie na nazwę danego zagrożenia."));
+    layout->addWidget(help);
+
     auto* places = new QStandardItemModel(window);
     QHash<int, QStandardItem*> byId;
     rawRows(dir + "/Mop_" + QString::number(firm) + ".db",
             QStringLiteral("select Id_mop, Id_premop, Poziom, Nazwa from records"), {},
             [&](sqlite3_stmt* s) { addPlace(places, byId, s); });
     markPlaces(dir, firm, byId);
-    addTree(window, places)->expandAll();
+    QTreeView* tree = addTree(window, places);
+    tree->expandAll();
     QList<QStringList> works{{QStringLiteral("Czynność obojętna")}};
     rawRows(dir + "/Pzp_" + QString::number(firm) + ".db", QStringLiteral("select Opis from records order by Opis"), {},
             [&](sqlite3_stmt* s) { works.append({textAt(s, 0)}); });
-    fillTable(addTable(window, 1), works);
+    QTableView* workList = addTable(window, 1);
+    fillTable(workList, works);
+    QTableView* hazardList = addTable(window, 4);
+    // The lists' rows as high and as wide as the window's, so that as many show.
+    for (QTableView* list : {workList, hazardList}) {
+        list->horizontalHeader()->setStretchLastSection(true);
+        list->verticalHeader()->setDefaultSectionSize(19);
+    }
+    for (QWidget* moved :
+         {static_cast<QWidget*>(tree), static_cast<QWidget*>(workList), static_cast<QWidget*>(hazardList)})
+        layout->removeWidget(moved);
+    auto* lists = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Prace i zadania pracowników (PZP):"), window));
+    left->addWidget(workList, 1);
+    left->addLayout(plainRow(window, {QStringLiteral("Usuń"), QStringLiteral("Dodaj"), QStringLiteral("Drukuj PZP")}));
+    lists->addLayout(left);
+    auto* right = new QVBoxLayout;
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("Miejsca i obszary przedsiębiorstwa (MOP):"), window));
+    title->addStretch();
+    title->addWidget(new QLabel(QStringLiteral("Legenda"), window));
+    right->addLayout(title);
+    right->addWidget(tree, 1);
+    lists->addLayout(right);
+    layout->addLayout(lists, 1);
+
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(new QLabel(QStringLiteral("Zagrożenia dla czynności : "), window));
+    auto* work = new QLabel(QStringLiteral("Czynność obojętna"), window);
+    QFont bold = work->font();
+    bold.setBold(true);
+    work->setFont(bold);
+    pair->addWidget(work);
+    pair->addWidget(new QLabel(QStringLiteral("  i miejsca  "), window));
+    pair->addStretch();
+    layout->addLayout(pair);
+    layout->addWidget(plainNote(window,
+                                QStringLiteral("UWAGA: Zagrożenie definiowane dla pracy w określonym miejscu "
+                                               "dziedziczy parametry z zagrożenia wzorcowego. Parametry te "
+                                               "można później niezależnie zmieniać.")));
+    auto* hazards = new QHBoxLayout;
+    auto* tools = new QVBoxLayout;
+    for (const QString& caption :
+         {QStringLiteral("Kopiuj tylko zaznaczone"), QStringLiteral("Kopiuj wszystkie"), QStringLiteral("Wklej"),
+          QStringLiteral("Wklej wszystkie"), QStringLiteral("Podgląd schowka")}) {
+        auto* tool = new QToolButton(window);
+        tool->setText(caption);
+        tool->setEnabled(false);
+        tools->addWidget(tool);
+    }
+    tools->addStretch();
+    hazards->addLayout(tools);
+    hazards->addWidget(hazardList, 1);
+    layout->addLayout(hazards, 1);
+    layout->addLayout(plainRow(window, {QStringLiteral("Usuń"), QStringLiteral("Zmień"), QStringLiteral("Dodaj")},
+                               plainNote(window,
+                                         QStringLiteral("Akceptowalność lokalna konkretnego zagrożenia dla "
+                                                        "pary PZP i MOP może różnić się od akceptowalności "
+                                                        "zagrożenia w kontekście profilu pracy (ze względu na "
+                                                        "udział PZP w profilu i rozkład MOP w danym PZP)."))));
+    QHBoxLayout* bottom = plainRow(
+        window,
+        {QStringLiteral("Dodaj sugestię"), QStringLiteral("Podgląd profili"), QStringLiteral("Drukuj zagrożenia")});
+    bottom->addWidget(new QPushButton(QStringLiteral("Zapisz i zamknij"), window));
+    layout->addLayout(bottom);
+    window->resize(900, 640);
     rows = byId.size() + works.size();
     return window;
 }
@@ -141,8 +251,8 @@ void benchOpening(const QString& folder, int firm, const char* at)
         const FirstPaints opened = fastestFirstPaints(
             5, [&] { return new TViewZPM(nullptr, firm); }, [&] { return plainOpening(store.CurrentDir, firm, rows); });
         std::printf("pair window opened on the %s company: %.1f ms, reference (a QTreeView on a QStandardItemModel "
-                    "and a QTableView on a minimal model filled by raw SQLite, %lld rows) %.1f ms, each to its first "
-                    "paint\n",
+                    "and a QTableView on a minimal model filled by raw SQLite, %lld rows, beside the same plain "
+                    "panels) %.1f ms, each to its first paint\n",
                     *at ? "4x" : "large", opened.ours, rows, opened.reference);
         std::printf("ratio zpm_open%s %.2f\n", at, opened.ratio());
     }
