@@ -853,17 +853,6 @@ struct TTable::Cursor : TDataSet::Impl {
         }
     }
 
-    QString insertSql() const
-    {
-        QStringList names, marks;
-        for (const auto& field : fields) {
-            names << quoteIdentifier(field.name);
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO records (") + names.join(',') + QStringLiteral(") VALUES (")
-            + marks.join(',') + ')';
-    }
-
     // The update of the columns set since Edit, so another session's change of the others stands.
     Statement& updateStatement()
     {
@@ -901,7 +890,7 @@ struct TTable::Cursor : TDataSet::Impl {
         if (!inserting && !anyChanged)
             return rowExists(editBuffer.rowids[0]);
         if (inserting && !insertPrepared)
-            insertPrepared = &connection->statement(insertSql());
+            insertPrepared = &connection->statement(connection->insertStatement());
         Statement& statement = inserting ? *insertPrepared : updateStatement();
         int bindIndex = 1;
         for (size_t i = 0; i < fields.size(); ++i)

@@ -489,12 +489,17 @@ const std::vector<FieldInfo>& Connection::columns(const QString& password)
     m_fieldIndex.build(m_columns);
     m_keyColumn = -1;
     m_columnList = QStringLiteral("rowid");
+    QString marks;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_columns[i].type == ftAutoInc && m_keyColumn < 0)
             m_keyColumn = int(i);
         m_columnList += ',' + quoteIdentifier(m_columns[i].name);
+        marks += i == 0 ? QLatin1String("?") : QLatin1String(",?");
     }
     m_rowStatement = QStringLiteral("SELECT ") + m_columnList + QStringLiteral(" FROM records WHERE rowid = ?");
+    // The column list without its leading "rowid,".
+    m_insertStatement =
+        QStringLiteral("INSERT INTO records (") + m_columnList.mid(6) + QStringLiteral(") VALUES (") + marks + ')';
     m_firstRows.reset();
     if (!m_changes)
         m_changes = changeCounter(m_path);

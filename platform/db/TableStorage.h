@@ -154,10 +154,12 @@ public:
     qint64 checkedDataVersion() const { return m_checkedDataVersion; }
     const FieldIndex& fieldIndex() const { return m_fieldIndex; }
     // What a cursor builds of the columns, kept with them: the first auto-increment column (-1
-    // without one), the quoted select list after the rowid, and the select of one row by rowid.
+    // without one), the quoted select list after the rowid, the select of one row by rowid and
+    // the insert of a whole row.
     int keyColumn() const { return m_keyColumn; }
     const QString& columnList() const { return m_columnList; }
     const QString& rowStatement() const { return m_rowStatement; }
+    const QString& insertStatement() const { return m_insertStatement; }
     // The read of the first rows in file order, the one every plain open makes; prepared once.
     Statement& firstRows();
     // The change counter of the file, looked up once per connection.
@@ -190,6 +192,7 @@ private:
     int m_keyColumn = -1;
     QString m_columnList;
     QString m_rowStatement;
+    QString m_insertStatement;
     std::unique_ptr<Statement> m_firstRows;
     std::shared_ptr<std::atomic<quint64>> m_changes;
     int m_schemaVersion = -1;

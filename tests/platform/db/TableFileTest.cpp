@@ -256,7 +256,15 @@ TEST_F(TableFileTest, TableOpenedAgainSeesWhatAnotherProgramChangedMeanwhile)
         ASSERT_EQ(runSql(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK);
         reopen();
         EXPECT_EQ(t->FieldCount(), 7);
-        EXPECT_NE(t->FindField("Nowe"), nullptr);
+        ASSERT_NE(t->FindField("Nowe"), nullptr);
+        t->Append();
+        t->FieldByName("Nazwa")->SetAsString("nowy");
+        t->FieldByName("Nowe")->SetAsInteger(9);
+        t->Post();
+        reopen();
+        ASSERT_TRUE(t->Locate("Nazwa", "nowy"));
+        EXPECT_EQ(t->FieldByName("Nowe")->AsInteger(), 9);
+        t->Delete();
     }
     {
         SCOPED_TRACE("rows added after the open, before and after the first read");
