@@ -2,12 +2,12 @@
 
 #include "data/Dor.h"
 #include "data/DorSession.h"
+#include "data/KeyGroups.h"
 #include "data/RiskStore.h"
 #include "data/SessionRows.h"
 #include "data/Zagr.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -93,10 +93,11 @@ TDor** TDorZagrSession::GetAllForAll(const int* idList, int& count)
     SessionRows::requireTable(*this, op, QStringLiteral("usuwania"));
     ZagrList = idList;
     // The same rows as ZagrListFilterRecord lets through, in the table's order, each row's
-    // hazard looked up in a set rather than in the list and read once.
-    QSet<int> wanted;
+    // hazard looked up by its id rather than in the list and read once.
+    std::vector<int> listed;
     for (const int* id = idList; *id > 0; ++id)
-        wanted.insert(*id);
+        listed.push_back(*id);
+    const KeyGroups wanted(listed);
     TField* hazard = Table->FieldByName(QStringLiteral("Id_zagr"));
     // One pass over the links; the catalogue is opened at the first link found.
     std::unique_ptr<TDorSession> catalogue;

@@ -9,7 +9,6 @@
 #include "reports/Progress.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <vector>
 
@@ -178,16 +177,12 @@ void ProfileAggregation::LoadDors()
 {
     if (!ZagrProf)
         return;
+    // An id listed twice picks no link twice, so the list keeps the repeats of inherited copies.
     std::vector<int> ids;
-    QSet<int> seen;
-    seen.reserve(ZagrProf->ZagrCount);
-    for (int slot = 0; slot < ZagrProf->ZagrCount; ++slot) {
-        const TZagrProf* occurrence = ZagrProf->Occurrence(slot);
-        if (occurrence && !seen.contains(occurrence->Id_zagr)) {
-            seen.insert(occurrence->Id_zagr);
+    ids.reserve(std::size_t(ZagrProf->ZagrCount) + 1);
+    for (int slot = 0; slot < ZagrProf->ZagrCount; ++slot)
+        if (const TZagrProf* occurrence = ZagrProf->Occurrence(slot))
             ids.push_back(occurrence->Id_zagr);
-        }
-    }
     ids.push_back(0);
     TDorZagrSession links(FirmId, true);
     int count = 0;

@@ -1,5 +1,6 @@
 #include "reports/ReportRecords.h"
 
+#include "data/KeyGroups.h"
 #include "platform/system/SortKey.h"
 
 #include <QHash>
@@ -191,28 +192,27 @@ void TSetOfZagrProf::LinkDor()
 {
     if (DorListCount == 0)
         return;
-    // The actions grouped by hazard in their list order, each hazard's run found by its id.
-    std::vector<TDor*> sorted;
-    sorted.reserve(std::size_t(DorListCount));
-    for (int i = 0; i < DorListCount; ++i)
-        if (TDor* action = DorList[std::size_t(i)].get())
-            sorted.push_back(action);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TDor* a, const TDor* b) { return a->Id_zagr < b->Id_zagr; });
-    QHash<int, std::pair<std::size_t, std::size_t>> runs;
-    runs.reserve(qsizetype(sorted.size()));
-    for (std::size_t from = 0, to = 0; from < sorted.size(); from = to) {
-        while (to < sorted.size() && sorted[to]->Id_zagr == sorted[from]->Id_zagr)
-            ++to;
-        runs.insert(sorted[from]->Id_zagr, {from, to});
+    // The actions grouped by hazard in their list order, each hazard's group found by its id.
+    std::vector<TDor*> actions;
+    std::vector<int> hazards;
+    actions.reserve(std::size_t(DorListCount));
+    hazards.reserve(std::size_t(DorListCount));
+    for (int i = 0; i < DorListCount; ++i) {
+        if (TDor* action = DorList[std::size_t(i)].get()) {
+            actions.push_back(action);
+            hazards.push_back(action->Id_zagr);
+        }
     }
+    const KeyGroups byHazard(hazards);
     for (auto& occurrence : Zagr) {
         if (!occurrence || !occurrence->Dors.empty())
             continue;
-        const auto found = runs.constFind(occurrence->Id_zagr);
-        if (found == runs.constEnd())
+        const std::span<const int> group = byHazard.positions(occurrence->Id_zagr);
+        if (group.empty())
             continue;
-        occurrence->Dors.assign(sorted.begin() + qsizetype(found->first), sorted.begin() + qsizetype(found->second));
+        occurrence->Dors.reserve(group.size());
+        for (int position : group)
+            occurrence->Dors.push_back(actions[std::size_t(position)]);
         occurrence->DorCount = int(occurrence->Dors.size());
     }
 }
@@ -269,17 +269,51 @@ int CompareRDataName(const TRData* first, const TRData* second)
 
 namespace {
 
-// A record without a name sorts as an empty name, so the order stays well defined.
+// The rank of each record's name in name order, names of equal keys ranked alike; the records
+// share the few names of the templates, so each distinct name's key is made once. A record
+// without a name ranks as an empty name, so the order stays well defined.
+template <typename T>
+std::vector<int> nameRanks(const std::vector<std::unique_ptr<T>>& table, std::size_t count)
+{
+    QHash<QString, int> distinct;
+    std::vector<std::pair<SortKey, int>> keys; // of each distinct name, beside its index
+    std::vector<int> ranks(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString& name = table[i]->Nazwa;
+        auto found = distinct.constFind(name);
+        if (found == distinct.constEnd()) {
+            found = distinct.insert(name, int(keys.size()));
+            keys.emplace_back(polishSortKey(name), int(keys.size()));
+        }
+        ranks[i] = found.value();
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<int> rankOfName(keys.size());
+    for (std::size_t j = 0, rank = 0; j < keys.size(); ++j) {
+        if (j > 0 && keys[j].first != keys[j - 1].first)
+            ++rank;
+        rankOfName[std::size_t(keys[j].second)] = int(rank);
+    }
+    for (int& rank : ranks)
+        rank = rankOfName[std::size_t(rank)];
+    return ranks;
+}
+
+// Orders the leading records up to the first empty slot by name, keeping the order of equal names.
 template <typename T>
 void sortByName(std::vector<std::unique_ptr<T>>& table, int count)
 {
-    std::vector<std::pair<SortKey, std::unique_ptr<T>>> keyed;
-    keyed.reserve(std::size_t(count));
-    for (int i = 0; i < count && table[std::size_t(i)]; ++i)
-        keyed.emplace_back(polishSortKey(table[std::size_t(i)]->Nazwa), std::move(table[std::size_t(i)]));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        table[i] = std::move(keyed[i].second);
+    std::size_t n = 0;
+    while (n < std::size_t(std::max(count, 0)) && table[n])
+        ++n;
+    const std::vector<int> ranks = nameRanks(table, n);
+    const KeyGroups byRank(ranks);
+    std::vector<std::unique_ptr<T>> sorted;
+    sorted.reserve(n);
+    for (int rank = 0; sorted.size() < n; ++rank)
+        for (int position : byRank.positions(rank))
+            sorted.push_back(std::move(table[std::size_t(position)]));
+    std::move(sorted.begin(), sorted.end(), table.begin());
 }
 
 } // namespace

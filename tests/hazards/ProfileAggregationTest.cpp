@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -432,6 +433,68 @@ TEST_F(ProfileAggregationTest, ActionsAndNamesAreLinkedAndStayLinkedAfterAReload
     EXPECT_EQ(reloaded->Pzp->Opis, "Spawanie");
     ASSERT_NE(reloaded->Mop, nullptr);
     EXPECT_EQ(reloaded->Mop->Nazwa, "Hala");
+}
+
+TEST_F(ProfileAggregationTest, EachOccurrenceGetsTheActionsOfItsHazardInLinkOrder)
+{
+    const int t = addTemplate("Hałas");
+    const int u = addTemplate("Pył");
+    const int welder = addProfile("Spawacz");
+    const int fitter = addProfile("Monter");
+    addLink(welder, 10, 20, 1, 1);
+    addLink(welder, 11, 20, 1, 1);
+    addLink(fitter, 10, 20, 1, 1);
+    const int own = addHazard({.gzagr = t, .pzp = 10, .mop = 20, .skutki = 1, .prawdop = 1});
+    const int copy = addHazard({.gzagr = t, .pzp = 10, .mop = 20, .parent = own, .skutki = 2, .prawdop = 1});
+    const int dust = addHazard({.gzagr = u, .pzp = 10, .mop = 20, .skutki = 3, .prawdop = 1});
+    const int other = addHazard({.gzagr = t, .pzp = 11, .mop = 20, .skutki = 4, .prawdop = 1});
+    std::map<QString, int> action;
+    {
+        TDorSession actions(0, false);
+        for (const char* text : {"Osłony", "Szkolenie", "Rękawice"}) {
+            actions.Table->Append();
+            actions.Table->FieldByName("Opis")->SetAsString(text);
+            actions.Table->Post();
+            action[text] = actions.Table->FieldByName("Id_dor")->AsInteger();
+        }
+    }
+    const int unknown = 999;
+    for (const auto& [hazard, dor] : std::vector<std::pair<int, int>>{{dust, action["Osłony"]},
+                                                                      {own, action["Osłony"]},
+                                                                      {copy, action["Szkolenie"]},
+                                                                      {dust, action["Rękawice"]},
+                                                                      {other, unknown},
+                                                                      {dust, action["Szkolenie"]},
+                                                                      {copy, action["Osłony"]}})
+        addActionLink(Firm, hazard, dor);
+    auto a = aggregation();
+    a->LoadDors();
+    // The inherited copy took its own row's occurrence, so the own row's link is not read.
+    EXPECT_EQ(a->ZagrProf->DorListCount, 6);
+    const std::map<std::pair<int, int>, QStringList> expected{
+        {{welder, copy}, {"Szkolenie", "Osłony"}},
+        {{welder, dust}, {"Osłony", "Rękawice", "Szkolenie"}},
+        {{welder, other}, {""}},
+        {{fitter, copy}, {"Szkolenie", "Osłony"}},
+        {{fitter, dust}, {"Osłony", "Rękawice", "Szkolenie"}},
+    };
+    std::map<std::pair<int, int>, QStringList> linked;
+    for (const TZagrProf* o : occurrences(*a)) {
+        QStringList texts;
+        for (const TDor* dor : o->Dors) {
+            EXPECT_EQ(dor->Id_zagr, o->Id_zagr);
+            texts << dor->Opis;
+        }
+        EXPECT_EQ(o->DorCount, texts.size());
+        linked[{o->Id_profil, o->Id_zagr}] = texts;
+    }
+    EXPECT_EQ(linked, expected);
+    const TZagrProf* unread = nullptr;
+    for (const TZagrProf* o : occurrences(*a))
+        if (o->Id_zagr == other)
+            unread = o;
+    ASSERT_NE(unread, nullptr);
+    EXPECT_EQ(unread->Dors.at(0)->Id_dor, unknown);
 }
 
 TEST_F(ProfileAggregationTest, SharedProfileFigures)

@@ -1,6 +1,10 @@
 #include "reports/ReportRecords.h"
 
+#include "platform/system/SortKey.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,4 +164,38 @@ TEST(ReportRecordsTest, SortKeepsTheOrderOfEqualNames)
     for (int i = 0; i < set.Count; ++i)
         order.push_back(set.RScore[std::size_t(i)]->Id_gzagr);
     EXPECT_EQ(order, std::vector<int>({4, 2, 1, 3}));
+}
+
+TEST(ReportRecordsTest, SortOrdersManyRecordsOfFewNamesAsAStableSortByTheirKeys)
+{
+    const QString names[] = {"Śruba", "Młot", "sruba", "", QString(), "Łopata", "lopata", "Kucie", "ŚRUBA", "Żuraw"};
+    TSetOfRData set(0, 0);
+    std::vector<std::pair<SortKey, int>> expected;
+    for (int i = 0; i < 200; ++i) {
+        const QString& name = names[(i * 7 + i / 10) % 10];
+        set.AddRScore(named(name, i));
+        expected.emplace_back(polishSortKey(name), i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortRDataByName(set);
+    ASSERT_EQ(set.Count, 200);
+    for (int i = 0; i < set.Count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(set.RScore[std::size_t(i)]->Id_gzagr, expected[std::size_t(i)].second);
+    }
+}
+
+TEST(ReportRecordsTest, SortStopsAtTheFirstEmptySlot)
+{
+    TSetOfRData set(1, 0);
+    for (const char* name : {"Pył", "Hałas", "Upadek"}) {
+        auto record = std::make_unique<TRDataPLNorma>();
+        record->Nazwa = name;
+        set.AddPLNorma(std::move(record));
+    }
+    set.PLNorma[1].reset();
+    SortRDataByName(set);
+    EXPECT_EQ(set.PLNorma[0]->Nazwa, "Pył");
+    EXPECT_EQ(set.PLNorma[1], nullptr);
+    EXPECT_EQ(set.PLNorma[2]->Nazwa, "Upadek");
 }
