@@ -9,6 +9,7 @@
 #include "reports/Progress.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,42 @@ size_t qHash(const OccurrenceKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.profil, key.gzagr, key.mop, key.pzp);
 }
+
+// The slot of each occurrence key, in one block of entries at most two thirds full and probed in
+// order: a whole company's rows cost one cache miss each, not a hash node's several.
+class OccurrenceSlots {
+public:
+    explicit OccurrenceSlots(int rows)
+    {
+        std::size_t size = 16;
+        while (size < std::size_t(rows) + std::size_t(rows) / 2)
+            size *= 2;
+        m_entries.resize(size);
+        m_mask = size - 1;
+    }
+
+    // The slot of key, or -1 when the key is new and takes slot.
+    int findOrAdd(const OccurrenceKey& key, int slot)
+    {
+        for (std::size_t i = qHash(key) & m_mask;; i = (i + 1) & m_mask) {
+            Entry& entry = m_entries[i];
+            if (entry.slot < 0) {
+                entry = {key, slot};
+                return -1;
+            }
+            if (entry.key == key)
+                return entry.slot;
+        }
+    }
+
+private:
+    struct Entry {
+        OccurrenceKey key{};
+        int slot = -1;
+    };
+    std::vector<Entry> m_entries;
+    std::size_t m_mask = 0;
+};
 
 // The columns every occurrence reads, looked up once.
 struct KeyFields {
@@ -58,19 +95,16 @@ void fillRows(TSetOfZagrProf& set, TQuery& query, OccurrenceReader& reader)
         return;
     const KeyFields f(query);
     reader.Bind(query);
-    QHash<OccurrenceKey, int> firstOfKey;
-    firstOfKey.reserve(rows);
+    OccurrenceSlots firstOfKey(rows);
     int used = 0;
     for (query.First(); !query.Eof(); query.Next()) {
         const OccurrenceKey key{f.idProfil->AsInteger(), f.idGzagr->AsInteger(), f.idMop->AsInteger(),
                                 f.idPzp->AsInteger()};
         const bool inherited = f.idParent && f.idParent->AsInteger() >= 1;
-        const int found = firstOfKey.value(key, -1);
+        const int found = firstOfKey.findOrAdd(key, used);
         if (found >= 0 && !inherited)
             continue;
         const int slot = found >= 0 ? found : used;
-        if (found < 0)
-            firstOfKey.insert(key, slot);
         auto& occurrence = set.Zagr[std::size_t(slot)];
         if (!occurrence)
             occurrence = std::make_unique<TZagrProf>();
@@ -320,13 +354,13 @@ bool RiskScoreAggregate::Add(const TZagrProf& occurrence, const QString& charact
         if (m_set.Count > before) {
             m_index.Insert(key, before);
             if (estimated)
-                m_estimated.insert(before);
+                markEstimated(before);
         }
     } else {
         TRDataRScore& record = *m_set.RScore[std::size_t(slot)];
-        if (estimated && !m_estimated.contains(slot)) {
+        if (estimated && !estimatedAt(slot)) {
             record.PrawdopMin = record.PrawdopMax = rs.Prawdop;
-            m_estimated.insert(slot);
+            markEstimated(slot);
         } else if (estimated) {
             record.PrawdopMin = std::min(record.PrawdopMin, rs.Prawdop);
             record.PrawdopMax = std::max(record.PrawdopMax, rs.Prawdop);
@@ -344,11 +378,18 @@ bool RiskScoreAggregate::Add(const TZagrProf& occurrence, const QString& charact
     return true;
 }
 
+void RiskScoreAggregate::markEstimated(int slot)
+{
+    if (std::size_t(slot) >= m_estimated.size())
+        m_estimated.resize(std::size_t(slot) + 1);
+    m_estimated[std::size_t(slot)] = true;
+}
+
 void RiskScoreAggregate::Finish(int count, ProgressReport* progress)
 {
     for (int i = 0; i < count && std::size_t(i) < m_set.RScore.size(); ++i) {
         if (TRDataRScore* record = m_set.RScore[std::size_t(i)].get()) {
-            if (!m_estimated.contains(i)) {
+            if (!estimatedAt(i)) {
                 record->Value = -1.0;
             } else if (record->Metoda == 0) {
                 const double percent = record->ShareSum * 100;

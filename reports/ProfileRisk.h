@@ -3,8 +3,9 @@
 #include "reports/ReportRecords.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
+
+#include <vector>
 
 
 class TDataSet;
@@ -143,7 +144,13 @@ private:
     Rules m_rules;
     RecordIndex<Key3> m_index;
     GroupSums m_groups;
-    QSet<int> m_estimated; // the slots of records with an estimated occurrence
+    std::vector<bool> m_estimated; // by record slot: whether an occurrence of it was estimated
+
+    bool estimatedAt(int slot) const
+    {
+        return std::size_t(slot) < m_estimated.size() && m_estimated[std::size_t(slot)];
+    }
+    void markEstimated(int slot);
 };
 
 // Keeps, per profile and template, the PN-N-18002 occurrence of the highest risk value (on a tie

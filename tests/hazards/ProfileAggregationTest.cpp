@@ -6,13 +6,16 @@
 #include "data/RiskStore.h"
 #include "data/Zagr.h"
 #include "hazards/ProfileAggregation.h"
+#include "platform/db/Table.h"
 #include "platform/system/Exception.h"
+#include "reports/ProfileRisk.h"
 #include "reports/Progress.h"
 #include "tests/data/StoredRows.h"
 
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -433,6 +436,60 @@ TEST_F(ProfileAggregationTest, ActionsAndNamesAreLinkedAndStayLinkedAfterAReload
     EXPECT_EQ(reloaded->Pzp->Opis, "Spawanie");
     ASSERT_NE(reloaded->Mop, nullptr);
     EXPECT_EQ(reloaded->Mop->Nazwa, "Hala");
+}
+
+TEST_F(ProfileAggregationTest, ManyOccurrencesFillTheSlotsAsAWalkWithAMapDoes)
+{
+    std::vector<int> templates;
+    for (const char* name : {"Hałas", "Pył", "Upadek", "Pożar", "Drgania"})
+        templates.push_back(addTemplate(name));
+    std::vector<int> profiles;
+    for (const char* name : {"Spawacz", "Monter", "Magazynier"})
+        profiles.push_back(addProfile(name));
+    for (int p = 0; p < 3; ++p)
+        for (int pzp = 10; pzp < 10 + 4 + p; ++pzp)
+            addLink(profiles[std::size_t(p)], pzp, 20 + pzp % 3, 1, 1);
+    // Repeated keys, own and inherited, in every order.
+    for (int i = 0; i < 90; ++i)
+        addHazard({.gzagr = templates[std::size_t(i * 7 % 5)],
+                   .pzp = 10 + i % 6,
+                   .mop = 20 + (10 + i % 6) % 3,
+                   .parent = i % 4 == 1 ? 1 : 0,
+                   .skutki = 1,
+                   .prawdop = 1});
+    // The rule on the same rows with a map: the first row of a key takes the next slot, a later
+    // inherited row overwrites it and leaves its own slot empty, a later own row is dropped.
+    std::vector<int> expected;
+    {
+        TQuery rows;
+        rows.SetDirectory(store->CurrentDir);
+        rows.SQL << OccurrenceSelect(Firm, OccurrenceColumns());
+        rows.Open();
+        expected.assign(std::size_t(rows.RecordCount()), -1);
+        std::map<std::tuple<int, int, int, int>, int> firstOfKey;
+        int used = 0;
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const auto key =
+                std::make_tuple(rows.FieldByName("Id_profil")->AsInteger(), rows.FieldByName("Id_gzagr")->AsInteger(),
+                                rows.FieldByName("Id_mop")->AsInteger(), rows.FieldByName("Id_pzp")->AsInteger());
+            const bool inherited = rows.FieldByName("Id_parent")->AsInteger() >= 1;
+            const auto found = firstOfKey.find(key);
+            if (found != firstOfKey.end() && !inherited)
+                continue;
+            const int slot = found != firstOfKey.end() ? found->second : used;
+            firstOfKey.emplace(key, slot);
+            expected[std::size_t(slot)] = rows.FieldByName("Id_zagr")->AsInteger();
+            ++used;
+        }
+        ASSERT_GT(used, 40);
+    }
+    auto a = aggregation();
+    ASSERT_EQ(a->ZagrProf->ZagrCount, int(expected.size()));
+    for (int i = 0; i < a->ZagrProf->ZagrCount; ++i) {
+        SCOPED_TRACE(i);
+        const TZagrProf* o = a->ZagrProf->Occurrence(i);
+        EXPECT_EQ(o ? o->Id_zagr : -1, expected[std::size_t(i)]);
+    }
 }
 
 TEST_F(ProfileAggregationTest, EachOccurrenceGetsTheActionsOfItsHazardInLinkOrder)
