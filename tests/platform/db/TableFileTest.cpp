@@ -29,6 +29,16 @@ protected:
         settings.setValue("Tables/MasterPassword", value);
         settings.sync();
     }
+
+    // Runs sql on the file through a connection of its own, as another program would.
+    static int otherProgramRuns(const QString& path, const char* sql)
+    {
+        sqlite3* other = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &other);
+        const int rc = sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return rc;
+    }
 };
 
 TEST_F(TableFileTest, MasterPasswordDefaultsAndIsOneSetting)
@@ -165,13 +175,6 @@ TEST_F(TableFileTest, CreatingOverATableInUseFails)
 // program or session did to it meanwhile.
 TEST_F(TableFileTest, ReopenedTableReadsTheFileAsItIsNow)
 {
-    const auto alter = [](const QString& path, const char* sql) {
-        sqlite3* other = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &other);
-        const int rc = sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-        return rc;
-    };
     struct Case {
         const char* name;
         std::function<void(TableFileTest&, const QString& path)> change;
@@ -181,7 +184,7 @@ TEST_F(TableFileTest, ReopenedTableReadsTheFileAsItIsNow)
     const Case cases[] = {
         {"column added by another program",
          [&](TableFileTest&, const QString& path) {
-             ASSERT_EQ(alter(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK);
+             ASSERT_EQ(otherProgramRuns(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK);
          },
          7, 1},
         {"file replaced by another program",
@@ -231,13 +234,6 @@ TEST_F(TableFileTest, TableOpenedAgainSeesWhatAnotherProgramChangedMeanwhile)
         const timespec times[2] = {{then, 0}, {then, 0}};
         ::utimensat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), times, 0);
     };
-    const auto runSql = [](const QString& path, const char* sql) {
-        sqlite3* other = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &other);
-        const int rc = sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-        return rc;
-    };
     const QString path = folder.file("Osoba_1.db");
     auto t = create();
     add(*t, "a", 1);
@@ -253,7 +249,7 @@ TEST_F(TableFileTest, TableOpenedAgainSeesWhatAnotherProgramChangedMeanwhile)
 
     {
         SCOPED_TRACE("column added by another program");
-        ASSERT_EQ(runSql(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK);
+        ASSERT_EQ(otherProgramRuns(path, "ALTER TABLE records ADD COLUMN Nowe BLOB_LONG"), SQLITE_OK);
         reopen();
         EXPECT_EQ(t->FieldCount(), 7);
         ASSERT_NE(t->FindField("Nowe"), nullptr);
@@ -269,12 +265,12 @@ TEST_F(TableFileTest, TableOpenedAgainSeesWhatAnotherProgramChangedMeanwhile)
     {
         SCOPED_TRACE("rows added after the open, before and after the first read");
         reopen();
-        ASSERT_EQ(runSql(path, "INSERT INTO records (Nazwa, Nowe) VALUES ('b', 5)"), SQLITE_OK);
+        ASSERT_EQ(otherProgramRuns(path, "INSERT INTO records (Nazwa, Nowe) VALUES ('b', 5)"), SQLITE_OK);
         EXPECT_EQ(t->RecordCount(), 2);
-        ASSERT_EQ(runSql(path, "INSERT INTO records (Nazwa) VALUES ('c')"), SQLITE_OK);
+        ASSERT_EQ(otherProgramRuns(path, "INSERT INTO records (Nazwa) VALUES ('c')"), SQLITE_OK);
         EXPECT_EQ(t->RecordCount(), 3);
         EXPECT_EQ(names(*t), (QStringList{"a", "b", "c"}));
-        ASSERT_EQ(runSql(path, "INSERT INTO records (Nazwa) VALUES ('d')"), SQLITE_OK);
+        ASSERT_EQ(otherProgramRuns(path, "INSERT INTO records (Nazwa) VALUES ('d')"), SQLITE_OK);
         EXPECT_EQ(names(*t), (QStringList{"a", "b", "c", "d"}));
     }
     {
