@@ -1,7 +1,8 @@
 // Times the profile estimation's aggregate, the profile summary and the loading of the
 // risk-reducing actions on a generated company (45,000 hazards of all three global-risk groups
 // with PN-N-18002 values, two action links each and an inherited copy after every tenth), each
-// beside raw SQLite stepping the same join over the same table files to the end in the same run.
+// timed in turn with raw SQLite stepping the same join over the same table files to the end, so
+// that a busy moment of the machine falls on both.
 // Usage: bench_aggregation (no arguments); the company is made in a temporary folder, or kept in
 // BENCH_DATA/aggregation and reused, then again at four times the hazards (BENCH_DATA/
 // aggregation_4x). Prints "ratio <name> <ours/raw>", with "_4x" after the name at four times the
@@ -67,10 +68,10 @@ QString rawSelect(int firmId, bool riskScore)
                  "from s0.records as Prof, s1.records as MopPzpProf, s2.records as Zagr");
 }
 
-void report(const char* name, double ours, double raw)
+void report(const char* name, const FastestPair& times)
 {
-    std::printf("%s: %.1f ms, raw SQLite %.1f ms\n", name, ours, raw);
-    std::printf("ratio %s %.2f\n", name, ours / raw);
+    std::printf("%s: %.1f ms, raw SQLite %.1f ms\n", name, times.ours, times.reference);
+    std::printf("ratio %s %.2f\n", name, times.ratio());
 }
 
 // The figures of one company, made scale times the base size (20 hazards per pair) unless kept.
@@ -100,35 +101,44 @@ void benchAt(int scale)
     const auto named = [&at](const char* base) { return (QString::fromLatin1(base) + at).toLatin1(); };
     for (int method : {0, 1}) {
         store.Options->SetMethod(method);
-        const double raw = fastestMs(3, [&] { stepRaw(dir, joined, rawSelect(firm, method == 0)); });
-        const double aggregate = fastestMs(3, [&] {
-            ProfileAggregation a(firm, method, store.Threshold, dir);
-            a.LoadZagrProf();
-            a.BuildRData();
-        });
-        const double summary = fastestMs(3, [&] {
-            ProfileSummaryData s(firm, method, dir);
-            s.LoadZagrProf();
-            s.BuildRData();
-        });
-        report(named(method == 0 ? "aggregate_rs" : "aggregate_pn").constData(), aggregate, raw);
-        report(named(method == 0 ? "summary_rs" : "summary_pn").constData(), summary, raw);
+        const auto raw = [&] { stepRaw(dir, joined, rawSelect(firm, method == 0)); };
+        const FastestPair aggregate = fastestPairMs(
+            3,
+            [&] {
+                ProfileAggregation a(firm, method, store.Threshold, dir);
+                a.LoadZagrProf();
+                a.BuildRData();
+            },
+            raw);
+        const FastestPair summary = fastestPairMs(
+            3,
+            [&] {
+                ProfileSummaryData s(firm, method, dir);
+                s.LoadZagrProf();
+                s.BuildRData();
+            },
+            raw);
+        report(named(method == 0 ? "aggregate_rs" : "aggregate_pn").constData(), aggregate);
+        report(named(method == 0 ? "summary_rs" : "summary_pn").constData(), summary);
     }
     store.Options->SetMethod(0);
     ProfileAggregation loaded(firm, 0, store.Threshold, dir);
     loaded.LoadZagrProf();
-    const double dors = fastestMs(3, [&] {
-        loaded.ZagrProf->TakeDorList(nullptr, 0);
-        for (auto& occurrence : loaded.ZagrProf->Zagr)
-            if (occurrence)
-                occurrence->Dors.clear();
-        loaded.LoadDors();
-    });
-    const double rawDors = fastestMs(3, [&] {
-        stepRaw(dir, {"DorZagr_" + c + ".db", "Dor_0.db"},
-                "select l.Id_zagr, l.Id_dor, d.Opis from s0.records as l, s1.records as d where l.Id_dor = d.Id_dor");
-    });
-    report(named("load_dors").constData(), dors, rawDors);
+    const FastestPair dors = fastestPairMs(
+        3,
+        [&] {
+            loaded.ZagrProf->TakeDorList(nullptr, 0);
+            for (auto& occurrence : loaded.ZagrProf->Zagr)
+                if (occurrence)
+                    occurrence->Dors.clear();
+            loaded.LoadDors();
+        },
+        [&] {
+            stepRaw(dir, {"DorZagr_" + c + ".db", "Dor_0.db"},
+                    "select l.Id_zagr, l.Id_dor, d.Opis from s0.records as l, s1.records as d "
+                    "where l.Id_dor = d.Id_dor");
+        });
+    report(named("load_dors").constData(), dors);
 }
 
 } // namespace
