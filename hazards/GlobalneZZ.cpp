@@ -262,10 +262,9 @@ QWidget* TViewGlobalneZZ::buildEditPanel()
     BWidoczne = namedButton(panel, QStringLiteral("BWidoczne"), QStringLiteral("widoczne / ukryte"));
     for (QPushButton* b : {BDelete, BEdit, BAdd, BWidoczne})
         line->addWidget(b);
-    auto* note = new QLabel(QStringLiteral("Aby zmienić szacowanie ryzyka zagrożenia wzorcowego, należy wskazać "
-                                           "zagrożenie na liście i kliknąć przycisk Zmień."),
-                            panel);
-    note->setWordWrap(true);
+    auto* note = noteLabel(panel,
+                           QStringLiteral("Aby zmienić szacowanie ryzyka zagrożenia wzorcowego, należy "
+                                          "wskazać zagrożenie na liście i kliknąć przycisk Zmień."));
     line->addWidget(note, 1);
     connectCommand(BDelete, &TViewGlobalneZZ::BDeleteClick);
     connectCommand(BEdit, &TViewGlobalneZZ::BEditClick);

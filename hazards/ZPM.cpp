@@ -73,31 +73,6 @@ QPixmap rowMark(bool on)
     return image;
 }
 
-// A word-wrapped note of fixed text. The layouts, settling, ask its height for the same widths
-// again and again, and each answer lays the whole text out: each width is measured once.
-class NoteLabel : public QLabel {
-public:
-    NoteLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
-
-    int heightForWidth(int width) const override
-    {
-        auto found = m_heights.constFind(width);
-        if (found == m_heights.cend())
-            found = m_heights.insert(width, QLabel::heightForWidth(width));
-        return *found;
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        m_heights.clear();
-        QLabel::changeEvent(event);
-    }
-
-private:
-    mutable QHash<int, int> m_heights;
-};
-
 // The two marks of a place node: hazards of the work here (filled red square or hollow grey),
 // and whether the work belongs to a profile here (green man or grey dot).
 class PlaceMarksDelegate : public QStyledItemDelegate {
@@ -376,11 +351,10 @@ QWidget* TViewZPM::buildHazardPanel()
     LMiejsce->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     line->addWidget(LMiejsce, 1);
     box->addLayout(line);
-    auto* note =
-        new NoteLabel(QStringLiteral("UWAGA: Zagrożenie definiowane dla pracy w określonym miejscu dziedziczy "
-                                     "parametry z zagrożenia wzorcowego. Parametry te można później niezależnie "
-                                     "zmieniać."),
-                      panel);
+    auto* note = noteLabel(panel,
+                           QStringLiteral("UWAGA: Zagrożenie definiowane dla pracy w określonym miejscu "
+                                          "dziedziczy parametry z zagrożenia wzorcowego. Parametry te można "
+                                          "później niezależnie zmieniać."));
     box->addWidget(note);
 
     auto* gridLine = new QHBoxLayout;
@@ -420,11 +394,11 @@ QWidget* TViewZPM::buildHazardPanel()
     BZagrDodaj = namedButton(panel, QStringLiteral("BZagrDodaj"), QStringLiteral("Dodaj"));
     for (QPushButton* b : {BZagrUsun, BZmienZagr, BZagrDodaj})
         buttons->addWidget(b);
-    auto* accept =
-        new NoteLabel(QStringLiteral("Akceptowalność lokalna konkretnego zagrożenia dla pary PZP i MOP "
-                                     "może różnić się od akceptowalności zagrożenia w kontekście profilu "
-                                     "pracy (ze względu na udział PZP w profilu i rozkład MOP w danym PZP)."),
-                      panel);
+    auto* accept = noteLabel(panel,
+                             QStringLiteral("Akceptowalność lokalna konkretnego zagrożenia dla pary PZP i MOP "
+                                            "może różnić się od akceptowalności zagrożenia w kontekście "
+                                            "profilu pracy (ze względu na udział PZP w profilu i rozkład MOP "
+                                            "w danym PZP)."));
     buttons->addWidget(accept, 1);
     box->addLayout(buttons);
     connectCommand(BZagrUsun, &TViewZPM::BZagrUsunClick);

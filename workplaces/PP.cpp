@@ -335,9 +335,7 @@ QWidget* TViewPP::buildPlacePanel()
     for (const char* text : {"Oznaczenia udziałów:", "[n %] (m %)", "Suma udziałów w obszarach podrzędnych (zawiera n)",
                              "Udział w obszarze bez uwzględniania udziałów podrzędnych",
                              "Suma udziałów MOP dla jednego PZP powinna być równa 100%."}) {
-        auto* legend = new QLabel(QString::fromUtf8(text), Panel19);
-        legend->setWordWrap(true);
-        share->addWidget(legend);
+        share->addWidget(noteLabel(Panel19, QString::fromUtf8(text)));
     }
     share->addStretch();
     // Both panels joined the splitter in this order when they were made with it as parent.

@@ -1,8 +1,37 @@
 #include "platform/gui/Controls.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+
+class NoteLabel : public QLabel {
+public:
+    NoteLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+    int heightForWidth(int width) const override
+    {
+        auto found = m_heights.constFind(width);
+        if (found == m_heights.cend())
+            found = m_heights.insert(width, QLabel::heightForWidth(width));
+        return *found;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> m_heights;
+};
+
+} // namespace
 
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -20,6 +49,11 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_li
     for (QWidget* widget : right)
         row->addWidget(widget);
     return row;
+}
+
+QLabel* noteLabel(QWidget* parent, const QString& text)
+{
+    return new NoteLabel(text, parent);
 }
 
 QLabel* boldLabel(QWidget* parent, const QString& text)

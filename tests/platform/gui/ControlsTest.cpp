@@ -3,6 +3,7 @@
 #include "tests/support/GuiTesting.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -94,4 +95,23 @@ TEST(ButtonRow, KeepsLeftButtonsAtTheLeftEdgeAndRightButtonsAtTheRightEdge)
     EXPECT_EQ(rects[2].right(), 640 - 1 - row.window->layout()->contentsMargins().right());
     EXPECT_LT(rects[1].left(), rects[2].left());
     EXPECT_GT(rects[1].left() - rects[0].right(), 100) << "the stretch stands between the two sides";
+}
+
+TEST(NoteLabel, AnswersEachWidthAsAWrappedLabelDoesAndAgainAfterItsFontChanges)
+{
+    const QString text = QStringLiteral("Suma udziałów MOP dla jednego PZP powinna być równa 100%.");
+    QWidget window;
+    QLabel* note = noteLabel(&window, text);
+    QLabel plain(text);
+    plain.setWordWrap(true);
+    EXPECT_TRUE(note->wordWrap());
+    for (int width : {40, 120, 400, 120}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(note->heightForWidth(width), plain.heightForWidth(width));
+    }
+    QFont larger = note->font();
+    larger.setPointSize(larger.pointSize() * 3);
+    note->setFont(larger);
+    plain.setFont(larger);
+    EXPECT_EQ(note->heightForWidth(120), plain.heightForWidth(120));
 }
