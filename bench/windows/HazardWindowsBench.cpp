@@ -3,10 +3,11 @@
 // a minimal model and a QTreeView on a QStandardItemModel) filled with the rows it shows, read by
 // raw SQLite through
 // prepared statements on connections kept open, in the same run:
-// - the template catalogue until its list is filled (the templates and the hazard categories),
-//   the plain window as large as the catalogue, its table in the catalogue's four columns (the
-//   mark's, the name, the risk level and the way the global risk is counted) sorted by name;
-// - the profile risk estimation with the largest profile chosen, its first work and the first
+// - the template catalogue in the work area of the shown main window until its list is filled (the
+//   templates and the hazard categories), the plain window filling the work area too, its table
+//   in the catalogue's four columns (the mark's, the name, the risk level and the way the global
+//   risk is counted) sorted by name;
+// - as windows of their own, the profile risk estimation with the largest profile chosen, its first work and the first
 //   place where that work has hazards: the window loads every hazard occurrence of every profile
 //   of the company, so the reference reads them all too (the join of profiles, links and hazards
 //   with the columns the aggregate uses, kept in memory), beside the profiles, that profile's
@@ -23,6 +24,7 @@
 #include "data/TreeData.h"
 #include "hazards/GlobalneZZ.h"
 #include "hazards/SzacowanieProfil.h"
+#include "shell/Main.h"
 #include "tests/support/make_company/CompanyGenerator.h"
 
 #include "bench/windows/PlainWindow.h"
@@ -108,11 +110,11 @@ QString kindOf(int metoda)
 // The catalogue's rows in a plain window: the templates listed by name with the columns the
 // catalogue shows (the mark's column, the name, the template's risk level and the way its global
 // risk is counted), the categories as a list.
-QWidget* plainCatalogue(const QString& dir, long long& rows)
+QWidget* plainCatalogue(QWidget* main, const QString& dir, long long& rows)
 {
-    FormBase* window = plainWindow(nullptr, QStringLiteral("Zagrożenia"));
-    // As large as the catalogue: as many rows in view.
-    window->resize(800, 560);
+    FormBase* window = plainWindow(main, QStringLiteral("Zagrożenia"));
+    // As large as the catalogue, which fills the work area: as many rows in view.
+    window->fillWorkArea();
     QList<QStringList> names;
     keptRows(dir, {"Zagr_0"}, "select * from Zagr_0.records where Id_mop = -1", [&](sqlite3_stmt* s) {
         QHash<QByteArray, int> at;
@@ -277,15 +279,25 @@ void benchOn(const QString& folder, int firm, const char* at)
     TRiskStore* const previous = RiskStore;
     {
         TRiskStore store(folder);
+        // The catalogue opens in the work area of the main window, shown, as the program opens it.
+        TViewMain main;
+        main.LoggedIn = true;
+        // Nothing else opens over the main window while the catalogue is timed.
+        main.NewInfoShown = true;
+        store.AssistantShown = true;
+        main.CurrentFirmId = firm;
+        main.resize(1200, 800);
+        main.show();
+        QApplication::processEvents();
         int listed = 0;
         auto openCatalogue = [&] {
-            auto* w = new TViewGlobalneZZ(nullptr, nullptr, firm, TViewGlobalneZZ::ModeCatalogue);
+            auto* w = new TViewGlobalneZZ(&main, nullptr, firm, TViewGlobalneZZ::ModeCatalogue);
             w->show();
             listed = w->SgZagroz->RowCount() - 1;
             return w;
         };
         long long catalogueRows = 0;
-        auto plainRows = [&] { return plainCatalogue(store.CurrentDir, catalogueRows); };
+        auto plainRows = [&] { return plainCatalogue(&main, store.CurrentDir, catalogueRows); };
         // A quick window: many runs, for its fastest to stand out of the shared machine's noise.
         const FirstPaints catalogue = timeWindow(25, openCatalogue, plainRows);
         const FirstPaints again = timeWindow(25, openCatalogue, plainRows, true);
@@ -294,6 +306,7 @@ void benchOn(const QString& folder, int firm, const char* at)
                     "its first paint\n",
                     at, listed, catalogue.ours, again.ours, catalogue.reference, catalogueRows);
         std::printf("ratio template_catalogue%s %.2f\n", at, catalogue.ratio());
+        main.hide();
 
         Chosen chosen;
         chosen.profil = largestProfile(store.CurrentDir);
