@@ -7,6 +7,7 @@
 // "ratio nonconformity_register X" (goal 2); without a folder again on the company of four times
 // the hazards, the figure ending in "_4x".
 
+#include "bench/support/BenchMainWindow.h"
 #include "bench/support/BenchSupport.h"
 #include "components/DrawGridPro.h"
 #include "data/RiskStore.h"
@@ -107,14 +108,7 @@ void benchOn(const QString& folder, const char* at)
     TRiskStore store(folder);
     const int firm = 1;
     TViewMain main;
-    main.LoggedIn = true;
-    // Nothing else opens over the main window while the register is timed.
-    main.NewInfoShown = true;
-    store.AssistantShown = true;
-    main.CurrentFirmId = firm;
-    main.resize(1200, 800);
-    main.show();
-    QApplication::processEvents();
+    showMainWindowForTiming(main, store, firm);
 
     int columns = 1;
     {

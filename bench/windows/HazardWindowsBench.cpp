@@ -18,6 +18,7 @@
 // in BENCH_DATA and reused. Prints both times and "ratio template_catalogue X" and
 // "ratio profile_estimation X"; the goal is at most 2 each.
 
+#include "bench/support/BenchMainWindow.h"
 #include "bench/support/BenchSupport.h"
 #include "components/DrawGridEx.h"
 #include "data/RiskStore.h"
@@ -281,14 +282,7 @@ void benchOn(const QString& folder, int firm, const char* at)
         TRiskStore store(folder);
         // The catalogue opens in the work area of the main window, shown, as the program opens it.
         TViewMain main;
-        main.LoggedIn = true;
-        // Nothing else opens over the main window while the catalogue is timed.
-        main.NewInfoShown = true;
-        store.AssistantShown = true;
-        main.CurrentFirmId = firm;
-        main.resize(1200, 800);
-        main.show();
-        QApplication::processEvents();
+        showMainWindowForTiming(main, store, firm);
         int listed = 0;
         auto openCatalogue = [&] {
             auto* w = new TViewGlobalneZZ(&main, nullptr, firm, TViewGlobalneZZ::ModeCatalogue);

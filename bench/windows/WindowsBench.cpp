@@ -10,6 +10,7 @@
 // profiles_open X"; the goal is at most 2. Then the windows of WorkWindowsBench.cpp are timed on
 // the large generated company and on the one of four times the hazards.
 
+#include "bench/support/BenchMainWindow.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/windows/PlainWindow.h"
 #include "bench/windows/WorkWindowsBench.h"
@@ -146,14 +147,7 @@ int main(int argc, char** argv)
     const QString folder4x = profilesCompany(temporary4x, "windows_4x", 2000);
     TRiskStore store(folder);
     TViewMain main;
-    main.LoggedIn = true;
-    // Nothing else opens over the main window while the windows are timed.
-    main.NewInfoShown = true;
-    store.AssistantShown = true;
-    main.CurrentFirmId = 1;
-    main.resize(1200, 800);
-    main.show();
-    QApplication::processEvents();
+    showMainWindowForTiming(main, store, 1);
     // At four times the profiles too, so that growth faster than the data shows.
     benchProfiles(main, folder, "");
     benchProfiles(main, folder4x, "_4x");
