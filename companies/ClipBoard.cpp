@@ -36,11 +36,6 @@ QIcon nodeIcon(int index)
     return QIcon(picture);
 }
 
-TTreeData* dataOf(const QStandardItem* item)
-{
-    return item ? TRiskStore::TreeDataOf(item->index()) : nullptr;
-}
-
 QString percent(double share)
 {
     return formatFloat("0.0", share * 100) + " %";
@@ -171,7 +166,7 @@ QStandardItem* TView_ClipBoard::FindNode(int idMop) const
 {
     QStandardItem* found = nullptr;
     forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
-        const TTreeData* data = dataOf(item);
+        const TTreeData* data = TRiskStore::TreeDataOf(item);
         if (!found && data && data->Id_mop == idMop)
             found = item;
     });
@@ -182,14 +177,14 @@ void TView_ClipBoard::SetShares(const TClipBoardPzp& work, bool mark)
 {
     for (const TClipBoardMop& place : work.Places) {
         QStandardItem* node = FindNode(place.Id_mop);
-        TTreeData* data = dataOf(node);
+        TTreeData* data = TRiskStore::TreeDataOf(node);
         if (!data)
             continue;
         data->Udz_mop = mark ? place.Udz_mop : 0.0;
         if (!mark)
             data->Udz_branch = 0.0;
         for (QStandardItem* up = node->parent(); up; up = up->parent()) {
-            TTreeData* above = dataOf(up);
+            TTreeData* above = TRiskStore::TreeDataOf(up);
             if (!above)
                 continue;
             above->Udz_branch = mark ? qMax(0.0, above->Udz_branch) + place.Udz_mop : 0.0;
@@ -201,7 +196,7 @@ void TView_ClipBoard::RefreshNodes(bool total)
 {
     double sum = 0;
     forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
-        const TTreeData* data = dataOf(item);
+        const TTreeData* data = TRiskStore::TreeDataOf(item);
         if (!data)
             return;
         item->setText(clipboardNodeText(*data));

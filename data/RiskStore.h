@@ -85,6 +85,7 @@ public:
     QStandardItem* LoadMopTree(QStandardItemModel* model, TSetTreeData* nodes, int firmId);
     static constexpr int TreeDataRole = 0x0100 + 1; // Qt::UserRole + 1
     static TTreeData* TreeDataOf(const QModelIndex& index);
+    static TTreeData* TreeDataOf(const QStandardItem* item); // null for a null item
 
     // Fills ZagrOpisCache once from ZagrOpis.db of CurrentDir.
     void LoadZagrOpis();

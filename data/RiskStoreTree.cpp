@@ -29,16 +29,16 @@ QStandardItem* itemFor(TTreeData* data)
     return item;
 }
 
-TTreeData* dataOf(const QStandardItem* item)
-{
-    return static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>());
-}
-
 } // namespace
 
 TTreeData* TRiskStore::TreeDataOf(const QModelIndex& index)
 {
     return static_cast<TTreeData*>(index.data(TreeDataRole).value<void*>());
+}
+
+TTreeData* TRiskStore::TreeDataOf(const QStandardItem* item)
+{
+    return item ? static_cast<TTreeData*>(item->data(TreeDataRole).value<void*>()) : nullptr;
 }
 
 QStandardItem* TRiskStore::LoadMopTree(QStandardItemModel* model, TSetTreeData* nodes, int firmId)
@@ -88,7 +88,7 @@ QStandardItem* TRiskStore::LoadMopTree(QStandardItemModel* model, TSetTreeData* 
             parent = itemById.value(data->Id_premop);
             if (!parent)
                 continue; // its parent comes later in the table or not at all
-            TTreeData* parentData = dataOf(parent);
+            TTreeData* parentData = TreeDataOf(parent);
             data->Udz_branch = -1.0;
             data->Parent = parentData;
             parentData->Udz_branch = 0.0;

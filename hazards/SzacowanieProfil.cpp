@@ -363,8 +363,7 @@ void TViewSzacowanieProfil::SelectWork(int idPzp)
     QHash<int, QStandardItem*> byPlace;
     forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
         setNodeImage(item, imagePlace);
-        if (auto* place = static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>());
-            place && !byPlace.contains(place->Id_mop))
+        if (auto* place = TRiskStore::TreeDataOf(item); place && !byPlace.contains(place->Id_mop))
             byPlace.insert(place->Id_mop, item);
     });
     for (int slot = 0; slot < ZagrProf->ZagrCount; ++slot) {

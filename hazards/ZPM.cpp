@@ -133,11 +133,6 @@ QSet<int> placesOf(TTable& rows)
     return places;
 }
 
-TTreeData* placeOf(const QStandardItem* item)
-{
-    return item ? static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>()) : nullptr;
-}
-
 // Company rows show their template's name; a template that is gone reads "?".
 void nameFromTemplates(TZagrSession& catalogue, std::vector<std::unique_ptr<TZagr>>& rows)
 {
@@ -524,7 +519,7 @@ void TViewZPM::markTree(int idPzp)
     // after: a signal per mark would have the view find each item's rectangle.
     const QSignalBlocker quiet(MopModel);
     forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
-        const TTreeData* place = placeOf(item);
+        const TTreeData* place = TRiskStore::TreeDataOf(item);
         item->setData(place && withHazards.contains(place->Id_mop) ? 2 : 0, NodeImageRole);
         item->setData(place && linked.contains(place->Id_mop) ? 4 : 3, StateImageRole);
     });
@@ -567,7 +562,7 @@ void TViewZPM::SelectMop(int idMop)
 void TViewZPM::ViewMOPClick(const QModelIndex& index)
 {
     HourglassCursor hourglass;
-    const TTreeData* place = placeOf(MopModel->itemFromIndex(index));
+    const TTreeData* place = TRiskStore::TreeDataOf(MopModel->itemFromIndex(index));
     const int id = place ? place->Id_mop : -1;
     if (id != MopId)
         SelectMop(id);

@@ -31,11 +31,6 @@
 
 namespace {
 
-TTreeData* dataOf(const QStandardItem* item)
-{
-    return item ? static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>()) : nullptr;
-}
-
 // A place without a name gets no sub-place: it would be dropped at close and leave its
 // sub-place without a parent.
 bool mayGetSubPlace(const QStandardItem* item, const TTreeData& data)
@@ -155,7 +150,7 @@ bool TViewMOP::dropUnnamedRemembered(QStandardItem* selected)
         return false;
     QStandardItem* gone = Remembered;
     Remembered = nullptr;
-    if (TTreeData* data = dataOf(gone)) {
+    if (TTreeData* data = TRiskStore::TreeDataOf(gone)) {
         TMOPSession places(currentFirmId(), false);
         places.DeleteMOP(data->Id_mop);
         data->Id_mop = 0;
@@ -184,7 +179,7 @@ void TViewMOP::TreeView1Click()
     }
     Remembered = item;
     Nazwa->setText(item->text());
-    TTreeData* data = dataOf(item);
+    TTreeData* data = TRiskStore::TreeDataOf(item);
     if (data) {
         const QSignalBlocker quiet(Opis);
         Opis->setPlainText(data->Opis);
@@ -201,7 +196,7 @@ void TViewMOP::TreeView1Click()
 
 void TViewMOP::addPlaceUnder(QStandardItem* parent)
 {
-    TTreeData* parentData = dataOf(parent);
+    TTreeData* parentData = TRiskStore::TreeDataOf(parent);
     if (!parentData)
         return;
     auto data = std::make_unique<TTreeData>();
@@ -274,7 +269,7 @@ void TViewMOP::NazwaChange()
     if (!item)
         return;
     item->setText(Nazwa->text());
-    if (TTreeData* data = dataOf(item)) {
+    if (TTreeData* data = TRiskStore::TreeDataOf(item)) {
         data->Nazwa = Nazwa->text();
         BObszar->setEnabled(mayGetSubPlace(item, *data));
     }
@@ -282,14 +277,14 @@ void TViewMOP::NazwaChange()
 
 void TViewMOP::OpisChange()
 {
-    if (TTreeData* data = dataOf(selectedItem()))
+    if (TTreeData* data = TRiskStore::TreeDataOf(selectedItem()))
         data->Opis = Opis->toPlainText();
 }
 
 void TViewMOP::BUsunClick()
 {
     QStandardItem* item = selectedItem();
-    TTreeData* data = dataOf(item);
+    TTreeData* data = TRiskStore::TreeDataOf(item);
     if (!data || data->Poziom < 1 || item->rowCount() > 0)
         return;
     Remembered = nullptr;
@@ -345,7 +340,7 @@ QStandardItem* TViewMOP::unnamedParent() const
 {
     QStandardItem* found = nullptr;
     forEachTreeItem(Model->invisibleRootItem(), [&found](QStandardItem* item) {
-        if (!found && dataOf(item) && item->text().isEmpty() && item->rowCount() > 0)
+        if (!found && TRiskStore::TreeDataOf(item) && item->text().isEmpty() && item->rowCount() > 0)
             found = item;
     });
     return found;
@@ -365,7 +360,7 @@ bool TViewMOP::SaveTree()
     QList<TTreeData*> served;
     TTable* table = places.Table;
     forEachTreeItem(Model->invisibleRootItem(), [&](QStandardItem* item) {
-        TTreeData* data = dataOf(item);
+        TTreeData* data = TRiskStore::TreeDataOf(item);
         if (!data || data->Id_mop <= 0 || !table->Locate("Id_mop", data->Id_mop))
             return;
         if (item->text().isEmpty()) {

@@ -56,11 +56,6 @@ namespace {
 
 const QString tooMuch = QStringLiteral("Suma udziałów nie może przekroczyć 100%");
 
-TTreeData* dataOf(const QStandardItem* item)
-{
-    return item ? static_cast<TTreeData*>(item->data(TRiskStore::TreeDataRole).value<void*>()) : nullptr;
-}
-
 int workIdOf(const TCell* cell)
 {
     return cell ? pointerAsNumber(cell->Data) : -1;
@@ -736,7 +731,7 @@ QStandardItem* TViewPP::itemOf(const TTreeData* node) const
 {
     QStandardItem* found = nullptr;
     forEachTreeItem(MopModel->invisibleRootItem(), [&](QStandardItem* item) {
-        if (!found && dataOf(item) == node)
+        if (!found && TRiskStore::TreeDataOf(item) == node)
             found = item;
     });
     return found;
@@ -745,7 +740,7 @@ QStandardItem* TViewPP::itemOf(const TTreeData* node) const
 void TViewPP::UpdateUdzialSums()
 {
     forEachTreeItem(MopModel->invisibleRootItem(), [](QStandardItem* item) {
-        TTreeData* node = dataOf(item);
+        TTreeData* node = TRiskStore::TreeDataOf(item);
         if (!node)
             return;
         item->setText(PlaceNodeText(*node));
@@ -758,7 +753,7 @@ void TViewPP::UpdateUdzialSums()
 void TViewPP::showLoadedShares()
 {
     forEachTreeItem(MopModel->invisibleRootItem(), [](QStandardItem* item) {
-        TTreeData* node = dataOf(item);
+        TTreeData* node = TRiskStore::TreeDataOf(item);
         if (node)
             item->setText(PlaceNodeText(*node));
         SetPlaceIcons(item, node && node->Udz_mop > 0.0);
@@ -767,7 +762,7 @@ void TViewPP::showLoadedShares()
 
 TTreeData* TViewPP::chosenNode() const
 {
-    return dataOf(MopModel->itemFromIndex(ViewMOP->currentIndex()));
+    return TRiskStore::TreeDataOf(MopModel->itemFromIndex(ViewMOP->currentIndex()));
 }
 
 void TViewPP::ViewMOPClick()
